@@ -1,0 +1,364 @@
+#include "platform/imaging/Imaging.h"
+#include "platform/imaging/DibImage.h"
+#include "platform/win/CodePage.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <QString>
+
+#include <gif_lib.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+struct ImageBitmapData {
+    QImage image;
+    int bitsPerPixel = 0; // depth the bitmap converts to: 1, 4, 8, 24 or 32
+};
+
+namespace {
+
+// The model hands paths in the ANSI code page; a path that does not survive the round trip
+// through cp932 is taken as the file system's own bytes.
+QString PathFromAnsi(LPCSTR path) {
+    std::string s(path);
+    bool ascii = true;
+    for (unsigned char c : s) ascii = ascii && c < 0x80;
+    if (ascii) return QString::fromLatin1(s.c_str());
+    int n = MultiByteToWideChar(CP_ACP, 0, s.data(), (int)s.size(), nullptr, 0);
+    if (n > 0) {
+        std::u16string w((size_t)n, u'\0');
+        MultiByteToWideChar(CP_ACP, 0, s.data(), (int)s.size(), w.data(), n);
+        int m = WideCharToMultiByte(CP_ACP, 0, w.data(), n, nullptr, 0, nullptr, nullptr);
+        std::string back((size_t)(m > 0 ? m : 0), '\0');
+        if (m > 0) WideCharToMultiByte(CP_ACP, 0, w.data(), n, back.data(), m, nullptr, nullptr);
+        if (back == s) return QString::fromUtf16(w.data(), n);
+    }
+    return QFile::decodeName(QByteArray(s.c_str()));
+}
+
+int FormatOfContent(const QByteArray& d) {
+    const auto* p = reinterpret_cast<const unsigned char*>(d.constData());
+    int n = d.size();
+    if (n >= 2 && p[0] == 'B' && p[1] == 'M') return IMAGE_FORMAT_BMP;
+    if (n >= 8 && std::memcmp(p, "\x89PNG\r\n\x1a\n", 8) == 0) return IMAGE_FORMAT_PNG;
+    if (n >= 3 && p[0] == 0xff && p[1] == 0xd8 && p[2] == 0xff) return IMAGE_FORMAT_JPEG;
+    if (n >= 6 && (std::memcmp(p, "GIF87a", 6) == 0 || std::memcmp(p, "GIF89a", 6) == 0))
+        return IMAGE_FORMAT_GIF;
+    return 0;
+}
+
+const char* QtFormatName(int format) {
+    switch (format) {
+    case IMAGE_FORMAT_BMP:
+        return "bmp";
+    case IMAGE_FORMAT_PNG:
+        return "png";
+    case IMAGE_FORMAT_JPEG:
+        return "jpeg";
+    case IMAGE_FORMAT_GIF:
+        return "gif";
+    }
+    return nullptr;
+}
+
+// The DIB depth (1, 4, 8, 24, 32) that keeps what the file stores; 0 when the header is short.
+int StoredDepth(int format, const QByteArray& d) {
+    const auto* p = reinterpret_cast<const unsigned char*>(d.constData());
+    int n = d.size();
+    auto fit = [](int bits) { return bits <= 1 ? 1 : bits <= 4 ? 4 : bits <= 8 ? 8 : bits <= 24 ? 24 : 32; };
+    switch (format) {
+    case IMAGE_FORMAT_BMP: {
+        if (n < 30) return 0;
+        DWORD hdr = p[14] | (p[15] << 8) | (p[16] << 16) | ((DWORD)p[17] << 24);
+        int bits = hdr == 12 ? (p[24] | (p[25] << 8)) : (p[28] | (p[29] << 8));
+        if (bits == 16) return 24;
+        return bits == 32 ? 32 : fit(bits);
+    }
+    case IMAGE_FORMAT_PNG: {
+        if (n < 26) return 0;
+        int depth = p[24], type = p[25];
+        switch (type) {
+        case 0: // grey
+            return depth > 8 ? 8 : fit(depth);
+        case 3: // palette
+            return fit(depth);
+        case 2: // RGB
+            return 24;
+        default: // grey or RGB with alpha
+            return 32;
+        }
+    }
+    case IMAGE_FORMAT_JPEG: {
+        int pos = 2;
+        while (pos + 4 <= n) {
+            if (p[pos] != 0xff) return 24;
+            int marker = p[pos + 1];
+            if (marker == 0xff) {
+                ++pos;
+                continue;
+            }
+            if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd9)) {
+                pos += 2;
+                continue;
+            }
+            int len = (p[pos + 2] << 8) | p[pos + 3];
+            if (marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc) {
+                if (pos + 9 >= n) return 24;
+                return p[pos + 9] == 1 ? 8 : 24;
+            }
+            pos += 2 + len;
+        }
+        return 24;
+    }
+    case IMAGE_FORMAT_GIF: {
+        if (n < 11) return 8;
+        int packed = p[10];
+        return (packed & 0x80) ? fit((packed & 7) + 1) : 8;
+    }
+    }
+    return 0;
+}
+
+bool ValidDepth(int bpp) {
+    return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24 || bpp == 32;
+}
+
+int CommitBytes(const QString& path, const QByteArray& bytes) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return IMAGE_ERROR_FILE_WRITE;
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return IMAGE_ERROR_FILE_WRITE;
+    }
+    return f.commit() ? IMAGE_SUCCESS : IMAGE_ERROR_FILE_WRITE;
+}
+
+int GifWrite(GifFileType* gif, const GifByteType* data, int len) {
+    static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(data), len);
+    return len;
+}
+
+// GIF with at most 2^bpp colours; fully transparent pixels keep one transparent entry.
+bool EncodeGif(const QImage& image, int bpp, QByteArray* out) {
+    QImage src = image;
+    int transparent = -1;
+    if (src.hasAlphaChannel() && src.format() != QImage::Format_Indexed8) {
+        src = src.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < src.height(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(src.scanLine(y));
+            for (int x = 0; x < src.width(); ++x) row[x] = qAlpha(row[x]) < 128 ? 0u : (row[x] | 0xff000000u);
+        }
+    }
+    QImage idx = ImageToIndexed(src, 1 << bpp);
+    if (idx.isNull()) return false;
+    QList<QRgb> ct = idx.colorTable();
+    for (int i = 0; i < ct.size(); ++i)
+        if (qAlpha(ct[i]) < 128) {
+            transparent = i;
+            break;
+        }
+    int mapSize = 2;
+    while (mapSize < ct.size()) mapSize <<= 1;
+    std::vector<GifColorType> colors((size_t)mapSize);
+    for (int i = 0; i < ct.size(); ++i) {
+        colors[i].Red = (GifByteType)qRed(ct[i]);
+        colors[i].Green = (GifByteType)qGreen(ct[i]);
+        colors[i].Blue = (GifByteType)qBlue(ct[i]);
+    }
+    ColorMapObject* map = GifMakeMapObject(mapSize, colors.data());
+    if (!map) return false;
+    int err = 0;
+    GifFileType* gif = EGifOpen(out, GifWrite, &err);
+    if (!gif) {
+        GifFreeMapObject(map);
+        return false;
+    }
+    EGifSetGifVersion(gif, true);
+    bool ok = EGifPutScreenDesc(gif, idx.width(), idx.height(), 8, 0, map) == GIF_OK;
+    if (ok && transparent >= 0) {
+        GifByteType ext[4] = {0x01, 0, 0, (GifByteType)transparent};
+        ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext) == GIF_OK;
+    }
+    ok = ok && EGifPutImageDesc(gif, 0, 0, idx.width(), idx.height(), false, nullptr) == GIF_OK;
+    std::vector<GifPixelType> line((size_t)idx.width());
+    for (int y = 0; ok && y < idx.height(); ++y) {
+        std::memcpy(line.data(), idx.constScanLine(y), line.size());
+        ok = EGifPutLine(gif, line.data(), idx.width()) == GIF_OK;
+    }
+    if (EGifCloseFile(gif, &err) != GIF_OK) ok = false;
+    GifFreeMapObject(map);
+    return ok;
+}
+
+} // namespace
+
+int ImageLoadFile(LPCSTR path, IMAGE_BITMAP* bitmap, int bitsPerPixel, int colorOrder, const void* options,
+                  IMAGE_FILE_INFO* info) {
+    (void)options;
+    if (!path || !bitmap || (bitsPerPixel != 0 && !ValidDepth(bitsPerPixel)) || colorOrder < 0 ||
+        colorOrder > 2)
+        return IMAGE_ERROR_PARAMETER;
+    bitmap->Data = nullptr;
+    if (info) std::memset(info, 0, sizeof *info);
+    QFile f(PathFromAnsi(path));
+    if (!f.open(QIODevice::ReadOnly)) return IMAGE_ERROR_FILE_OPEN;
+    QByteArray bytes = f.readAll();
+    f.close();
+    int format = FormatOfContent(bytes);
+    if (!format) return IMAGE_ERROR_FORMAT;
+    int stored = StoredDepth(format, bytes);
+    if (!stored) return IMAGE_ERROR_DAMAGED;
+
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::ReadOnly);
+    QImageReader reader(&buf, QtFormatName(format));
+    reader.setAutoTransform(false);
+    QImage img = reader.read();
+    if (img.isNull()) return IMAGE_ERROR_DAMAGED;
+
+    auto* data = new (std::nothrow) ImageBitmapData;
+    if (!data) return IMAGE_ERROR_NO_MEMORY;
+    data->image = img;
+    data->bitsPerPixel = bitsPerPixel ? bitsPerPixel : stored;
+    bitmap->Data = data;
+    if (info) {
+        info->Format = format;
+        info->Width = img.width();
+        info->Height = img.height();
+        info->BitsPerPixel = stored;
+        info->SizeDisk = bytes.size();
+    }
+    return IMAGE_SUCCESS;
+}
+
+int ImageSaveFile(LPCSTR path, IMAGE_BITMAP* bitmap, int format, int bitsPerPixel, int qualityFactor,
+                  const void* options) {
+    (void)options;
+    if (!path || !bitmap || (bitsPerPixel != 0 && !ValidDepth(bitsPerPixel))) return IMAGE_ERROR_PARAMETER;
+    if (!bitmap->Data || bitmap->Data->image.isNull()) return IMAGE_ERROR_BITMAP;
+    if (!QtFormatName(format)) return IMAGE_ERROR_FORMAT;
+    const QImage& img = bitmap->Data->image;
+    int bpp = bitsPerPixel ? bitsPerPixel : bitmap->Data->bitsPerPixel;
+    QString file = PathFromAnsi(path);
+
+    if (format == IMAGE_FORMAT_BMP) {
+        HGLOBAL dib = ImageToDib(img, bpp);
+        if (!dib) return IMAGE_ERROR_NO_MEMORY;
+        size_t size = GlobalSize(dib);
+        BITMAPFILEHEADER fh{};
+        fh.bfType = 0x4d42;
+        fh.bfSize = (DWORD)(sizeof fh + size);
+        const auto* bih = static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib));
+        fh.bfOffBits = (DWORD)(sizeof fh + bih->biSize + bih->biClrUsed * 4);
+        QByteArray bytes(reinterpret_cast<const char*>(&fh), sizeof fh);
+        bytes.append(reinterpret_cast<const char*>(bih), (qsizetype)size);
+        GlobalUnlock(dib);
+        GlobalFree(dib);
+        return CommitBytes(file, bytes);
+    }
+    if (format == IMAGE_FORMAT_GIF) {
+        QByteArray bytes;
+        if (!EncodeGif(img, bpp > 8 ? 8 : bpp, &bytes)) return IMAGE_ERROR_FAILURE;
+        return CommitBytes(file, bytes);
+    }
+
+    QImage out;
+    if (format == IMAGE_FORMAT_JPEG) {
+        out = bpp <= 8 ? img.convertToFormat(QImage::Format_Grayscale8)
+                       : img.convertToFormat(QImage::Format_RGB888);
+    } else if (bpp <= 8) {
+        out = ImageToIndexed(img, 1 << bpp);
+    } else if (bpp == 24) {
+        out = img.convertToFormat(QImage::Format_RGB888);
+    } else {
+        out = img.convertToFormat(QImage::Format_ARGB32);
+    }
+    if (out.isNull()) return IMAGE_ERROR_NO_MEMORY;
+
+    QSaveFile f(file);
+    if (!f.open(QIODevice::WriteOnly)) return IMAGE_ERROR_FILE_WRITE;
+    QImageWriter writer(&f, QtFormatName(format));
+    if (format == IMAGE_FORMAT_JPEG) {
+        int q = qualityFactor <= 2 ? 100 : qualityFactor >= 255 ? 1 : 100 - (qualityFactor - 2) * 99 / 253;
+        writer.setQuality(q);
+    }
+    if (!writer.write(out)) {
+        f.cancelWriting();
+        return IMAGE_ERROR_FILE_WRITE;
+    }
+    return f.commit() ? IMAGE_SUCCESS : IMAGE_ERROR_FILE_WRITE;
+}
+
+HGLOBAL ImageConvertToDIB(const IMAGE_BITMAP* bitmap) {
+    if (!bitmap || !bitmap->Data) return nullptr;
+    return ImageToDib(bitmap->Data->image, bitmap->Data->bitsPerPixel);
+}
+
+int ImageConvertFromDIB(IMAGE_BITMAP* bitmap, HGLOBAL dib) {
+    if (!bitmap) {
+        GlobalFree(dib);
+        return IMAGE_ERROR_PARAMETER;
+    }
+    bitmap->Data = nullptr;
+    if (!dib) return IMAGE_ERROR_PARAMETER;
+    QImage img = DibToImage(dib);
+    int bpp = 0;
+    if (!img.isNull()) {
+        const auto* bih = static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib));
+        bpp = bih->biSize == 12 ? reinterpret_cast<const WORD*>(bih)[5] : bih->biBitCount;
+        GlobalUnlock(dib);
+    }
+    GlobalFree(dib);
+    if (img.isNull()) return IMAGE_ERROR_BITMAP;
+    auto* data = new (std::nothrow) ImageBitmapData;
+    if (!data) return IMAGE_ERROR_NO_MEMORY;
+    data->image = img;
+    data->bitsPerPixel = bpp == 16 ? 24 : bpp;
+    bitmap->Data = data;
+    return IMAGE_SUCCESS;
+}
+
+int ImageFreeBitmap(IMAGE_BITMAP* bitmap) {
+    if (!bitmap) return IMAGE_ERROR_PARAMETER;
+    delete bitmap->Data;
+    bitmap->Data = nullptr;
+    return IMAGE_SUCCESS;
+}
+
+int ImageBitmapWidth(const IMAGE_BITMAP* b) {
+    return b && b->Data ? b->Data->image.width() : 0;
+}
+int ImageBitmapHeight(const IMAGE_BITMAP* b) {
+    return b && b->Data ? b->Data->image.height() : 0;
+}
+int ImageBitmapBitsPerPixel(const IMAGE_BITMAP* b) {
+    return b && b->Data ? b->Data->bitsPerPixel : 0;
+}
+
+const char* ImageErrorText(int code) {
+    switch (code) {
+    case IMAGE_SUCCESS:
+        return "success";
+    case IMAGE_ERROR_NO_MEMORY:
+        return "not enough memory for the image";
+    case IMAGE_ERROR_FILE_OPEN:
+        return "the image file cannot be opened";
+    case IMAGE_ERROR_FORMAT:
+        return "unsupported image format (BMP, JPEG, PNG and GIF are supported)";
+    case IMAGE_ERROR_DAMAGED:
+        return "the image file is damaged";
+    case IMAGE_ERROR_BITMAP:
+        return "the bitmap is empty or not a readable device-independent bitmap";
+    case IMAGE_ERROR_FILE_WRITE:
+        return "the image file cannot be written";
+    case IMAGE_ERROR_PARAMETER:
+        return "invalid argument";
+    }
+    return "the image operation failed";
+}
