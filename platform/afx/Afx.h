@@ -1,0 +1,9 @@
+// The class-library core in one include.
+#pragma once
+#include "platform/win/Win.h"
+#include "platform/afx/Object.h"
+#include "platform/afx/Exception.h"
+#include "platform/afx/File.h"
+#include "platform/afx/MemFile.h"
+#include "platform/afx/String.h"
+#include "platform/afx/Archive.h"
