@@ -4,8 +4,6 @@
 #include "platform/win/MulDiv.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -70,11 +68,7 @@ void FormatPointsText(int length, CString& out) {
         int64_t points = 0;
         int fraction = 0;
         HalfPoints(length, points, fraction);
-        std::string s;
-        // Truncation toward zero leaves the sign on the fraction alone for -1 < points < 0.
-        if (length < 0 && points == 0 && fraction != 0) s = "-";
-        s += HalfPointsText(points, fraction < 0 ? -fraction : fraction);
-        out = s.c_str();
+        out = HalfPointsText(points, fraction).c_str();
     } catch (...) {
     }
 }
