@@ -7,3 +7,5 @@
 #include "platform/afx/MemFile.h"
 #include "platform/afx/String.h"
 #include "platform/afx/Archive.h"
+#include "platform/afx/Array.h"
+#include "platform/afx/List.h"
