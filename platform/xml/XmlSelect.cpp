@@ -1,0 +1,159 @@
+#include "platform/xml/XmlDom.h"
+#include "platform/xml/XmlState.h"
+
+#include <libxml/tree.h>
+#include <libxml/xmlIO.h>
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
+#include <libxslt/security.h>
+#include <libxslt/transform.h>
+#include <libxslt/xsltInternals.h>
+#include <libxslt/xsltutils.h>
+
+#include <cstring>
+
+using namespace xmldom;
+
+namespace {
+
+IXMLDOMNodePtr WrapNode(const std::shared_ptr<CDocState>& st, xmlNodePtr n) {
+    if (n == (xmlNodePtr)st->doc) return IXMLDOMNodePtr(IXMLDOMNode(st, nullptr));
+    return IXMLDOMNodePtr(IXMLDOMNode(st, n));
+}
+
+// Evaluates the expression from the node; the nodes found, in document order.
+std::vector<xmlNodePtr> Select(const IXMLDOMNode& from, const char16_t* xpath) {
+    const std::shared_ptr<CDocState>& st = from.State();
+    xmlNodePtr node = from.Raw();
+    std::string expr = ToUtf8(xpath);
+    CErrorCapture cap;
+    xmlXPathContextPtr ctx = xmlXPathNewContext(node->doc);
+    if (!ctx) Fail(E_OUTOFMEMORY, "out of memory");
+    ctx->node = node;
+    for (const auto& ns : st->namespaces)
+        xmlXPathRegisterNs(ctx, BAD_CAST ns.first.c_str(), BAD_CAST ns.second.c_str());
+    xmlXPathObjectPtr res = xmlXPathEvalExpression(BAD_CAST expr.c_str(), ctx);
+    xmlXPathFreeContext(ctx);
+    if (!res) Fail(E_FAIL, cap.Text().empty() ? "Invalid XPath expression: " + expr : cap.Text());
+    if (res->type != XPATH_NODESET) {
+        xmlXPathFreeObject(res);
+        Fail(E_FAIL, "Expression does not return a DOM node: " + expr);
+    }
+    std::vector<xmlNodePtr> out;
+    if (res->nodesetval) {
+        for (int i = 0; i < res->nodesetval->nodeNr; ++i) {
+            xmlNodePtr n = res->nodesetval->nodeTab[i];
+            if (n && n->type != XML_NAMESPACE_DECL) out.push_back(n);
+        }
+    }
+    xmlXPathFreeObject(res);
+    return out;
+}
+
+void DropDeclaration(xmlDocPtr d) {
+    xmlNodePtr c = d->children;
+    if (c && c->type == XML_PI_NODE && xmlStrEqual(c->name, BAD_CAST "xml")) {
+        xmlUnlinkNode(c);
+        xmlFreeNode(c);
+    }
+}
+
+// A document of its own holding a copy of the node (or of the whole document).
+xmlDocPtr CopyAsDocument(xmlNodePtr n) {
+    xmlDocPtr d;
+    if (n->type == XML_DOCUMENT_NODE || n->type == XML_HTML_DOCUMENT_NODE) {
+        d = xmlCopyDoc((xmlDocPtr)n, 1);
+        if (!d) Fail(E_OUTOFMEMORY, "out of memory");
+    } else {
+        d = xmlNewDoc(BAD_CAST "1.0");
+        if (!d) Fail(E_OUTOFMEMORY, "out of memory");
+        xmlNodePtr copy = xmlDocCopyNode(n, d, 1);
+        if (!copy) {
+            xmlFreeDoc(d);
+            Fail(E_OUTOFMEMORY, "out of memory");
+        }
+        xmlAddChild((xmlNodePtr)d, copy);
+    }
+    DropDeclaration(d);
+    return d;
+}
+
+} // namespace
+
+IXMLDOMNodePtr IXMLDOMNode::selectSingleNode(const char16_t* xpath) const {
+    std::vector<xmlNodePtr> found = Select(*this, xpath);
+    if (found.empty()) return nullptr;
+    return WrapNode(m_doc, found.front());
+}
+
+IXMLDOMNodeListPtr IXMLDOMNode::selectNodes(const char16_t* xpath) const {
+    std::vector<xmlNodePtr> found = Select(*this, xpath);
+    std::vector<IXMLDOMNodePtr> items;
+    items.reserve(found.size());
+    for (xmlNodePtr n : found) items.push_back(WrapNode(m_doc, n));
+    return IXMLDOMNodeListPtr(IXMLDOMNodeList(std::move(items)));
+}
+
+std::u16string IXMLDOMNode::transformNode(const IXMLDOMNodePtr& stylesheet) const {
+    if (!stylesheet) Fail(E_INVALIDARG, "The stylesheet is null.");
+    CErrorCapture cap;
+    // Both sides are copies: the processor may strip or mark nodes of its input.
+    xmlDocPtr sdoc = CopyAsDocument(stylesheet.Object().Raw());
+    xsltStylesheetPtr style = xsltParseStylesheetDoc(sdoc);
+    if (!style) {
+        xmlFreeDoc(sdoc);
+        Fail(E_FAIL, cap.Text().empty() ? std::string("The stylesheet is not valid XSLT.") : cap.Text());
+    }
+    if (style->errors > 0) {
+        xsltFreeStylesheet(style);
+        Fail(E_FAIL, cap.Text().empty() ? std::string("The stylesheet is not valid XSLT.") : cap.Text());
+    }
+    xmlDocPtr src = nullptr;
+    try {
+        src = CopyAsDocument(Raw());
+    } catch (...) {
+        xsltFreeStylesheet(style);
+        throw;
+    }
+    xsltTransformContextPtr ctxt = xsltNewTransformContext(style, src);
+    xsltSecurityPrefsPtr sec = xsltNewSecurityPrefs();
+    if (!ctxt || !sec) {
+        if (sec) xsltFreeSecurityPrefs(sec);
+        if (ctxt) xsltFreeTransformContext(ctxt);
+        xmlFreeDoc(src);
+        xsltFreeStylesheet(style);
+        Fail(E_OUTOFMEMORY, "out of memory");
+    }
+    // Transformation never writes files or reaches the network.
+    xsltSetSecurityPrefs(sec, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
+    xsltSetSecurityPrefs(sec, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
+    xsltSetSecurityPrefs(sec, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
+    xsltSetSecurityPrefs(sec, XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
+    xsltSetCtxtSecurityPrefs(sec, ctxt);
+    xmlDocPtr res = xsltApplyStylesheetUser(style, src, nullptr, nullptr, nullptr, ctxt);
+    bool failed = !res || ctxt->state == XSLT_STATE_ERROR || ctxt->state == XSLT_STATE_STOPPED;
+    std::string out;
+    if (!failed) {
+        xmlOutputBufferPtr buf = xmlAllocOutputBuffer(nullptr);
+        if (buf && xsltSaveResultTo(buf, res, style) >= 0) {
+            const xmlChar* content = xmlOutputBufferGetContent(buf);
+            size_t len = xmlOutputBufferGetSize(buf);
+            if (content) out.assign((const char*)content, len);
+        } else {
+            failed = true;
+        }
+        if (buf) xmlOutputBufferClose(buf);
+    }
+    xsltFreeTransformContext(ctxt);
+    xsltFreeSecurityPrefs(sec);
+    if (res) xmlFreeDoc(res);
+    xmlFreeDoc(src);
+    xsltFreeStylesheet(style);
+    if (failed) Fail(E_FAIL, cap.Text().empty() ? std::string("The transformation failed.") : cap.Text());
+    // The text is UTF-16 now, whatever the stylesheet's output encoding said.
+    if (out.compare(0, 6, "<?xml ") == 0) {
+        size_t end = out.find("?>");
+        if (end != std::string::npos) out.replace(0, end + 2, "<?xml version=\"1.0\" encoding=\"UTF-16\"?>");
+    }
+    return ToUtf16(out.data(), out.size());
+}

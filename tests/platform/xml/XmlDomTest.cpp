@@ -1,0 +1,398 @@
+#include "platform/xml/XmlDom.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+const char16_t* const kXslNs = u"xmlns:xsl='http://www.w3.org/1999/XSL/Transform'";
+const char16_t* const kBothNs =
+    u"xmlns:xsl='http://www.w3.org/1999/XSL/Transform' xmlns:fo='http://www.w3.org/1999/XSL/Format'";
+
+IXMLDOMDocument2Ptr NewDoc() {
+    IXMLDOMDocument2Ptr doc;
+    EXPECT_EQ(doc.CreateInstance(u"Msxml2.DOMDocument.4.0"), S_OK);
+    doc->put_async(VARIANT_FALSE);
+    return doc;
+}
+
+std::string Narrow(const std::u16string& s);
+
+IXMLDOMDocument2Ptr Load(const char16_t* text) {
+    IXMLDOMDocument2Ptr doc = NewDoc();
+    EXPECT_EQ(doc->loadXML(text), VARIANT_TRUE) << Narrow(doc->parseError()->reason());
+    return doc;
+}
+
+std::string TempPath(const char* name) {
+    const char* dir = std::getenv("QM_TEST_TMP");
+    std::string d = dir ? dir : "/tmp";
+    mkdir(d.c_str(), 0755);
+    return d + "/" + name;
+}
+
+std::string Narrow(const std::u16string& s) {
+    return std::string(s.begin(), s.end());
+}
+
+std::u16string Wide(const std::string& s) {
+    return std::u16string(s.begin(), s.end());
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// Node kinds and texts of the children, as "1:name", "3:text", "4:text".
+std::string Children(const IXMLDOMNodePtr& n) {
+    std::string out;
+    IXMLDOMNodeListPtr list = n->childNodes();
+    for (LONG i = 0; i < list->length(); ++i) {
+        IXMLDOMNodePtr c = list->item(i);
+        std::u16string v = c->nodeType() == NODE_ELEMENT ? c->nodeName() : c->nodeValue();
+        if (!out.empty()) out += ",";
+        out += std::to_string(c->nodeType()) + ":" + std::string(v.begin(), v.end());
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(XmlDomLoad, KeepsTheTextNodesOfTheWhiteSpaceRule) {
+    // Declared as another encoding: in-memory text ignores it.
+    IXMLDOMDocument2Ptr doc =
+        Load(u"<?xml version=\"1.0\" encoding=\"Shift-JIS\"?>\r\n"
+             u"<print>\r\n"
+             u"  <dai>\r\n"
+             u"    <sp>a b</sp>\r\n"
+             u"    <sp xml:space=\"preserve\">   </sp>\r\n"
+             u"    <sp>   </sp>\r\n"
+             u"    <sp><![CDATA[x < y]]></sp>\r\n"
+             u"    <sp><![CDATA[  ]]></sp>\r\n"
+             u"    <kim xml:space=\"preserve\"> <sp> </sp><sp xml:space=\"default\"> </sp></kim>\r\n"
+             u"    <sp>日本語 ～</sp>\r\n"
+             u"  </dai>\r\n"
+             u"</print>");
+    IXMLDOMElementPtr root = doc->documentElement();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->nodeName(), u"print");
+    EXPECT_EQ(Children(root), "1:dai");
+    IXMLDOMNodePtr dai = root->firstChild();
+    EXPECT_EQ(Children(dai), "1:sp,1:sp,1:sp,1:sp,1:sp,1:kim,1:sp");
+    IXMLDOMNodeListPtr sps = dai->childNodes();
+    EXPECT_EQ(Children(sps->item(0)), "3:a b");
+    EXPECT_EQ(Children(sps->item(1)), "3:   ");
+    EXPECT_EQ(Children(sps->item(2)), "");
+    EXPECT_EQ(Children(sps->item(3)), "4:x < y");
+    EXPECT_EQ(Children(sps->item(4)), "4:  ");
+    EXPECT_EQ(Children(sps->item(5)), "3: ,1:sp,1:sp");
+    EXPECT_EQ(Children(sps->item(5)->childNodes()->item(1)), "3: ");
+    EXPECT_EQ(Children(sps->item(5)->childNodes()->item(2)), "");
+    EXPECT_EQ(sps->item(6)->text(), u"日本語 ～");
+    // The declaration is the document's first node.
+    IXMLDOMNodePtr decl = doc->firstChild();
+    EXPECT_EQ(decl->nodeType(), NODE_PROCESSING_INSTRUCTION);
+    EXPECT_EQ(decl->nodeName(), u"xml");
+    // Attribute names are qualified.
+    EXPECT_EQ(sps->item(1)->attributes()->item(0)->nodeName(), u"xml:space");
+    EXPECT_EQ(sps->item(1)->attributes()->item(0)->nodeType(), NODE_ATTRIBUTE);
+}
+
+TEST(XmlDomLoad, PreserveWhiteSpaceKeepsEverything) {
+    IXMLDOMDocument2Ptr doc = NewDoc();
+    doc->put_preserveWhiteSpace(VARIANT_TRUE);
+    ASSERT_TRUE(doc->loadXML(u"<a>\n <b/>\n</a>"));
+    EXPECT_EQ(Children(doc->documentElement()), "3:\n ,1:b,3:\n");
+}
+
+TEST(XmlDomLoad, ParseErrorsTellLineAndPosition) {
+    struct Case {
+        const char16_t* text;
+        LONG line, linepos;
+    } cases[] = {
+        // Positions count UTF-16 units from 1 and point just past what was read when the error
+        // showed.
+        {u"<a>\n  <b></c>\n</a>", 2, 10}, {u"<a>\n<b x='1' x='2'/></a>", 2, 15},
+        {u"<a>\n\n   &bad</a>", 3, 8},    {u"<あい>\n   <う>\n   </え></あい>", 3, 8},
+        {u"<fo:block/>", 1, 10},          {u"<あい x='1' x='2'/>", 1, 16},
+    };
+    for (const Case& c : cases) {
+        IXMLDOMDocument2Ptr doc = NewDoc();
+        EXPECT_EQ(doc->loadXML(c.text), VARIANT_FALSE);
+        IXMLDOMParseErrorPtr e = doc->parseError();
+        EXPECT_NE(e->errorCode(), 0);
+        EXPECT_LT(e->errorCode(), 0);
+        EXPECT_EQ(e->line(), c.line) << Narrow(e->reason());
+        EXPECT_EQ(e->linepos(), c.linepos) << Narrow(e->reason());
+        EXPECT_FALSE(e->reason().empty());
+        EXPECT_FALSE(doc->documentElement());
+    }
+}
+
+TEST(XmlDomLoad, AFailedLoadLeavesAnEmptyDocument) {
+    IXMLDOMDocument2Ptr doc = Load(u"<a><b/></a>");
+    IXMLDOMNodePtr b = doc->documentElement()->firstChild();
+    EXPECT_FALSE(doc->loadXML(u"<a>"));
+    EXPECT_FALSE(doc->documentElement());
+    EXPECT_FALSE(doc->hasChildNodes());
+    // What was taken from the old content stays usable.
+    EXPECT_EQ(b->nodeName(), u"b");
+    EXPECT_FALSE(doc->load(Wide(TempPath("no-such-file.xml")).c_str()));
+    EXPECT_NE(doc->parseError()->errorCode(), 0);
+    EXPECT_TRUE(doc->loadXML(u"<c/>"));
+    EXPECT_EQ(doc->parseError()->errorCode(), 0);
+}
+
+TEST(XmlDomSelect, PrefixesFromTheSelectionNamespaces) {
+    IXMLDOMDocument2Ptr doc =
+        Load(u"<print><dmon><mon><dai><sp>1</sp><sp>2</sp></dai></mon></dmon>"
+             u"<xsl:stylesheet id='style1' version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'"
+             u" xmlns:fo='http://www.w3.org/1999/XSL/Format'>"
+             u"<xsl:template match='/'><fo:root><fo:flow flow-name='xsl-region-body'>"
+             u"<xsl:apply-templates select='/print/dmon[1]/mon/dai'/></fo:flow></fo:root></xsl:template>"
+             u"</xsl:stylesheet></print>");
+    doc->setProperty(u"SelectionLanguage", u"XPath");
+    // Unknown prefix: the call fails as an exception.
+    EXPECT_THROW(doc->selectSingleNode(u"//xsl:stylesheet"), _com_error);
+    doc->setProperty(u"SelectionNamespaces", kXslNs);
+    IXMLDOMNodePtr sheet = doc->selectSingleNode(u"//xsl:stylesheet");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->nodeName(), u"xsl:stylesheet");
+    EXPECT_EQ(doc->getProperty(u"SelectionNamespaces"), kXslNs);
+    doc->setProperty(u"SelectionNamespaces", kBothNs);
+    IXMLDOMNodePtr flow = sheet->selectSingleNode(u".//fo:flow");
+    ASSERT_TRUE(flow);
+    EXPECT_EQ(flow->nodeName(), u"fo:flow");
+    EXPECT_EQ(IXMLDOMElementPtr(flow)->getAttribute(u"flow-name").value_or(u"?"), u"xsl-region-body");
+    EXPECT_EQ(flow->selectSingleNode(u"xsl:apply-templates/@select")->text(), u"/print/dmon[1]/mon/dai");
+    // From an element, relative and absolute.
+    IXMLDOMNodePtr dai = doc->selectSingleNode(u"/print/dmon[1]/mon/dai");
+    IXMLDOMNodeListPtr sps = dai->selectNodes(u"sp");
+    ASSERT_EQ(sps->length(), 2);
+    EXPECT_EQ(sps->item(1)->text(), u"2");
+    EXPECT_EQ(dai->selectNodes(u"//sp|//xsl:template")->length(), 3);
+    EXPECT_FALSE(dai->selectSingleNode(u"fo:flow"));
+    EXPECT_EQ(doc->selectNodes(u"//xsl:template[@match='/']")->length(), 1);
+    EXPECT_THROW(doc->selectNodes(u"count(//sp)"), _com_error);
+    EXPECT_THROW(doc->selectNodes(u"//sp["), _com_error);
+    EXPECT_THROW(doc->setProperty(u"SelectionNamespaces", u"xmlns:xsl="), _com_error);
+}
+
+TEST(XmlDomTransform, AnEmbeddedStylesheetTransformsTheRestOfItsDocument) {
+    IXMLDOMDocument2Ptr doc =
+        Load(u"<?xml version='1.0' encoding='UTF-16'?>"
+             u"<print field-sequence='2'><dmon><mon><dai><sp>問1</sp><sp xml:space='preserve'>  "
+             u"</sp></dai></mon></dmon>"
+             u"<xsl:stylesheet id='style1' version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'"
+             u" xmlns:fo='http://www.w3.org/1999/XSL/Format'>"
+             u"<xsl:template match='/'><fo:root><fo:flow flow-name='xsl-region-body'>"
+             u"<xsl:apply-templates select='/print/dmon[1]/mon/dai'/></fo:flow></fo:root></xsl:template>"
+             u"<xsl:template match='/print/dmon[1]/mon/dai'><fo:block-container>"
+             u"<fo:inline><xsl:value-of select='sp[1]'/></fo:inline>"
+             u"<fo:inline><xsl:value-of select='sp[2]'/></fo:inline>"
+             u"<fo:block><xsl:value-of select='count(//xsl:stylesheet)'/></fo:block>"
+             u"</fo:block-container></xsl:template>"
+             u"</xsl:stylesheet></print>");
+    doc->setProperty(u"SelectionNamespaces", kXslNs);
+    IXMLDOMNodePtr sheet = doc->selectSingleNode(u"//xsl:stylesheet");
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(doc->documentElement()->removeChild(sheet));
+    EXPECT_FALSE(sheet->parentNode());
+    std::u16string fo = doc->transformNode(sheet);
+    ASSERT_FALSE(fo.empty());
+    EXPECT_EQ(fo.rfind(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>", 0), 0u);
+    // The result goes back into the same document.
+    ASSERT_TRUE(doc->loadXML(fo.c_str()));
+    doc->setProperty(u"SelectionNamespaces", kBothNs);
+    IXMLDOMElementPtr root = doc->documentElement();
+    EXPECT_EQ(root->nodeName(), u"fo:root");
+    IXMLDOMNodeListPtr inl = doc->selectNodes(u"//fo:inline");
+    ASSERT_EQ(inl->length(), 2);
+    EXPECT_EQ(inl->item(0)->text(), u"問1");
+    // The stylesheet was no longer part of what it transformed.
+    EXPECT_EQ(doc->selectSingleNode(u"//fo:block")->text(), u"0");
+    // The removed node is still whole.
+    EXPECT_EQ(sheet->nodeName(), u"xsl:stylesheet");
+    EXPECT_EQ(sheet->childNodes()->length(), 2);
+}
+
+TEST(XmlDomTransform, FailuresAreExceptions) {
+    IXMLDOMDocument2Ptr doc = Load(u"<a/>");
+    IXMLDOMDocument2Ptr bad =
+        Load(u"<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+             u"<xsl:template match='/'><xsl:value-of select='(('/></xsl:template>"
+             u"</xsl:stylesheet>");
+    EXPECT_THROW(doc->transformNode(bad), _com_error);
+    IXMLDOMDocument2Ptr stop =
+        Load(u"<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+             u"<xsl:template match='/'><xsl:message terminate='yes'>no</xsl:message>"
+             u"</xsl:template></xsl:stylesheet>");
+    EXPECT_THROW(doc->transformNode(stop), _com_error);
+    EXPECT_THROW(doc->transformNode(nullptr), _com_error);
+}
+
+TEST(XmlDomSave, WritesUtf16WithAByteOrderMark) {
+    IXMLDOMDocument2Ptr doc = Load(u"<?xml version='1.0' encoding='UTF-16'?>\n<print a='&quot;&lt;'>\n"
+                                   u"  <sp>あ&amp;&lt;&gt;</sp><sp><![CDATA[<]]></sp>\n</print>");
+    std::string path = TempPath("utf16.xml");
+    doc->save(Wide(path).c_str());
+    std::string bytes = ReadBytes(path);
+    std::u16string want = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<print a=\"&quot;&lt;\">"
+                          u"<sp>あ&amp;&lt;&gt;</sp><sp><![CDATA[<]]></sp></print>\r\n";
+    std::string wantBytes = "\xFF\xFE";
+    for (char16_t c : want) {
+        wantBytes += (char)(c & 0xFF);
+        wantBytes += (char)(c >> 8);
+    }
+    EXPECT_EQ(bytes, wantBytes);
+    IXMLDOMDocument2Ptr again = NewDoc();
+    ASSERT_TRUE(again->load(Wide(path).c_str()));
+    EXPECT_EQ(again->documentElement()->firstChild()->text(), u"あ&<>");
+}
+
+TEST(XmlDomSave, WritesShiftJisAsCodePage932) {
+    IXMLDOMDocument2Ptr doc = Load(u"<?xml version='1.0' encoding='Shift-JIS'?><fo:root xmlns:fo='urn:fo'/>");
+    IXMLDOMElementPtr inl = doc->createElement(u"fo:inline");
+    inl->appendChild(doc->createTextNode(u"～－∥①€"));
+    doc->documentElement()->appendChild(inl);
+    std::string path = TempPath("cp932.xml");
+    doc->save(Wide(path).c_str());
+    // ～ 0x8160, － 0x817C, ∥ 0x8161, ① 0x8740 in cp932; € is not in it.
+    std::string want = "<?xml version=\"1.0\" encoding=\"Shift-JIS\"?>\r\n"
+                       "<fo:root xmlns:fo=\"urn:fo\"><fo:inline>\x81\x60\x81\x7C\x81\x61\x87\x40&#8364;"
+                       "</fo:inline></fo:root>\r\n";
+    EXPECT_EQ(ReadBytes(path), want);
+    IXMLDOMDocument2Ptr again = NewDoc();
+    ASSERT_TRUE(again->load(Wide(path).c_str()));
+    EXPECT_EQ(again->documentElement()->text(), u"～－∥①€");
+    // The spelling of the encoding name does not matter.
+    ASSERT_TRUE(doc->loadXML(u"<?xml version='1.0' encoding='Shift-Jis'?><gorvan a='～'/>"));
+    doc->save(Wide(path).c_str());
+    EXPECT_NE(ReadBytes(path).find("a=\"\x81\x60\""), std::string::npos);
+}
+
+TEST(XmlDomSave, ReplacesTheFileOnlyWhenWholeAndSplitsCdataEnds) {
+    std::string path = TempPath("replace.xml");
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << "old";
+    }
+    IXMLDOMDocument2Ptr doc = Load(u"<a/>");
+    EXPECT_THROW(doc->save(Wide(TempPath("missing-dir/x.xml")).c_str()), _com_error);
+    IXMLDOMElementPtr a = doc->documentElement();
+    a->appendChild(doc->createCDATASection(u"x]]>y]]]>"));
+    a->setAttribute(u"v", u"tab\there\nq\"");
+    doc->save(Wide(path).c_str());
+    EXPECT_EQ(ReadBytes(path),
+              "<a v=\"tab&#9;here&#10;q&quot;\"><![CDATA[x]]]]><![CDATA[>y]]]]]><![CDATA[>]]></a>\r\n");
+    IXMLDOMDocument2Ptr again = NewDoc();
+    ASSERT_TRUE(again->load(Wide(path).c_str()));
+    EXPECT_EQ(again->documentElement()->text(), u"x]]>y]]]>");
+    EXPECT_EQ(again->documentElement()->getAttribute(u"v").value_or(u""), u"tab\there\nq\"");
+}
+
+TEST(XmlDomNodes, BuildsTreesWithQualifiedNamesAndOrderedAttributes) {
+    IXMLDOMDocument2Ptr doc =
+        Load(u"<fo:root xmlns:fo='http://www.w3.org/1999/XSL/Format'><fo:flow/></fo:root>");
+    doc->setProperty(u"SelectionNamespaces", u"xmlns:fo='http://www.w3.org/1999/XSL/Format'");
+    IXMLDOMNodePtr flow = doc->selectSingleNode(u"//fo:flow");
+    // Made bottom-up: the prefix is bound once the subtree reaches the declaring ancestor.
+    IXMLDOMElementPtr block = doc->createElement(u"fo:block-container");
+    IXMLDOMElementPtr inl = doc->createElement(u"fo:inline");
+    block->appendChild(inl);
+    EXPECT_EQ(block->nodeName(), u"fo:block-container");
+    IXMLDOMAttributePtr id = doc->createAttribute(u"id");
+    id->put_text(u"kasen0011");
+    block->setAttributeNode(id);
+    IXMLDOMAttributePtr w = doc->createAttribute(u"width");
+    w->put_value(u"10mm");
+    block->setAttributeNode(w);
+    IXMLDOMAttributePtr id2 = doc->createAttribute(u"id");
+    id2->put_value(u"gai0011");
+    IXMLDOMAttributePtr old = block->setAttributeNode(id2);
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->value(), u"kasen0011");
+    block->setAttribute(u"height", u"5mm");
+    block->setAttribute(u"width", u"12mm");
+    flow->appendChild(block);
+    EXPECT_EQ(doc->selectNodes(u"//fo:block-container/fo:inline")->length(), 1);
+    EXPECT_EQ(block->namespaceURI(), u"http://www.w3.org/1999/XSL/Format");
+    IXMLDOMNamedNodeMapPtr attrs = block->attributes();
+    ASSERT_EQ(attrs->length(), 3);
+    EXPECT_EQ(attrs->item(0)->nodeName(), u"id");
+    EXPECT_EQ(attrs->item(0)->text(), u"gai0011");
+    EXPECT_EQ(attrs->item(1)->nodeName(), u"width");
+    EXPECT_EQ(attrs->item(1)->text(), u"12mm");
+    EXPECT_EQ(attrs->getNamedItem(u"height")->text(), u"5mm");
+    EXPECT_FALSE(block->getAttribute(u"none").has_value());
+    IXMLDOMAttributePtr space = doc->createAttribute(u"xml:space");
+    space->put_value(u"preserve");
+    inl->setAttributeNode(space);
+    inl->appendChild(doc->createTextNode(u" "));
+    EXPECT_EQ(
+        doc->documentElement()->xml(),
+        u"<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\"><fo:flow><fo:block-container id=\"gai0011\""
+        u" width=\"12mm\" height=\"5mm\"><fo:inline xml:space=\"preserve\"> </fo:inline>"
+        u"</fo:block-container></fo:flow></fo:root>");
+    // Inserting, moving and removing.
+    IXMLDOMElementPtr first = doc->createElement(u"fo:block");
+    flow->insertBefore(first, block);
+    EXPECT_EQ(flow->firstChild(), first);
+    EXPECT_EQ(first->nextSibling(), block);
+    EXPECT_EQ(block->previousSibling(), first);
+    flow->appendChild(first);
+    EXPECT_EQ(flow->lastChild(), first);
+    IXMLDOMNodePtr gone = flow->removeChild(block);
+    EXPECT_EQ(Children(flow), "1:fo:block");
+    EXPECT_EQ(gone->firstChild()->nodeName(), u"fo:inline");
+    EXPECT_THROW(flow->removeChild(gone), _com_error);
+    EXPECT_THROW(flow->appendChild(doc->documentElement()), _com_error);
+    EXPECT_THROW(doc->appendChild(doc->createElement(u"second")), _com_error);
+    EXPECT_THROW(doc->createElement(u"bad name"), _com_error);
+    IXMLDOMNodePtr none;
+    EXPECT_THROW(none->nodeName(), _com_error);
+    IXMLDOMNodePtr copy = gone->cloneNode(VARIANT_TRUE);
+    flow->replaceChild(copy, first);
+    EXPECT_EQ(Children(flow), "1:fo:block-container");
+    EXPECT_EQ(IXMLDOMElementPtr(flow->firstChild())->getAttribute(u"id").value_or(u""), u"gai0011");
+}
+
+TEST(XmlDomNodes, NodesOutliveTheirTreeAndMoveBetweenDocuments) {
+    IXMLDOMNodePtr kept;
+    IXMLDOMElementPtr orphan;
+    IXMLDOMDocument2Ptr skeleton = Load(u"<fo:root xmlns:fo='urn:fo'><fo:flow/></fo:root>");
+    {
+        IXMLDOMDocument2Ptr doc = Load(u"<a><b>text</b><c/></a>");
+        kept = doc->documentElement()->firstChild();
+        orphan = doc->createElement(u"never-inserted");
+        orphan->setAttribute(u"k", u"v");
+        doc->documentElement()->removeChild(kept);
+        // A node of another document arrives as a copy, leaving its old place.
+        skeleton->setProperty(u"SelectionNamespaces", u"xmlns:fo='urn:fo'");
+        IXMLDOMNodePtr moved = skeleton->selectSingleNode(u"//fo:flow")->appendChild(doc->documentElement());
+        EXPECT_EQ(moved->ownerDocument(), skeleton);
+        EXPECT_FALSE(doc->documentElement());
+    }
+    EXPECT_EQ(kept->text(), u"text");
+    EXPECT_EQ(orphan->getAttribute(u"k").value_or(u""), u"v");
+    EXPECT_EQ(skeleton->documentElement()->xml(),
+              u"<fo:root xmlns:fo=\"urn:fo\"><fo:flow><a><c/></a></fo:flow></fo:root>");
+    // Clearing an element's content keeps the children that are referred to.
+    IXMLDOMNodePtr text = kept->firstChild();
+    kept->put_text(u"new");
+    EXPECT_EQ(text->nodeValue(), u"text");
+    EXPECT_EQ(kept->text(), u"new");
+    // Conversions between pointer kinds check the node.
+    EXPECT_FALSE(IXMLDOMElementPtr(text));
+    EXPECT_TRUE(IXMLDOMTextPtr(text));
+    EXPECT_FALSE(IXMLDOMCDATASectionPtr(text));
+    IXMLDOMDocumentPtr plain;
+    EXPECT_EQ(plain.CreateInstance(u"Nothing.Here"), REGDB_E_CLASSNOTREG);
+}
