@@ -33,16 +33,26 @@ void CArchive::Throw(int cause) const {
     AfxThrowArchiveException(cause, m_pFile ? m_pFile->GetFilePath().c_str() : nullptr);
 }
 
+void CArchive::WriteToFile(const void* p, size_t n) {
+    try {
+        m_pFile->Write(p, (UINT)n);
+    } catch (...) {
+        m_bWriteFailed = true;
+        throw;
+    }
+}
+
 void CArchive::WriteBuffer() {
     if (m_nCur == 0) return;
     size_t n = m_nCur;
     m_nCur = 0;
-    m_pFile->Write(m_buf.data(), (UINT)n);
+    WriteToFile(m_buf.data(), n);
 }
 
 void CArchive::Flush() {
     if (!m_pFile) Throw(CArchiveException::genericException);
     if (IsStoring()) {
+        if (m_bWriteFailed) Throw(CArchiveException::genericException);
         WriteBuffer();
         return;
     }
@@ -65,14 +75,14 @@ void CArchive::Abort() {
 
 void CArchive::Write(const void* lpBuf, UINT nMax) {
     if (!IsStoring()) Throw(CArchiveException::readOnly);
-    if (!m_pFile) Throw(CArchiveException::genericException);
+    if (!m_pFile || m_bWriteFailed) Throw(CArchiveException::genericException);
     const BYTE* p = static_cast<const BYTE*>(lpBuf);
     while (nMax > 0) {
         size_t room = m_buf.size() - m_nCur;
         if (room == 0) {
             WriteBuffer();
             if (nMax >= m_buf.size()) {
-                m_pFile->Write(p, nMax);
+                WriteToFile(p, nMax);
                 return;
             }
             continue;

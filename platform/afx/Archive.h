@@ -5,7 +5,12 @@
 // Failures throw CArchiveException* (see Exception.h): every read past the end of the stream
 // (endOfFile, including raw Read), an unregistered class name (badClass), a class stored with
 // another schema (badSchema), a tag that refers to nothing (badIndex); file errors come from
-// the file as CFileException*.
+// the file as CFileException*. Once a write to the file has failed, every later Write, Flush
+// and Close of the archive throws too, so that a failure trapped on the way cannot pass for a
+// complete store.
+//
+// Scalars are written with the width of their type: use BYTE, WORD, short, int, LONG, DWORD,
+// UINT, float, double. long and size_t are 64 bits here and write 8 bytes.
 //
 // Object tagging, WORD tags:
 //   0x0000                     null pointer
@@ -112,6 +117,7 @@ private:
         return *this;
     }
     void WriteBuffer();
+    void WriteToFile(const void* p, size_t n);
     void WriteTag(DWORD index, bool isClass);
     // The class of a class tag, or null with *pObTag the object index (0 for null).
     CRuntimeClass* ReadClassOrTag(const CRuntimeClass* pClassRefRequested, DWORD* pObTag);
@@ -128,6 +134,7 @@ private:
     size_t m_nCur = 0; // next byte to read or write
     size_t m_nMax = 0; // loading: bytes held in the buffer
     bool m_bClosed = false;
+    bool m_bWriteFailed = false;
     DWORD m_nMapCount = 1;
     std::unordered_map<const void*, DWORD> m_storeMap; // classes and objects written
     std::vector<LoadEntry> m_loadArray;                // index 0 is null

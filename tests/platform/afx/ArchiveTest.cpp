@@ -385,3 +385,28 @@ TEST(Archive, BuffersAndGivesBackUnreadBytes) {
     EXPECT_EQ(f.GetPosition(), 2001u);
     EXPECT_EQ(ar.GetFile(), nullptr);
 }
+
+TEST(Archive, AFailedWriteKeepsFailing) {
+    // The file takes 8 bytes; the first flush fails, and so does everything after it, even
+    // when the first failure was caught on the way.
+    BYTE room[8];
+    CMemFile f(room, sizeof room);
+    CArchive ar(&f, CArchive::store, 64);
+    for (int i = 0; i < 10; ++i) ar << i; // 40 bytes, still in the buffer
+    try {
+        ar.Flush();
+    } catch (CException* e) {
+        e->Delete();
+    }
+    auto fails = [](const std::function<void()>& op) {
+        try {
+            op();
+        } catch (CException* e) {
+            e->Delete();
+            return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(fails([&] { ar << 1; }));
+    EXPECT_TRUE(fails([&] { ar.Close(); }));
+}
