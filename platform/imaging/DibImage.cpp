@@ -106,15 +106,30 @@ QImage ImageToIndexed(const QImage& src, int maxColors) {
     return argb.convertToFormat(QImage::Format_Indexed8, fixed, Qt::AutoColor);
 }
 
-QImage DibToImage(const void* bytes, size_t size) {
+namespace {
+
+// What the header of a packed DIB says, checked against the size of its memory.
+struct DibLayout {
+    int width = 0, height = 0, bpp = 0;
+    bool topDown = false;
+    DWORD hdr = 0, compression = BI_RGB;
+    DWORD masks[4] = {0, 0, 0, 0};
+    const BYTE* table = nullptr;
+    size_t colors = 0;
+    int entrySize = 4;
+    int64_t stride = 0;
+    const BYTE* bits = nullptr;
+};
+
+bool ParseDib(const void* bytes, size_t size, DibLayout* d) {
     const BYTE* p = static_cast<const BYTE*>(bytes);
-    if (!p || size < 12) return QImage();
+    if (!p || size < 12) return false;
     DWORD hdr = ReadDword(p);
     int width, height, bpp;
     DWORD compression = BI_RGB, clrUsed = 0;
     int entrySize = 4;
     size_t offset;
-    DWORD masks[4] = {0, 0, 0, 0};
+    DWORD* masks = d->masks;
     if (hdr == 12) {
         width = ReadWord(p + 4);
         height = (SHORT)ReadWord(p + 6);
@@ -133,33 +148,62 @@ QImage DibToImage(const void* bytes, size_t size) {
                 for (int i = 0; i < 3; ++i) masks[i] = ReadDword(p + 40 + 4 * i);
                 if (hdr >= 56) masks[3] = ReadDword(p + 52);
             } else {
-                if (size < offset + 12) return QImage();
+                if (size < offset + 12) return false;
                 for (int i = 0; i < 3; ++i) masks[i] = ReadDword(p + offset + 4 * i);
                 offset += 12;
             }
         }
     } else {
-        return QImage();
+        return false;
     }
-    if (width <= 0 || height == 0 || height == INT32_MIN) return QImage();
-    bool topDown = height < 0;
-    int h = topDown ? -height : height;
-    if (compression != BI_RGB && !(compression == BI_BITFIELDS && (bpp == 16 || bpp == 32))) return QImage();
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return QImage();
-
+    if (width <= 0 || height == 0 || height == INT32_MIN) return false;
+    if (compression != BI_RGB && !(compression == BI_BITFIELDS && (bpp == 16 || bpp == 32))) return false;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;
+    if (clrUsed > (1u << 16)) return false;
     size_t colors = 0;
     if (bpp <= 8)
         colors = clrUsed ? std::min<size_t>(clrUsed, (size_t)1 << bpp) : ((size_t)1 << bpp);
     else
         colors = clrUsed; // optional table of a true-colour DIB: skipped
-    if (clrUsed > (1u << 16)) return QImage();
-    if (size < offset + colors * entrySize) return QImage();
-    const BYTE* table = p + offset;
+    if (size < offset + colors * entrySize) return false;
+    d->table = p + offset;
     offset += colors * entrySize;
-
+    int h = height < 0 ? -height : height;
     int64_t stride = StrideOf(width, bpp);
-    if ((uint64_t)stride * (uint64_t)h > size - offset) return QImage();
-    const BYTE* bits = p + offset;
+    if ((uint64_t)stride * (uint64_t)h > size - offset) return false;
+    d->width = width;
+    d->height = h;
+    d->bpp = bpp;
+    d->topDown = height < 0;
+    d->hdr = hdr;
+    d->compression = compression;
+    d->colors = colors;
+    d->entrySize = entrySize;
+    d->stride = stride;
+    d->bits = p + offset;
+    return true;
+}
+
+} // namespace
+
+BOOL IsPackedDib(const void* bytes, size_t size) {
+    DibLayout d;
+    return ParseDib(bytes, size, &d);
+}
+
+QImage DibToImage(const void* bytes, size_t size) {
+    DibLayout d;
+    if (!ParseDib(bytes, size, &d)) return QImage();
+    const BYTE* p = static_cast<const BYTE*>(bytes);
+    const int width = d.width, h = d.height, bpp = d.bpp;
+    const bool topDown = d.topDown;
+    const DWORD hdr = d.hdr, compression = d.compression;
+    const DWORD* masks = d.masks;
+    const BYTE* table = d.table;
+    const size_t colors = d.colors;
+    const int entrySize = d.entrySize;
+    const int64_t stride = d.stride;
+    const BYTE* bits = d.bits;
 
     QImage img;
     if (bpp <= 8) {

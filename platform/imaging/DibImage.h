@@ -11,6 +11,10 @@
 QImage DibToImage(HGLOBAL dib);
 QImage DibToImage(const void* bytes, size_t size);
 
+// True when the memory holds a DIB that DibToImage can read: a known header, a supported depth
+// and compression, and a colour table and bits that fit into the size.
+BOOL IsPackedDib(const void* bytes, size_t size);
+
 // New movable global memory holding the image as a bottom-up DIB of the given depth
 // (1, 4, 8, 24 or 32; 0 picks 8 for indexed images, 32 for images with alpha, else 24).
 // Null on failure.

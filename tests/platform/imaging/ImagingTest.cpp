@@ -259,6 +259,7 @@ TEST(ImagingDib, ConvertsBothWaysByteForByte) {
 TEST(ImagingDib, RefusesUnreadableDibs) {
     HGLOBAL good = ImageToDib(Sample(), 24);
     std::vector<BYTE> bytes = Bytes(good);
+    EXPECT_TRUE(IsPackedDib(bytes.data(), bytes.size()));
     GlobalFree(good);
     auto patched = [&](size_t at, DWORD v) {
         std::vector<BYTE> b = bytes;
@@ -277,6 +278,7 @@ TEST(ImagingDib, RefusesUnreadableDibs) {
     };
     for (size_t i = 0; i < bad.size(); ++i) {
         SCOPED_TRACE(i);
+        EXPECT_FALSE(IsPackedDib(bad[i].data(), bad[i].size()));
         IMAGE_BITMAP bmp{};
         EXPECT_EQ(ImageConvertFromDIB(&bmp, Global(bad[i])), IMAGE_ERROR_BITMAP);
         EXPECT_EQ(bmp.Data, nullptr);
