@@ -1,0 +1,20 @@
+// Faces: the Windows face names the system uses, mapped to installed fonts, and the project's
+// own gaiji face.
+#pragma once
+#include "platform/gdi/GdiTypes.h"
+
+#include <QString>
+
+// Registers the project's fonts (the gaiji face "Orvane Gaiji") with Qt. Programs call it at start;
+// the layer also calls it before it first needs a font. True when the face is available.
+bool RegisterProjectFonts();
+
+// The family that draws a face name (without its leading "@"): "ＭＳ 明朝" → IPAMincho and so on;
+// other names map to themselves.
+QString MapFaceName(const QString& face);
+
+// True when the face (a Windows name or a family) can be drawn with a font of that family.
+bool IsFaceInstalled(const QString& face);
+
+// The file the gaiji face was built into (empty when it was not found).
+QString GaijiFontPath();

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "tests/platform/gdi/GdiTestUtil.h"
+
+namespace {
+
+TEST(Primitives, LineLeavesOutItsEndPoint) {
+    ImageDC d(20, 20);
+    MoveToEx(d.dc, 2, 5, nullptr);
+    LineTo(d.dc, 10, 5);
+    EXPECT_EQ(d.row(5, 0, 12), "..########..");
+    POINT cur;
+    GetCurrentPositionEx(d.dc, &cur);
+    EXPECT_EQ(cur.x, 10);
+    // A polyline draws its inner vertices once and leaves out its last point.
+    POINT pts[] = {{2, 10}, {6, 10}, {6, 14}};
+    Polyline(d.dc, pts, 3);
+    EXPECT_TRUE(d.ink(6, 10));
+    EXPECT_TRUE(d.ink(6, 13));
+    EXPECT_FALSE(d.ink(6, 14));
+}
+
+TEST(Primitives, RectangleLeavesOutRightAndBottom) {
+    ImageDC d(20, 20);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    HGDIOBJ old = SelectObject(d.dc, red);
+    Rectangle(d.dc, 2, 3, 8, 9);
+    EXPECT_EQ(d.inkBox().left, 2);
+    EXPECT_EQ(d.inkBox().top, 3);
+    EXPECT_EQ(d.inkBox().right, 8); // pixels 2..7
+    EXPECT_EQ(d.inkBox().bottom, 9);
+    EXPECT_EQ(d.at(2, 3), RGB(0, 0, 0)); // the pen
+    EXPECT_EQ(d.at(7, 8), RGB(0, 0, 0));
+    EXPECT_EQ(d.at(3, 4), RGB(255, 0, 0)); // the brush inside
+    EXPECT_EQ(d.at(6, 7), RGB(255, 0, 0));
+    // With the null pen the fill shrinks by one each way.
+    PatBlt(d.dc, 0, 0, 20, 20, WHITENESS);
+    SelectObject(d.dc, GetStockObject(NULL_PEN));
+    Rectangle(d.dc, 2, 3, 8, 9);
+    EXPECT_EQ(d.inkBox().right, 7);
+    EXPECT_EQ(d.inkBox().bottom, 8);
+    SelectObject(d.dc, old);
+    DeleteObject(red);
+}
+
+TEST(Primitives, EllipseStaysInsideItsBox) {
+    ImageDC d(40, 40);
+    SelectObject(d.dc, GetStockObject(BLACK_BRUSH));
+    Ellipse(d.dc, 5, 6, 25, 16);
+    RECT box = d.inkBox();
+    EXPECT_EQ(box.left, 5);
+    EXPECT_EQ(box.top, 6);
+    EXPECT_EQ(box.right, 25);
+    EXPECT_EQ(box.bottom, 16);
+    EXPECT_FALSE(d.ink(5, 6)); // corners stay clear
+    EXPECT_TRUE(d.ink(15, 11));
+}
+
+TEST(Primitives, ArcRunsCounterClockwise) {
+    ImageDC d(41, 41);
+    // From the east ray to the north ray counter-clockwise: the upper-right quarter only.
+    Arc(d.dc, 0, 0, 41, 41, 40, 20, 20, 0);
+    EXPECT_TRUE(d.ink(34, 6));
+    EXPECT_FALSE(d.ink(6, 6));
+    EXPECT_FALSE(d.ink(6, 34));
+    EXPECT_FALSE(d.ink(34, 34));
+    // The reverse order gives the other three quarters.
+    PatBlt(d.dc, 0, 0, 41, 41, WHITENESS);
+    Arc(d.dc, 0, 0, 41, 41, 20, 0, 40, 20);
+    EXPECT_FALSE(d.ink(34, 6));
+    EXPECT_TRUE(d.ink(6, 6));
+    EXPECT_TRUE(d.ink(6, 34));
+    EXPECT_TRUE(d.ink(34, 34));
+    // Equal rays draw the whole ellipse; the current position is left alone.
+    PatBlt(d.dc, 0, 0, 41, 41, WHITENESS);
+    MoveToEx(d.dc, 3, 4, nullptr);
+    Arc(d.dc, 0, 0, 41, 41, 40, 20, 40, 20);
+    EXPECT_TRUE(d.ink(34, 6) && d.ink(6, 6) && d.ink(6, 34) && d.ink(34, 34));
+    POINT cur;
+    GetCurrentPositionEx(d.dc, &cur);
+    EXPECT_EQ(cur.x, 3);
+    EXPECT_EQ(cur.y, 4);
+}
+
+TEST(Primitives, RasterOperations) {
+    ImageDC d(10, 10);
+    SetPixel(d.dc, 1, 1, RGB(0x12, 0x34, 0x56));
+    SetROP2(d.dc, R2_NOT);
+    SelectObject(d.dc, GetStockObject(BLACK_BRUSH));
+    Rectangle(d.dc, 0, 0, 4, 4);
+    EXPECT_EQ(d.at(0, 0), RGB(0, 0, 0));          // white inverted
+    EXPECT_EQ(d.at(1, 1), RGB(0xED, 0xCB, 0xA9)); // every bit inverted
+    Rectangle(d.dc, 0, 0, 4, 4);                  // twice gives the original back
+    EXPECT_EQ(d.at(1, 1), RGB(0x12, 0x34, 0x56));
+    EXPECT_EQ(d.at(3, 3), RGB(255, 255, 255));
+    SetROP2(d.dc, R2_XORPEN);
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0xFF, 0x00, 0x0F));
+    HGDIOBJ old = SelectObject(d.dc, pen);
+    MoveToEx(d.dc, 0, 8, nullptr);
+    LineTo(d.dc, 3, 8);
+    EXPECT_EQ(d.at(0, 8), RGB(0x00, 0xFF, 0xF0));
+    SetROP2(d.dc, R2_NOTXORPEN);
+    MoveToEx(d.dc, 0, 9, nullptr);
+    LineTo(d.dc, 3, 9);
+    EXPECT_EQ(d.at(0, 9), RGB(0xFF, 0x00, 0x0F));
+    SelectObject(d.dc, old);
+    DeleteObject(pen);
+    // PatBlt operations.
+    PatBlt(d.dc, 0, 0, 10, 10, WHITENESS);
+    PatBlt(d.dc, 0, 0, 5, 5, DSTINVERT);
+    EXPECT_EQ(d.at(4, 4), RGB(0, 0, 0));
+    EXPECT_EQ(d.at(5, 5), RGB(255, 255, 255));
+    PatBlt(d.dc, 0, 0, 10, 10, BLACKNESS);
+    EXPECT_EQ(d.at(9, 9), RGB(0, 0, 0));
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    old = SelectObject(d.dc, blue);
+    PatBlt(d.dc, 2, 2, 2, 2, PATCOPY);
+    EXPECT_EQ(d.at(3, 3), RGB(0, 0, 255));
+    EXPECT_EQ(d.at(4, 4), RGB(0, 0, 0));
+    SelectObject(d.dc, old);
+    DeleteObject(blue);
+}
+
+TEST(Primitives, MonochromePatternBrushTakesTextAndBackgroundColours) {
+    const WORD rows[8] = {0x0F, 0xF0, 0x0F, 0xF0, 0x0F, 0xF0, 0x0F, 0xF0}; // set bits are white
+    HBITMAP bm = CreateBitmap(8, 8, 1, 1, rows);
+    HBRUSH brush = CreatePatternBrush(bm);
+    ImageDC d(16, 8);
+    SetTextColor(d.dc, RGB(255, 0, 0));
+    SetBkColor(d.dc, RGB(0, 0, 255));
+    RECT r{0, 0, 16, 8};
+    FillRect(d.dc, &r, brush);
+    EXPECT_EQ(d.at(0, 0), RGB(255, 0, 0)); // bit 0: text colour
+    EXPECT_EQ(d.at(4, 0), RGB(0, 0, 255)); // bit 1: background colour
+    EXPECT_EQ(d.at(0, 1), RGB(0, 0, 255));
+    EXPECT_EQ(d.at(8, 0), RGB(255, 0, 0)); // repeats every 8 pixels
+    DeleteObject(brush);
+    DeleteObject(bm);
+}
+
+TEST(Primitives, BlitsBetweenMonochromeAndColour) {
+    ImageDC mono(8, 1, 1);
+    SetPixel(mono.dc, 0, 0, RGB(0, 0, 0));
+    ImageDC color(8, 1);
+    SetTextColor(color.dc, RGB(255, 0, 0));
+    SetBkColor(color.dc, RGB(0, 255, 0));
+    BitBlt(color.dc, 0, 0, 8, 1, mono.dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(color.at(0, 0), RGB(255, 0, 0)); // black: text colour
+    EXPECT_EQ(color.at(1, 0), RGB(0, 255, 0)); // white: background colour
+    // Colour to monochrome: the source's background colour becomes white.
+    SetBkColor(color.dc, RGB(255, 0, 0));
+    BitBlt(mono.dc, 0, 0, 8, 1, color.dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(mono.at(0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(mono.at(1, 0), RGB(0, 0, 0));
+    // SRCINVERT twice restores.
+    ImageDC a(4, 4);
+    SetPixel(a.dc, 1, 1, RGB(10, 20, 30));
+    ImageDC b(4, 4);
+    BitBlt(b.dc, 0, 0, 4, 4, a.dc, 0, 0, SRCINVERT);
+    BitBlt(b.dc, 0, 0, 4, 4, a.dc, 0, 0, SRCINVERT);
+    EXPECT_EQ(b.at(1, 1), RGB(255, 255, 255));
+    StretchBlt(b.dc, 0, 0, 4, 4, a.dc, 1, 1, 1, 1, SRCCOPY);
+    EXPECT_EQ(b.at(3, 3), RGB(10, 20, 30));
+}
+
+TEST(Primitives, ObjectsSelectAndDelete) {
+    ImageDC d(4, 4);
+    HPEN pen = CreatePen(PS_DASH, 3, RGB(1, 2, 3));
+    HGDIOBJ old = SelectObject(d.dc, pen);
+    EXPECT_EQ(GetObjectType(old), (DWORD)OBJ_PEN);
+    LOGPEN lp;
+    EXPECT_EQ(GetObjectA(pen, sizeof lp, &lp), (int)sizeof lp);
+    EXPECT_EQ(lp.lopnStyle, (UINT)PS_DASH);
+    EXPECT_EQ(lp.lopnWidth.x, 3);
+    EXPECT_EQ(lp.lopnColor, RGB(1, 2, 3));
+    EXPECT_EQ(SelectObject(d.dc, old), (HGDIOBJ)pen);
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_FALSE(DeleteObject(pen));                      // gone
+    EXPECT_TRUE(DeleteObject(GetStockObject(BLACK_PEN))); // stock objects stay
+    EXPECT_EQ(GetObjectType(GetStockObject(BLACK_PEN)), (DWORD)OBJ_PEN);
+    // A selected bitmap cannot be deleted.
+    EXPECT_FALSE(DeleteObject(d.bitmap));
+    BITMAP bm;
+    GetObjectA(d.bitmap, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmWidth, 4);
+    EXPECT_EQ(bm.bmBitsPixel, 32);
+    HBITMAP m = CreateBitmap(9, 2, 1, 1, nullptr);
+    GetObjectA(m, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmBitsPixel, 1);
+    EXPECT_EQ(bm.bmWidthBytes, 2);
+    DeleteObject(m);
+}
+
+} // namespace

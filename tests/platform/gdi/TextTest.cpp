@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "tests/platform/gdi/GdiTestUtil.h"
+
+#include <cstring>
+
+namespace {
+
+HFONT Font(const char* faceUtf8, LONG height, LONG width = 0, LONG escapement = 0, BYTE italic = 0) {
+    LOGFONTA lf{};
+    lf.lfHeight = height, lf.lfWidth = width, lf.lfEscapement = lf.lfOrientation = escapement;
+    lf.lfWeight = FW_NORMAL, lf.lfItalic = italic;
+    std::string face = Ansi(faceUtf8);
+    std::strncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+    return CreateFontIndirectA(&lf);
+}
+
+TEST(Text, HeightRulesOnRealFonts) {
+    ImageDC d(10, 10);
+    HFONT em = Font("ＭＳ 明朝", -20);
+    HGDIOBJ old = SelectObject(d.dc, em);
+    TEXTMETRICA tm;
+    GetTextMetricsA(d.dc, &tm);
+    EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 20); // negative: the em height
+    SIZE s;
+    GetTextExtentPoint32W(d.dc, u"あい", 2, &s);
+    EXPECT_EQ(s.cx, 40); // full-width characters advance one em
+    GetTextExtentPoint32W(d.dc, u"ab", 2, &s);
+    EXPECT_EQ(s.cx, 20); // the monospaced face's half-width letters
+    HFONT cell = Font("ＭＳ 明朝", 22);
+    SelectObject(d.dc, cell);
+    GetTextMetricsA(d.dc, &tm);
+    EXPECT_EQ(tm.tmHeight, 22); // positive: the cell height
+    // The record keeps the name as given.
+    LOGFONTA lf;
+    GetObjectA(cell, sizeof lf, &lf);
+    EXPECT_EQ(std::string(lf.lfFaceName), Ansi("ＭＳ 明朝"));
+    SelectObject(d.dc, old);
+    DeleteObject(em);
+    DeleteObject(cell);
+}
+
+TEST(Text, WidthCondensesAndExpands) {
+    ImageDC d(10, 10);
+    HFONT natural = Font("ＭＳ 明朝", -20);
+    HFONT half = Font("ＭＳ 明朝", -20, 5);
+    HFONT twice = Font("ＭＳ 明朝", -20, 20);
+    SIZE a, b, c;
+    HGDIOBJ old = SelectObject(d.dc, natural);
+    GetTextExtentPoint32W(d.dc, u"漢字", 2, &a);
+    SelectObject(d.dc, half);
+    GetTextExtentPoint32W(d.dc, u"漢字", 2, &b);
+    SelectObject(d.dc, twice);
+    GetTextExtentPoint32W(d.dc, u"漢字", 2, &c);
+    EXPECT_EQ(a.cx, 40);
+    EXPECT_EQ(b.cx, 20);
+    EXPECT_EQ(c.cx, 80);
+    EXPECT_EQ(a.cy, c.cy);
+    SelectObject(d.dc, old);
+    DeleteObject(natural), DeleteObject(half), DeleteObject(twice);
+}
+
+TEST(Text, InkFallsWhereTheAlignmentSays) {
+    ImageDC d(120, 60);
+    HFONT f = Font("ＭＳ ゴシック", -24);
+    SelectObject(d.dc, f);
+    SetBkMode(d.dc, TRANSPARENT);
+    TextOutW(d.dc, 10, 10, u"田", 1);
+    RECT box = d.inkBox();
+    EXPECT_GE(box.left, 10);
+    EXPECT_LE(box.right, 34);
+    EXPECT_GE(box.top, 10);
+    EXPECT_LE(box.bottom, 10 + 24 + 4);
+    PatBlt(d.dc, 0, 0, 120, 60, WHITENESS);
+    SetTextAlign(d.dc, TA_RIGHT | TA_BASELINE);
+    TextOutW(d.dc, 100, 40, u"田", 1);
+    box = d.inkBox();
+    EXPECT_LE(box.right, 100);
+    EXPECT_GE(box.left, 76);
+    EXPECT_LE(box.bottom, 44); // little below the baseline
+    EXPECT_LT(box.top, 30);
+    SelectObject(d.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(f);
+}
+
+// In a vertical face at escapement 2700 the text runs downward; a CJK character stands upright
+// (its horizontal stroke stays horizontal), a Latin letter lies on its side.
+TEST(Text, VerticalFaceTurnsLatinAndKeepsKanjiUpright) {
+    ImageDC d(60, 120);
+    HFONT f = Font("@ＭＳ 明朝", -40, 0, 2700);
+    SelectObject(d.dc, f);
+    SetBkMode(d.dc, TRANSPARENT);
+    TextOutW(d.dc, 50, 5, u"一", 1);
+    RECT kanji = d.inkBox();
+    EXPECT_GT(kanji.right - kanji.left, 3 * (kanji.bottom - kanji.top)); // "一" is a wide flat stroke
+    PatBlt(d.dc, 0, 0, 60, 120, WHITENESS);
+    TextOutW(d.dc, 50, 5, u"-", 1);
+    RECT dash = d.inkBox();
+    EXPECT_GT(dash.bottom - dash.top, 2 * (dash.right - dash.left)); // "-" lies along the column
+    // The column grows downward from the reference point and to its left.
+    PatBlt(d.dc, 0, 0, 60, 120, WHITENESS);
+    TextOutW(d.dc, 50, 5, u"一一", 2);
+    RECT two = d.inkBox();
+    EXPECT_GT(two.bottom, 45);
+    EXPECT_LE(two.right, 51);
+    // In the horizontal face at escapement 0 the same "-" is flat.
+    HFONT h = Font("ＭＳ 明朝", -40);
+    SelectObject(d.dc, h);
+    PatBlt(d.dc, 0, 0, 60, 120, WHITENESS);
+    TextOutW(d.dc, 5, 5, u"-", 1);
+    RECT flat = d.inkBox();
+    EXPECT_GT(flat.right - flat.left, flat.bottom - flat.top);
+    SelectObject(d.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(f);
+    DeleteObject(h);
+}
+
+TEST(Text, VerticalFormsComeFromTheFont) {
+    // "、" takes its vertical form: the ink moves from the lower left to the upper right of the cell.
+    ImageDC d(60, 60);
+    HFONT v = Font("@ＭＳ 明朝", -40, 0, 2700);
+    SelectObject(d.dc, v);
+    SetBkMode(d.dc, TRANSPARENT);
+    TextOutW(d.dc, 50, 5, u"、", 1);
+    RECT box = d.inkBox();
+    ASSERT_GT(box.right, box.left);
+    const int cellLeft = 50 - 40, cellTop = 5; // an em square left of the reference, below it
+    EXPECT_GT((box.left + box.right) / 2, cellLeft + 20);
+    EXPECT_LT((box.top + box.bottom) / 2, cellTop + 20);
+    SelectObject(d.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(v);
+}
+
+TEST(Text, EscapementTurnsTheBaseline) {
+    ImageDC d(80, 80);
+    HFONT f = Font("Times New Roman", -20, 0, 900);
+    SelectObject(d.dc, f);
+    SetBkMode(d.dc, TRANSPARENT);
+    TextOutW(d.dc, 40, 70, u"HHHH", 4); // runs upward
+    RECT box = d.inkBox();
+    EXPECT_GT(box.bottom - box.top, 2 * (box.right - box.left));
+    EXPECT_LE(box.bottom, 71);
+    EXPECT_GE(box.left, 39); // the cell's top edge lies on the reference point, facing left
+    EXPECT_LE(box.right, 62);
+    SelectObject(d.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(f);
+}
+
+TEST(Text, OpaqueBackgroundFillsTheCell) {
+    ImageDC d(60, 40);
+    HFONT f = Font("ＭＳ ゴシック", -20);
+    SelectObject(d.dc, f);
+    SetBkColor(d.dc, RGB(0, 255, 0));
+    TextOutW(d.dc, 5, 5, u"  ", 2);
+    EXPECT_EQ(d.at(5, 5), RGB(0, 255, 0));
+    EXPECT_EQ(d.at(24, 24), RGB(0, 255, 0));
+    EXPECT_EQ(d.at(4, 5), RGB(255, 255, 255));
+    SelectObject(d.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(f);
+}
+
+} // namespace
