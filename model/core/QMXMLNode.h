@@ -73,6 +73,10 @@ public:
     // child as a tagged object. Archive failures reach the caller (the text traps its own).
     void Serialize(CArchive& ar) override;
 
+    // Parses one XML attribute of an element node into the element's typed members; names
+    // the element does not know are dropped (model/xml/AttributeReader.cpp).
+    static void SetAttribute(CQMXMLNode* pNode, const CStringW& name, const CStringW& value);
+
     int GetType() const { return m_nType; }
     const CStringW& GetText() const { return m_strText; }
 
