@@ -4,6 +4,7 @@
 #include <libxml/tree.h>
 #include <libxml/xmlstring.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace xmldom;
@@ -16,8 +17,13 @@ CDocState::CDocState() {
 
 CDocState::~CDocState() {
     // Parentless nodes first: their names and namespace records may live in the trees below.
-    for (xmlNodePtr n : detached) {
-        if (n->parent) continue;
+    // The roots are all found before any is freed, as freeing one frees what hangs below it.
+    std::vector<xmlNodePtr> roots;
+    for (xmlNodePtr n : detached)
+        if (!n->parent) roots.push_back(n);
+    std::sort(roots.begin(), roots.end());
+    roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
+    for (xmlNodePtr n : roots) {
         if (n->type == XML_ATTRIBUTE_NODE)
             xmlFreeProp((xmlAttrPtr)n);
         else

@@ -5,7 +5,6 @@
 #include <libxml/tree.h>
 
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -22,11 +21,11 @@ struct CDocState {
     void Replace(xmlDocPtr fresh);
     // Remembers a node that has no parent, to be freed with the document object when it still
     // has none then.
-    void Detached(xmlNodePtr n) { detached.insert(n); }
+    void Detached(xmlNodePtr n) { detached.push_back(n); }
 
     xmlDocPtr doc = nullptr;
     std::vector<xmlDocPtr> retired;
-    std::unordered_set<xmlNodePtr> detached;
+    std::vector<xmlNodePtr> detached; // may repeat a node
     // Namespace records undeclared while nodes may still name them.
     std::vector<xmlNsPtr> retiredNs;
     // Prefixed elements made by name whose prefix no ancestor bound yet.

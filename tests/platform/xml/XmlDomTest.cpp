@@ -373,6 +373,11 @@ TEST(XmlDomNodes, NodesOutliveTheirTreeAndMoveBetweenDocuments) {
         kept = doc->documentElement()->firstChild();
         orphan = doc->createElement(u"never-inserted");
         orphan->setAttribute(u"k", u"v");
+        // Built apart and dropped: freed with the document, children and all.
+        IXMLDOMElementPtr loose = doc->createElement(u"loose");
+        loose->appendChild(doc->createElement(u"child"))->appendChild(doc->createTextNode(u"t"));
+        loose->setAttributeNode(doc->createAttribute(u"a"));
+        loose->removeChild(loose->firstChild());
         doc->documentElement()->removeChild(kept);
         // A node of another document arrives as a copy, leaving its old place.
         skeleton->setProperty(u"SelectionNamespaces", u"xmlns:fo='urn:fo'");
