@@ -58,6 +58,10 @@ public:
     CXmlPtr() = default;
     CXmlPtr(std::nullptr_t) {}
     explicit CXmlPtr(const T& obj) : m_obj(obj) {}
+    // From an interface pointer taken from another smart pointer (a null pointer gives null).
+    CXmlPtr(const T* p) {
+        if (p) m_obj = *p;
+    }
     template <class U> CXmlPtr(const CXmlPtr<U>& other) {
         if (other && T::Accepts(other.Object())) m_obj = T(other.Object());
     }
@@ -83,6 +87,10 @@ public:
     explicit operator bool() const { return m_obj.IsValid(); }
     bool operator!() const { return !m_obj.IsValid(); }
     const T& Object() const { return m_obj; }
+    // The interface pointer, for functions that take one; valid while this pointer lives and
+    // refers to the same node.
+    T* GetInterfacePtr() const { return m_obj.IsValid() ? &m_obj : nullptr; }
+    operator T*() const { return GetInterfacePtr(); }
     template <class U> bool operator==(const CXmlPtr<U>& o) const { return m_obj.IsSame(o.Object()); }
     template <class U> bool operator!=(const CXmlPtr<U>& o) const { return !m_obj.IsSame(o.Object()); }
     bool operator==(std::nullptr_t) const { return !m_obj.IsValid(); }

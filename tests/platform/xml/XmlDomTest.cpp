@@ -398,6 +398,12 @@ TEST(XmlDomNodes, NodesOutliveTheirTreeAndMoveBetweenDocuments) {
     EXPECT_FALSE(IXMLDOMElementPtr(text));
     EXPECT_TRUE(IXMLDOMTextPtr(text));
     EXPECT_FALSE(IXMLDOMCDATASectionPtr(text));
+    // Raw interface pointers pass through functions and back into smart pointers.
+    IXMLDOMDocument* rawDoc = skeleton;
+    IXMLDOMDocumentPtr back(rawDoc);
+    EXPECT_EQ(back, skeleton);
+    EXPECT_EQ(back->documentElement()->nodeName(), u"fo:root");
     IXMLDOMDocumentPtr plain;
+    EXPECT_EQ(plain.GetInterfacePtr(), nullptr);
     EXPECT_EQ(plain.CreateInstance(u"Nothing.Here"), REGDB_E_CLASSNOTREG);
 }
