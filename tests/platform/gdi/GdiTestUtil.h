@@ -5,7 +5,9 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/win/Win.h"
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 // A memory context holding a white colour bitmap of the given size.
 struct ImageDC {
