@@ -130,6 +130,13 @@ public:
 
     int RenumberSerials(int next, int style, int kind, int width);
 
+    // Styles of the question numbers below this node (the sheet's numbering commands); defined
+    // with the number classes.
+    void SetBigNumberStyleAll(int style);
+    void SetSmallNumberStyleAll(int style);
+    int FindBigNumberStyle();
+    int FindSmallNumberStyle();
+
     // Restores every block to its constructed defaults (not the tree fields).
     void ResetNodeFormat();
 

@@ -1,0 +1,616 @@
+#include "model/sheet/EditPrint.h"
+
+#include "model/draw/Mapper.h"
+#include "model/edit/EditHooks.h"
+#include "model/sheet/EditSentence.h"
+#include "model/sheet/EditTable.h"
+
+#include <cstdio>
+#include <cstring>
+
+IMPLEMENT_SERIAL(CEditPrint, CEditContainer, 1)
+
+CEditNode* FindEmptyFloat(CEditNode* pSheetRoot) {
+    if (!pSheetRoot || NodeTypeOf(pSheetRoot) != NodeCode::EditPrint) return nullptr;
+    return static_cast<CEditPrint*>(pSheetRoot)->FindEmptyFloat();
+}
+
+void SetNameFieldPlaced(CEditNode* pSheetRoot, int placement, BOOL placed) {
+    if (!pSheetRoot || NodeTypeOf(pSheetRoot) != NodeCode::EditPrint) return;
+    static_cast<CEditPrint*>(pSheetRoot)->SetPageNameField(placement, placed ? 1 : 0);
+}
+
+CEditPrint::CEditPrint()
+    : CEditContainer(NodeCode::EditPrint), m_pPartIndex(nullptr), m_nPageGapX(500), m_nPageGapY(500),
+      m_nPageCount(1), m_NameLayer(0), m_nLayoutMode(0), m_nIdListForm(1), m_pPartCache(nullptr),
+      m_nLayoutDepth(0) {
+    m_Layout.bCaretStop = 0;
+    m_NameLayer.m_Layout.bCaretStop = 0;
+    memset(m_PageRecords, 0, sizeof m_PageRecords);
+}
+
+CEditPrint::~CEditPrint() {
+    ClearIdList();
+    delete m_pPartIndex;
+    m_pPartIndex = nullptr;
+    for (CEditNode* p : m_Retired)
+        if (!p->GetParent()) delete p;
+    m_Retired.clear();
+}
+
+// --- page geometry ---
+
+SIZE CEditPrint::GetPageSize(SIZE* pOut) {
+    SIZE s = {m_PageSize.m_width, m_PageSize.m_height};
+    if (pOut) *pOut = s;
+    return s;
+}
+
+void CEditPrint::SetPageSize(const SIZE& size) {
+    m_PageSize.m_width = size.cx;
+    m_PageSize.m_height = size.cy;
+}
+
+void CEditPrint::GetMargins(RECT* pOut) {
+    pOut->left = m_MarginAttr.m_left;
+    pOut->top = m_MarginAttr.m_top;
+    pOut->right = m_MarginAttr.m_right;
+    pOut->bottom = m_MarginAttr.m_bottom;
+}
+
+void CEditPrint::SetMargins(const RECT& m) {
+    m_MarginAttr.m_left = m.left;
+    m_MarginAttr.m_top = m.top;
+    m_MarginAttr.m_right = m.right;
+    m_MarginAttr.m_bottom = m.bottom;
+}
+
+void CEditPrint::GetTextAreaSize(SIZE* pOut) {
+    pOut->cx = m_PageSize.m_width - m_MarginAttr.m_left - m_MarginAttr.m_right;
+    pOut->cy = m_PageSize.m_height - m_MarginAttr.m_top - m_MarginAttr.m_bottom;
+}
+
+void CEditPrint::GetDocumentExtent(SIZE* pOut) {
+    pOut->cx = m_nPageGapX + m_PageSize.m_width + 3000;
+    pOut->cy = (m_nPageGapY + m_PageSize.m_height) * m_nPageCount + 3000;
+}
+
+int CEditPrint::GetPageNameField(int page) const {
+    return page >= 1 && page <= SHEET_PAGE_RECORDS ? m_PageRecords[page - 1][0] : 0;
+}
+
+void CEditPrint::SetPageNameField(int page, int flag) {
+    if (page >= 1 && page <= SHEET_PAGE_RECORDS) m_PageRecords[page - 1][0] = flag;
+}
+
+void CEditPrint::SetLayoutDirty(BOOL dirty) {
+    m_Layout.bRelayout = dirty;
+    m_NameTemplate.SetRelayoutDeep(dirty);
+    for (int i = 0; i < m_NameLayer.GetChildCount(); ++i) m_NameLayer.GetEditChild(i)->SetRelayoutDeep(dirty);
+    for (int i = 0; i < GetChildCount(); ++i) GetEditChild(i)->SetRelayoutDeep(dirty);
+}
+
+// --- pagination ---
+
+namespace {
+
+struct PageState {
+    int p = 1, c = 0, cx = 0, rx = 0, ry = 0, rh = 0, pw = 0, nf = 0, n = 0;
+    bool pageBreak = false;
+    int boxesInColumn = 0; // boxes other than the name field in the current column
+};
+
+int BoxHeight(CEditNode* pNode, int box) {
+    if (!(NodeTypeOf(pNode) & NodeBits::Container) && NodeTypeOf(pNode) != NodeCode::EditPrint)
+        return box == 0 ? pNode->m_Layout.nHeight : 0;
+    CEditContainer* c = static_cast<CEditContainer*>(pNode);
+    return box < c->GetBoxCount() ? c->GetBox(box)->m_Layout.nHeight : 0;
+}
+
+int BoxWidth(CEditNode* pNode, int box) {
+    if (!(NodeTypeOf(pNode) & NodeBits::Container)) return box == 0 ? pNode->m_Layout.nWidth : 0;
+    CEditContainer* c = static_cast<CEditContainer*>(pNode);
+    return box < c->GetBoxCount() ? c->GetBox(box)->m_Layout.nWidth : 0;
+}
+
+int BoxCount(CEditNode* pNode) {
+    if (!(NodeTypeOf(pNode) & NodeBits::Container)) return 1;
+    return static_cast<CEditContainer*>(pNode)->GetBoxCount();
+}
+
+} // namespace
+
+// One walk for both passes: Layout measures each child where its first box will stand and
+// counts the pages; Arrange places every box. The rules are those of the sheet's pagination:
+// boxes fill a column top to bottom, narrow boxes stand side by side in rows, a box that does
+// not fit goes to the next column or page, and a visible page break ends its page.
+void CEditPrint::Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMapper, int vertical) {
+    SIZE area;
+    GetTextAreaSize(&area);
+    const int W = area.cx, H = area.cy;
+    const int C = GetColumnCount();
+    const int gap = m_PageSize.m_columnGap;
+    const int Wc = C == 1 ? W : (W - (C - 1) * gap) / C;
+    const int spacing = m_LineSpacingAttr.m_spacing;
+    const int letter = m_DecorationAttr.m_letterSpacing;
+    PageState s;
+    *pPages = 1;
+
+    // Places (or, while measuring, only accounts for) one box.
+    auto put = [&](CEditNode* node, int box, int h, int w, int chosen) {
+        if (place) {
+            EDIT_LAYOUT_CONTEXT c = ZeroLayoutContext();
+            c.nAvailWidth = chosen - s.rx;
+            c.nFullWidth = chosen;
+            c.nAvailHeight = H;
+            c.nPage = s.p;
+            c.nBox = box;
+            c.x = m_MarginAttr.m_left + m_nPageGapX + s.cx + s.rx;
+            c.y = (s.p - 1) * m_PageSize.m_height + s.p * m_nPageGapY + m_MarginAttr.m_top + s.ry;
+            c.nLineSpacing = spacing;
+            c.nLetterSpacing = letter;
+            node->m_Layout.nPage = s.p;
+            node->Arrange(&c, vertical);
+            if ((NodeTypeOf(node) & NodeBits::Container) && box < BoxCount(node))
+                static_cast<CEditContainer*>(node)->GetBox(box)->m_Layout.nPage = s.p;
+        }
+        s.pw = w;
+        if (h > s.rh) s.rh = h;
+    };
+    // The page's name field, when it has one; false when the layer has none left for it.
+    auto nameField = [&]() -> bool {
+        if (!GetPageNameField(s.p)) return true;
+        // Arranging stops where a flagged page has no name field left; measuring goes on.
+        if (s.n >= m_NameLayer.GetChildCount()) return !place;
+        CEditNode* f = m_NameLayer.GetEditChild(s.n++);
+        const int h = BoxHeight(f, 0);
+        put(f, 0, h, W, W);
+        s.nf = h;
+        return true;
+    };
+    auto newPage = [&]() -> bool {
+        ++s.p;
+        s.c = 0;
+        s.cx = s.rx = s.ry = s.rh = s.nf = 0;
+        s.pageBreak = false;
+        s.boxesInColumn = 0;
+        return nameField();
+    };
+    // Steps 4 to 7 for one box of a child.
+    auto placeBox = [&](CEditNode* node, int box) -> bool {
+        const int h = BoxHeight(node, box), w = BoxWidth(node, box);
+        bool fresh = false;
+        if (s.ry + s.rh + h > H && s.boxesInColumn > 0) {
+            if (++s.c < C) {
+                s.cx += gap + Wc;
+                s.rx = s.rh = s.pw = 0;
+                s.ry = s.nf;
+                s.boxesInColumn = 0;
+            } else {
+                if (!newPage()) return false;
+                fresh = true;
+            }
+        }
+        if (!fresh && s.pageBreak) {
+            if (!newPage()) return false;
+            fresh = true;
+        }
+        if (s.rx + s.pw + w > Wc || (fresh && s.rh > 0)) {
+            s.ry += s.rh;
+            s.rx = s.rh = 0;
+        } else if (fresh) {
+            s.rx = 0;
+        } else {
+            s.rx += s.pw;
+        }
+        put(node, box, h, w, Wc);
+        ++s.boxesInColumn;
+        return true;
+    };
+
+    bool ok = nameField();
+    for (int i = 0; ok && i < GetChildCount(); ++i) {
+        CEditNode* child = GetEditChild(i);
+        if (!place) {
+            EDIT_LAYOUT_CONTEXT c = ZeroLayoutContext();
+            c.nAvailWidth = Wc;
+            c.nFullWidth = W;
+            c.nAvailHeight = c.nColumnHeight = H;
+            c.nColumnWidth = Wc;
+            c.nPage = s.p;
+            c.nColumn = s.c + 1;
+            int y = s.ry + s.rh;
+            if (s.pageBreak) {
+                y = 0;
+                if (GetPageNameField(s.p + 1) && s.n < m_NameLayer.GetChildCount())
+                    y = BoxHeight(m_NameLayer.GetEditChild(s.n), 0);
+            }
+            c.y = y;
+            c.nLineSpacing = spacing;
+            c.nLetterSpacing = letter;
+            child->Layout(pDC, pMapper, &c);
+        }
+        if (!child->IsVisible()) continue;
+        if (!place) {
+            if (child->m_Layout.nWidth > m_Layout.nWidth) m_Layout.nWidth = child->m_Layout.nWidth;
+            m_Layout.nHeight += child->m_Layout.nHeight;
+        }
+        const int boxes = BoxCount(child);
+        for (int b = 0; ok && b < boxes; ++b) ok = placeBox(child, b);
+        if (NodeTypeOf(child) == NodeCode::EditKaiPage && boxes > 0) s.pageBreak = true;
+    }
+    *pPages = ok ? s.p : -1;
+}
+
+void CEditPrint::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) {
+    std::unordered_map<PartKey, std::vector<CEditSentence*>, PartKeyHash> cache;
+    try {
+        SIZE area;
+        GetTextAreaSize(&area);
+        const int W = area.cx, H = area.cy;
+        m_Layout.nWidth = W;
+        m_Layout.nHeight = 0;
+
+        for (int i = 0; i < GetChildCount(); ++i) {
+            CEditNode* c = GetEditChild(i);
+            if (NodeTypeOf(c) != NodeCode::EditSentence) continue;
+            CEditSentence* s = static_cast<CEditSentence*>(c);
+            cache[PartKey{s->m_nBigIndex, s->m_nSmallIndex}].push_back(s);
+        }
+        m_pPartCache = &cache;
+
+        EDIT_LAYOUT_CONTEXT nc = ZeroLayoutContext();
+        nc.nAvailWidth = nc.nFullWidth = nc.nColumnWidth = W;
+        nc.nAvailHeight = nc.nColumnHeight = H;
+        nc.nPage = nc.nColumn = 1;
+        nc.nLineSpacing = m_LineSpacingAttr.m_spacing;
+        nc.nLetterSpacing = m_DecorationAttr.m_letterSpacing;
+        {
+            EDIT_LAYOUT_CONTEXT c = nc;
+            m_NameTemplate.Layout(pDC, pMapper, &c);
+        }
+        for (int i = 0; i < m_NameLayer.GetChildCount(); ++i) {
+            EDIT_LAYOUT_CONTEXT c = nc;
+            m_NameLayer.GetEditChild(i)->Layout(pDC, pMapper, &c);
+        }
+
+        int pages = 1;
+        Paginate(false, &pages, pDC, pMapper, pMapper ? pMapper->m_bVertical : 0);
+        m_pPartCache = nullptr;
+        if (pages < 1) pages = 1;
+
+        const int M = m_NameLayer.GetChildCount();
+        if (pages < M) {
+            for (int k = pages; k < M; ++k) m_NameLayer.GetEditChild(k)->m_Layout.nHidden = 2;
+        } else {
+            bool changed = false;
+            for (int k = 0; k < M; ++k) {
+                CEditNode* f = m_NameLayer.GetEditChild(k);
+                if (f->m_Layout.nHidden) {
+                    f->m_Layout.nHidden = 0;
+                    f->SetRelayoutDeep(TRUE);
+                    changed = true;
+                }
+            }
+            if (changed && m_nLayoutDepth == 0) {
+                ++m_nLayoutDepth;
+                Layout(pDC, pMapper, pCtx);
+                --m_nLayoutDepth;
+            }
+        }
+        m_Layout.bRelayout = 0;
+    } catch (...) {
+    }
+    m_pPartCache = nullptr;
+}
+
+int CEditPrint::Arrange(EDIT_LAYOUT_CONTEXT*, int vertical) {
+    try {
+        int pages = 0;
+        Paginate(true, &pages, nullptr, nullptr, vertical);
+        if (pages > 0) m_nPageCount = pages;
+    } catch (...) {
+    }
+    return 0;
+}
+
+void CEditPrint::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) {
+    try {
+        for (int i = 0; i < m_NameLayer.GetChildCount(); ++i)
+            m_NameLayer.GetEditChild(i)->Draw(pDC, pMapper, pCtx);
+        for (int i = 0; i < GetChildCount(); ++i) GetEditChild(i)->Draw(pDC, pMapper, pCtx);
+    } catch (...) {
+    }
+}
+
+void CEditPrint::ShareIndent(CEditSentence* pText, int indent) {
+    if (m_pPartCache) {
+        auto it = m_pPartCache->find(PartKey{pText->m_nBigIndex, pText->m_nSmallIndex});
+        if (it != m_pPartCache->end())
+            for (CEditSentence* s : it->second) s->m_nSharedIndent = indent;
+        pText->m_nSharedIndent = indent;
+        return;
+    }
+    for (int i = 0; i < GetChildCount(); ++i) {
+        CEditNode* c = GetEditChild(i);
+        if (NodeTypeOf(c) != NodeCode::EditSentence) continue;
+        CEditSentence* s = static_cast<CEditSentence*>(c);
+        if (s->m_nBigIndex == pText->m_nBigIndex && s->m_nSmallIndex == pText->m_nSmallIndex)
+            s->m_nSharedIndent = indent;
+    }
+}
+
+// --- printing ---
+
+void CEditPrint::ArrangePrintPage(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
+    try {
+        const int page = pCtx->nPage;
+        SIZE area;
+        GetTextAreaSize(&area);
+        const int W = area.cx, H = area.cy;
+        const int C = GetColumnCount();
+        const int gap = m_PageSize.m_columnGap;
+        const int Wc = C == 1 ? W : (W - (C - 1) * gap) / C;
+        int c = 0, cx = 0, rx = 0, ry = 0, rh = 0, pw = 0, nf = 0, inColumn = 0;
+        auto put = [&](CEditNode* node, int box, int h, int w, int chosen) {
+            EDIT_LAYOUT_CONTEXT ctx = ZeroLayoutContext();
+            ctx.nAvailWidth = chosen - rx;
+            ctx.nFullWidth = chosen;
+            ctx.nAvailHeight = H;
+            ctx.nPage = page;
+            ctx.nBox = box;
+            ctx.x = m_MarginAttr.m_left + cx + rx;
+            ctx.y = m_MarginAttr.m_top + ry;
+            ctx.nLineSpacing = m_LineSpacingAttr.m_spacing;
+            ctx.nLetterSpacing = m_DecorationAttr.m_letterSpacing;
+            node->Arrange(&ctx, vertical);
+            pw = w;
+            if (h > rh) rh = h;
+        };
+        if (GetPageNameField(page)) {
+            for (int k = 0; k < m_NameLayer.GetChildCount(); ++k) {
+                CEditNode* f = m_NameLayer.GetEditChild(k);
+                if (f->m_Layout.nPage != page || !f->IsVisible()) continue;
+                const int h = BoxHeight(f, 0);
+                put(f, 0, h, W, W);
+                nf = h;
+                break;
+            }
+        }
+        for (int i = 0; i < GetChildCount(); ++i) {
+            CEditNode* child = GetEditChild(i);
+            if (!child->IsVisible() || !(NodeTypeOf(child) & NodeBits::Container)) continue;
+            CEditContainer* cont = static_cast<CEditContainer*>(child);
+            for (int b = 0; b < cont->GetBoxCount(); ++b) {
+                if (cont->GetBox(b)->m_Layout.nPage != page) continue;
+                const int h = BoxHeight(child, b), w = BoxWidth(child, b);
+                if (ry + rh + h > H && inColumn > 0) {
+                    if (++c >= C) {
+                        c = 0;
+                        cx = 0;
+                    } else {
+                        cx += gap + Wc;
+                    }
+                    rx = rh = pw = 0;
+                    ry = nf;
+                    inColumn = 0;
+                }
+                if (rx + pw + w > Wc) {
+                    ry += rh;
+                    rx = rh = 0;
+                } else {
+                    rx += pw;
+                }
+                put(child, b, h, w, Wc);
+                ++inColumn;
+            }
+        }
+    } catch (...) {
+    }
+}
+
+void CEditPrint::DrawPrintPage(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) {
+    try {
+        const int page = pCtx->nPage;
+        if (GetPageNameField(page)) {
+            for (int k = 0; k < m_NameLayer.GetChildCount(); ++k) {
+                CEditNode* f = m_NameLayer.GetEditChild(k);
+                if (f->m_Layout.nPage != page) continue;
+                EDIT_LAYOUT_CONTEXT c = ZeroLayoutContext();
+                f->Draw(pDC, pMapper, &c);
+            }
+        }
+        for (int i = 0; i < GetChildCount(); ++i) {
+            CEditNode* child = GetEditChild(i);
+            if (!(NodeTypeOf(child) & NodeBits::Container)) continue;
+            CEditContainer* cont = static_cast<CEditContainer*>(child);
+            bool onPage = false;
+            for (int b = 0; b < cont->GetBoxCount() && !onPage; ++b)
+                onPage = cont->GetBox(b)->m_Layout.nPage == page;
+            if (!onPage) continue;
+            CEditNode* seed = nullptr;
+            for (int k = child->GetChildCount() - 1; k >= 0; --k) {
+                CEditNode* sub = child->GetEditChild(k);
+                if (sub->m_Layout.nPage < page) {
+                    seed = sub;
+                    break;
+                }
+            }
+            for (int b = 0; b < cont->GetBoxCount(); ++b) {
+                if (cont->GetBox(b)->m_Layout.nPage != page) continue;
+                LONG filter[2] = {0, b};
+                EDIT_LAYOUT_CONTEXT c = ZeroLayoutContext();
+                c.pFilter = filter;
+                c.pLastDrawn = seed;
+                child->Draw(pDC, pMapper, &c);
+                seed = c.pLastDrawn;
+            }
+        }
+    } catch (...) {
+    }
+}
+
+// --- hit tests ---
+
+CEditNode* CEditPrint::HitTest(int x, int y, int* pAfter) {
+    try {
+        const int n = GetChildCount();
+        for (int i = 0; i < n; ++i) {
+            CEditNode* c = GetEditChild(i);
+            if (!c->IsVisible()) continue;
+            if (CEditNode* hit = c->HitTest(x, y, pAfter)) return hit;
+        }
+        for (int i = 0; i < n; ++i) {
+            CEditNode* c = GetEditChild(i);
+            if (!c->IsVisible() || !(NodeTypeOf(c) & NodeBits::Container)) continue;
+            CEditContainer* cont = static_cast<CEditContainer*>(c);
+            for (int b = 0; b < cont->GetBoxCount(); ++b) {
+                const RECT& r = cont->GetBox(b)->m_Layout.rcNode;
+                if (r.top < y && y < r.bottom) {
+                    if (x < r.left) return c->HitTest(r.left + 1, y, pAfter);
+                    goto backward;
+                }
+            }
+        }
+    backward:
+        for (int i = n - 1; i >= 0; --i) {
+            CEditNode* c = GetEditChild(i);
+            if (!c->IsVisible() || !(NodeTypeOf(c) & NodeBits::Container)) continue;
+            CEditContainer* cont = static_cast<CEditContainer*>(c);
+            for (int b = cont->GetBoxCount() - 1; b >= 0; --b) {
+                const RECT& r = cont->GetBox(b)->m_Layout.rcNode;
+                if (r.top < y && y < r.bottom) {
+                    if (r.right < x) return c->HitTest(r.right - 1, y, pAfter);
+                    return nullptr;
+                }
+            }
+        }
+    } catch (...) {
+    }
+    return nullptr;
+}
+
+CEditNode* CEditPrint::HitTestField(int x, int y, BOOL* pAfter) {
+    for (int i = 0; i < GetChildCount(); ++i) {
+        CEditNode* c = GetEditChild(i);
+        if (!c->IsVisible()) continue;
+        const RECT& r = c->m_Layout.rcNode;
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
+            if (pAfter) *pAfter = x > r.left + (r.right - r.left) / 2;
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+CEditNode* CEditPrint::HitTestFloating(int x, int y, int* pAfter) {
+    for (int i = 0; i < m_NameLayer.GetChildCount(); ++i) {
+        CEditNode* f = m_NameLayer.GetEditChild(i);
+        if (f->HitTest(x, y, pAfter)) return f;
+    }
+    return nullptr;
+}
+
+namespace {
+
+bool FindWideTable(CEditNode* p, int columnWidth) {
+    for (int i = 0; i < p->GetChildCount(); ++i) {
+        CEditNode* c = p->GetEditChild(i);
+        if (!c->IsVisible()) continue;
+        if (NodeTypeOf(c) == NodeCode::EditTable) {
+            if (c->m_Layout.rcNode.right - c->m_Layout.rcNode.left > columnWidth) return true;
+            continue;
+        }
+        if (FindWideTable(c, columnWidth)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+BOOL CEditPrint::HasOverflowingTable(int columns) {
+    if (columns <= 1) return FALSE;
+    SIZE area;
+    GetTextAreaSize(&area);
+    const int Wc = (area.cx - (columns - 1) * m_PageSize.m_columnGap) / columns;
+    return FindWideTable(this, Wc) ? TRUE : FALSE;
+}
+
+CEditNode* CEditPrint::FindEmptyFloat() {
+    CEditNode* found = nullptr;
+    for (int i = 0; i < GetChildCount(); ++i) {
+        CEditNode* p = GetEditChild(i);
+        if (NodeTypeOf(p) != NodeCode::EditSentence) continue;
+        for (int k = 0; k < p->GetChildCount(); ++k) {
+            CEditNode* f = p->GetEditChild(k);
+            if (NodeTypeOf(f) == NodeCode::EditFloat && f->GetChildCount() <= 1) {
+                found = f;
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+// --- file lists ---
+
+void CEditPrint::SetFilePath(const char* path) {
+    m_strPath = path ? path : "";
+    const std::string& s = m_strPath.str();
+    const size_t slash = s.find_last_of("/\\");
+    std::string dir = slash == std::string::npos ? std::string() : s.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? s : s.substr(slash + 1);
+    std::string drive;
+    if (dir.size() >= 2 && dir[1] == ':') {
+        drive = dir.substr(0, 2);
+        dir = dir.substr(2);
+    }
+    const size_t dot = name.find_last_of('.');
+    std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
+    if (dot != std::string::npos) name = name.substr(0, dot);
+    m_strDrive = CString(drive);
+    m_strDir = CString(dir);
+    m_strFileName = CString(name);
+    m_strExt = CString(ext);
+}
+
+void CEditPrint::AddLoadedFile(const char* path) {
+    m_LoadedFiles.push_back(CString(path ? path : ""));
+}
+
+void CEditPrint::DeleteTempFiles() {
+    for (const CString& f : m_LoadedFiles) remove(f);
+}
+
+void CEditPrint::AddWrittenFile(const char* path) {
+    m_WrittenFiles.push_back(CString(path ? path : ""));
+}
+
+void CEditPrint::ClearWrittenFiles() {
+    m_WrittenFiles.clear();
+}
+
+void CEditPrint::DeleteWrittenFiles() {
+    for (const CString& f : m_WrittenFiles) remove(f);
+}
+
+void CEditPrint::SetPartIndex(CQMXMLNode* pIndex) {
+    if (pIndex == m_pPartIndex) return;
+    delete m_pPartIndex;
+    m_pPartIndex = pIndex;
+}
+
+// --- retired nodes ---
+
+void CEditPrint::RetireNode(CEditNode* pNode) {
+    if (!pNode) return;
+    for (CEditNode* p : m_Retired)
+        if (p == pNode) return;
+    m_Retired.push_back(pNode);
+}
+
+std::vector<CEditNode*> CEditPrint::TakeRetiredNodes() {
+    std::vector<CEditNode*> out;
+    out.swap(m_Retired);
+    return out;
+}

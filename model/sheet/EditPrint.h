@@ -1,0 +1,142 @@
+// The root of a question sheet: the paragraphs as children, and everything that belongs to the
+// sheet as a whole (paper, margins, columns, pages and their name fields, the layout mode of
+// the question parts, the question-ID list, the part index and the document's file lists).
+// Its passes turn the paragraphs into columns and pages.
+#pragma once
+
+#include "model/core/FormatAttr.h"
+#include "model/edit/EditContainer.h"
+#include "model/sheet/EditKimeiran.h"
+#include "model/sheet/MondaiIdData.h"
+#include "platform/afx/String.h"
+
+#include <unordered_map>
+#include <vector>
+
+class CEditSentence;
+
+enum { SHEET_PAGE_RECORDS = 1024 };
+
+class CEditPrint : public CEditContainer {
+    DECLARE_SERIAL(CEditPrint)
+public:
+    CEditPrint();
+    ~CEditPrint() override;
+
+    CEditNode* HitTest(int x, int y, int* pAfter) override;
+    void Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
+    int Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) override;
+    void Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
+
+    // --- page geometry ---
+    SIZE GetPageSize(SIZE* pOut);
+    void SetPageSize(const SIZE& size);
+    void GetMargins(RECT* pOut);
+    void SetMargins(const RECT& margins);
+    void GetTextAreaSize(SIZE* pOut);
+    void GetDocumentExtent(SIZE* pOut);
+    int GetColumnCount() const { return m_PageSize.m_columns < 1 ? 1 : m_PageSize.m_columns; }
+    // Name-field flag of page k (1-based); 0 beyond the page table.
+    int GetPageNameField(int page) const;
+    void SetPageNameField(int page, int flag);
+    void SetLayoutDirty(BOOL dirty);
+
+    // --- hit tests ---
+    CEditNode* HitTestField(int x, int y, BOOL* pAfter);
+    CEditNode* HitTestFloating(int x, int y, int* pAfter);
+
+    // --- printing ---
+    void ArrangePrintPage(EDIT_LAYOUT_CONTEXT* pCtx, int vertical);
+    void DrawPrintPage(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx);
+
+    BOOL HasOverflowingTable(int columns);
+    CEditNode* FindEmptyFloat();
+
+    // --- file lists ---
+    void SetFilePath(const char* path);
+    void AddLoadedFile(const char* path);
+    void DeleteTempFiles();
+    void AddWrittenFile(const char* path);
+    void ClearWrittenFiles();
+    void DeleteWrittenFiles();
+
+    // --- question structure ---
+    int CountBigQuestions();
+    int CountSmallQuestions(int big);
+    CEditSentence* FindBigQuestionPart(int big, int kind);
+    CEditSentence* FindSmallQuestionPart(int big, int small, int kind);
+    int CollectQuestionParts(CEditSentence* pPart, std::vector<CEditNode*>& list);
+    void ArrangeQuestionParts(int mode);
+    // The storage layer's name for the rearrangement.
+    void InsertQuestions(int mode, int) { ArrangeQuestionParts(mode); }
+    void InsertBigQuestion(CEditCaret* pCaret, CEditUndoList* pUndo);
+    void InsertSmallQuestion(int big, CEditCaret* pCaret, CEditUndoList* pUndo);
+    int DeleteBigQuestion(int big, CEditCaret* pCaret, CEditUndoList* pUndo);
+    int DeleteSmallQuestion(int big, int small, CEditCaret* pCaret, CEditUndoList* pUndo);
+    void SwapBigQuestions(int first, int second);
+    void SwapSmallQuestions(int big, int first, int second);
+    void RenumberBigQuestions();
+    void RenumberSmallQuestions(int big);
+
+    // --- question IDs and part paths ---
+    int BuildQuestionIdList();
+    int ApplyQuestionIdList();
+    CEditSentence* FindPartById(const MONDAI_ID_DATA* pId, int kind);
+    int BuildPartPathList();
+    int ApplyPartPathList();
+    void SetPartIndex(CQMXMLNode* pIndex); // takes ownership
+    void ClearIdList();
+
+    // --- nodes taken out of the tree by the sheet itself ---
+    // Page breaks dropped by a rearrangement and paragraphs deleted without an undo list may
+    // still be named by the document's undo history or the caret, so they are never freed
+    // here: they wait in this list until the document takes them over into its own list of
+    // removed nodes (TakeRetiredNodes), or until the sheet is destroyed.
+    void RetireNode(CEditNode* pNode);
+    std::vector<CEditNode*> TakeRetiredNodes();
+    const std::vector<CEditNode*>& GetRetiredNodes() const { return m_Retired; }
+
+    // Gives every part of the paragraph's question the hanging indent of its text (layout).
+    void ShareIndent(CEditSentence* pText, int indent);
+
+public:
+    CPageSizeAttr m_PageSize;
+    CString m_strPath;
+    CString m_strDrive;
+    CString m_strDir;
+    CString m_strFileName;
+    CString m_strExt;
+    CQMXMLNode* m_pPartIndex;
+    CStringW m_strSearchProgId;
+    CStringW m_strSearchInfo;
+    std::vector<MONDAI_ID_DATA*> m_IdList;
+    int m_nPageGapX;
+    int m_nPageGapY;
+    int m_nPageCount;
+    int m_PageRecords[SHEET_PAGE_RECORDS][3];
+    CEditNode m_NameLayer;
+    CEditKimeiran m_NameTemplate;
+    int m_nLayoutMode;
+    int m_nIdListForm;
+    std::vector<CString> m_LoadedFiles;
+    std::vector<CString> m_WrittenFiles;
+
+private:
+    struct PartKey {
+        int big, small;
+        bool operator==(const PartKey& o) const { return big == o.big && small == o.small; }
+    };
+    struct PartKeyHash {
+        size_t operator()(const PartKey& k) const { return (size_t)k.big * 1000003u ^ (size_t)k.small; }
+    };
+    // Paragraphs by question while the sheet lays itself out, so that sharing the indent of
+    // a question stays linear in the sheet.
+    std::unordered_map<PartKey, std::vector<CEditSentence*>, PartKeyHash>* m_pPartCache;
+    std::vector<CEditNode*> m_Retired;
+    int m_nLayoutDepth;
+
+    void Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMapper, int vertical);
+    CEditSentence* NewPart(int kind, int big, int small);
+    void InsertPart(CEditSentence* pPart, int index, CEditCaret* pCaret, CEditUndoList* pUndo);
+    int DeleteParts(int big, int small, bool bySmall, CEditCaret* pCaret, CEditUndoList* pUndo);
+};

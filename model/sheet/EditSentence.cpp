@@ -1,0 +1,729 @@
+#include "model/sheet/EditSentence.h"
+
+#include "model/core/Switches.h"
+#include "model/draw/Mapper.h"
+#include "model/draw/Caret.h"
+#include "model/edit/EditDrawRes.h"
+#include "model/edit/EditHooks.h"
+#include "model/sheet/EditPrint.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/win/MulDiv.h"
+#include "platform/gdi/GdiApi.h"
+
+#include <cstdlib>
+#include <cstring>
+
+IMPLEMENT_SERIAL(CEditSentence, CEditContainer, 1)
+
+namespace {
+
+const WCHAR kNoLineStart[] = u"、。，々〉》」』】〕゛゜ゝゞ・ヽヾ！％）°’”‰′″℃!%),.:;]}";
+
+BOOL IsNoStartUnit(WCHAR c) {
+    for (const WCHAR* p = kNoLineStart; *p; ++p)
+        if (*p == c) return TRUE;
+    return FALSE;
+}
+
+BOOL IsSpaceChar(CEditNode* p) {
+    if (!(NodeTypeOf(p) & NodeBits::Character)) return FALSE;
+    const CStringW& t = p->GetText();
+    return t.GetLength() == 1 && (t.GetAt(0) == 0x0020 || t.GetAt(0) == 0x3000);
+}
+
+BOOL IsLineBreak(CEditNode* p) {
+    return p && (NodeTypeOf(p) & NodeBits::LineBreak) != 0;
+}
+
+// Accumulates a child's metrics into the line maxima and the line height rule.
+void AddToMaxima(EDIT_LINE_INFO* line, CEditNode* c) {
+    const EDIT_LAYOUT_INFO& m = c->m_Layout;
+    if (m.nAscent > line->info.nAscent) line->info.nAscent = m.nAscent;
+    if (m.nAxis > line->info.nAxis) line->info.nAxis = m.nAxis;
+    if (m.nHeight - m.nAscent > line->nDepthBelowBase) line->nDepthBelowBase = m.nHeight - m.nAscent;
+    if (m.nHeight - m.nAxis > line->nDepthBelowAxis) line->nDepthBelowAxis = m.nHeight - m.nAxis;
+    const int font = std::abs((int)m.lf.lfHeight);
+    if (font > line->nLargestFont) line->nLargestFont = font;
+    line->info.nHeight = LineHeightOf(line);
+}
+
+// The part index cache of the sheet, or null when the paragraph is not a sheet child.
+CEditPrint* SheetOf(CEditNode* p) {
+    CEditNode* parent = p->GetEditParent();
+    return parent && NodeTypeOf(parent) == NodeCode::EditPrint ? static_cast<CEditPrint*>(parent) : nullptr;
+}
+
+} // namespace
+
+// Question indexes of a paragraph for the edit core.
+int GetSentenceIndex(CEditNode* pSentence, int which) {
+    if (!pSentence || NodeTypeOf(pSentence) != NodeCode::EditSentence) return -1;
+    CEditSentence* s = static_cast<CEditSentence*>(pSentence);
+    return which == 0 ? s->m_nBigIndex : which == 1 ? s->m_nSmallIndex : s->m_nPartKind;
+}
+
+CEditSentence::CEditSentence() : CEditContainer(NodeCode::EditSentence), m_MondaiId(1) {
+    Init();
+}
+
+CEditSentence::CEditSentence(DWORD type) : CEditContainer(type), m_MondaiId(1) {
+    Init();
+}
+
+void CEditSentence::Init() {
+    m_nBigIndex = 0;
+    m_nSmallIndex = 0;
+    m_nPartKind = 0;
+    m_nSharedIndent = 0;
+    m_bCollapseHidden = false;
+    m_nLabelState = -1;
+    m_Layout.bCaretStop = 0;
+}
+
+CEditSentence::~CEditSentence() {}
+
+const WCHAR* CEditSentence::LabelText(int partKind) {
+    switch (partKind) {
+    case 1:
+        return u"問題";
+    case 2:
+        return u"解答欄";
+    case 3:
+        return u"解答";
+    case 4:
+        return u"解説";
+    default:
+        return u"";
+    }
+}
+
+COLORREF CEditSentence::LabelColor(int partKind) {
+    return partKind == 1 ? 0xFF0000 : partKind == 3 ? 0x0000FF : 0x808080;
+}
+
+BOOL CEditSentence::IsNoLineStartChar(CEditNode* p) {
+    if (!p || !(NodeTypeOf(p) & NodeBits::Character) || (NodeTypeOf(p) & NodeBits::LineBreak)) return FALSE;
+    const CStringW& t = p->GetText();
+    for (int i = 0; i < t.GetLength(); ++i)
+        if (!IsNoStartUnit(t.GetAt(i))) return FALSE;
+    return TRUE;
+}
+
+BOOL CEditSentence::IsHalfWidthWordChar(CEditNode* p) {
+    if (!p) return FALSE;
+    const CStringW& t = p->GetText();
+    if (t.GetLength() != 1) return FALSE;
+    const WCHAR c = t.GetAt(0);
+    return c < 128 && !(c >= 0x09 && c <= 0x0D) && c != 0x20;
+}
+
+void CEditSentence::AppendEmptyLine() {
+    try {
+        AppendChild(new CEditCR);
+        LOGFONTA lf;
+        EditDefaultTextFont(&lf, SheetIsVertical);
+        lf.lfHeight = -std::abs((int)lf.lfHeight);
+        m_Layout.lf = lf;
+    } catch (...) {
+    }
+}
+
+int CEditSentence::HasContent() {
+    const int n = GetChildCount();
+    if (n < 2) return 0;
+    int breaks = 0;
+    for (int i = 0; i < n; ++i) {
+        const DWORD t = NodeTypeOf(GetEditChild(i));
+        if (t & NodeBits::LineBreak)
+            ++breaks;
+        else if (!(t & NodeBits::QuestionNumber))
+            return 1;
+    }
+    return breaks > 1 ? 1 : 0;
+}
+
+void CEditSentence::PrepareLabel(CEditMapper* pMapper) {
+    LOGFONTA lf;
+    memset(&lf, 0, sizeof lf);
+    GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+    lf.lfHeight = -MulDiv(8, 2540, 72);
+    lf.lfWidth = 0;
+    char face[LF_FACESIZE];
+    const char* src = lf.lfFaceName;
+    if (src[0] == '@') ++src;
+    const bool vertical = pMapper && pMapper->m_bVertical;
+    if (vertical) {
+        face[0] = '@';
+        strncpy(face + 1, src, LF_FACESIZE - 2);
+    } else {
+        strncpy(face, src, LF_FACESIZE - 1);
+    }
+    face[LF_FACESIZE - 1] = 0;
+    m_Label.m_Layout.lf = lf;
+    m_Label.SetFaceFromName(face, nullptr);
+    m_Label.SetTextString(CStringW(LabelText(m_nPartKind)));
+    m_Label.m_Layout.bRelayout = 1;
+}
+
+namespace {
+
+// Which serial styles occur below a node; numbering walks only for those.
+void CollectSerialStyles(CEditNode* p, unsigned* styles) {
+    for (int i = 0; i < p->GetChildCount(); ++i) {
+        CEditNode* c = p->GetEditChild(i);
+        const int style = c->m_BangoAttr.m_type;
+        if (style >= 1 && style <= 6) *styles |= 1u << style;
+        if (c->GetChildCount()) CollectSerialStyles(c, styles);
+    }
+}
+
+} // namespace
+
+void CEditSentence::RenumberSerialRuns() {
+    unsigned styles = 0;
+    CollectSerialStyles(this, &styles);
+    for (int style = 1; style <= 6; ++style) {
+        if (!(styles & (1u << style))) continue; // nothing would match
+        RenumberSerials(1, style, 1, 1);
+        RenumberSerials(1, style, 1, 3);
+        for (int kind = 2; kind <= 7; ++kind) RenumberSerials(1, style, kind, 1);
+    }
+}
+
+int CEditSentence::ComputeLineMetrics(EDIT_LINE_INFO* pLine, int availWidth, int lineSpacing, int box,
+                                      int lineIndex) {
+    if (pLine->nFirst < 0 || pLine->nLast < 0) return 0;
+    pLine->info.nWidth = 0;
+    pLine->nSpaceCount = 0;
+    int index = 0;
+    for (int i = pLine->nFirst; i <= pLine->nLast && i < GetChildCount(); ++i) {
+        CEditNode* c = GetEditChild(i);
+        if (NodeTypeOf(c) == NodeCode::EditFloat) continue;
+        if (IsSpaceChar(c) && i != pLine->nLast) ++pLine->nSpaceCount;
+        pLine->info.nWidth += c->m_Layout.nWidth;
+        AddToMaxima(pLine, c);
+        c->m_Layout.nBox = box;
+        c->m_Layout.nLine = lineIndex;
+        c->m_Layout.nIndexInLine = index++;
+    }
+    pLine->nSlack = availWidth - pLine->info.nWidth;
+    if (lineSpacing > 0) pLine->info.nHeight += 2 * lineSpacing;
+    return 1;
+}
+
+void CEditSentence::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) {
+    CFont* pFont = nullptr;
+    try {
+        m_Layout.nWidth = m_Layout.nHeight = m_Layout.nAscent = m_Layout.nAxis = 0;
+        RemoveAllBoxes();
+        if (!IsVisible()) return;
+
+        // The label depends only on the part kind and the writing direction.
+        const int labelState = m_nPartKind * 2 + (pMapper && pMapper->m_bVertical ? 1 : 0);
+        if (labelState != m_nLabelState || m_Label.m_Layout.bRelayout) {
+            PrepareLabel(pMapper);
+            EDIT_LAYOUT_CONTEXT c = ZeroLayoutContext();
+            m_Label.Layout(pDC, pMapper, &c);
+            m_nLabelState = labelState;
+        }
+        RenumberSerialRuns();
+
+        int avail = pCtx->nAvailWidth;
+        if (m_FixedSize.m_first > 0) avail = m_FixedSize.m_first;
+        m_Layout.nWidth = avail;
+        const int columnHeight = pCtx->nColumnHeight;
+        int heightLeft = columnHeight - pCtx->y;
+        const int spacing = pCtx->nLineSpacing;
+        const int n = GetChildCount();
+
+        // First pass: show or hide the numbers, mark the serial runs, measure the children.
+        CEditPrint* pSheet = SheetOf(this);
+        const bool hideNumbers = m_nPartKind != 1 && pSheet && pSheet->m_nLayoutMode == 0;
+        CEditNode* fontOwner = nullptr;
+        for (int i = 0; i < n; ++i) {
+            CEditNode* c = GetEditChild(i);
+            CEditNode* prev = i > 0 ? GetEditChild(i - 1) : nullptr;
+            if (NodeTypeOf(c) & NodeBits::QuestionNumber) c->m_Layout.nHidden = hideNumbers ? 2 : 0;
+
+            c->m_nSerialRun = 0;
+            const int style = c->m_BangoAttr.m_type;
+            if (style) {
+                if (prev && prev->m_BangoAttr.m_type) {
+                    int pk, pw, ck, cw;
+                    auto effective = [](CEditNode* p, int* kind, int* width) {
+                        if (NodeTypeOf(p) == NodeCode::EditKan) {
+                            *kind = p->m_ShadingAttr.m_beforeKind;
+                            *width = p->m_ShadingAttr.m_beforeWidth;
+                        } else {
+                            *kind = p->m_DecorationAttr.m_underlineKind;
+                            *width = p->m_DecorationAttr.m_underlineWidth;
+                        }
+                    };
+                    effective(prev, &pk, &pw);
+                    effective(c, &ck, &cw);
+                    if (prev->m_BangoAttr.m_type != style || pk != ck || pw != cw) {
+                        prev->m_nSerialRun |= 2;
+                        c->m_nSerialRun |= 1;
+                    }
+                } else {
+                    c->m_nSerialRun |= 1;
+                }
+            } else if (prev && prev->m_BangoAttr.m_type) {
+                prev->m_nSerialRun |= 2;
+            }
+
+            // Characters of one run format share a measuring font; it is made only when a
+            // character actually needs measuring.
+            const bool isChar = (NodeTypeOf(c) & NodeBits::Character) != 0;
+            if (isChar && c->m_Layout.bRelayout && !(pFont && fontOwner && c->HasSameRunFormat(fontOwner))) {
+                CFont* pNew = new CFont;
+                if (c->CreateLayoutFont(pNew, pMapper)) {
+                    delete pFont;
+                    pFont = pNew;
+                    fontOwner = c;
+                } else {
+                    delete pNew;
+                }
+            }
+            EDIT_LAYOUT_CONTEXT cc = ZeroLayoutContext();
+            cc.nAvailWidth = cc.nFullWidth = avail;
+            cc.nAvailHeight = heightLeft;
+            cc.nLineSpacing = spacing;
+            cc.nLetterSpacing = pCtx->nLetterSpacing;
+            cc.hFont = isChar && pFont ? (HFONT)pFont->GetSafeHandle() : nullptr;
+            c->Layout(pDC, pMapper, &cc);
+            if (m_bCollapseHidden && c->m_Layout.nHidden)
+                c->m_Layout.nWidth = c->m_Layout.nHeight = c->m_Layout.nAscent = c->m_Layout.nAxis = 0;
+        }
+        delete pFont;
+        pFont = nullptr;
+
+        int hanging;
+        if (m_nPartKind == 1) {
+            hanging = 0;
+            m_nSharedIndent = 0;
+        } else {
+            hanging = m_nSharedIndent;
+        }
+
+        // Second pass: line breaking.
+        int boxIndex = 0;
+        CEditBox* pBox = new CEditBox;
+        pBox->m_Layout.nWidth = avail;
+        SetBoxAtGrow(0, pBox);
+        EDIT_LINE_INFO line;
+        InitLineInfo(&line);
+        int lineWidth = 0; // running width, the indent included
+        int y = 0, floatWidth = 0, floatBottom = 0, lineIndex = 0, indexInLine = 0;
+        CEditNode* prev = nullptr;
+        bool firstLine = true;
+
+        auto storeLine = [&](int firstOfNext) {
+            ComputeLineMetrics(&line, avail, spacing, boxIndex, lineIndex);
+            if (y + line.info.nHeight > heightLeft && pBox->GetLineCount() > 0) {
+                if (floatBottom > pBox->m_Layout.nHeight) pBox->m_Layout.nHeight = floatBottom;
+                ++boxIndex;
+                pBox = new CEditBox;
+                pBox->m_Layout.nWidth = avail;
+                SetBoxAtGrow(boxIndex, pBox);
+                heightLeft = columnHeight;
+                y = 0;
+                lineIndex = 0;
+                floatBottom = 0;
+                for (int k = line.nFirst; k <= line.nLast && k < n; ++k) {
+                    GetEditChild(k)->m_Layout.nBox = boxIndex;
+                    GetEditChild(k)->m_Layout.nLine = 0;
+                }
+            }
+            pBox->SetLineAtGrow(lineIndex, &line);
+            y += line.info.nHeight;
+            ++lineIndex;
+            pBox->m_Layout.nHeight = y > floatBottom ? y : floatBottom;
+            ResetLineInfo(&line);
+            line.nFirst = firstOfNext;
+            lineWidth = 0;
+            indexInLine = 0;
+            prev = nullptr;
+        };
+
+        for (int i = 0; i < n; ++i) {
+            CEditNode* c = GetEditChild(i);
+            const DWORD type = NodeTypeOf(c);
+            const bool isFloat = type == NodeCode::EditFloat;
+
+            bool endLine = false, wrapped = false;
+            if (prev && IsLineBreak(prev)) {
+                endLine = true;
+            } else if (IsLineBreak(c) || isFloat) {
+            } else if (IsNoLineStartChar(c) && !(prev && IsNoLineStartChar(prev))) {
+            } else if (line.nCount > 0) {
+                const int limit = avail - (y < floatBottom ? floatWidth : 0);
+                if (lineWidth + c->m_Layout.nWidth > limit) endLine = wrapped = true;
+            }
+
+            if (endLine) {
+                if (wrapped && prev && IsHalfWidthWordChar(prev) && IsHalfWidthWordChar(c)) {
+                    int j = i - 2;
+                    while (j > line.nFirst && IsHalfWidthWordChar(GetEditChild(j))) --j;
+                    if (j > line.nFirst) {
+                        line.nLast = j;
+                        line.nCount = j - line.nFirst + 1;
+                        line.nNonBreakCount = 0;
+                        for (int k = line.nFirst; k <= j; ++k)
+                            if (!IsLineBreak(GetEditChild(k))) ++line.nNonBreakCount;
+                        line.bWordWrapped = 1;
+                        i = j + 1;
+                        c = GetEditChild(i);
+                    }
+                }
+                line.bWrapped = wrapped ? 1 : 0;
+                storeLine(i);
+            }
+
+            // Add the child.
+            line.nLast = i;
+            if (IsLineBreak(c)) {
+                c->m_Layout.nWidth = indexInLine == 0 ? c->m_Layout.tm.tmAveCharWidth : 0;
+                if (prev && (NodeTypeOf(prev) & NodeBits::Character) && !IsLineBreak(prev)) {
+                    c->m_Layout.tm = prev->m_Layout.tm;
+                    c->m_Layout.nHeight = prev->m_Layout.nHeight;
+                    c->m_Layout.nAscent = prev->m_Layout.nAscent;
+                    c->m_Layout.nAxis = prev->m_Layout.nAxis;
+                }
+            }
+            if (isFloat) {
+                const int side = GetFloatWrapSide(c);
+                if (side == 1 || side == 2) {
+                    if (m_Layout.nWidth < avail) m_Layout.nWidth = avail;
+                    floatWidth = c->m_Layout.nWidth;
+                    const int bottom = y + c->m_Layout.nHeight;
+                    if (bottom > floatBottom) floatBottom = bottom;
+                    if (floatBottom > heightLeft) {
+                        if (line.nCount > 0) {
+                            line.nLast = i - 1;
+                            ComputeLineMetrics(&line, avail, spacing, boxIndex, lineIndex);
+                            pBox->SetLineAtGrow(lineIndex, &line);
+                        }
+                        if (pBox->GetLineCount() > 0) {
+                            ++boxIndex;
+                            pBox = new CEditBox;
+                            SetBoxAtGrow(boxIndex, pBox);
+                        }
+                        pBox->m_Layout.nWidth = avail;
+                        heightLeft = columnHeight;
+                        floatBottom = c->m_Layout.nHeight;
+                        y = 0;
+                        lineIndex = 0;
+                        pBox->m_Layout.nHeight = c->m_Layout.nHeight;
+                        ResetLineInfo(&line);
+                        lineWidth = 0;
+                        indexInLine = 0;
+                    }
+                }
+                c->m_Layout.nBox = boxIndex;
+                prev = c;
+                continue;
+            }
+
+            if (type & NodeBits::QuestionNumber) hanging = c->m_Layout.nWidth;
+            if (indexInLine == 0) {
+                bool skip = false;
+                if (firstLine) {
+                    firstLine = false;
+                    skip = m_nPartKind == 1 && boxIndex == 0;
+                }
+                if (!skip && !(type & NodeBits::QuestionNumber)) {
+                    line.nIndent = hanging;
+                    lineWidth += hanging;
+                }
+            }
+            if (line.nFirst < 0) line.nFirst = i;
+            ++line.nCount;
+            if (!IsLineBreak(c)) ++line.nNonBreakCount;
+            if (IsSpaceChar(c)) ++line.nSpaceCount;
+            lineWidth += c->m_Layout.nWidth;
+            line.info.nWidth = lineWidth;
+            AddToMaxima(&line, c);
+            c->m_Layout.nBox = boxIndex;
+            c->m_Layout.nLine = lineIndex;
+            c->m_Layout.nIndexInLine = indexInLine++;
+            prev = c;
+        }
+
+        if (line.nCount > 0) {
+            line.nLast = n - 1;
+            storeLine(-1);
+        } else if (n > 0 && NodeTypeOf(GetEditChild(n - 1)) == NodeCode::EditFloat) {
+            line.info.nHeight = 2 * spacing;
+            line.nSlack = avail - line.info.nWidth;
+            pBox->SetLineAtGrow(lineIndex, &line);
+        }
+
+        m_Layout.nHeight = GetBox(0)->m_Layout.nHeight;
+
+        if (m_nPartKind == 1) {
+            m_nSharedIndent = hanging;
+            if (pSheet) pSheet->ShareIndent(this, hanging);
+        }
+    } catch (...) {
+        delete pFont;
+    }
+}
+
+int CEditSentence::AlignLineStart(const EDIT_LINE_INFO& line, int alignment, int x0, int avail, int floatPart,
+                                  int* pExtraSpace, int* pExtraChar) {
+    const int indent = line.nIndent;
+    *pExtraSpace = *pExtraChar = 0;
+    switch (alignment) {
+    case 1:
+        return x0 + (avail - line.info.nWidth + indent) / 2;
+    case 2:
+        return x0 + avail - line.info.nWidth;
+    case 3: {
+        const int rest = line.nSlack - indent - floatPart;
+        if (line.bWrapped && rest > 0) *pExtraSpace = line.nSpaceCount < 1 ? 0 : rest / line.nSpaceCount;
+        return x0 + indent;
+    }
+    case 4: {
+        const int rest = line.nSlack - indent - floatPart;
+        if (line.nSlack > 0 && rest > 0) {
+            const int nb = line.nNonBreakCount;
+            int e = nb < 1 ? rest : nb == 1 ? 0 : rest / (nb - 1);
+            *pExtraChar = e < 0 ? 0 : e;
+        }
+        return x0 + indent;
+    }
+    default:
+        return x0 + indent;
+    }
+}
+
+int CEditSentence::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
+    try {
+        if (!IsVisible()) return 0;
+        const int boxIndex = pCtx->nBox;
+        if (boxIndex < 0 || boxIndex >= GetBoxCount()) return 0;
+        const int spacing = pCtx->nLineSpacing;
+        if (boxIndex == 0) {
+            EDIT_LAYOUT_CONTEXT lc = ZeroLayoutContext();
+            lc.x = pCtx->x - 1000;
+            lc.y = pCtx->y;
+            lc.nLineAscent = m_Label.m_Layout.nAscent;
+            m_Label.Arrange(&lc, vertical);
+            m_Layout.rcNode = RECT{pCtx->x, pCtx->y, pCtx->x + m_Layout.nWidth, pCtx->y + m_Layout.nHeight};
+            m_Layout.rcCell = m_Layout.rcNode;
+        }
+        CEditBox* pBox = GetBox(boxIndex);
+        const int boxWidth = pBox->m_Layout.nWidth;
+        pBox->m_Layout.rcNode = RECT{pCtx->x, pCtx->y, pCtx->x + boxWidth, pCtx->y + pBox->m_Layout.nHeight};
+        pBox->m_Layout.rcCell = pBox->m_Layout.rcNode;
+        const int n = GetChildCount();
+        if (n == 0 || pBox->GetLineCount() == 0) return 0;
+
+        int x = pCtx->x, y = pCtx->y, yIn = 0;
+        int floatWidth = 0, floatBottom = 0, floatSide = 0;
+        int lineIdx = 0, indexInLine = 0, extraSpace = 0, extraChar = 0;
+        bool newLine = true;
+        EDIT_LINE_INFO* pLine = &pBox->Line(0);
+        int alignment = 0;
+        auto lineStart = [&]() {
+            const int avail = yIn < floatBottom ? boxWidth - floatWidth : boxWidth;
+            x = AlignLineStart(*pLine, alignment, pCtx->x, avail, boxWidth - avail, &extraSpace, &extraChar);
+        };
+
+        for (int i = 0; i < n; ++i) {
+            CEditNode* c = GetEditChild(i);
+            if (c->m_Layout.nBox < boxIndex) continue;
+            if (c->m_Layout.nBox > boxIndex) break;
+            if (newLine) {
+                pLine = &pBox->Line(0);
+                CEditNode* br = IsLineBreak(c) ? c : c->GetNextLineBreak();
+                if (!br) break;
+                alignment = LineBreakAlignment(br);
+                lineStart();
+            }
+            if (NodeTypeOf(c) == NodeCode::EditFloat) {
+                if (!newLine) {
+                    lineStart();
+                    y += pLine->info.nHeight;
+                    yIn += pLine->info.nHeight;
+                    if (lineIdx + 1 < pBox->GetLineCount()) pLine = &pBox->Line(++lineIdx);
+                    indexInLine = 0;
+                }
+                newLine = false;
+                const int side = GetFloatWrapSide(c);
+                int fx = x;
+                if (side == 1 || side == 2) {
+                    floatWidth = c->m_Layout.nWidth;
+                    floatSide = side;
+                    fx = side == 1 ? pCtx->x + m_MarginAttr.m_left : pCtx->x + boxWidth - floatWidth;
+                    if (yIn + c->m_Layout.nHeight > floatBottom) floatBottom = yIn + c->m_Layout.nHeight;
+                }
+                EDIT_LAYOUT_CONTEXT fc = ZeroLayoutContext();
+                fc.x = fx;
+                fc.y = y;
+                fc.nLineAscent = pLine->info.nAscent;
+                fc.nLineAxis = pLine->info.nAxis;
+                fc.nPage = pCtx->nPage;
+                fc.nLineSpacing = spacing;
+                fc.nLetterSpacing = pCtx->nLetterSpacing;
+                c->Arrange(&fc, vertical);
+                c->m_Layout.nPage = pCtx->nPage;
+                lineStart();
+                continue;
+            }
+            if (indexInLine >= pLine->nCount) {
+                y += pLine->info.nHeight;
+                yIn += pLine->info.nHeight;
+                if (lineIdx + 1 >= pBox->GetLineCount()) break;
+                pLine = &pBox->Line(++lineIdx);
+                indexInLine = 0;
+                CEditNode* br = GetLineBreakFrom(c);
+                if (!br) break;
+                alignment = LineBreakAlignment(br);
+                lineStart();
+            }
+            newLine = false;
+            int cx = x;
+            if (yIn < floatBottom && floatSide != 2) cx += floatWidth;
+            const int cy = y + (spacing > 0 ? spacing : 0);
+            EDIT_LAYOUT_CONTEXT cc = ZeroLayoutContext();
+            cc.x = cx;
+            cc.y = cy;
+            cc.nPage = pCtx->nPage;
+            cc.nLineAscent = pLine->info.nAscent;
+            cc.nLineAxis = pLine->info.nAxis;
+            cc.nLineSpacing = spacing;
+            cc.nLetterSpacing = pCtx->nLetterSpacing;
+            c->Arrange(&cc, vertical);
+            c->m_Layout.nPage = pCtx->nPage;
+            c->m_Layout.rcCell = RECT{cx, cy, cx + c->m_Layout.nWidth, cy + pLine->info.nHeight};
+            if (indexInLine == 0)
+                pLine->info.rcNode = RECT{cx, cy, cx + pLine->info.nWidth, cy + pLine->info.nHeight};
+            if (NodeTypeOf(c) & NodeBits::QuestionNumber) m_MarginAttr.m_left = c->m_Layout.nWidth;
+            x += c->m_Layout.nWidth;
+            if (i + 1 < n && !IsLineBreak(GetEditChild(i + 1))) {
+                if (extraChar > 0)
+                    x += extraChar;
+                else if (extraSpace > 0 && pLine->bWrapped && IsSpaceChar(c))
+                    x += extraSpace;
+            }
+            ++indexInLine;
+        }
+    } catch (...) {
+    }
+    return 0;
+}
+
+void CEditSentence::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) {
+    try {
+        if (!IsVisible() || !pDC) return;
+        HDC hdc = pDC->m_hDC;
+        SetBkMode(hdc, TRANSPARENT);
+        SetTextAlign(hdc, TA_BASELINE);
+        const bool printing = pDC->IsPrinting() != 0;
+        if (!printing && m_nSmallIndex < 1) {
+            const COLORREF color = LabelColor(m_nPartKind);
+            RECT rc = m_Label.m_Layout.rcNode;
+            pMapper->DocToDeviceRect(&rc);
+            HGDIOBJ old = SelectObject(hdc, EditCachedPen(PS_SOLID, color));
+            Rectangle(hdc, rc.left - 1, rc.top - 1, rc.right, rc.bottom);
+            SelectObject(hdc, old);
+            m_Label.m_ColorAttr.m_color = color;
+            EDIT_LAYOUT_CONTEXT lc = ZeroLayoutContext();
+            m_Label.Draw(pDC, pMapper, &lc);
+        }
+        CEditContainer::Draw(pDC, pMapper, pCtx);
+        if (!printing) {
+            HGDIOBJ oldPen = SelectObject(hdc, EditCachedPen(PS_SOLID, 0xC0C0C0));
+            HGDIOBJ oldBrush = SelectObject(hdc, GetStockObject(NULL_BRUSH));
+            for (int b = 0; b < GetBoxCount(); ++b) {
+                RECT rc = GetBox(b)->m_Layout.rcNode;
+                pMapper->DocToDeviceRect(&rc);
+                Rectangle(hdc, rc.left, rc.top, rc.right + 1, rc.bottom + 1);
+            }
+            SelectObject(hdc, oldBrush);
+            SelectObject(hdc, oldPen);
+        }
+    } catch (...) {
+    }
+}
+
+CEditNode* CEditSentence::HitTest(int x, int y, int* pAfter) {
+    try {
+        if (!IsVisible()) return nullptr;
+        CEditNode* hit = CEditContainer::HitTest(x, y, pAfter);
+        if (hit) {
+            for (CEditNode* p = hit; p && p != this; p = p->GetEditParent())
+                if (NodeTypeOf(p) == NodeCode::EditKan) return p;
+            return hit;
+        }
+        CEditNode* result = nullptr;
+        const int n = GetChildCount();
+        for (int b = 0; b < GetBoxCount(); ++b) {
+            CEditBox* pBox = GetBox(b);
+            const RECT& br = pBox->m_Layout.rcNode;
+            if (x < br.left || x > br.right) continue;
+            for (int l = 0; l < pBox->GetLineCount(); ++l) {
+                EDIT_LINE_INFO& line = pBox->Line(l);
+                if (y < line.info.rcNode.top || y > line.info.rcNode.bottom) continue;
+                if (line.nFirst < 0 || line.nFirst >= n) continue;
+                CEditNode* first = GetEditChild(line.nFirst);
+                const int lastIdx = line.nFirst + line.nCount - 1;
+                if (x <= first->m_Layout.rcNode.left) {
+                    if (pAfter) *pAfter = 0;
+                    result = first;
+                    break;
+                }
+                if (lastIdx >= 0 && lastIdx < n && GetEditChild(lastIdx)->m_Layout.rcNode.right <= x) {
+                    if (pAfter) *pAfter = 1;
+                    result = GetEditChild(lastIdx);
+                    break;
+                }
+            }
+        }
+        return result;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+CEditNode* CEditSentence::GetPrevLineNodeInBox(CEditNode* pNode, CEditCaret* pCaret) {
+    try {
+        if (!pNode || GetBoxCount() == 0 || pNode->m_Layout.nLine <= 0) return pNode;
+        const int refX = pCaret && pCaret->m_nNodeSide ? pNode->m_Layout.rcNode.left : -1;
+        CEditBox* pBox = GetBox(0);
+        const int l = pNode->m_Layout.nLine - 1;
+        if (l >= pBox->GetLineCount()) return pNode;
+        EDIT_LINE_INFO& line = pBox->Line(l);
+        CEditNode* last = nullptr;
+        for (int i = line.nFirst; i >= 0 && i < line.nFirst + line.nCount && i < GetChildCount(); ++i) {
+            CEditNode* c = GetEditChild(i);
+            if (c->m_Layout.rcNode.left <= refX && refX < c->m_Layout.rcNode.right) return c;
+            last = c;
+        }
+        return last ? last : pNode;
+    } catch (...) {
+        return pNode;
+    }
+}
+
+CEditNode* CEditSentence::GetNextLineNodeInBox(CEditNode* pNode, CEditCaret* pCaret) {
+    try {
+        if (!pNode || GetBoxCount() == 0) return pNode;
+        CEditBox* pBox = GetBox(0);
+        const int l = pNode->m_Layout.nLine + 1;
+        if (l >= pBox->GetLineCount()) return pNode;
+        const int refX = pCaret && pCaret->m_nNodeSide ? pNode->m_Layout.rcNode.left : -1;
+        EDIT_LINE_INFO& line = pBox->Line(l);
+        CEditNode* last = nullptr;
+        for (int i = line.nFirst; i >= 0 && i < line.nFirst + line.nCount && i < GetChildCount(); ++i) {
+            CEditNode* c = GetEditChild(i);
+            if (c->m_Layout.rcNode.left <= refX && refX < c->m_Layout.rcNode.right) return c;
+            last = c;
+        }
+        return last ? last : pNode;
+    } catch (...) {
+        return pNode;
+    }
+}

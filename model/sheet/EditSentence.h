@@ -1,0 +1,66 @@
+// The paragraph: one part of a question (text, answer field, answer, explanation) and the
+// base of text boxes, page breaks and the name field. It breaks its children into lines with
+// the line-start rule and half-width word wrap, hangs later lines behind the question number,
+// and splits its lines into boxes wherever the column runs out of height.
+#pragma once
+
+#include "model/edit/EditChar.h"
+#include "model/edit/EditContainer.h"
+#include "model/sheet/MondaiIdData.h"
+#include "model/sheet/SheetTypes.h"
+
+#include <vector>
+
+class CEditSentence : public CEditContainer {
+    DECLARE_SERIAL(CEditSentence)
+public:
+    CEditSentence();
+    explicit CEditSentence(DWORD type);
+    ~CEditSentence() override;
+
+    CEditNode* HitTest(int x, int y, int* pAfter) override;
+    void Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
+    int Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) override;
+    void Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
+
+    // --- added virtual operations, in slot order ---
+    virtual CEditNode* GetPrevLineNodeInBox(CEditNode* pNode, CEditCaret* pCaret);
+    virtual CEditNode* GetNextLineNodeInBox(CEditNode* pNode, CEditCaret* pCaret);
+
+    void AppendEmptyLine();
+    int HasContent();
+    void SetVisibilityFromFoNode(CQMXMLNode* pBlock);
+    void CopyVisibilityToFoNode(CQMXMLNode* pBlock);
+    void PrepareLabel(CEditMapper* pMapper);
+    void RenumberSerialRuns();
+    // Completes a line record over its children first .. last; 0 when the record is empty.
+    int ComputeLineMetrics(EDIT_LINE_INFO* pLine, int availWidth, int lineSpacing, int box, int lineIndex);
+
+    // The part label's text and colour by part kind.
+    static const WCHAR* LabelText(int partKind);
+    static COLORREF LabelColor(int partKind);
+    // Characters that may not begin a line.
+    static BOOL IsNoLineStartChar(CEditNode* pNode);
+    // One ASCII character that is not white space.
+    static BOOL IsHalfWidthWordChar(CEditNode* pNode);
+
+public:
+    int m_nBigIndex;
+    int m_nSmallIndex;
+    int m_nPartKind;
+    std::vector<CEditNode*> m_Scratch; // not owned
+    CEditChar m_Label;
+    CHaitenAttr m_Haiten;
+    MONDAI_ID_DATA m_MondaiId;
+    int m_nSharedIndent;
+
+protected:
+    // Hidden children take no room in the lines (page breaks).
+    bool m_bCollapseHidden;
+
+private:
+    int m_nLabelState; // part kind and direction the label was last prepared for
+    void Init();
+    int AlignLineStart(const EDIT_LINE_INFO& line, int alignment, int x0, int avail, int floatPart,
+                       int* pExtraSpace, int* pExtraChar);
+};

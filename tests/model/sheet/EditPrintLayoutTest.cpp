@@ -1,0 +1,178 @@
+#include "model/sheet/EditKimeiran.h"
+#include "model/sheet/EditPrint.h"
+#include "tests/model/sheet/SheetTestUtil.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A sheet of 1000 x 1000 paper without margins, so that its text area is the page; pages stand
+// 500 below each other's gap in the scrolled document.
+struct SheetTest : ::testing::Test {
+    FixedDC d;
+    CEditPrint sheet;
+
+    SheetTest() {
+        sheet.SetPageSize(SIZE{1000, 1000});
+        sheet.SetMargins(RECT{0, 0, 0, 0});
+        sheet.m_LineSpacingAttr.m_spacing = 0;
+    }
+    CEditSentence* AddParagraph(const char16_t* text, int fixedWidth = 0) {
+        CEditSentence* s = new CEditSentence;
+        s->m_nPartKind = 6;
+        s->m_FixedSize.m_first = fixedWidth;
+        FillText(s, text);
+        sheet.AppendChild(s);
+        return s;
+    }
+    void Run() {
+        EDIT_LAYOUT_CONTEXT c = ZeroLayoutContext();
+        sheet.Layout(&d.dc, &d.mapper, &c);
+        EDIT_LAYOUT_CONTEXT a = ZeroLayoutContext();
+        sheet.Arrange(&a, 0);
+    }
+    // Top of the text area of page p in the scrolled document.
+    static int PageTop(int p) { return (p - 1) * 1000 + p * 500; }
+};
+
+TEST_F(SheetTest, ColumnsFillTopToBottomThenTheNextPage) {
+    sheet.m_PageSize.m_columns = 2;
+    sheet.m_PageSize.m_columnGap = 100; // columns 450 wide
+    for (int i = 0; i < 25; ++i) AddParagraph(u"あいう");
+    Run();
+    EXPECT_EQ(2, sheet.m_nPageCount);
+    CEditNode* p0 = sheet.GetEditChild(0);
+    CEditNode* p10 = sheet.GetEditChild(10);
+    CEditNode* p20 = sheet.GetEditChild(20);
+    EXPECT_EQ(1, p0->m_Layout.nPage);
+    EXPECT_EQ(500, p0->m_Layout.rcNode.left);
+    EXPECT_EQ(PageTop(1), p0->m_Layout.rcNode.top);
+    EXPECT_EQ(PageTop(1) + 900, sheet.GetEditChild(9)->m_Layout.rcNode.top);
+    EXPECT_EQ(1, p10->m_Layout.nPage); // second column of the first page
+    EXPECT_EQ(500 + 550, p10->m_Layout.rcNode.left);
+    EXPECT_EQ(PageTop(1), p10->m_Layout.rcNode.top);
+    EXPECT_EQ(2, p20->m_Layout.nPage);
+    EXPECT_EQ(PageTop(2), p20->m_Layout.rcNode.top);
+    EXPECT_EQ(2, p20->GetEditChild(0)->m_Layout.nPage); // the page reaches the children
+    SIZE extent;
+    sheet.GetDocumentExtent(&extent);
+    EXPECT_EQ(500 + 1000 + 3000, extent.cx);
+    EXPECT_EQ(1500 * 2 + 3000, extent.cy);
+}
+
+TEST_F(SheetTest, NarrowBoxesStandSideBySideInRows) {
+    for (int i = 0; i < 4; ++i) AddParagraph(u"あ", 300);
+    AddParagraph(u"あ");
+    Run();
+    EXPECT_EQ(500, sheet.GetEditChild(0)->m_Layout.rcNode.left);
+    EXPECT_EQ(800, sheet.GetEditChild(1)->m_Layout.rcNode.left);
+    EXPECT_EQ(1100, sheet.GetEditChild(2)->m_Layout.rcNode.left);
+    EXPECT_EQ(PageTop(1), sheet.GetEditChild(2)->m_Layout.rcNode.top);
+    EXPECT_EQ(500, sheet.GetEditChild(3)->m_Layout.rcNode.left); // the fourth opens a row
+    EXPECT_EQ(PageTop(1) + 100, sheet.GetEditChild(3)->m_Layout.rcNode.top);
+    EXPECT_EQ(PageTop(1) + 200, sheet.GetEditChild(4)->m_Layout.rcNode.top);
+}
+
+TEST_F(SheetTest, NameFieldsOnFlaggedPagesPushTheTextDown) {
+    sheet.SetPageNameField(1, 1);
+    sheet.SetPageNameField(3, 1);
+    for (int k = 0; k < 2; ++k) {
+        CEditKimeiran* f = new CEditKimeiran;
+        FillText(f, u"なまえ");
+        sheet.m_NameLayer.AppendChild(f);
+    }
+    for (int i = 0; i < 30; ++i) AddParagraph(u"あ");
+    Run();
+    CEditNode* f0 = sheet.m_NameLayer.GetEditChild(0);
+    CEditNode* f1 = sheet.m_NameLayer.GetEditChild(1);
+    EXPECT_EQ(1, f0->m_Layout.nPage);
+    EXPECT_EQ(3, f1->m_Layout.nPage);
+    EXPECT_EQ(PageTop(3), f1->m_Layout.rcNode.top);
+    EXPECT_EQ(PageTop(1) + 100, sheet.GetEditChild(0)->m_Layout.rcNode.top);
+    EXPECT_EQ(1, sheet.GetEditChild(8)->m_Layout.nPage);
+    EXPECT_EQ(2, sheet.GetEditChild(9)->m_Layout.nPage);
+    EXPECT_EQ(PageTop(2), sheet.GetEditChild(9)->m_Layout.rcNode.top);
+    EXPECT_EQ(3, sheet.GetEditChild(19)->m_Layout.nPage);
+    EXPECT_EQ(PageTop(3) + 100, sheet.GetEditChild(19)->m_Layout.rcNode.top);
+    EXPECT_EQ(4, sheet.m_nPageCount);
+}
+
+TEST_F(SheetTest, SurplusNameFieldsHideAndComeBack) {
+    for (int p = 1; p <= 3; ++p) {
+        sheet.SetPageNameField(p, 1);
+        CEditKimeiran* f = new CEditKimeiran;
+        FillText(f, u"な");
+        sheet.m_NameLayer.AppendChild(f);
+    }
+    AddParagraph(u"あ");
+    Run();
+    EXPECT_EQ(1, sheet.m_nPageCount);
+    EXPECT_EQ(0, sheet.m_NameLayer.GetEditChild(0)->m_Layout.nHidden);
+    EXPECT_EQ(2, sheet.m_NameLayer.GetEditChild(1)->m_Layout.nHidden);
+    EXPECT_EQ(2, sheet.m_NameLayer.GetEditChild(2)->m_Layout.nHidden);
+    for (int i = 0; i < 25; ++i) AddParagraph(u"あ");
+    Run();
+    EXPECT_EQ(3, sheet.m_nPageCount);
+    EXPECT_EQ(0, sheet.m_NameLayer.GetEditChild(2)->m_Layout.nHidden);
+    EXPECT_EQ(3, sheet.m_NameLayer.GetEditChild(2)->m_Layout.nPage);
+}
+
+TEST_F(SheetTest, VisiblePageBreakEndsThePage) {
+    AddParagraph(u"あ");
+    CEditKaiPage* br = new CEditKaiPage;
+    br->AddMarkerLine();
+    sheet.AppendChild(br);
+    AddParagraph(u"い");
+    Run();
+    EXPECT_EQ(1, br->m_Layout.nPage);
+    EXPECT_EQ(2, sheet.GetEditChild(2)->m_Layout.nPage);
+    EXPECT_EQ(PageTop(2), sheet.GetEditChild(2)->m_Layout.rcNode.top);
+    EXPECT_EQ(2, sheet.m_nPageCount);
+
+    br->m_Layout.nHidden = 1; // an invisible page break ends nothing
+    Run();
+    EXPECT_EQ(1, sheet.GetEditChild(2)->m_Layout.nPage);
+    EXPECT_EQ(1, sheet.m_nPageCount);
+}
+
+TEST_F(SheetTest, TallBoxStandsAloneAndOverflows) {
+    AddParagraph(u"あ");
+    CEditSentence* tall = AddParagraph(u"い");
+    tall->GetEditChild(0)->m_Layout.lf.lfHeight = -1500;
+    Run();
+    EXPECT_EQ(2, tall->m_Layout.nPage);
+    EXPECT_EQ(PageTop(2), tall->m_Layout.rcNode.top);
+    EXPECT_EQ(2, sheet.m_nPageCount);
+}
+
+TEST_F(SheetTest, EmptySheetHasOnePage) {
+    CEditSentence* hidden = AddParagraph(u"あ");
+    hidden->m_Layout.nHidden = 1;
+    Run();
+    EXPECT_EQ(1, sheet.m_nPageCount);
+    EXPECT_EQ(0, sheet.m_Layout.nHeight);
+}
+
+TEST_F(SheetTest, MarginClicksSnapToTheNearestLine) {
+    AddParagraph(u"あいう");
+    Run();
+    int after = -1;
+    CEditNode* first = sheet.GetEditChild(0)->GetEditChild(0);
+    EXPECT_EQ(first, sheet.HitTest(100, PageTop(1) + 50, &after));
+    CEditNode* last = sheet.GetEditChild(0)->GetEditChild(3);
+    EXPECT_EQ(last, sheet.HitTest(1400, PageTop(1) + 50, &after));
+    EXPECT_EQ(1, after);
+}
+
+TEST_F(SheetTest, PrintPageArrangesRelativeToThePhysicalPage) {
+    for (int i = 0; i < 15; ++i) AddParagraph(u"あ");
+    Run();
+    EDIT_LAYOUT_CONTEXT pc = ZeroLayoutContext();
+    pc.nPage = 2;
+    sheet.ArrangePrintPage(&pc, 0);
+    EXPECT_EQ(0, sheet.GetEditChild(10)->m_Layout.rcNode.left);
+    EXPECT_EQ(0, sheet.GetEditChild(10)->m_Layout.rcNode.top);
+    EXPECT_EQ(400, sheet.GetEditChild(14)->m_Layout.rcNode.top);
+}
+
+} // namespace
