@@ -4,8 +4,10 @@
 #include "model/edit/EditHooks.h"
 #include "model/sheet/EditSentence.h"
 #include "model/sheet/EditTable.h"
+#include "platform/gdi/Gdi.h"
 
 #include <cstdio>
+#include <cstddef>
 #include <cstring>
 
 IMPLEMENT_SERIAL(CEditPrint, CEditContainer, 1)
@@ -23,7 +25,7 @@ void SetNameFieldPlaced(CEditNode* pSheetRoot, int placement, BOOL placed) {
 CEditPrint::CEditPrint()
     : CEditContainer(NodeCode::EditPrint), m_pPartIndex(nullptr), m_nPageGapX(500), m_nPageGapY(500),
       m_nPageCount(1), m_NameLayer(0), m_nLayoutMode(0), m_nIdListForm(1), m_pPartCache(nullptr),
-      m_nLayoutDepth(0) {
+      m_pFontCache(nullptr), m_nLayoutDepth(0) {
     m_Layout.bCaretStop = 0;
     m_NameLayer.m_Layout.bCaretStop = 0;
     memset(m_PageRecords, 0, sizeof m_PageRecords);
@@ -244,6 +246,9 @@ void CEditPrint::Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMappe
 
 void CEditPrint::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) {
     std::unordered_map<PartKey, std::vector<CEditSentence*>, PartKeyHash> cache;
+    std::unordered_map<std::string, std::unique_ptr<CFont>> fonts;
+    std::unordered_map<std::string, std::unique_ptr<CFont>>* outerFonts = m_pFontCache;
+    if (!m_pFontCache) m_pFontCache = &fonts;
     try {
         SIZE area;
         GetTextAreaSize(&area);
@@ -302,6 +307,27 @@ void CEditPrint::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCt
     } catch (...) {
     }
     m_pPartCache = nullptr;
+    m_pFontCache = outerFonts;
+}
+
+HFONT CEditPrint::CachedLayoutFont(CEditNode* pNode) {
+    if (!m_pFontCache || !pNode) return nullptr;
+    try {
+        LOGFONTA lf;
+        pNode->PrepareLayoutLogFont(&lf);
+        const size_t faceLen = strnlen(lf.lfFaceName, LF_FACESIZE);
+        std::string key(reinterpret_cast<const char*>(&lf), offsetof(LOGFONTA, lfFaceName));
+        key.append(lf.lfFaceName, faceLen);
+        std::unique_ptr<CFont>& slot = (*m_pFontCache)[key];
+        if (!slot) {
+            std::unique_ptr<CFont> font(new CFont);
+            if (!font->CreateFontIndirect(&lf)) return nullptr;
+            slot = std::move(font);
+        }
+        return (HFONT)slot->GetSafeHandle();
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 int CEditPrint::Arrange(EDIT_LAYOUT_CONTEXT*, int vertical) {

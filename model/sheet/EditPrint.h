@@ -10,10 +10,13 @@
 #include "model/sheet/MondaiIdData.h"
 #include "platform/afx/String.h"
 
+#include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 class CEditSentence;
+class CFont;
 
 enum { SHEET_PAGE_RECORDS = 1024 };
 
@@ -96,6 +99,10 @@ public:
     std::vector<CEditNode*> TakeRetiredNodes();
     const std::vector<CEditNode*>& GetRetiredNodes() const { return m_Retired; }
 
+    // While the sheet lays itself out: a measuring font for the node's format, shared by every
+    // paragraph (null at other times, or when the font cannot be made).
+    HFONT CachedLayoutFont(CEditNode* pNode);
+
     // Gives every part of the paragraph's question the hanging indent of its text (layout).
     void ShareIndent(CEditSentence* pText, int indent);
 
@@ -132,6 +139,7 @@ private:
     // Paragraphs by question while the sheet lays itself out, so that sharing the indent of
     // a question stays linear in the sheet.
     std::unordered_map<PartKey, std::vector<CEditSentence*>, PartKeyHash>* m_pPartCache;
+    std::unordered_map<std::string, std::unique_ptr<CFont>>* m_pFontCache;
     std::vector<CEditNode*> m_Retired;
     int m_nLayoutDepth;
 

@@ -240,6 +240,7 @@ void CEditSentence::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* 
         CEditPrint* pSheet = SheetOf(this);
         const bool hideNumbers = m_nPartKind != 1 && pSheet && pSheet->m_nLayoutMode == 0;
         CEditNode* fontOwner = nullptr;
+        HFONT runFont = nullptr;
         for (int i = 0; i < n; ++i) {
             CEditNode* c = GetEditChild(i);
             CEditNode* prev = i > 0 ? GetEditChild(i - 1) : nullptr;
@@ -275,14 +276,22 @@ void CEditSentence::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* 
             // Characters of one run format share a measuring font; it is made only when a
             // character actually needs measuring.
             const bool isChar = (NodeTypeOf(c) & NodeBits::Character) != 0;
-            if (isChar && c->m_Layout.bRelayout && !(pFont && fontOwner && c->HasSameRunFormat(fontOwner))) {
-                CFont* pNew = new CFont;
-                if (c->CreateLayoutFont(pNew, pMapper)) {
-                    delete pFont;
-                    pFont = pNew;
+            if (isChar && c->m_Layout.bRelayout &&
+                !(runFont && fontOwner && c->HasSameRunFormat(fontOwner))) {
+                HFONT f = pSheet ? pSheet->CachedLayoutFont(c) : nullptr;
+                if (!f) {
+                    CFont* pNew = new CFont;
+                    if (c->CreateLayoutFont(pNew, pMapper)) {
+                        delete pFont;
+                        pFont = pNew;
+                        f = (HFONT)pFont->GetSafeHandle();
+                    } else {
+                        delete pNew;
+                    }
+                }
+                if (f) {
+                    runFont = f;
                     fontOwner = c;
-                } else {
-                    delete pNew;
                 }
             }
             EDIT_LAYOUT_CONTEXT cc = ZeroLayoutContext();
@@ -290,7 +299,7 @@ void CEditSentence::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* 
             cc.nAvailHeight = heightLeft;
             cc.nLineSpacing = spacing;
             cc.nLetterSpacing = pCtx->nLetterSpacing;
-            cc.hFont = isChar && pFont ? (HFONT)pFont->GetSafeHandle() : nullptr;
+            cc.hFont = isChar ? runFont : nullptr;
             c->Layout(pDC, pMapper, &cc);
             if (m_bCollapseHidden && c->m_Layout.nHidden)
                 c->m_Layout.nWidth = c->m_Layout.nHeight = c->m_Layout.nAscent = c->m_Layout.nAxis = 0;
