@@ -65,7 +65,7 @@ Bitmap* MakeBitmap(int w, int h, int bitsPixel) {
 static Object* MakeStock(int index);
 
 static Object* Stock(int index) {
-    static std::map<int, Object*> stock;
+    static auto& stock = *new std::map<int, Object*>; // lives to the end of the process
     auto it = stock.find(index);
     if (it != stock.end()) return it->second;
     Object* o = MakeStock(index);
