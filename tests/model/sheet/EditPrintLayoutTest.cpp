@@ -1,5 +1,7 @@
 #include "model/sheet/EditKimeiran.h"
+#include "model/edit/EditHooks.h"
 #include "model/sheet/EditPrint.h"
+#include "model/sheet/EditTable.h"
 #include "tests/model/sheet/SheetTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +175,42 @@ TEST_F(SheetTest, PrintPageArrangesRelativeToThePhysicalPage) {
     EXPECT_EQ(0, sheet.GetEditChild(10)->m_Layout.rcNode.left);
     EXPECT_EQ(0, sheet.GetEditChild(10)->m_Layout.rcNode.top);
     EXPECT_EQ(400, sheet.GetEditChild(14)->m_Layout.rcNode.top);
+}
+
+TEST_F(SheetTest, PrintedPageDrawsOnlyItsOwnBoxes) {
+    for (int i = 0; i < 12; ++i) AddParagraph(u"あ");
+    Run();
+    d.dc.m_bPrinting = TRUE;
+    EDIT_LAYOUT_CONTEXT pc = ZeroLayoutContext();
+    pc.nPage = 2;
+    sheet.ArrangePrintPage(&pc, 0);
+    ClearDCRecords(d.hdc);
+    sheet.DrawPrintPage(&d.dc, &d.mapper, &pc);
+    int texts = 0;
+    for (const GdiRecord& r : GetDCRecords(d.hdc))
+        if (r.kind == GdiRecordKind::Text) ++texts;
+    EXPECT_EQ(2, texts); // the two paragraphs of page 2, no labels or frames on paper
+}
+
+TEST_F(SheetTest, FindsEmptyFloatsAndWideTables) {
+    CEditSentence* p = AddParagraph(u"あ");
+    CEditContainer* frame = new CEditContainer(NodeCode::EditFloat);
+    frame->AppendChild(MakeCR());
+    p->InsertChild(0, frame);
+    EXPECT_EQ(frame, sheet.FindEmptyFloat());
+    EXPECT_EQ(frame, FindEmptyFloat(&sheet)); // the entry point the edit core calls
+    frame->AppendChild(MakeCR());
+    EXPECT_EQ(nullptr, sheet.FindEmptyFloat());
+
+    CEditSentence* q = AddParagraph(u"い");
+    CEditTable* t = new CEditTable;
+    t->CreateCells(1, 1);
+    t->GetEditChild(0)->InsertChild(0, MakeChar(u"ああああああ"));
+    q->InsertChild(0, t);
+    Run();
+    EXPECT_FALSE(sheet.HasOverflowingTable(1));
+    EXPECT_TRUE(sheet.HasOverflowingTable(2));  // 600 wide, columns of 250
+    EXPECT_FALSE(sheet.HasOverflowingTable(0)); // no columns behave as one
 }
 
 } // namespace

@@ -137,4 +137,23 @@ TEST(NameField, DefaultContentIsATableOfThreeCells) {
     }
 }
 
+TEST(NameField, CopiesOfTheTemplateGoThroughTheArchive) {
+    CEditKimeiran tmpl;
+    tmpl.BuildDefaultContent();
+    CEditKimeiran copy;
+    ASSERT_TRUE(tmpl.CopyTo(&copy));
+    ASSERT_EQ(3, copy.GetChildCount());
+    ASSERT_EQ(NodeCode::EditTable, NodeTypeOf(copy.GetEditChild(0)));
+    CEditTable* t = static_cast<CEditTable*>(copy.GetEditChild(0));
+    EXPECT_EQ(1, t->m_nRows);
+    EXPECT_EQ(3, t->m_nColumns);
+    ASSERT_EQ(3, t->GetChildCount());
+    CStringW a, b;
+    static_cast<CEditTable*>(tmpl.GetEditChild(0))->GetEditChild(1)->GetAllText(a);
+    t->GetEditChild(1)->GetAllText(b);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(NodeCode::EditCell, NodeTypeOf(t->GetEditChild(2)));
+    EXPECT_EQ(1, t->GetEditChild(2)->m_ShadingAttr.m_borderKind);
+}
+
 } // namespace

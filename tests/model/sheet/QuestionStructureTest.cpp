@@ -113,6 +113,51 @@ TEST_F(QuestionTest, InsertBigQuestionInModeOneGoesAfterTheFirstChild) {
     EXPECT_EQ("0.0:6 1.0:4 2.0:4 1.0:3 2.0:3 1.0:2 2.0:2 1.0:1 2.0:1", Order());
 }
 
+TEST_F(QuestionTest, InsertionFollowsTheLayoutModeEverywhere) {
+    struct Case {
+        int mode;
+        const char* big;   // after inserting a second big question into question 1
+        const char* small; // after inserting a small question into question 1 of two
+    };
+    const Case cases[] = {
+        {0, "1.0:1 1.0:2 1.0:3 1.0:4 2.0:1 2.0:2 2.0:3 2.0:4",
+         "1.0:1 1.0:2 1.0:3 1.0:4 1.1:1 1.1:2 1.1:3 1.1:4 2.0:1 2.0:2 2.0:3 2.0:4"},
+        {1, "1.0:1 2.0:1 | 1.0:2 2.0:2 | 1.0:3 2.0:3 | 1.0:4 2.0:4",
+         "1.0:1 1.1:1 2.0:1 | 1.0:2 1.1:2 2.0:2 | 1.0:3 1.1:3 2.0:3 | 1.0:4 1.1:4 2.0:4"},
+        {2, "1.0:1 2.0:1 | 1.0:2 2.0:2 | 1.0:3 1.0:4 2.0:3 2.0:4",
+         "1.0:1 1.1:1 2.0:1 | 1.0:2 1.1:2 2.0:2 | 1.0:3 1.0:4 1.1:3 1.1:4 2.0:3 2.0:4"},
+        {3, "1.0:1 2.0:1 | 1.0:2 1.0:3 1.0:4 2.0:2 2.0:3 2.0:4",
+         "1.0:1 1.1:1 2.0:1 | 1.0:2 1.0:3 1.0:4 1.1:2 1.1:3 1.1:4 2.0:2 2.0:3 2.0:4"},
+    };
+    for (const Case& c : cases) {
+        sheet.DeleteAllChildren();
+        Question(1, 0, true, true, true);
+        sheet.ArrangeQuestionParts(c.mode);
+        sheet.InsertBigQuestion(nullptr, nullptr);
+        EXPECT_EQ(c.big, Order()) << "mode " << c.mode;
+        for (int k = 2; k <= 4; ++k) sheet.FindBigQuestionPart(2, k)->AppendChild(MakeChar(u"あ"));
+        sheet.ArrangeQuestionParts(c.mode);
+        sheet.InsertSmallQuestion(1, nullptr, nullptr);
+        EXPECT_EQ(c.small, Order()) << "mode " << c.mode;
+    }
+}
+
+TEST_F(QuestionTest, SwappingBigQuestionsKeepsEveryModesOrder) {
+    for (int mode = 0; mode <= 3; ++mode) {
+        sheet.DeleteAllChildren();
+        Question(1, 0, true, true, true);
+        Question(2, 0, true, true, true);
+        sheet.ArrangeQuestionParts(mode);
+        const std::string before = Order();
+        CEditNode* second[5] = {};
+        for (int k = 1; k <= 4; ++k) second[k] = sheet.FindBigQuestionPart(2, k);
+        sheet.SwapBigQuestions(2, 1);
+        EXPECT_EQ(before, Order()) << "mode " << mode;
+        for (int k = 1; k <= 4; ++k)
+            EXPECT_EQ(second[k], sheet.FindBigQuestionPart(1, k)) << mode << " " << k;
+    }
+}
+
 TEST_F(QuestionTest, InsertSmallQuestionPlacesPartsByMode) {
     Question(1, 0, false, false, false);
     Question(2, 0, false, false, false);
