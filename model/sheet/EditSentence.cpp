@@ -3,6 +3,8 @@
 #include "model/core/Switches.h"
 #include "model/draw/Mapper.h"
 #include "model/draw/Caret.h"
+#include "model/draw/DefaultFonts.h"
+#include "model/draw/GdiResourceSet.h"
 #include "model/edit/EditDrawRes.h"
 #include "model/edit/EditHooks.h"
 #include "model/sheet/EditPrint.h"
@@ -19,10 +21,17 @@ namespace {
 
 const WCHAR kNoLineStart[] = u"、。，々〉》」』】〕゛゜ゝゞ・ヽヾ！％）°’”‰′″℃!%),.:;]}";
 
+// One bit per UTF-16 unit: may the unit not begin a line.
+struct NoStartTable {
+    unsigned char bits[0x10000 / 8] = {};
+    NoStartTable() {
+        for (const WCHAR* p = kNoLineStart; *p; ++p) bits[*p >> 3] |= (unsigned char)(1u << (*p & 7));
+    }
+};
+
 BOOL IsNoStartUnit(WCHAR c) {
-    for (const WCHAR* p = kNoLineStart; *p; ++p)
-        if (*p == c) return TRUE;
-    return FALSE;
+    static const NoStartTable table;
+    return (table.bits[c >> 3] >> (c & 7)) & 1;
 }
 
 BOOL IsSpaceChar(CEditNode* p) {
@@ -121,8 +130,8 @@ void CEditSentence::AppendEmptyLine() {
     try {
         AppendChild(new CEditCR);
         LOGFONTA lf;
-        EditDefaultTextFont(&lf, SheetIsVertical);
-        lf.lfHeight = -std::abs((int)lf.lfHeight);
+        GetDefaultFont(&lf, SheetIsVertical);
+        lf.lfHeight = -std::abs(GetDefaultFontSize());
         m_Layout.lf = lf;
     } catch (...) {
     }
@@ -145,7 +154,9 @@ int CEditSentence::HasContent() {
 void CEditSentence::PrepareLabel(CEditMapper* pMapper) {
     LOGFONTA lf;
     memset(&lf, 0, sizeof lf);
-    GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+    GetGuiFont(&lf);
+    // Before the drawing resources exist the set holds no GUI font yet: ask the stock object.
+    if (!lf.lfFaceName[0]) GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
     lf.lfHeight = -MulDiv(8, 2540, 72);
     lf.lfWidth = 0;
     char face[LF_FACESIZE];
