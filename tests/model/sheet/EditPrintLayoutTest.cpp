@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // A sheet of 1000 x 1000 paper without margins, so that its text area is the page; pages stand
@@ -211,6 +217,32 @@ TEST_F(SheetTest, FindsEmptyFloatsAndWideTables) {
     EXPECT_FALSE(sheet.HasOverflowingTable(1));
     EXPECT_TRUE(sheet.HasOverflowingTable(2));  // 600 wide, columns of 250
     EXPECT_FALSE(sheet.HasOverflowingTable(0)); // no columns behave as one
+}
+
+TEST(SheetFiles, PathPartsAndTheFileLists) {
+    CEditPrint sheet;
+    sheet.SetFilePath("/home/t/sheets/test1.qmp");
+    EXPECT_STREQ("", sheet.m_strDrive);
+    EXPECT_STREQ("/home/t/sheets/", sheet.m_strDir);
+    EXPECT_STREQ("test1", sheet.m_strFileName);
+    EXPECT_STREQ(".qmp", sheet.m_strExt);
+
+    const char* tmp = getenv("QM_TEST_TMP");
+    std::string dir = tmp ? tmp : "/tmp";
+    mkdir(dir.c_str(), 0700);
+    const std::string a = dir + "/sheet_loaded.png", b = dir + "/sheet_written.qmz";
+    for (const std::string& f : {a, b}) fclose(fopen(f.c_str(), "w"));
+    sheet.AddLoadedFile(a.c_str());
+    sheet.AddWrittenFile(b.c_str());
+    sheet.DeleteTempFiles();
+    EXPECT_NE(0, access(a.c_str(), F_OK));
+    EXPECT_EQ(1u, sheet.m_LoadedFiles.size()); // the list itself stays
+    EXPECT_EQ(0, access(b.c_str(), F_OK));
+    sheet.DeleteWrittenFiles();
+    EXPECT_NE(0, access(b.c_str(), F_OK));
+    sheet.ClearWrittenFiles();
+    EXPECT_TRUE(sheet.m_WrittenFiles.empty());
+    sheet.DeleteTempFiles(); // missing files are no error
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "model/core/Switches.h"
+#include "model/sheet/EditTable.h"
 #include "model/sheet/EditHaiten.h"
 #include "model/sheet/EditMonno.h"
 #include "model/sheet/EditPrint.h"
@@ -141,6 +142,62 @@ TEST(ScoreMark, PrintsBlackAndShowsMagenta) {
         if (r.textColor == 0xFF00FF && !r.text.empty()) sawMagenta = true;
     EXPECT_TRUE(sawMagenta);
     EXPECT_EQ(0x00FF00u, mark->m_ColorAttr.m_color); // its own colour is kept
+}
+
+} // namespace
+
+namespace {
+
+TEST(QuestionNumber, FontsByStyleAndDirection) {
+    struct Case {
+        int style, vertical;
+        const char16_t* face;
+        int height; // 0: the node's own height is kept
+    };
+    const Case cases[] = {{3, 0, u"ＭＳ 明朝", 0},
+                          {3, 1, u"@ＭＳ 明朝", 0},
+                          {1, 0, u"ＭＳ Ｐゴシック", -371},
+                          {1, 1, u"@ＭＳ ゴシック", -371},
+                          {99, 0, u"ＭＳ Ｐゴシック", -371}};
+    for (const Case& c : cases) {
+        const int saved = SheetIsVertical;
+        SheetIsVertical = c.vertical;
+        CEditDmonno n(0);
+        n.m_Layout.lf.lfHeight = -500;
+        n.SetStyle(c.style);
+        SheetIsVertical = saved;
+        EXPECT_STREQ(CString(c.face), n.m_Layout.lf.lfFaceName) << c.style << " " << c.vertical;
+        EXPECT_EQ(c.height ? c.height : -500, n.m_Layout.lf.lfHeight) << c.style;
+        EXPECT_EQ(c.vertical ? 2700 : 0, n.m_Layout.lf.lfEscapement);
+        EXPECT_EQ(c.style, n.m_nStyle);
+    }
+}
+
+TEST(SheetNodes, TravelThroughTheNodeArchive) {
+    CEditSentence s;
+    s.AppendChild(new CEditDmonno(7));
+    s.AppendChild(new CEditMonno(12));
+    CEditHaiten* mark = new CEditHaiten;
+    mark->m_Haiten.m_p3 = 40;
+    s.AppendChild(mark);
+    CEditTable* t = new CEditTable;
+    t->CreateCells(2, 2);
+    s.AppendChild(t);
+    s.AppendChild(MakeCR());
+    CEditSentence copy;
+    ASSERT_TRUE(s.CopyTo(&copy));
+    ASSERT_EQ(5, copy.GetChildCount());
+    ASSERT_EQ(NodeCode::EditDmonno, NodeTypeOf(copy.GetEditChild(0)));
+    EXPECT_EQ(7, static_cast<CEditDmonno*>(copy.GetEditChild(0))->m_nStyle);
+    EXPECT_EQ(12, static_cast<CEditMonno*>(copy.GetEditChild(1))->m_nStyle);
+    ASSERT_EQ(NodeCode::EditHaiten, NodeTypeOf(copy.GetEditChild(2)));
+    EXPECT_EQ(0, static_cast<CEditHaiten*>(copy.GetEditChild(2))->m_Haiten.m_p3); // scores travel in the file
+    ASSERT_EQ(NodeCode::EditTable, NodeTypeOf(copy.GetEditChild(3)));
+    CEditTable* tc = static_cast<CEditTable*>(copy.GetEditChild(3));
+    EXPECT_EQ(2, tc->m_nRows);
+    EXPECT_EQ(2, tc->m_nColumns);
+    EXPECT_EQ(4, tc->GetChildCount());
+    EXPECT_STREQ("CEditNode", CEditTable::classCEditTable.m_pBaseClass->m_lpszClassName);
 }
 
 } // namespace
