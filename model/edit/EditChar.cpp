@@ -4,6 +4,7 @@
 #include "model/edit/EditDrawRes.h"
 #include "model/draw/Mapper.h"
 #include "model/edit/EditUndo.h"
+#include "model/xml/ElementNodes.h"
 #include "platform/afx/Archive.h"
 #include "platform/gdi/Gdi.h"
 
@@ -269,6 +270,14 @@ void CEditCR::SetAlignment(int alignment, CEditUndoList* pUndo) {
 
 int CEditCR::GetAlignment() const {
     return m_LineFormat.m_align;
+}
+
+void CEditCR::SetLineFormatFromFoNode(CQMXMLNode* pElement) {
+    if (CFoBlockNode* b = dynamic_cast<CFoBlockNode*>(pElement)) m_LineFormat.Copy(b->m_lineSpacing);
+}
+
+void CEditCR::CopyLineFormatToFoNode(CQMXMLNode* pElement) {
+    if (CFoBlockNode* b = dynamic_cast<CFoBlockNode*>(pElement)) b->m_lineSpacing.Copy(m_LineFormat);
 }
 
 void CEditCR::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) {

@@ -156,6 +156,14 @@ void CEditContainer::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT*
         const int avail = pCtx ? pCtx->nAvailWidth : 0;
         const int spacing = pCtx ? pCtx->nLineSpacing : 0;
         const int count = GetChildCount();
+        // Plain characters of one format share one measuring font: the one each would make.
+        std::vector<std::pair<LOGFONTA, CFont*>> fonts;
+        struct FontsGuard {
+            std::vector<std::pair<LOGFONTA, CFont*>>& f;
+            ~FontsGuard() {
+                for (auto& e : f) delete e.second;
+            }
+        } guard{fonts};
         for (int i = 0; i < count; i++) {
             CEditNode* c = GetEditChild(i);
             if (!c) return;
@@ -164,6 +172,24 @@ void CEditContainer::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT*
             cc.nAvailHeight = pCtx ? pCtx->nAvailHeight : 0;
             cc.nLineSpacing = spacing;
             cc.nLetterSpacing = pCtx ? pCtx->nLetterSpacing : 0;
+            const CRuntimeClass* rc = c->GetRuntimeClass();
+            if (c->m_Layout.bRelayout && (rc == RUNTIME_CLASS(CEditChar) || rc == RUNTIME_CLASS(CEditCR))) {
+                LOGFONTA lf;
+                c->PrepareLayoutLogFont(&lf);
+                CFont* font = nullptr;
+                for (auto& e : fonts)
+                    if (std::memcmp(&e.first, &lf, sizeof(lf)) == 0) font = e.second;
+                if (!font && fonts.size() < 64) {
+                    font = new CFont;
+                    if (font->CreateFontIndirect(&lf)) {
+                        fonts.emplace_back(lf, font);
+                    } else {
+                        delete font;
+                        font = nullptr;
+                    }
+                }
+                if (font) cc.hFont = (HFONT)font->GetSafeHandle();
+            }
             c->Layout(pDC, pMapper, &cc);
         }
 

@@ -5,6 +5,7 @@
 #include "model/draw/Mapper.h"
 #include "model/edit/EditHooks.h"
 #include "model/edit/EditUndo.h"
+#include "model/xml/ElementNodes.h"
 #include "platform/afx/Archive.h"
 #include "platform/afx/Exception.h"
 #include "platform/gdi/Gdi.h"
@@ -375,6 +376,42 @@ void CEditNode::SyncLogFontFromFormat() {
     m_Layout.lf.lfHeight = -m_FontAttr.m_size;
     m_Layout.lf.lfWeight = m_FontAttr.m_weight;
     m_Layout.lf.lfItalic = m_FontAttr.m_italic == 1 ? 1 : 0;
+}
+
+void CEditNode::SetFormatFromFoNode(CQMXMLNode* pElement) {
+    if (CFoBlockNode* b = dynamic_cast<CFoBlockNode*>(pElement)) {
+        m_FontAttr.Copy(b->m_font);
+        m_ColorAttr.Copy(b->m_color);
+        m_ShadingAttr.Copy(b->m_shadingBorder);
+        m_DecorationAttr.Copy(b->m_decoration);
+        SyncLogFontFromFormat();
+    } else if (CFoInlineNode* in = dynamic_cast<CFoInlineNode*>(pElement)) {
+        m_FontAttr.Copy(in->m_font);
+        m_ColorAttr.Copy(in->m_color);
+        m_ShadingAttr.Copy(in->m_shadingBorder);
+        m_ScriptAttr = in->m_script;
+        m_DecorationAttr.Copy(in->m_decoration);
+        SyncLogFontFromFormat();
+        m_BangoAttr.Copy(in->m_bango);
+    }
+    m_Layout.bRelayout = 1;
+}
+
+void CEditNode::CopyFormatToFoNode(CQMXMLNode* pElement) {
+    SyncFormatFromLogFont();
+    if (CFoBlockNode* b = dynamic_cast<CFoBlockNode*>(pElement)) {
+        b->m_font.Copy(m_FontAttr);
+        b->m_color.Copy(m_ColorAttr);
+        b->m_shadingBorder.Copy(m_ShadingAttr);
+        b->m_decoration.Copy(m_DecorationAttr);
+    } else if (CFoInlineNode* in = dynamic_cast<CFoInlineNode*>(pElement)) {
+        in->m_font.Copy(m_FontAttr);
+        in->m_color.Copy(m_ColorAttr);
+        in->m_shadingBorder.Copy(m_ShadingAttr);
+        in->m_script = m_ScriptAttr;
+        in->m_decoration.Copy(m_DecorationAttr);
+        in->m_bango.Copy(m_BangoAttr);
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -313,3 +313,46 @@ TEST_F(EditContainerTest, FilteredDrawingLabelsASplitRunOnce) {
     c->Draw(&dev.dc, &m, &ctx2);
     EXPECT_EQ(dev.Of(GdiRecordKind::Text).size(), 1u); // only b
 }
+
+TEST_F(EditContainerTest, SelectionIsInvertedOverTheSelectedCells) {
+    Make(u"abc");
+    CEditCaret caret;
+    caret.m_pAnchor = Child(c.get(), 0);
+    caret.m_pNode = Child(c.get(), 2);
+    dev.Clear();
+    c->DrawSelection(&dev.dc, &m, &caret);
+    std::vector<GdiRecord> rects = dev.Of(GdiRecordKind::Rectangle);
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_EQ(rects[0].rop2, R2_NOT);
+    EXPECT_EQ(rects[1].rect.left, 371);
+    EXPECT_EQ(rects[1].rect.right, 742);
+    EXPECT_EQ(rects[1].rect.bottom, 371);
+    EXPECT_EQ(GetROP2(dev.hdc), R2_COPYPEN);
+}
+
+TEST_F(EditContainerTest, BlockAndKanbunUnderlinesOfAWholeNode) {
+    c.reset(MakeLine(u"ab", NodeCode::EditMath));
+    LayOut(c.get(), dev, m, 10000);
+    c->SetBlockUnderlineKind(1, nullptr);
+    c->SetBlockUnderlineWidth(3, nullptr);
+    dev.Clear();
+    c->DrawBlockUnderline(&dev.dc, &m);
+    std::vector<GdiRecord> lines = dev.Of(GdiRecordKind::Line);
+    ASSERT_EQ(lines.size(), 1u);
+    // A low formula is underlined like text: top + ascent + 18 + 35, thick: 17 lower.
+    EXPECT_EQ(lines[0].points[0].y, 297 + 18 + 35 + 17);
+    EXPECT_EQ(lines[0].pen.lopnWidth.x, 35);
+
+    c.reset(MakeLine(u"ab", NodeCode::EditKan));
+    LayOut(c.get(), dev, m, 10000);
+    c->SetKanUnderlineKind(2, nullptr);
+    c->m_nSerialRun = 3; // starts and ends a serial run
+    dev.Clear();
+    c->DrawKanUnderline(&dev.dc, &m);
+    lines = dev.Of(GdiRecordKind::Line);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].points[0].y, 371 / 3 - 25);
+    EXPECT_EQ(lines[1].points[0].y, 371 / 3 + 25);
+    EXPECT_EQ(lines[0].points[0].x, 742 / 6);
+    EXPECT_EQ(lines[0].points[1].x, 742 - 742 / 6);
+}

@@ -236,3 +236,33 @@ TEST_F(EditingTest, ApplyToSelectionAndDeepFaces) {
     EXPECT_EQ(Child(root.get(), 2)->m_Layout.lf.lfHeight, -500);
     EXPECT_EQ(root->m_Layout.lf.lfHeight, -371);
 }
+
+TEST_F(EditingTest, TextTypedBeforeAFormulaBecomesFormulaCharacters) {
+    // The caret node is the formula itself: the string test looks at it, not at its parent.
+    Make(u"a");
+    CEditContainer* math = new CEditContainer(NodeCode::EditMath);
+    root->InsertChild(1, math);
+    caret.m_pNode = math;
+    ASSERT_EQ(math->InsertString(&caret, CStringW(u"xy"), &undo), 1);
+    EXPECT_EQ(root->GetChildCount(), 5);
+    EXPECT_EQ(undo.GetCount(), 2);
+    EXPECT_EQ(Child(root.get(), 1)->GetText(), u"x");
+    // Inside a reading-mark part only while it holds at most one child.
+    Make(u"", NodeCode::EditKunten);
+    caret.m_pNode = Child(root.get(), 0);
+    CEditUndoList typed;
+    ASSERT_EQ(caret.m_pNode->InsertString(&caret, CStringW(u"pq"), &typed), 1);
+    EXPECT_EQ(Text(root.get()), u"p|");
+    EXPECT_EQ(typed.GetCount(), 1);
+}
+
+TEST_F(EditingTest, DeepSizesReachEveryDocumentNode) {
+    Make(u"ab");
+    CEditContainer* inner = MakeLine(u"c");
+    root->InsertChild(0, inner);
+    root->SetTextSizeDeep(SIZE{0, 450}, TRUE, &undo);
+    EXPECT_EQ(root->m_Layout.lf.lfHeight, -450);
+    EXPECT_EQ(Child(inner, 0)->m_Layout.lf.lfHeight, -450);
+    EXPECT_EQ(Child(root.get(), 2)->m_Layout.lf.lfHeight, -450);
+    for (int i = 0; i < undo.GetCount(); i++) EXPECT_EQ(undo.GetAt(i)->m_nOperation, UndoOp::FontSize);
+}

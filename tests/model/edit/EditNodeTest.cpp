@@ -1,6 +1,7 @@
 #include "EditTestUtil.h"
 
 #include "model/edit/EditUndo.h"
+#include "model/xml/ElementNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -314,4 +315,74 @@ TEST(EditNodeArchive, DamagedStreamsFailTheWholeLoad) {
     std::vector<BYTE> t = StoreObject(&n);
     t[TagLength("CEditNode") + kText] = 0x40;
     EXPECT_TRUE(LoadFails(t));
+}
+
+TEST(EditNodeFormat, TakesAndGivesTheFormatOfFormattingElements) {
+    CFoInlineNode in;
+    in.m_font.SetFace("Times New Roman");
+    in.m_font.m_size = 500;
+    in.m_font.m_weight = 700;
+    in.m_font.m_italic = 1;
+    in.m_color.m_color = RGB(0, 0, 255);
+    in.m_script.m_position = 2;
+    in.m_decoration.m_underlineKind = 3;
+    in.m_bango.m_type = 1;
+    CEditChar c(u'a');
+    c.m_Layout.bRelayout = 0;
+    c.SetFormatFromFoNode(&in);
+    EXPECT_STREQ(c.m_Layout.lf.lfFaceName, "Times New Roman");
+    EXPECT_EQ(c.m_Layout.lf.lfHeight, -500);
+    EXPECT_EQ(c.m_Layout.lf.lfWeight, 700);
+    EXPECT_EQ(c.m_Layout.lf.lfItalic, 1);
+    EXPECT_EQ(c.m_ScriptAttr.m_position, 2);
+    EXPECT_EQ(c.m_DecorationAttr.m_underlineKind, 3);
+    EXPECT_EQ(c.m_BangoAttr.m_type, 1);
+    EXPECT_EQ(c.m_Layout.bRelayout, 1);
+    // A block carries no script position or serial label.
+    CFoBlockNode block;
+    block.m_font.m_size = 300;
+    CEditChar d(u'd');
+    d.SetFormatFromFoNode(&block);
+    EXPECT_EQ(d.m_Layout.lf.lfHeight, -300);
+    EXPECT_EQ(d.m_ScriptAttr.m_position, 0);
+
+    c.m_Layout.lf.lfHeight = -600;
+    CFoInlineNode out;
+    c.CopyFormatToFoNode(&out);
+    EXPECT_EQ(out.m_font.m_size, 600);
+    EXPECT_STREQ(out.m_font.m_face, "Times New Roman");
+    EXPECT_EQ(out.m_color.m_color, RGB(0, 0, 255));
+    EXPECT_EQ(out.m_script.m_position, 2);
+    EXPECT_EQ(out.m_bango.m_type, 1);
+
+    CFoBlockNode lines;
+    lines.m_lineSpacing.m_spacing = 120;
+    lines.m_lineSpacing.m_align = 1;
+    CEditCR cr;
+    cr.SetLineFormatFromFoNode(&lines);
+    EXPECT_EQ(cr.GetAlignment(), 1);
+    EXPECT_EQ(cr.m_LineFormat.m_spacing, 120);
+    CFoBlockNode back;
+    cr.CopyLineFormatToFoNode(&back);
+    EXPECT_EQ(back.m_lineSpacing.m_spacing, 120);
+}
+
+TEST(EditNodeArchive, ContainerWritesRecordsAndBoxesBeforeTheNodePart) {
+    std::unique_ptr<CEditContainer> c(MakeLine(u"a"));
+    c->m_MarginAttr.m_left = 111;
+    c->m_LineSpacingAttr.m_align = 2;
+    FixedDevice dev;
+    CEditMapper m = UnitMapper();
+    LayOut(c.get(), dev, m, 5000);
+    ASSERT_EQ(c->GetBox(0)->GetLineCount(), 1);
+    std::vector<BYTE> b = StoreObject(c.get());
+    size_t o = TagLength("CEditContainer");
+    EXPECT_EQ(ReadInt(b, o), 16);
+    EXPECT_EQ(ReadInt(b, o + 4), 111);
+    EXPECT_EQ(ReadInt(b, o + 20), 16);
+    EXPECT_EQ(ReadInt(b, o + 24 + 12), 2);
+    EXPECT_EQ(ReadInt(b, o + 40), 1);            // one box
+    EXPECT_EQ(b[o + 44] | b[o + 45] << 8, 1);    // of one line
+    EXPECT_EQ(ReadInt(b, o + 46 + 20), 742 / 2); // the line's width
+    EXPECT_EQ(ReadInt(b, o + 46 + 328), 272);    // then the node part
 }
