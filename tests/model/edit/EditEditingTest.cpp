@@ -1,5 +1,6 @@
 #include "EditTestUtil.h"
 
+#include "model/draw/DefaultFonts.h"
 #include "model/edit/EditUndo.h"
 
 #include <gtest/gtest.h>
@@ -265,4 +266,50 @@ TEST_F(EditingTest, DeepSizesReachEveryDocumentNode) {
     EXPECT_EQ(Child(inner, 0)->m_Layout.lf.lfHeight, -450);
     EXPECT_EQ(Child(root.get(), 2)->m_Layout.lf.lfHeight, -450);
     for (int i = 0; i < undo.GetCount(); i++) EXPECT_EQ(undo.GetAt(i)->m_nOperation, UndoOp::FontSize);
+}
+
+TEST_F(EditingTest, DefaultFontsByCharacterClass) {
+    Make(u"あ5a");
+    CEditContainer* math = MakeLine(u"1+x", NodeCode::EditFrac);
+    root->InsertChild(0, math);
+    CDefaultFonts fonts;
+    root->ApplyDefaultFonts(&fonts, &undo);
+    struct {
+        CEditNode* node;
+        const char* face;
+        int italic;
+    } cases[] = {
+        {Child(math, 0), "Times New Roman", 0},                // formula digit
+        {Child(math, 1), fonts.m_Entries[8].lf.lfFaceName, 0}, // formula operator
+        {Child(math, 2), "Times New Roman", 1},                // formula letter
+        {Child(root.get(), 1), fonts.m_Entries[0].lf.lfFaceName, 0},
+        {Child(root.get(), 2), "Times New Roman", 0},
+        {Child(root.get(), 3), "Times New Roman", 1},
+    };
+    for (auto& t : cases) {
+        SCOPED_TRACE(t.node->GetText().GetAnsi());
+        EXPECT_STREQ(t.node->m_Layout.lf.lfFaceName, t.face);
+        EXPECT_EQ(t.node->m_Layout.lf.lfItalic, t.italic);
+    }
+    // Faces of the gaiji font stay.
+    std::strcpy(Child(root.get(), 3)->m_Layout.lf.lfFaceName, "Orvane Gaiji");
+    root->ApplyDefaultFonts(&fonts, nullptr);
+    EXPECT_STREQ(Child(root.get(), 3)->m_Layout.lf.lfFaceName, "Orvane Gaiji");
+}
+
+TEST_F(EditingTest, DefaultSizesByFormulaBit) {
+    Make(u"ab");
+    CEditNode* sup = new CEditContainer(NodeCode::EditMathChar); // a formula node that is no container
+    sup->AppendChild(new CEditChar(u'z'));
+    root->InsertChild(0, sup);
+    CDefaultFonts fonts;
+    fonts.m_Entries[DEFAULT_FONT_TEXT].size = 400;
+    fonts.m_Entries[DEFAULT_FONT_MATH].size = 500;
+    root->ApplyDefaultSize(&fonts, nullptr);
+    EXPECT_EQ(root->m_Layout.lf.lfHeight, -400);
+    EXPECT_EQ(Child(root.get(), 1)->m_Layout.lf.lfHeight, -400);
+    EXPECT_EQ(sup->m_Layout.lf.lfHeight, -500);
+    EXPECT_EQ(Child(sup, 0)->m_Layout.lf.lfHeight, -500);
+    Child(sup, 0)->ApplyDefaultSize(&fonts, nullptr); // a character takes its parent's kind
+    EXPECT_EQ(Child(sup, 0)->m_Layout.lf.lfHeight, -500);
 }

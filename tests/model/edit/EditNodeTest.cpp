@@ -1,5 +1,6 @@
 #include "EditTestUtil.h"
 
+#include "model/draw/GdiResourceSet.h"
 #include "model/edit/EditUndo.h"
 #include "model/xml/ElementNodes.h"
 
@@ -9,6 +10,15 @@ using namespace edittest;
 
 int TestItem::s_deleted = 0;
 int TestItem::s_destroyed = 0;
+
+namespace {
+// The process-wide fonts and pens exist from start-up on, as in the programs.
+struct GdiResourcesEnvironment : ::testing::Environment {
+    void SetUp() override { CreateGdiResources(); }
+};
+const ::testing::Environment* const g_gdiEnvironment =
+    ::testing::AddGlobalTestEnvironment(new GdiResourcesEnvironment);
+} // namespace
 
 TEST(EditNode, StartsWithTheDefaults) {
     CEditNode n;
