@@ -1,6 +1,9 @@
 #include "model/draw/Caret.h"
 
 #include "model/core/Switches.h"
+#include "model/draw/DefaultFonts.h"
+#include "model/draw/FontList.h"
+#include "model/draw/GdiResourceSet.h"
 
 #include <gtest/gtest.h>
 
@@ -14,21 +17,6 @@ CEditNode* FakeNode(int& slot) {
 
 bool SameFont(const LOGFONTA& a, const LOGFONTA& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-// The default text font of a fresh table, horizontal or vertical.
-void InitialTextFont(LOGFONTA* lf, int vertical) {
-    std::memset(lf, 0, sizeof *lf);
-    lf->lfHeight = -371;
-    lf->lfWeight = 400;
-    lf->lfCharSet = 128;
-    lf->lfOutPrecision = 3;
-    lf->lfClipPrecision = 2;
-    lf->lfQuality = 1;
-    lf->lfPitchAndFamily = 18;
-    lf->lfEscapement = lf->lfOrientation = vertical ? 2700 : 0;
-    std::strcpy(lf->lfFaceName, vertical ? "@\x82\x6c\x82\x72\x20\x96\xbe\x92\xa9"
-                                         : "\x82\x6c\x82\x72\x20\x82\x6f\x96\xbe\x92\xa9");
 }
 
 } // namespace
@@ -63,14 +51,14 @@ TEST(Caret, ResetClearsPositionsAndRestoresTheInputFormat) {
     EXPECT_EQ(caret.m_InputShading.m_shadingColor, 0xFFFFFFu);
     EXPECT_EQ(caret.m_InputScript.m_position, 0);
     LOGFONTA text;
-    InitialTextFont(&text, 0);
+    GetDefaultFont(&text, 0);
     EXPECT_TRUE(SameFont(caret.m_InputFont, text));
 }
 
 TEST(Caret, InputFontFollowsTheWritingDirection) {
     LOGFONTA horizontal, vertical;
-    InitialTextFont(&horizontal, 0);
-    InitialTextFont(&vertical, 1);
+    GetDefaultFont(&horizontal, 0);
+    GetDefaultFont(&vertical, 1);
     ASSERT_FALSE(SameFont(horizontal, vertical));
 
     const int saved = SheetIsVertical;
@@ -106,4 +94,18 @@ TEST(Caret, UnknownFaceLeavesTheInputFont) {
     EXPECT_TRUE(SameFont(caret.m_InputFont, before));
     caret.SetInputFace(nullptr);
     EXPECT_TRUE(SameFont(caret.m_InputFont, before));
+}
+
+TEST(Caret, InstalledFaceCompletesTheInputFont) {
+    CreateGdiResources();
+    LOGFONTA installed;
+    ASSERT_TRUE(FindInstalledFont("Times New Roman", &installed));
+    CEditCaret caret;
+    const LOGFONTA before = caret.m_InputFont;
+    caret.SetInputFace("Times New Roman");
+    EXPECT_STREQ(caret.m_InputFont.lfFaceName, "Times New Roman");
+    EXPECT_EQ(caret.m_InputFont.lfCharSet, installed.lfCharSet);
+    EXPECT_EQ(caret.m_InputFont.lfPitchAndFamily, installed.lfPitchAndFamily);
+    EXPECT_EQ(caret.m_InputFont.lfHeight, before.lfHeight); // size and weight stay
+    EXPECT_EQ(caret.m_InputFont.lfWeight, before.lfWeight);
 }
