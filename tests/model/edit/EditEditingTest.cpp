@@ -4,6 +4,7 @@
 #include "model/edit/EditUndo.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace edittest;
 
@@ -18,7 +19,9 @@ protected:
 
     void SetUp() override { caret.Reset(); }
     void TearDown() override {
-        for (CEditNode* n : removed)
+        // A node detached more than once is listed more than once.
+        std::set<CEditNode*> unique(removed.begin(), removed.end());
+        for (CEditNode* n : unique)
             if (!n->GetParent()) delete n;
     }
     CEditContainer* Make(const char16_t* text, DWORD type = 0) {
@@ -312,4 +315,25 @@ TEST_F(EditingTest, DefaultSizesByFormulaBit) {
     EXPECT_EQ(Child(sup, 0)->m_Layout.lf.lfHeight, -500);
     Child(sup, 0)->ApplyDefaultSize(&fonts, nullptr); // a character takes its parent's kind
     EXPECT_EQ(Child(sup, 0)->m_Layout.lf.lfHeight, -500);
+}
+
+TEST_F(EditingTest, IndexedRecordsReplayAtTheirIndex) {
+    Make(u"ab");
+    CEditNode* x = new CEditChar(u'x');
+    root->InsertChild(1, x);
+    undo.AddIndexedRecord(UndoOp::InsertedAt, x, nullptr, 1, root.get(), 0, nullptr);
+    CEditNode* b = Child(root.get(), 2);
+    undo.AddIndexedRecord(UndoOp::RemovedAt, b, nullptr, 2, root.get(), 0, nullptr);
+    b->Detach();
+    removed.push_back(b);
+    EXPECT_EQ(Text(root.get()), u"ax|");
+    ASSERT_EQ(ReplayUndoList(&undo, TRUE, &removed, nullptr), 1);
+    EXPECT_EQ(Text(root.get()), u"ab|");
+    ASSERT_EQ(ReplayUndoList(&undo, FALSE, &removed, nullptr), 1);
+    EXPECT_EQ(Text(root.get()), u"ax|");
+    EXPECT_EQ(removed.back(), b);
+    // The editing-mode records belong to the editing window: the replay stops there.
+    CEditUndoList mode;
+    mode.AddRecord(UndoOp::EnterNameField, Child(root.get(), 0), nullptr, 0, nullptr);
+    EXPECT_EQ(ReplayUndoList(&mode, TRUE, nullptr, nullptr), 0);
 }
