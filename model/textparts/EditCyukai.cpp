@@ -2,7 +2,8 @@
 
 #include "model/core/Switches.h"
 #include "model/draw/Caret.h"
-#include "model/edit/EditDrawRes.h"
+#include "model/draw/DefaultFonts.h"
+#include "model/draw/FontList.h"
 #include "model/edit/EditChar.h"
 
 IMPLEMENT_SERIAL(CEditCyukai, CEditContainer, 1)
@@ -102,7 +103,8 @@ void CEditCyukai::InitContent() {
     try {
         AppendChild(new CEditCR);
         LOGFONTA lf;
-        EditDefaultTextFont(&lf, SheetIsVertical != 0);
+        GetDefaultFont(&lf, SheetIsVertical != 0);
+        lf.lfHeight = -GetDefaultFontSize();
         SetLogFont(&lf, nullptr);
     } catch (...) {
     }

@@ -1,5 +1,6 @@
 #include "model/textparts/EditFloat.h"
 
+#include "model/draw/Dib.h"
 #include "model/draw/Mapper.h"
 #include "model/textparts/EditCyukai.h"
 #include "model/xml/ElementNodes.h"
@@ -134,101 +135,6 @@ const char* ImageExtensionOfFormat(int format) {
 
 namespace {
 
-// Packed-DIB helpers of the picture.
-const BITMAPINFOHEADER* LockDib(HGLOBAL dib, size_t* pSize) {
-    *pSize = GlobalSize(dib);
-    const void* p = dib ? GlobalLock(dib) : nullptr;
-    if (!p) return nullptr;
-    if (!IsPackedDib(p, *pSize)) {
-        GlobalUnlock(dib);
-        return nullptr;
-    }
-    return static_cast<const BITMAPINFOHEADER*>(p);
-}
-
-int DibColorCount(const BITMAPINFOHEADER* h) {
-    if (h->biSize == 12) {
-        int bits = reinterpret_cast<const WORD*>(h)[5];
-        return bits <= 8 ? 1 << bits : 0;
-    }
-    if (h->biBitCount > 8) return (int)h->biClrUsed;
-    return h->biClrUsed ? (int)std::min<DWORD>(h->biClrUsed, 1u << h->biBitCount) : 1 << h->biBitCount;
-}
-
-SIZE DibPixelSize(HGLOBAL dib) {
-    size_t size;
-    const BITMAPINFOHEADER* h = LockDib(dib, &size);
-    if (!h) return SIZE{0, 0};
-    SIZE s = h->biSize == 12 ? SIZE{reinterpret_cast<const WORD*>(h)[2], reinterpret_cast<const SHORT*>(h)[3]}
-                             : SIZE{h->biWidth, h->biHeight};
-    GlobalUnlock(dib);
-    if (s.cx < 0 || s.cy < 0) return SIZE{0, 0};
-    return s;
-}
-
-// A logical palette of the DIB's colour table; null without one.
-HPALETTE DibPalette(HGLOBAL dib) {
-    size_t size;
-    const BITMAPINFOHEADER* h = LockDib(dib, &size);
-    if (!h) return nullptr;
-    int n = h->biBitCount <= 8 || h->biSize == 12 ? DibColorCount(h) : 0;
-    HPALETTE pal = nullptr;
-    if (n > 0) {
-        std::vector<BYTE> buf(sizeof(LOGPALETTE) + (size_t)n * sizeof(PALETTEENTRY));
-        auto* lp = reinterpret_cast<LOGPALETTE*>(buf.data());
-        lp->palVersion = 0x300;
-        lp->palNumEntries = (WORD)n;
-        const BYTE* table = reinterpret_cast<const BYTE*>(h) + h->biSize;
-        int entry = h->biSize == 12 ? 3 : 4;
-        for (int i = 0; i < n; i++) {
-            lp->palPalEntry[i].peRed = table[i * entry + 2];
-            lp->palPalEntry[i].peGreen = table[i * entry + 1];
-            lp->palPalEntry[i].peBlue = table[i * entry];
-            lp->palPalEntry[i].peFlags = 0;
-        }
-        pal = CreatePalette(lp);
-    }
-    GlobalUnlock(dib);
-    return pal;
-}
-
-HGLOBAL CopyOfGlobal(HGLOBAL h) {
-    if (!h) return nullptr;
-    size_t n = GlobalSize(h);
-    HGLOBAL copy = GlobalAlloc(GHND, n);
-    if (!copy) return nullptr;
-    std::memcpy(GlobalLock(copy), GlobalLock(h), n);
-    GlobalUnlock(h);
-    GlobalUnlock(copy);
-    return copy;
-}
-
-// Copies the bits unscaled when source and destination have the same size, else stretches.
-void PaintPackedDib(HDC hdc, const RECT& dst, HGLOBAL dib, const RECT& src, HPALETTE pal) {
-    size_t size;
-    const BITMAPINFOHEADER* h = LockDib(dib, &size);
-    if (!h) return;
-    HPALETTE oldPal = pal ? SelectPalette(hdc, pal, TRUE) : nullptr;
-    int oldMode = SetStretchBltMode(hdc, COLORONCOLOR);
-    size_t masks = h->biSize == 40 && h->biCompression == BI_BITFIELDS ? 12 : 0;
-    const BYTE* bits = reinterpret_cast<const BYTE*>(h) + h->biSize + masks +
-                       (size_t)DibColorCount(h) * (h->biSize == 12 ? 3 : 4);
-    const auto* info = reinterpret_cast<const BITMAPINFO*>(h);
-    int dw = dst.right - dst.left, dh = dst.bottom - dst.top;
-    int sw = src.right - src.left, sh = src.bottom - src.top;
-    if (dw == sw && dh == sh) {
-        int height = h->biHeight < 0 ? -h->biHeight : h->biHeight;
-        SetDIBitsToDevice(hdc, dst.left, dst.top, (DWORD)dw, (DWORD)dh, src.left, height - src.bottom, 0,
-                          (UINT)height, bits, info, DIB_RGB_COLORS);
-    } else {
-        StretchDIBits(hdc, dst.left, dst.top, dw, dh, src.left, src.top, sw, sh, bits, info, DIB_RGB_COLORS,
-                      SRCCOPY);
-    }
-    SetStretchBltMode(hdc, oldMode);
-    if (pal) SelectPalette(hdc, oldPal, TRUE);
-    GlobalUnlock(dib);
-}
-
 // The imaging layer's code for the family a stored code belongs to; 0 when it writes none.
 int SaveFormatOf(int format) {
     const char* ext = ImageExtensionOfFormat(format);
@@ -307,7 +213,7 @@ void CEditGraphic::Serialize(CArchive& ar) {
         m_nPixelHeight = height;
         m_FileInfo = info;
         if (m_hPalette) DeleteObject(m_hPalette);
-        m_hPalette = m_hImage ? DibPalette(m_hImage) : nullptr;
+        m_hPalette = m_hImage ? CreateDIBPalette(m_hImage) : nullptr;
     }
     CEditNode::Serialize(ar);
 }
@@ -322,7 +228,7 @@ BOOL CEditGraphic::LoadImageFile(LPCSTR path, CEditMapper* pMapper) {
         HGLOBAL dib = ImageConvertToDIB(&bitmap);
         ImageFreeBitmap(&bitmap);
         if (!dib) return FALSE;
-        SIZE px = DibPixelSize(dib);
+        SIZE px = GetDIBSize(dib);
         if (px.cx <= 0 || px.cy <= 0) {
             GlobalFree(dib);
             return FALSE;
@@ -335,7 +241,7 @@ BOOL CEditGraphic::LoadImageFile(LPCSTR path, CEditMapper* pMapper) {
         (pMapper ? pMapper : &screen)->DeviceToDocSize(&doc);
         m_Layout.nWidth = doc.cx;
         m_Layout.nHeight = doc.cy;
-        m_hPalette = DibPalette(m_hImage);
+        m_hPalette = CreateDIBPalette(m_hImage);
         m_strPath = path;
         return TRUE;
     } catch (...) {
@@ -346,7 +252,7 @@ BOOL CEditGraphic::LoadImageFile(LPCSTR path, CEditMapper* pMapper) {
 BOOL CEditGraphic::SaveImageFile(LPCSTR path) {
     try {
         if (!path) return FALSE;
-        HGLOBAL copy = CopyOfGlobal(m_hImage);
+        HGLOBAL copy = CopyGlobalHandle(m_hImage);
         if (!copy) return FALSE;
         IMAGE_BITMAP bitmap{};
         if (ImageConvertFromDIB(&bitmap, copy) != IMAGE_SUCCESS) return FALSE;
@@ -382,9 +288,9 @@ void CEditGraphic::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT*) {
         RECT dst = m_Layout.rcNode;
         mapper.DocToDeviceRect(&dst);
         // Never ask for more pixels than the image holds, whatever size the node was given.
-        SIZE px = DibPixelSize(m_hImage);
+        SIZE px = GetDIBSize(m_hImage);
         RECT src{0, 0, std::min(m_nPixelWidth, (int)px.cx), std::min(m_nPixelHeight, (int)px.cy)};
-        PaintPackedDib(pDC->m_hDC, dst, m_hImage, src, m_hPalette);
+        PaintDIB(pDC->m_hDC, &dst, m_hImage, &src, m_hPalette ? CPalette::FromHandle(m_hPalette) : nullptr);
     } catch (...) {
     }
 }

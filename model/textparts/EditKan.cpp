@@ -3,7 +3,8 @@
 #include "model/core/Numbering.h"
 #include "model/core/Units.h"
 #include "model/draw/Caret.h"
-#include "model/edit/EditDrawRes.h"
+#include "model/draw/DefaultFonts.h"
+#include "model/draw/FontList.h"
 #include "model/draw/Mapper.h"
 #include "model/edit/EditHooks.h"
 #include "model/edit/EditUndo.h"
@@ -36,7 +37,7 @@ BOOL IsGaijiFace(const LOGFONTA& lf) {
 
 LOGFONTA DefaultVerticalFont() {
     LOGFONTA lf;
-    EditDefaultTextFont(&lf, TRUE);
+    GetDefaultFont(&lf, TRUE);
     return lf;
 }
 
@@ -559,7 +560,7 @@ void CEditKan::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) {
                 break;
             }
             LOGFONTA lf;
-            if (!EditFindInstalledFont(m_BangoAttr.m_face, &lf)) EditDefaultTextFont(&lf, FALSE);
+            if (!FindInstalledFont(m_BangoAttr.m_face, &lf)) GetDefaultFont(&lf, FALSE);
             lf.lfHeight = -m_BangoAttr.m_size;
             lf.lfWidth = 0;
             lf.lfEscapement = lf.lfOrientation = 2700;

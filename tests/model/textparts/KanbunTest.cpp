@@ -1,6 +1,7 @@
 #include "TextPartsTestUtil.h"
 
-#include "model/edit/EditDrawRes.h"
+#include "model/draw/DefaultFonts.h"
+#include "model/draw/FontList.h"
 #include "model/edit/EditUndo.h"
 #include "model/textparts/EditKan.h"
 #include "model/textparts/EditKunten.h"
@@ -48,7 +49,7 @@ TEST(Kanbun, BuildsBothFormsWithTheirParts) {
                            {true, 0, 0, true},
                            {false, 2, 60, true}};
     LOGFONTA def;
-    EditDefaultTextFont(&def, TRUE);
+    GetDefaultFont(&def, TRUE);
     for (int form = 0; form < 2; form++) {
         SCOPED_TRACE(form);
         std::unique_ptr<CEditKan> kan(MakeBlock(form));
@@ -130,12 +131,12 @@ TEST(Kanbun, SetsAndReadsPartTexts) {
     kan->SetPart5Text(u"一レ", nullptr);
     CStringW text;
     LOGFONTA gaiji;
-    BOOL installed = EditFindInstalledFont("@Orvane Gaiji", &gaiji);
+    BOOL installed = FindInstalledFont("@Orvane Gaiji", &gaiji);
     EXPECT_EQ(kan->GetPart5Text(&text), installed);
     EXPECT_EQ(text, CStringW(u"一レ"));
     CEditNode* mark = kan->GetPart5()->GetEditChild(1);
     LOGFONTA def;
-    EditDefaultTextFont(&def, TRUE);
+    GetDefaultFont(&def, TRUE);
     EXPECT_STREQ(FaceOf(mark), installed ? "@Orvane Gaiji" : def.lfFaceName);
     EXPECT_EQ(kan->GetPart5()->GetChildCount(), 3);
 

@@ -1,5 +1,6 @@
 #include "TextPartsTestUtil.h"
 
+#include "model/sheet/EditSentence.h"
 #include "model/textparts/EditFloat.h"
 #include "platform/imaging/DibImage.h"
 #include "platform/imaging/Imaging.h"
@@ -245,4 +246,47 @@ TEST(FloatingFrame, StoresItsRecordAndWrapsTheTextBesideIt) {
     int last = box->GetLineCount() - 1;
 
     EXPECT_EQ(box->Line(last - 1).nCount, 6000 / cw); // below the frame: the full width
+}
+
+TEST(FloatingFrame, TheTextOfItsParagraphWrapsBesideIt) {
+    for (int side : {1, 2}) {
+        SCOPED_TRACE(side);
+        FixedDevice dev;
+        CEditMapper m = UnitMapper();
+        CEditSentence para;
+        auto* f = new CEditFloat;
+        f->m_FloatRecord.m_second = side;
+        auto* pic = new CEditGraphic;
+        pic->m_Layout.nWidth = 2000;
+        pic->m_Layout.nHeight = 3000;
+        f->AppendChild(pic);
+        f->AppendChild(new CEditCR);
+        para.AppendChild(f);
+        for (int i = 0; i < 160; i++) para.AppendChild(new CEditChar(u'あ'));
+        para.AppendChild(new CEditCR);
+        EDIT_LAYOUT_CONTEXT c = LayoutContext(6000);
+        c.nColumnHeight = c.nAvailHeight;
+        para.Layout(&dev.dc, &m, &c);
+        EDIT_LAYOUT_CONTEXT a = ZeroLayoutContext();
+        a.nPage = 1;
+        para.Arrange(&a, 0);
+
+        int cw = para.GetEditChild(1)->m_Layout.nWidth;
+        ASSERT_GT(cw, 0);
+        CEditBox* box = para.GetBox(0);
+        int beside = (6000 - 2000) / cw, full = 6000 / cw;
+        EXPECT_EQ(box->Line(0).nCount, beside);
+        EXPECT_EQ(Frame(f).left, side == 1 ? 0 : 6000 - 2000);
+        // Beside the frame the text starts after a left frame and at the edge before a right one.
+        CEditNode* firstChar = para.GetEditChild(1);
+        EXPECT_EQ(firstChar->m_Layout.rcCell.left, side == 1 ? 2000 : 0);
+        EXPECT_LE(para.GetEditChild(beside)->m_Layout.rcCell.right, side == 1 ? 6000 : 4000);
+        // The first line below the frame has the full width again, from the left edge.
+        int line = 0, y = 0;
+        while (y < 3000) y += box->Line(line++).info.nHeight;
+        EXPECT_EQ(box->Line(line).nCount, full);
+        CEditNode* below = para.GetEditChild(box->Line(line).nFirst);
+        EXPECT_EQ(below->m_Layout.rcCell.left, 0);
+        EXPECT_GE(below->m_Layout.rcCell.top, 3000);
+    }
 }
