@@ -628,8 +628,19 @@ void CEditPrint::SetPartIndex(CQMXMLNode* pIndex) {
 
 // --- retired nodes ---
 
+void CEditPrint::SetRetiredNodeSink(RetiredNodeSink sink, void* pContext) {
+    m_pfnRetiredSink = sink;
+    m_pRetiredContext = pContext;
+    if (!sink) return;
+    for (CEditNode* p : TakeRetiredNodes()) sink(pContext, p);
+}
+
 void CEditPrint::RetireNode(CEditNode* pNode) {
     if (!pNode) return;
+    if (m_pfnRetiredSink) {
+        m_pfnRetiredSink(m_pRetiredContext, pNode);
+        return;
+    }
     for (CEditNode* p : m_Retired)
         if (p == pNode) return;
     m_Retired.push_back(pNode);

@@ -92,9 +92,12 @@ public:
 
     // --- nodes taken out of the tree by the sheet itself ---
     // Page breaks dropped by a rearrangement and paragraphs deleted without an undo list may
-    // still be named by the document's undo history or the caret, so they are never freed
-    // here: they wait in this list until the document takes them over into its own list of
-    // removed nodes (TakeRetiredNodes), or until the sheet is destroyed.
+    // still be named by the document's undo history or the caret, so the sheet never frees
+    // them while it lives. With a sink installed (the document's list of removed nodes) each
+    // goes there at once and the document owns it; without one it waits in the sheet's own
+    // list until the document takes the list over (TakeRetiredNodes) or the sheet is destroyed.
+    typedef void (*RetiredNodeSink)(void* pContext, CEditNode* pNode);
+    void SetRetiredNodeSink(RetiredNodeSink sink, void* pContext);
     void RetireNode(CEditNode* pNode);
     std::vector<CEditNode*> TakeRetiredNodes();
     const std::vector<CEditNode*>& GetRetiredNodes() const { return m_Retired; }
@@ -141,6 +144,8 @@ private:
     std::unordered_map<PartKey, std::vector<CEditSentence*>, PartKeyHash>* m_pPartCache;
     std::unordered_map<std::string, std::unique_ptr<CFont>>* m_pFontCache;
     std::vector<CEditNode*> m_Retired;
+    RetiredNodeSink m_pfnRetiredSink;
+    void* m_pRetiredContext;
     int m_nLayoutDepth;
 
     void Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMapper, int vertical);

@@ -239,4 +239,19 @@ TEST_F(QuestionTest, RearrangementRetiresOldPageBreaks) {
     EXPECT_NE(br, sheet.GetEditChild(1));
 }
 
+TEST_F(QuestionTest, RetiredNodesGoToTheDocumentsSinkWhenOneIsInstalled) {
+    Question(1, 0, true, true, true);
+    sheet.ArrangeQuestionParts(1);
+    sheet.ArrangeQuestionParts(1); // three retired page breaks wait in the sheet
+    std::vector<CEditNode*> removed;
+    auto sink = [](void* ctx, CEditNode* n) { static_cast<std::vector<CEditNode*>*>(ctx)->push_back(n); };
+    sheet.SetRetiredNodeSink(sink, &removed);
+    EXPECT_EQ(3u, removed.size()); // handed over on installation
+    EXPECT_TRUE(sheet.GetRetiredNodes().empty());
+    EXPECT_EQ(4, sheet.DeleteBigQuestion(1, nullptr, nullptr));
+    EXPECT_EQ(7u, removed.size());
+    EXPECT_TRUE(sheet.GetRetiredNodes().empty());
+    for (CEditNode* n : removed) delete n; // the document frees them when its history is cleared
+}
+
 } // namespace
