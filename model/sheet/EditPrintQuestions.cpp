@@ -323,18 +323,18 @@ int CEditPrint::DeleteSmallQuestion(int big, int small, CEditCaret* pCaret, CEdi
 
 namespace {
 
-struct SwapSpec {
+struct SwapTarget {
     int big;      // the big question (small swaps), or 0
     bool bySmall; // swapping small questions of one big question
 };
 
-bool BelongsTo(CEditSentence* s, const SwapSpec& spec, int q) {
-    return spec.bySmall ? (s->m_nBigIndex == spec.big && s->m_nSmallIndex == q) : s->m_nBigIndex == q;
+bool BelongsTo(CEditSentence* s, const SwapTarget& target, int q) {
+    return target.bySmall ? (s->m_nBigIndex == target.big && s->m_nSmallIndex == q) : s->m_nBigIndex == q;
 }
 
 } // namespace
 
-static void SwapQuestions(CEditPrint* sheet, SwapSpec spec, int first, int second) {
+static void SwapQuestions(CEditPrint* sheet, SwapTarget target, int first, int second) {
     if (first == second) return;
     if (first > second) std::swap(first, second);
     const int mode = sheet->m_nLayoutMode;
@@ -345,13 +345,13 @@ static void SwapQuestions(CEditPrint* sheet, SwapSpec spec, int first, int secon
         for (int i = 0; i < n; ++i) {
             CEditSentence* s = AsPart(sheet->GetEditChild(i));
             if (!s || !HasKind(kinds, s->m_nPartKind)) continue;
-            if (BelongsTo(s, spec, first)) l1.push_back(s);
-            if (BelongsTo(s, spec, second)) l2.push_back(s);
+            if (BelongsTo(s, target, first)) l1.push_back(s);
+            if (BelongsTo(s, target, second)) l2.push_back(s);
         }
         int index = 0;
         CEditNode* anchor = nullptr;
         if (!grouped) {
-            if (!spec.bySmall) {
+            if (!target.bySmall) {
                 index = 0;
                 if (first > 1)
                     for (int i = n - 1; i >= 0; --i) {
@@ -370,21 +370,21 @@ static void SwapQuestions(CEditPrint* sheet, SwapSpec spec, int first, int secon
                 int lastSecond = -1;
                 for (int i = n - 1; i >= 0; --i) {
                     CEditSentence* s = AsPart(sheet->GetEditChild(i));
-                    if (s && s->m_nBigIndex == spec.big && s->m_nSmallIndex == first - 1) {
+                    if (s && s->m_nBigIndex == target.big && s->m_nSmallIndex == first - 1) {
                         index = i + 1;
                         break;
                     }
                 }
                 for (int i = n - 1; i >= 0 && lastSecond < 0; --i) {
                     CEditSentence* s = AsPart(sheet->GetEditChild(i));
-                    if (s && BelongsTo(s, spec, second)) lastSecond = i;
+                    if (s && BelongsTo(s, target, second)) lastSecond = i;
                 }
                 if (lastSecond >= 0 && lastSecond + 1 < n) anchor = sheet->GetEditChild(lastSecond + 1);
             }
         } else {
             for (int i = 0; i < n; ++i) {
                 CEditSentence* s = AsPart(sheet->GetEditChild(i));
-                if (s && BelongsTo(s, spec, first) && s->m_nPartKind == kinds.front()) {
+                if (s && BelongsTo(s, target, first) && s->m_nPartKind == kinds.front()) {
                     index = i;
                     break;
                 }
@@ -392,13 +392,13 @@ static void SwapQuestions(CEditPrint* sheet, SwapSpec spec, int first, int secon
             int start = -1;
             for (int i = 0; i < n && start < 0; ++i) {
                 CEditSentence* s = AsPart(sheet->GetEditChild(i));
-                if (s && BelongsTo(s, spec, second) && HasKind(kinds, s->m_nPartKind)) start = i;
+                if (s && BelongsTo(s, target, second) && HasKind(kinds, s->m_nPartKind)) start = i;
             }
             if (start >= 0) {
                 int i = start;
                 while (i < n) {
                     CEditSentence* s = AsPart(sheet->GetEditChild(i));
-                    if (!s || !BelongsTo(s, spec, second) || !HasKind(kinds, s->m_nPartKind)) break;
+                    if (!s || !BelongsTo(s, target, second) || !HasKind(kinds, s->m_nPartKind)) break;
                     ++i;
                 }
                 if (i < n) anchor = sheet->GetEditChild(i);
@@ -422,7 +422,7 @@ static void SwapQuestions(CEditPrint* sheet, SwapSpec spec, int first, int secon
 void CEditPrint::SwapBigQuestions(int first, int second) {
     try {
         if (first == second) return;
-        SwapQuestions(this, SwapSpec{0, false}, first, second);
+        SwapQuestions(this, SwapTarget{0, false}, first, second);
         RenumberBigQuestions();
     } catch (...) {
     }
@@ -431,7 +431,7 @@ void CEditPrint::SwapBigQuestions(int first, int second) {
 void CEditPrint::SwapSmallQuestions(int big, int first, int second) {
     try {
         if (first == second) return;
-        SwapQuestions(this, SwapSpec{big, true}, first, second);
+        SwapQuestions(this, SwapTarget{big, true}, first, second);
         RenumberSmallQuestions(big);
     } catch (...) {
     }
