@@ -81,6 +81,12 @@ TEST(Kanbun, BuildsBothFormsWithTheirParts) {
         EXPECT_EQ(kan->GetPart4() == nullptr, form == 1);
         EXPECT_EQ(kan->GetPart6() == nullptr, form == 1);
         EXPECT_EQ(kan->m_Hyphen.m_Layout.lf.lfHeight, form ? def.lfHeight / 2 : def.lfHeight);
+        // Locked, the caret passes over the block; unlocked, it stops at the characters only.
+        kan->LockFrame(TRUE);
+        EXPECT_EQ(kan->GetFirstCaretStop(), nullptr);
+        kan->LockFrame(FALSE);
+        EXPECT_EQ(kan->GetFirstCaretStop(), kan->GetPart0()->GetEditChild(0));
+        EXPECT_EQ(kan->GetPart0()->m_Layout.bCaretStop, 0);
     }
     // The template builder copies the whole character.
     CEditKanChar tmpl(u'之');
@@ -365,6 +371,52 @@ TEST(Kanbun, TypingStopsAtThePartsCharacterLimit) {
     CStringW text;
     kan->GetPart5Text(&text);
     EXPECT_EQ(text, CStringW(u"一レ"));
+}
+
+TEST(Kanbun, DrawsItsUnderlineAndSerialLabel) {
+    FixedDevice dev;
+    CEditMapper m = UnitMapper();
+    std::unique_ptr<CEditKan> kan(MakeBlock(FALSE));
+    Place(kan.get(), dev, m);
+    dev.Clear();
+    DrawNode(kan.get(), dev, m);
+    EXPECT_TRUE(dev.Of(GdiRecordKind::Line).empty());
+
+    kan->SetKanUnderlineKind(1, nullptr);
+    kan->SetSerialStyle(1, nullptr);
+    kan->m_nSerial = 3;
+    kan->m_nSerialRun = 1;
+    dev.Clear();
+    DrawNode(kan.get(), dev, m);
+    auto lines = dev.Of(GdiRecordKind::Line);
+    ASSERT_EQ(lines.size(), 1u);
+    const RECT& f = Frame(kan.get());
+    EXPECT_EQ(lines[0].points[0].y, f.top + (f.bottom - f.top) / 3);
+    bool label = false;
+    for (const GdiRecord& r : dev.Of(GdiRecordKind::Text)) {
+        if (r.text != u"③") continue;
+        label = true;
+        EXPECT_EQ(r.textAlign & TA_BOTTOM, (UINT)TA_BOTTOM);
+        EXPECT_EQ(r.font.lfEscapement, 2700);
+    }
+    EXPECT_TRUE(label);
+    // Inside a run (not its start) the label is not drawn again.
+    kan->m_nSerialRun = 0;
+    dev.Clear();
+    DrawNode(kan.get(), dev, m);
+    for (const GdiRecord& r : dev.Of(GdiRecordKind::Text)) EXPECT_NE(r.text, u"③");
+}
+
+TEST(Kanbun, EmptyMainTextStillLaysOut) {
+    FixedDevice dev;
+    CEditMapper m = UnitMapper();
+    CEditKan kan;
+    kan.BuildFrame(FALSE);
+    Place(&kan, dev, m);
+    CEditNode* cr = kan.GetPart1()->GetEditChild(0);
+    EXPECT_EQ(kan.GetPart1()->m_Layout.nHeight, cr->m_Layout.nHeight);
+    EXPECT_EQ(kan.m_Layout.nWidth, 2 * kan.GetPart1()->m_Layout.nWidth);
+    EXPECT_EQ(kan.m_Layout.nHeight, 3 * cr->m_Layout.nHeight);
 }
 
 TEST(Kanbun, HiddenBlockLaysOutToNothing) {

@@ -2,6 +2,7 @@
 
 #include "model/sheet/EditSentence.h"
 #include "model/textparts/EditFloat.h"
+#include "model/xml/ElementNodes.h"
 #include "platform/imaging/DibImage.h"
 #include "platform/imaging/Imaging.h"
 
@@ -214,6 +215,22 @@ TEST(FloatingFrame, StoresItsRecordAndWrapsTheTextBesideIt) {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->m_FloatRecord.m_first, 7);
     EXPECT_EQ(back->GetWrapSide(), 1);
+
+    // The print file's fo:float gives the record; any other element changes nothing.
+    CFoFloatNode fo;
+    fo.m_float.m_first = 3;
+    fo.m_float.m_second = 2;
+    CEditFloat fromFo;
+    fromFo.SetPositionFromFoNode(&fo);
+    EXPECT_EQ(fromFo.m_FloatRecord.m_first, 3);
+    EXPECT_EQ(fromFo.GetWrapSide(), 2);
+    CFoBlockNode block;
+    fromFo.SetPositionFromFoNode(&block);
+    EXPECT_EQ(fromFo.GetWrapSide(), 2);
+    CFoFloatNode out;
+    frame.CopyPositionToFoNode(&out);
+    EXPECT_EQ(out.m_float.m_first, 7);
+    EXPECT_EQ(out.m_float.m_second, 1);
 
     // Text, a frame on the left holding a tall picture, more text.
     FixedDevice dev;

@@ -4,6 +4,7 @@
 #include "model/textparts/EditCyukai.h"
 #include "model/textparts/EditKasen.h"
 #include "model/textparts/EditRuby.h"
+#include "model/xml/ElementNodes.h"
 
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -86,6 +87,18 @@ TEST(Furigana, OverhangsTheBaseByTheReadingsAlignment) {
     Place(empty.get(), dev, m);
     EXPECT_EQ(empty->m_Layout.nHeight,
               empty->GetBase()->m_Layout.nHeight + empty->GetReading()->GetEditChild(0)->m_Layout.nHeight);
+    // Decoration travels to and from the print file's inline element.
+    CFoInlineNode inl;
+    inl.m_shadingBorder.m_borderKind = 2;
+    inl.m_bango.m_type = 3;
+    empty->SetDecorationFromFoNode(&inl);
+    EXPECT_EQ(empty->m_ShadingAttr.m_borderKind, 2);
+    EXPECT_EQ(empty->m_BangoAttr.m_type, 3);
+    CFoInlineNode back;
+    empty->CopyDecorationToFoNode(&back);
+    EXPECT_EQ(back.m_shadingBorder.m_borderKind, 2);
+    EXPECT_EQ(back.m_bango.m_type, 3);
+
     // A group without both parts does nothing.
     CEditRuby lone;
     lone.AppendChild(new CEditRubyBase);
