@@ -105,8 +105,8 @@ CEditKanChar::CEditKanChar(WCHAR code) : CEditChar(NodeCode::EditKanChar, 0) {
 }
 
 CEditKanChar::CEditKanChar(const CStringW& text) : CEditChar(NodeCode::EditKanChar, 0) {
+    SetTextString(text); // an empty text resets the font: the vertical one goes on after it
     GiveDefaultVerticalFont(this);
-    SetTextString(text);
 }
 
 CEditKanChar::CEditKanChar(DWORD type, int) : CEditChar(type, 0) {

@@ -88,6 +88,11 @@ TEST(Kanbun, BuildsBothFormsWithTheirParts) {
         EXPECT_EQ(kan->GetFirstCaretStop(), kan->GetPart0()->GetEditChild(0));
         EXPECT_EQ(kan->GetPart0()->m_Layout.bCaretStop, 0);
     }
+    // Kanbun characters take the vertical default font, also when built empty.
+    for (CEditKanChar* c : {new CEditKanChar, new CEditKanChar(u'之'), new CEditKanChar(CStringW(u""))}) {
+        EXPECT_STREQ(FaceOf(c), def.lfFaceName);
+        delete c;
+    }
     // The template builder copies the whole character.
     CEditKanChar tmpl(u'之');
     tmpl.SetBold(TRUE, nullptr);

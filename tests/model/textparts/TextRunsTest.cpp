@@ -82,6 +82,20 @@ TEST(Furigana, OverhangsTheBaseByTheReadingsAlignment) {
         EXPECT_EQ(dev.Of(GdiRecordKind::Text).size(),
                   (size_t)(CStringW(c.base).GetLength() + CStringW(c.reading).GetLength()));
     }
+    // In vertical writing the reading stands on the right of its base.
+    {
+        CEditMapper vm = UnitMapper(TRUE);
+        std::unique_ptr<CEditRuby> ruby(MakeRuby(u"字", u"じ", 0));
+        Place(ruby.get(), dev, vm);
+        dev.Clear();
+        DrawNode(ruby.get(), dev, vm);
+        POINT base{}, reading{};
+        for (const GdiRecord& r : dev.Of(GdiRecordKind::Text)) {
+            if (r.text == u"字") base = r.points[0];
+            if (r.text == u"じ") reading = r.points[0];
+        }
+        EXPECT_GT(reading.x, base.x);
+    }
     // An empty reading is as high as its line break.
     std::unique_ptr<CEditRuby> empty(MakeRuby(u"字", u"", 0));
     Place(empty.get(), dev, m);
