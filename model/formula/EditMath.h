@@ -1,0 +1,59 @@
+// The formula placed in running text, the root of a stand-alone formula and the in-text
+// answer inside a formula.
+#pragma once
+
+#include "model/formula/EditMathContainer.h"
+
+class CEditMath : public CEditMathContainer {
+    DECLARE_SERIAL(CEditMath)
+public:
+    CEditMath();
+    ~CEditMath() override;
+
+    CEditNode* HitTest(int x, int y, int* pAfter) override;
+    void Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
+    int Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) override;
+    void Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
+
+    // The single empty row of a new formula; with useDefaults the default formula font.
+    void AppendEmptyArgs(BOOL useDefaults);
+};
+
+class CEditEditMath : public CEditMathContainer {
+    DECLARE_SERIAL(CEditEditMath)
+public:
+    CEditEditMath();
+    ~CEditEditMath() override;
+
+    CEditNode* HitTest(int x, int y, int* pAfter) override;
+    CEditNode* GetFirstLeafStop() override;
+    CEditNode* GetLastLeafStop() override;
+
+    // --- added virtual operations ---
+    virtual CEditNode* GetPrevLineNodeInBox(CEditNode* pNode, CEditCaret* pCaret);
+    virtual CEditNode* GetNextLineNodeInBox(CEditNode* pNode, CEditCaret* pCaret);
+    virtual int GetInputLimit(int which);
+    virtual BOOL IsEmpty();
+    virtual void Clear();
+
+    // A new formula of one empty 10.5-point row, then a line break.
+    void AppendEmptyFormula();
+};
+
+class CEditMathCyukai : public CEditMathContainer {
+    DECLARE_SERIAL(CEditMathCyukai)
+public:
+    CEditMathCyukai();
+    ~CEditMathCyukai() override;
+
+    CEditNode* HitTest(int x, int y, int* pAfter) override;
+    void Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
+    int Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) override;
+    void Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
+    CEditNode* CaretBackward(CEditCaret* pCaret, BOOL extend) override;
+
+    // --- added virtual operation ---
+    virtual int GetInputLimit(int which);
+
+    void AppendEmptyArgs();
+};
