@@ -1,7 +1,7 @@
 #include "model/formula/EditMath.h"
 
 #include "model/core/Switches.h"
-#include "model/formula/MathFonts.h"
+#include "model/draw/DefaultFonts.h"
 #include "model/draw/Caret.h"
 #include "model/formula/EditMathChar.h"
 
@@ -68,8 +68,8 @@ void CEditMath::AppendEmptyArgs(BOOL useDefaults) {
         CEditMathCR* pCR = new CEditMathCR;
         if (useDefaults) {
             LOGFONTA lf;
-            GetFormulaFont(&lf);
-            lf.lfHeight = -std::abs(GetFormulaFontSize());
+            GetMathFont(&lf);
+            lf.lfHeight = -std::abs(GetMathFontSize());
             lf.lfWidth = 0;
             pCR->SetLogFont(&lf, nullptr);
         } else {

@@ -1,6 +1,6 @@
 #include "model/formula/EditMathChar.h"
 
-#include "model/formula/MathFonts.h"
+#include "model/draw/DefaultFonts.h"
 #include "model/edit/EditHooks.h"
 #include "model/draw/Mapper.h"
 #include "model/formula/EditMathContainer.h"
@@ -46,7 +46,7 @@ CEditMathChar::~CEditMathChar() {}
 
 void CEditMathChar::ResetMathFormat() {
     Reset();
-    GetFormulaFont(&m_Layout.lf);
+    GetMathFont(&m_Layout.lf);
     m_nStretchy = 0;
     m_Layout.bRelayout = 1;
 }

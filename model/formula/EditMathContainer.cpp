@@ -3,6 +3,7 @@
 #include "model/core/Switches.h"
 #include "model/edit/EditDrawRes.h"
 #include "model/draw/Mapper.h"
+#include "model/edit/EditHooks.h"
 #include "model/formula/EditMathChar.h"
 
 #include <algorithm>
@@ -361,4 +362,9 @@ void DrawDocPolyline(CDC* pDC, CEditMapper* pMapper, const POINT* pts, int count
     pDC->MoveTo(dev[0].x, dev[0].y);
     pDC->Polyline(dev, count);
     pDC->SelectObject(pOld);
+}
+
+// The edit core sizes formula containers through this.
+void ApplyMathContainerFontSize(CEditNode* pMath, SIZE, CEditUndoList* pUndo) {
+    if (auto* p = dynamic_cast<CEditMathContainer*>(pMath)) p->ApplyFontSize(pUndo);
 }

@@ -178,3 +178,17 @@ TEST_F(FormulaDisplay, ScriptRowsTakeTheScriptSize) {
     EXPECT_EQ(c->m_Letter.m_Layout.rcNode, Rc(106, 0, 477, 371));
     EXPECT_EQ(c->GetEditChild(1)->m_Layout.rcNode.left, 477);
 }
+
+TEST_F(FormulaDisplay, DeepSizesReachTheScriptRows) {
+    std::unique_ptr<CEditMath> pMath(new CEditMath);
+    pMath->AppendEmptyArgs(TRUE);
+    EXPECT_STREQ(pMath->GetEditChild(0)->m_Layout.lf.lfFaceName, "Times New Roman");
+    EXPECT_EQ(pMath->GetEditChild(0)->m_Layout.lf.lfHeight, -371);
+    CEditRoot* pRoot = MakeLayout<CEditRoot>();
+    pRoot->AppendEmptyArgs();
+    pMath->InsertChild(0, pRoot);
+    pMath->SetTextSizeDeep(SIZE{0, -500}, TRUE, nullptr);
+    EXPECT_EQ(pRoot->m_Layout.lf.lfHeight, -500);
+    EXPECT_EQ(pRoot->GetEditChild(0)->m_Layout.lf.lfHeight, -500 * 60 / 105);
+    EXPECT_EQ(pRoot->GetEditChild(1)->m_Layout.lf.lfHeight, -500);
+}
