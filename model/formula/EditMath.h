@@ -3,6 +3,8 @@
 #pragma once
 
 #include "model/formula/EditMathContainer.h"
+#include "platform/gdi/GdiTypes.h"
+#include "platform/xml/XmlDom.h"
 
 class CEditMath : public CEditMathContainer {
     DECLARE_SERIAL(CEditMath)
@@ -38,6 +40,12 @@ public:
 
     // A new formula of one empty 10.5-point row, then a line break.
     void AppendEmptyFormula();
+
+    // Replaces the content with the formula of a MathML "math" node (model/mathml).
+    void ReadMathML(const IXMLDOMNodePtr& pNode);
+    // The formula drawn on a white monochrome bitmap of its own size; null on failure
+    // (model/mathml).
+    HBITMAP RenderToBitmap();
 };
 
 class CEditMathCyukai : public CEditMathContainer {

@@ -28,6 +28,9 @@ public:
     // The hit test every layout class installs: a child that takes the point, else the first
     // or last child of the row whose line spans y.
     CEditNode* HitTestRows(int x, int y, int* pAfter);
+    // Takes the font, colour, shading and border, decoration and serial-number records of a
+    // MathML element; the LOGFONTA stays as it is (model/mathml).
+    void ApplyElementFormat(CQMXMLNode* pElement);
 
     // --- helpers of the layout classes ---
     // Height of the container's font (negative, as stored) and of its script rows.

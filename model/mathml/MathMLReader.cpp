@@ -1,0 +1,472 @@
+#include "model/mathml/MathMLReader.h"
+
+#include "model/mathml/MathMLCommon.h"
+
+#include "model/formula/EditFenced.h"
+#include "model/formula/EditFrac.h"
+#include "model/formula/EditIntegral.h"
+#include "model/formula/EditMath.h"
+#include "model/formula/EditMathChar.h"
+#include "model/formula/EditMatrix.h"
+#include "model/formula/EditSigma.h"
+#include "model/formula/EditSub.h"
+#include "model/formula/EditUnderover.h"
+#include "model/xml/ElementNodes.h"
+
+#include <memory>
+
+namespace {
+
+const WCHAR kIntegralSign[] = u"\u222B";
+const WCHAR kSigmaSign[] = u"\u03A3";
+
+// Accents that stretch over a base.
+bool InAccentSetA(WCHAR c) {
+    switch (c) {
+    case 0x2190:
+    case 0x2192:
+    case 0xFFE3:
+    case 0x2194:
+    case 0x2322:
+    case 0xFE35:
+    case 0xFE37:
+    case 0xFE38:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Operators that stand between an over- and an under-script.
+bool InAccentSetB(WCHAR c) {
+    switch (c) {
+    case 0x21C4:
+    case 0xF576:
+    case 0xF577:
+    case 0xF578:
+    case 0xFE36:
+        return true;
+    default:
+        return InAccentSetA(c);
+    }
+}
+
+// The token a row consists of: the element itself when it is a token, its only child when that
+// is a token. A row of several tokens has none, so the special forms that a single sign,
+// accent or operator letter selects never swallow the rest of a row.
+CQMXMLNode* RowToken(CQMXMLNode* x) {
+    if (!x) return nullptr;
+    if (x->GetChildCount() == 0) return IsTokenElement(x) ? x : nullptr;
+    if (x->GetChildCount() == 1 && IsTokenElement(x->GetChildAt(0))) return x->GetChildAt(0);
+    return nullptr;
+}
+
+bool TokenIs(CQMXMLNode* token, const WCHAR* text) {
+    return token && token->GetText() == text;
+}
+
+bool TokenIsSingle(CQMXMLNode* token, bool (*inSet)(WCHAR)) {
+    return token && token->GetText().GetLength() == 1 && inSet(token->GetText().GetAt(0));
+}
+
+template <class T> T* AppendNode(CEditNode* pParent) {
+    std::unique_ptr<T> p(new T);
+    if (pParent->AppendChild(p.get()) < 0) throw 1;
+    return p.release();
+}
+
+void CloseRow(CEditNode* pLayout, CQMXMLNode* pResult) {
+    CEditMathCR* cr = AppendNode<CEditMathCR>(pLayout);
+    if (pResult) cr->ApplyElementFormat(pResult);
+}
+
+// Builds one element as a row of the layout and closes the row.
+void BuildRow(CEditNode* pLayout, CQMXMLNode* pElement) {
+    CloseRow(pLayout, BuildMathNodes(pElement, pLayout));
+}
+
+void TakeWholeUnderline(CEditNode* pLayout, CMathElemNode* e) {
+    if (e->m_shadingBorder.m_afterKind == 0) return;
+    pLayout->m_ShadingAttr.m_afterKind = e->m_shadingBorder.m_afterKind;
+    pLayout->m_ShadingAttr.m_afterWidth = e->m_shadingBorder.m_afterWidth;
+}
+
+// A new layout appended to the receiver, with the element's whole-layout underline and format.
+template <class T> T* AppendLayout(CEditNode* pReceiver, CMathElemNode* e) {
+    T* p = AppendNode<T>(pReceiver);
+    TakeWholeUnderline(p, e);
+    p->ApplyElementFormat(e);
+    return p;
+}
+
+void TakeCharacter(CEditMathChar* pChar, CQMXMLNode* pToken) {
+    pChar->SetTextString(pToken->GetText());
+    pChar->ApplyElementFormat(pToken);
+}
+
+CQMXMLNode* BuildRowElement(CMathElemNode* e, CEditNode* pReceiver) {
+    CEditNode* r = pReceiver;
+    bool answer = e->m_nMode == 2 && (e->GetType() == ELEM_MATH || e->GetType() == ELEM_MROW);
+    if (answer) {
+        r = AppendNode<CEditMathCyukai>(pReceiver);
+        TakeWholeUnderline(r, e);
+    }
+    CQMXMLNode* result = nullptr;
+    for (int i = 0; i < e->GetChildCount(); ++i) {
+        CQMXMLNode* res = BuildMathNodes(e->GetChildAt(i), r);
+        if (res) result = res;
+    }
+    if (answer) CloseRow(r, result);
+    return result;
+}
+
+CQMXMLNode* BuildToken(CMathElemNode* e, CEditNode* pReceiver) {
+    const CStringW& s = e->GetText();
+    if (s == kIntegralSign) {
+        AppendNode<CEditIntegral>(pReceiver)->ApplyElementFormat(e);
+    } else if (s == kSigmaSign) {
+        AppendNode<CEditSigma>(pReceiver)->ApplyElementFormat(e);
+    } else {
+        for (int i = 0; i < s.GetLength(); ++i) {
+            std::unique_ptr<CEditMathChar> c(new CEditMathChar((int)s.GetAt(i)));
+            if (pReceiver->AppendChild(c.get()) < 0) throw 1;
+            c.release()->ApplyElementFormat(e);
+        }
+    }
+    return e;
+}
+
+void BuildMultiscripts(CMathElemNode* e, CEditNode* r) {
+    auto isNone = [](CQMXMLNode* c) { return !c || c->GetType() == ELEM_NONE; };
+    int n = e->GetChildCount();
+    if (n != 2 && n != 4) return;
+    CQMXMLNode* pre = e->GetChildAt(n - 1);
+    if (!pre || pre->GetType() != ELEM_MPRESCRIPTS || pre->GetChildCount() < 2) return;
+    CQMXMLNode* base = e->GetChildAt(0);
+    CQMXMLNode* presub = pre->GetChildAt(0);
+    CQMXMLNode* presup = pre->GetChildAt(1);
+    bool hasPresub = !isNone(presub), hasPresup = !isNone(presup);
+    if (n == 2) {
+        if (hasPresub && !hasPresup) {
+            CEditPresub* p = AppendLayout<CEditPresub>(r, e);
+            BuildRow(p, presub);
+            BuildRow(p, base);
+        } else if (!hasPresub && hasPresup) {
+            CEditPresuper* p = AppendLayout<CEditPresuper>(r, e);
+            BuildRow(p, presup);
+            BuildRow(p, base);
+        } else if (hasPresub && hasPresup) {
+            CEditPresubPresup* p = AppendLayout<CEditPresubPresup>(r, e);
+            BuildRow(p, presup);
+            BuildRow(p, presub);
+            BuildRow(p, base);
+        }
+        return;
+    }
+    CQMXMLNode* sub = e->GetChildAt(1);
+    CQMXMLNode* sup = e->GetChildAt(2);
+    bool hasSub = !isNone(sub), hasSup = !isNone(sup);
+    if (hasSub && hasPresub && !hasSup && !hasPresup) {
+        CQMXMLNode* token = RowToken(base);
+        if (TokenIs(token, u"C") || TokenIs(token, u"P")) {
+            CEditOPresubSub* p = AppendLayout<CEditOPresubSub>(r, e);
+            TakeCharacter(&p->m_Letter, token);
+            BuildRow(p, presub);
+            BuildRow(p, sub);
+        } else {
+            CEditPresubSub* p = AppendLayout<CEditPresubSub>(r, e);
+            BuildRow(p, presub);
+            BuildRow(p, base);
+            BuildRow(p, sub);
+        }
+    } else if (hasSub && hasSup && hasPresub && hasPresup) {
+        CEditMulti* p = AppendLayout<CEditMulti>(r, e);
+        BuildRow(p, presup);
+        BuildRow(p, presub);
+        BuildRow(p, base);
+        BuildRow(p, sup);
+        BuildRow(p, sub);
+    }
+}
+
+void BuildTable(CMathElemNode* e, CEditNode* r) {
+    int n = e->GetChildCount();
+    if (n < 1) return;
+    CEditMatrix* m = AppendNode<CEditMatrix>(r);
+    m->m_nRows = n;
+    if (e->m_shadingBorder.m_borderKind == 1) {
+        m->m_ShadingAttr.m_borderKind = 1;
+        m->m_ShadingAttr.m_borderWidth = e->m_shadingBorder.m_borderWidth;
+    }
+    m->SetAlignment(e->m_lineSpacing.m_align);
+    TakeWholeUnderline(m, e);
+    m->ApplyElementFormat(e);
+    for (int i = 0; i < n; ++i) {
+        CQMXMLNode* tr = e->GetChildAt(i);
+        if (!tr) continue;
+        m->m_nColumns = tr->GetChildCount();
+        for (int j = 0; j < tr->GetChildCount(); ++j) BuildRow(m, tr->GetChildAt(j));
+    }
+}
+
+CQMXMLNode* Build(CMathElemNode* e, CEditNode* r) {
+    int n = e->GetChildCount();
+    auto child = [e](int i) { return e->GetChildAt(i); };
+    switch (e->GetType()) {
+    case ELEM_MATH:
+    case ELEM_MROW:
+    case ELEM_MTD:
+        return BuildRowElement(e, r);
+    case ELEM_MI:
+    case ELEM_MN:
+    case ELEM_MO:
+    case ELEM_MTEXT:
+        return BuildToken(e, r);
+    case ELEM_MFRAC:
+        if (n >= 2) {
+            CEditFrac* p = AppendNode<CEditFrac>(r);
+            p->m_bBevelled = static_cast<CMfracNode*>(e)->m_bBevelled;
+            TakeWholeUnderline(p, e);
+            p->ApplyElementFormat(e);
+            BuildRow(p, child(0));
+            BuildRow(p, child(1));
+        }
+        break;
+    case ELEM_MSQRT:
+        if (n >= 1) BuildRow(AppendLayout<CEditSqrt>(r, e), child(0));
+        break;
+    case ELEM_MROOT:
+        if (n >= 2) {
+            CEditRoot* p = AppendLayout<CEditRoot>(r, e);
+            BuildRow(p, child(1));
+            BuildRow(p, child(0));
+        }
+        break;
+    case ELEM_MFENCED: {
+        CEditFenced* p = AppendNode<CEditFenced>(r);
+        p->m_Open.SetTextString(static_cast<CMfencedNode*>(e)->m_strOpen);
+        p->m_Close.SetTextString(static_cast<CMfencedNode*>(e)->m_strClose);
+        TakeWholeUnderline(p, e);
+        p->ApplyElementFormat(e);
+        CQMXMLNode* result = nullptr;
+        for (int i = 0; i < n; ++i) {
+            CQMXMLNode* res = BuildMathNodes(child(i), p);
+            if (res) result = res;
+        }
+        CloseRow(p, result);
+        break;
+    }
+    case ELEM_MENCLOSE:
+        if (n >= 1) BuildRow(AppendLayout<CEditLongdiv>(r, e), child(0));
+        break;
+    case ELEM_MSUB:
+        if (n >= 2) {
+            CQMXMLNode* token = RowToken(child(0));
+            if (TokenIs(token, kIntegralSign)) {
+                CEditIntegralSub* p = AppendLayout<CEditIntegralSub>(r, e);
+                p->m_Glyph.m_Glyph.ApplyElementFormat(token); // the glyph keeps its gaiji code
+                BuildRow(p, child(1));
+            } else if (TokenIs(token, kSigmaSign)) {
+                CEditSigmaSub* p = AppendLayout<CEditSigmaSub>(r, e);
+                TakeCharacter(&p->m_Sign.m_Sign, token);
+                BuildRow(p, child(1));
+            } else {
+                CEditSub* p = AppendLayout<CEditSub>(r, e);
+                BuildRow(p, child(0));
+                BuildRow(p, child(1));
+            }
+        }
+        break;
+    case ELEM_MSUP:
+        if (n >= 2) {
+            CEditSuper* p = AppendLayout<CEditSuper>(r, e);
+            BuildRow(p, child(0));
+            BuildRow(p, child(1));
+        }
+        break;
+    case ELEM_MSUBSUP:
+        if (n >= 3) {
+            CQMXMLNode* token = RowToken(child(0));
+            if (TokenIs(token, kIntegralSign)) {
+                CEditIntegralSubsup* p = AppendLayout<CEditIntegralSubsup>(r, e);
+                p->m_Glyph.m_Glyph.ApplyElementFormat(token); // the glyph keeps its gaiji code
+                BuildRow(p, child(2));
+                BuildRow(p, child(1));
+            } else if (TokenIs(token, kSigmaSign)) {
+                CEditSigmaSubsup* p = AppendLayout<CEditSigmaSubsup>(r, e);
+                TakeCharacter(&p->m_Sign.m_Sign, token);
+                BuildRow(p, child(2));
+                BuildRow(p, child(1));
+            } else {
+                CEditSubsup* p = AppendLayout<CEditSubsup>(r, e);
+                BuildRow(p, child(0));
+                BuildRow(p, child(2));
+                BuildRow(p, child(1));
+            }
+        }
+        break;
+    case ELEM_MUNDER:
+        if (n >= 2) {
+            CQMXMLNode* base = RowToken(child(0));
+            CQMXMLNode* under = RowToken(child(1));
+            if (TokenIs(base, kSigmaSign)) {
+                CEditSigmaUnder* p = AppendLayout<CEditSigmaUnder>(r, e);
+                TakeCharacter(&p->m_Sign.m_Sign, base);
+                BuildRow(p, child(1));
+            } else if (TokenIsSingle(under, InAccentSetA)) {
+                CEditUnder2* p = AppendLayout<CEditUnder2>(r, e);
+                BuildRow(p, child(0));
+                TakeCharacter(&p->m_Accent, under);
+            } else {
+                CEditUnder* p = AppendLayout<CEditUnder>(r, e);
+                BuildRow(p, child(0));
+                BuildRow(p, child(1));
+            }
+        }
+        break;
+    case ELEM_MOVER:
+        if (n >= 2) {
+            CQMXMLNode* over = RowToken(child(1));
+            if (TokenIsSingle(over, InAccentSetA)) {
+                CEditOver2* p = AppendLayout<CEditOver2>(r, e);
+                BuildRow(p, child(0));
+                TakeCharacter(&p->m_Accent, over);
+            } else {
+                CEditOver* p = AppendLayout<CEditOver>(r, e);
+                BuildRow(p, child(1));
+                BuildRow(p, child(0));
+            }
+        }
+        break;
+    case ELEM_MUNDEROVER:
+        if (n >= 3) {
+            CQMXMLNode* base = RowToken(child(0));
+            CQMXMLNode* under = RowToken(child(1));
+            CQMXMLNode* over = RowToken(child(2));
+            if (TokenIs(base, kSigmaSign)) {
+                CEditSigmaUnderover* p = AppendLayout<CEditSigmaUnderover>(r, e);
+                TakeCharacter(&p->m_Sign.m_Sign, base);
+                BuildRow(p, child(2));
+                BuildRow(p, child(1));
+            } else if (TokenIsSingle(base, InAccentSetB)) {
+                CEditOUnderover* p = AppendLayout<CEditOUnderover>(r, e);
+                TakeCharacter(&p->m_Operator, base);
+                BuildRow(p, child(2));
+                BuildRow(p, child(1));
+            } else if (TokenIsSingle(under, InAccentSetA) && TokenIsSingle(over, InAccentSetA)) {
+                CEditUnderover2* p = AppendLayout<CEditUnderover2>(r, e);
+                TakeCharacter(&p->m_OverAccent, over);
+                TakeCharacter(&p->m_UnderAccent, under);
+                BuildRow(p, child(0));
+            } else {
+                CEditUnderover* p = AppendLayout<CEditUnderover>(r, e);
+                BuildRow(p, child(2));
+                BuildRow(p, child(0));
+                BuildRow(p, child(1));
+            }
+        }
+        break;
+    case ELEM_MMULTISCRIPTS:
+        BuildMultiscripts(e, r);
+        break;
+    case ELEM_MTABLE:
+        BuildTable(e, r);
+        break;
+    default:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CQMXMLNode* BuildMathNodes(CQMXMLNode* pElement, CEditNode* pReceiver) {
+    try {
+        if (!IsMathElement(pElement) || QMIsNullNode(pReceiver)) return nullptr;
+        return Build(static_cast<CMathElemNode*>(pElement), pReceiver);
+    } catch (CException* ex) {
+        ex->Delete();
+    } catch (...) {
+    }
+    return nullptr;
+}
+
+void ReadMathDomTree(CQMXMLNode* pElement, const IXMLDOMNodePtr& pDom) {
+    try {
+        if (!pElement || !pDom) return;
+        IXMLDOMNamedNodeMapPtr attrs = pDom->attributes();
+        if (attrs) {
+            for (LONG i = 0; i < attrs->length(); ++i) {
+                IXMLDOMNodePtr a = attrs->item(i);
+                if (!a || a->nodeType() != NODE_ATTRIBUTE) continue;
+                std::u16string name = a->nodeName(), value = a->nodeValue();
+                CQMXMLNode::SetAttribute(pElement, CStringW(name.c_str(), (int)name.size()),
+                                         CStringW(value.c_str(), (int)value.size()));
+            }
+        }
+        for (IXMLDOMNodePtr c = pDom->firstChild(); c; c = c->nextSibling()) {
+            DOMNodeType type = c->nodeType();
+            if (type == NODE_ELEMENT) {
+                std::u16string name = c->nodeName();
+                std::unique_ptr<CQMXMLNode> child(CreateXMLNode(ElementCodeFromName(name.c_str())));
+                if (!child) continue;
+                if (pElement->AppendChild(child.get()) < 0) return;
+                ReadMathDomTree(child.release(), c);
+            } else if (type == NODE_TEXT || type == NODE_CDATA_SECTION) {
+                std::u16string value = c->nodeValue();
+                pElement->SetText(CStringW(value.c_str(), (int)value.size()));
+            }
+        }
+    } catch (_com_error&) {
+    } catch (CException* ex) {
+        ex->Delete();
+    } catch (...) {
+    }
+}
+
+CEditMath* BuildFormulaFromMathElement(CQMXMLNode* pMath) {
+    try {
+        if (!IsMathElement(pMath)) return nullptr;
+        std::unique_ptr<CEditMath> formula(new CEditMath);
+        TakeWholeUnderline(formula.get(), static_cast<CMathElemNode*>(pMath));
+        CloseRow(formula.get(), BuildMathNodes(pMath, formula.get()));
+        return formula.release();
+    } catch (CException* ex) {
+        ex->Delete();
+    } catch (...) {
+    }
+    return nullptr;
+}
+
+void CEditMathContainer::ApplyElementFormat(CQMXMLNode* pElement) {
+    try {
+        if (!IsMathElement(pElement)) return;
+        CMathElemNode* e = static_cast<CMathElemNode*>(pElement);
+        m_FontAttr.Copy(e->m_font);
+        m_ColorAttr.Copy(e->m_color);
+        m_ShadingAttr.Copy(e->m_shadingBorder);
+        m_DecorationAttr.Copy(e->m_decoration);
+        m_BangoAttr.Copy(e->m_bango);
+    } catch (...) {
+    }
+}
+
+void CEditEditMath::ReadMathML(const IXMLDOMNodePtr& pNode) {
+    try {
+        if (!pNode) return;
+        if (pNode->nodeName() != u"math") return;
+        std::unique_ptr<CQMXMLNode> math(CreateXMLNode(ELEM_MATH));
+        if (!math) return;
+        ReadMathDomTree(math.get(), pNode);
+        std::unique_ptr<CEditMath> formula(BuildFormulaFromMathElement(math.get()));
+        if (!formula) return;
+        std::unique_ptr<CEditMathCR> cr(new CEditMathCR);
+        DeleteAllChildren();
+        AppendChild(formula.release());
+        AppendChild(cr.release());
+    } catch (_com_error&) {
+    } catch (CException* ex) {
+        ex->Delete();
+    } catch (...) {
+    }
+}
