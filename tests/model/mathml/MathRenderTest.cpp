@@ -71,4 +71,18 @@ TEST(MathRender, DrawsTheFormulaOnAOneBitBitmapOfItsSize) {
     ::DeleteObject(h);
 }
 
+// An answer is drawn in red on screen; the one-bit picture shows it in black.
+TEST(MathRender, ColouredInkBecomesBlack) {
+    CEditEditMath root;
+    LoadFormula(root, u"<math><mi>x</mi><mrow qmtype=\"cyukai\"><mn>7</mn></mrow></math>");
+    HBITMAP h = root.RenderToBitmap();
+    ASSERT_NE(h, nullptr);
+    BITMAP bm{};
+    ASSERT_NE(::GetObject(h, sizeof bm, &bm), 0);
+    EXPECT_EQ(bm.bmBitsPixel, 1);
+    Ink ink = InkOf(h, bm.bmWidth, bm.bmHeight);
+    EXPECT_GT(ink.right, bm.bmWidth / 2);
+    ::DeleteObject(h);
+}
+
 } // namespace
