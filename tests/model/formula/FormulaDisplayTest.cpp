@@ -2,6 +2,7 @@
 
 #include "model/core/Switches.h"
 #include "model/draw/Caret.h"
+#include "model/xml/ElementNodes.h"
 
 #include <memory>
 
@@ -191,4 +192,92 @@ TEST_F(FormulaDisplay, DeepSizesReachTheScriptRows) {
     EXPECT_EQ(pRoot->m_Layout.lf.lfHeight, -500);
     EXPECT_EQ(pRoot->GetEditChild(0)->m_Layout.lf.lfHeight, -500 * 60 / 105);
     EXPECT_EQ(pRoot->GetEditChild(1)->m_Layout.lf.lfHeight, -500);
+}
+
+// On a metafile the sign is written right-aligned from the right edge of its box plus the cut.
+TEST_F(FormulaDisplay, SumSignOnAMetafileIsRightAligned) {
+    std::unique_ptr<CEditSigmaSub> p(MakeLayout<CEditSigmaSub>());
+    AddRow(p.get(), u"k", -212);
+    Lay(p.get());
+    Place(p.get(), 0, 0, 297, 185);
+    CDC meta;
+    meta.SetOutputDC(CreateMetaFileA(nullptr));
+    meta.SetAttribDC(m_dc.GetSafeHdc());
+    EDIT_LAYOUT_CONTEXT ctx = ZeroLayoutContext();
+    p->Draw(&meta, &m_mapper, &ctx);
+    HMETAFILE mf = CloseMetaFile(meta.GetSafeHdc());
+    meta.ReleaseOutputDC();
+    meta.ReleaseAttribDC();
+    ClearDCRecords(m_dc.GetSafeHdc());
+    PlayMetaFile(m_dc.GetSafeHdc(), mf);
+    DeleteMetaFile(mf);
+    bool found = false;
+    for (const GdiRecord& r : RecordsOf(GdiRecordKind::Text)) {
+        if (r.text != u"Σ") continue;
+        found = true;
+        EXPECT_EQ(r.points[0], (POINT{742 + 123, 0})); // its top, above 0, is raised to 0
+        EXPECT_TRUE(r.textAlign & TA_RIGHT);
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(FormulaDisplay, CaretLeavesAnAnswerBackwards) {
+    std::unique_ptr<CEditMath> pMath(new CEditMath);
+    CEditMathChar* pA = new CEditMathChar((int)u'a');
+    pMath->AppendChild(pA);
+    CEditMathCyukai* pAnswer = MakeLayout<CEditMathCyukai>();
+    AddRow(pAnswer, u"x");
+    pMath->AppendChild(pAnswer);
+    CloseRow(pMath.get());
+    // Where the plain move finds no stop, the previous visible sibling takes the caret.
+    pAnswer->m_Layout.bCaretStop = 0;
+    pMath->m_Layout.bCaretStop = 0;
+    pA->m_Layout.bCaretStop = 0;
+    CEditCaret caret;
+    caret.m_pNode = pAnswer->GetEditChild(0);
+    EXPECT_EQ(pAnswer->CaretBackward(&caret, FALSE), pA);
+    EXPECT_EQ(caret.m_pNode, pA);
+    caret.m_pNode = nullptr;
+    EXPECT_EQ(pAnswer->CaretBackward(&caret, FALSE), nullptr);
+}
+
+TEST_F(FormulaDisplay, OperatorFormatTravelsWithItsElement) {
+    CMoNode mo;
+    mo.m_bStretchy = 1;
+    mo.m_color.m_color = RGB(0xFF, 0, 0);
+    mo.m_font.m_size = 500;
+    mo.m_font.m_weight = 700;
+    CEditMathChar c((int)u'+');
+    c.ApplyElementFormat(&mo);
+    EXPECT_EQ(c.m_nStretchy, 1);
+    EXPECT_EQ(c.m_ColorAttr.m_color, RGB(0xFF, 0, 0));
+    EXPECT_EQ(c.m_Layout.lf.lfHeight, -500);
+    EXPECT_EQ(c.m_Layout.lf.lfWeight, 700);
+    CMoNode back;
+    c.StoreElementFormat(&back);
+    EXPECT_EQ(back.m_bStretchy, 1);
+    EXPECT_EQ(back.m_color.m_color, RGB(0xFF, 0, 0));
+    EXPECT_EQ(back.m_font.m_size, 500);
+}
+
+// Real glyphs: an italic f reaches past its advance, a fixed-pitch font reports nothing.
+TEST(FormulaOverhang, ItalicLettersOfTheRealFonts) {
+    HDC measure = CreateCompatibleDC(nullptr);
+    SetMapMode(measure, MM_ANISOTROPIC);
+    SetWindowExtEx(measure, 2540, 2540, nullptr);
+    SetViewportExtEx(measure, 96, 96, nullptr);
+    CDC dc;
+    dc.Attach(measure);
+    CEditMapper mapper;
+    EDIT_LAYOUT_CONTEXT ctx = ZeroLayoutContext();
+    CEditMathChar f((int)u'f');
+    f.Layout(&dc, &mapper, &ctx);
+    EXPECT_GT(f.m_nOverhangRight, 0);
+    CEditMathChar fixed((int)u'f');
+    fixed.m_Layout.lf.lfPitchAndFamily = 1; // fixed pitch
+    fixed.Layout(&dc, &mapper, &ctx);
+    EXPECT_EQ(fixed.m_nOverhangRight, 0);
+    EXPECT_EQ(fixed.m_nOverhangLeft, 0);
+    dc.Detach();
+    DeleteDC(measure);
 }
