@@ -97,6 +97,20 @@ TEST_F(StretchLayout, AccentsAreStretchedOverTheBase) {
     ASSERT_EQ(heads.size(), 1u);
     EXPECT_EQ(heads[0].points[0], (POINT{371, -27}));
 
+    std::unique_ptr<CEditUnder2> u(MakeLayout<CEditUnder2>());
+    u->m_Accent.SetCharCode(0xFE38);
+    u->m_Accent.m_Layout.lf.lfHeight = -212;
+    AddRow(u.get(), u"abc");
+    Lay(u.get());
+    EXPECT_MEASURES(u.get(), 1113, 371 + 212, 297, 185);
+    Place(u.get(), 0, 0, 297, 185);
+    EXPECT_EQ(TopLeft(Child(u.get(), 0)), (POINT{0, 0}));
+    EXPECT_EQ(u->m_Accent.m_Layout.rcNode, Rc(0, 371, 1113, 583));
+    Paint(u.get());
+    auto braceArcs = RecordsOf(GdiRecordKind::Arc);
+    ASSERT_EQ(braceArcs.size(), 4u);
+    EXPECT_EQ(braceArcs[1].points[0], (POINT{556, 583})); // the tip at the bottom middle
+
     std::unique_ptr<CEditUnderover2> q(MakeLayout<CEditUnderover2>());
     q->m_OverAccent.SetCharCode(0xFE37);
     q->m_UnderAccent.SetCharCode(0xFE38);
