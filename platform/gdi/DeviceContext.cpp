@@ -170,6 +170,15 @@ void SetFixedMetricsDevice(HDC hdc, BOOL fixed) {
     if (DC* dc = AsDC(hdc)) dc->fixedMetrics = fixed != 0;
 }
 
+void SetDCDevice(HDC hdc, int dpiX, int dpiY, int width, int height, int technology) {
+    DC* dc = AsDC(hdc);
+    if (!dc) return;
+    if (dpiX > 0) dc->dpiX = dpiX;
+    if (dpiY > 0) dc->dpiY = dpiY;
+    if (width > 0 && height > 0) dc->horzRes = width, dc->vertRes = height;
+    dc->technology = technology;
+}
+
 int GetDeviceCaps(HDC hdc, int index) {
     DC* dc = AsDC(hdc);
     if (!dc) return 0;

@@ -25,6 +25,10 @@ void ClearDCRecords(HDC hdc);
 // Makes an existing context (a memory context, say) measure with the fixed metrics.
 void SetFixedMetricsDevice(HDC hdc, BOOL fixed);
 
+// Makes a context report another device: its dots per inch, its size in pixels (0 keeps the size)
+// and its technology (DT_RASPRINTER for a page rendered to be printed). Fonts follow the resolution.
+void SetDCDevice(HDC hdc, int dpiX, int dpiY, int width = 0, int height = 0, int technology = DT_RASDISPLAY);
+
 // The pixels a context paints into: its selected bitmap or its own image (null when none).
 const QImage* GetDCImage(HDC hdc);
 const QImage* GetBitmapImage(HBITMAP bitmap);

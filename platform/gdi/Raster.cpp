@@ -93,6 +93,14 @@ struct Shape {
     void set(int x, int y, uint8_t v) {
         if (box.contains(x, y)) m[(size_t)(y - box.top()) * box.width() + (x - box.left())] = v;
     }
+    void fillRect(const QRect& r, uint8_t v) {
+        const QRect c = r.intersected(box);
+        for (int y = c.top(); y <= c.bottom(); ++y) {
+            uint8_t* mr = &m[(size_t)(y - box.top()) * box.width()];
+            for (int x = c.left(); x <= c.right(); ++x)
+                if (mr[x - box.left()] < 2) mr[x - box.left()] = v;
+        }
+    }
     // Pixels whose centres fall inside the path.
     void fill(const QPainterPath& path, uint8_t v, bool keepPen = true) {
         if (empty()) return;
@@ -516,11 +524,7 @@ BOOL Rectangle(HDC hdc, int l, int t, int r, int b) {
     const int w = PenWidth(dc, pen);
     Shape s(ShapeBox(dc, box.adjusted(-w, -w, w, w)));
     if (s.empty()) return TRUE;
-    if (brush->lb.lbStyle != BS_NULL) {
-        QPainterPath path;
-        path.addRect(box.left(), box.top(), box.width(), box.height());
-        s.fill(path, 1);
-    }
+    if (brush->lb.lbStyle != BS_NULL) s.fillRect(box, 1);
     std::vector<POINT> c{{box.left(), box.top()},
                          {box.left() + box.width() - 1, box.top()},
                          {box.left() + box.width() - 1, box.top() + box.height() - 1},
@@ -592,8 +596,8 @@ BOOL Ellipse(HDC hdc, int l, int t, int r, int b) {
         QPainterPath path;
         if (pen->lp.lopnStyle == PS_NULL)
             path.addEllipse(QRectF(box.left(), box.top(), box.width() - 1, box.height() - 1));
-        else
-            path.addEllipse(QRectF(box));
+        else // through the centres of the outline's pixels: no brush pixel outside the pen
+            path.addEllipse(QRectF(box.left() + 0.5, box.top() + 0.5, box.width() - 1, box.height() - 1));
         s.fill(path, 1);
     }
     std::vector<POINT> pts = EllipsePoints(box, 0, 0, true);

@@ -405,9 +405,16 @@ static void DrawRun(DC* dc, RealFont* rf, const LOGFONTW& lf, QPointF ref, const
             p.fillRect(QRectF(x0, base + std::max(1.0, rf->descent / 2.0) - t / 2, total, t), ink);
         if (lf.lfStrikeOut) p.fillRect(QRectF(x0, base - rf->ascent * 0.35 - t / 2, total, t), ink);
     }
+    const QTransform toDevice = p.worldTransform();
     p.end();
-    if (dc->mono()) { // keep a monochrome bitmap two-coloured
-        QRect box = clip.boundingRect().intersected(img->rect());
+    if (dc->mono()) { // keep a monochrome bitmap two-coloured, within the run's box
+        const double m = rf->em;
+        QRect box = toDevice
+                        .mapRect(QRectF(x0 - m, base - rf->ascent - m, total + 2 * m,
+                                        rf->ascent + rf->descent + 2 * m))
+                        .toAlignedRect();
+        if (opaque) box = box.united(*opaque);
+        box = box.intersected(clip.boundingRect()).intersected(img->rect());
         for (int y = box.top(); y <= box.bottom(); ++y) {
             QRgb* row = reinterpret_cast<QRgb*>(img->scanLine(y));
             for (int xx = box.left(); xx <= box.right(); ++xx) row[xx] = MonoOf(row[xx]);

@@ -160,3 +160,78 @@ TEST(Text, OpaqueBackgroundFillsTheCell) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TextForms, AnsiTextAndCurrentPosition) {
+    HDC dc = CreateFixedMetricsDC();
+    LOGFONTA lf{};
+    lf.lfHeight = -10;
+    HFONT f = CreateFontIndirectA(&lf);
+    SelectObject(dc, f);
+    // cp932: two double-byte characters and one single-byte letter are three units.
+    const std::string text = Ansi("漢字a");
+    SIZE s;
+    GetTextExtentPoint32A(dc, text.c_str(), (int)text.size(), &s);
+    EXPECT_EQ(s.cx, 30);
+    TextOutA(dc, 0, 0, text.c_str(), (int)text.size());
+    EXPECT_EQ(GetDCRecords(dc).back().text, u"漢字a");
+    // TA_UPDATECP: drawn at the current position, which moves past the text.
+    SetTextAlign(dc, TA_UPDATECP);
+    MoveToEx(dc, 100, 50, nullptr);
+    TextOutW(dc, 0, 0, u"ab", 2);
+    EXPECT_EQ(GetDCRecords(dc).back().points[0].x, 100);
+    POINT cur;
+    GetCurrentPositionEx(dc, &cur);
+    EXPECT_EQ(cur.x, 120);
+    EXPECT_EQ(cur.y, 50);
+    // A printing page at 600 dots per inch: the same point size is more pixels.
+    SetDCDevice(dc, 600, 600, 4960, 7016, DT_RASPRINTER);
+    EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_RASPRINTER);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 4960);
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(f);
+    DeleteDC(dc);
+}
+
+TEST(TextForms, ExtTextOutSpacingAndOpaqueRectangle) {
+    ImageDC d(60, 20);
+    SetBkColor(d.dc, RGB(255, 255, 0));
+    RECT r{2, 2, 30, 12};
+    ExtTextOutW(d.dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
+    EXPECT_EQ(d.at(2, 2), RGB(255, 255, 0));
+    EXPECT_EQ(d.at(29, 11), RGB(255, 255, 0));
+    EXPECT_EQ(d.at(30, 11), RGB(255, 255, 255));
+    HDC dc = CreateFixedMetricsDC();
+    const INT dx[] = {7, 9};
+    ExtTextOutW(dc, 0, 0, 0, nullptr, u"ab", 2, dx);
+    EXPECT_EQ(GetDCRecords(dc).back().rect.right, 16);
+    DeleteDC(dc);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TextForms, MonochromeBitmapsStayTwoColoured) {
+    ImageDC d(60, 30, 1);
+    LOGFONTA lf{};
+    lf.lfHeight = -20;
+    std::strcpy(lf.lfFaceName, Ansi("ＭＳ 明朝").c_str());
+    HFONT f = CreateFontIndirectA(&lf);
+    SelectObject(d.dc, f);
+    SetTextColor(d.dc, RGB(200, 30, 30));
+    TextOutW(d.dc, 2, 2, u"漢字", 2);
+    int black = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x) {
+            COLORREF c = d.at(x, y);
+            ASSERT_TRUE(c == RGB(0, 0, 0) || c == RGB(255, 255, 255));
+            black += c == RGB(0, 0, 0);
+        }
+    EXPECT_GT(black, 20);
+    SelectObject(d.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(f);
+}
+
+} // namespace
