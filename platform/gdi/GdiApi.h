@@ -174,5 +174,11 @@ HDC CreateEnhMetaFileA(HDC ref, LPCSTR file, const RECT* frame, LPCSTR descripti
 HENHMETAFILE CloseEnhMetaFile(HDC hdc);
 BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE mf, const RECT* r);
 BOOL DeleteEnhMetaFile(HENHMETAFILE mf);
+// A metafile's calls as bytes (the layer's own stored form, for embedding and the clipboard) and
+// back; a damaged block gives null. With a null buffer the size is the answer.
+UINT GetMetaFileBitsEx(HMETAFILE mf, UINT size, LPVOID bits);
+HMETAFILE SetMetaFileBitsEx(UINT size, const BYTE* bits);
+UINT GetEnhMetaFileBits(HENHMETAFILE mf, UINT size, LPBYTE bits);
+HENHMETAFILE SetEnhMetaFileBits(UINT size, const BYTE* bits);
 #define CreateMetaFile CreateMetaFileA
 #define CreateEnhMetaFile CreateEnhMetaFileA

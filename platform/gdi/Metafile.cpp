@@ -1,9 +1,12 @@
 // Metafile contexts record every call in logical units; playing a metafile runs the calls on
 // another context, whose own origins and extents place the picture.
+#include <QBuffer>
+
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiInternal.h"
 
 #include <cstring>
+#include <memory>
 
 namespace gdi {
 
@@ -347,4 +350,159 @@ BOOL DeleteEnhMetaFile(HENHMETAFILE h) {
     if (!mf) return FALSE;
     Release(mf);
     return TRUE;
+}
+
+// The stored form: "QMMF", version, enhanced flag, frame, call count, then each call's fields.
+namespace {
+
+class Writer {
+public:
+    QByteArray out;
+    void u32(uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); }
+    void i32(int32_t v) { u32((uint32_t)v); }
+    void raw(const void* p, size_t n) {
+        u32((uint32_t)n);
+        out.append(static_cast<const char*>(p), (qsizetype)n);
+    }
+};
+
+class Reader {
+public:
+    Reader(const BYTE* p, size_t n) : m_p(p), m_n(n) {}
+    bool ok = true;
+    uint32_t u32() {
+        if (m_at + 4 > m_n) return fail();
+        uint32_t v;
+        std::memcpy(&v, m_p + m_at, 4);
+        m_at += 4;
+        return v;
+    }
+    int32_t i32() { return (int32_t)u32(); }
+    // A counted block, at most limit bytes.
+    const BYTE* raw(size_t& n, size_t limit) {
+        n = u32();
+        if (!ok || n > limit || m_at + n > m_n) {
+            fail();
+            n = 0;
+            return nullptr;
+        }
+        const BYTE* p = m_p + m_at;
+        m_at += n;
+        return p;
+    }
+
+private:
+    uint32_t fail() {
+        ok = false;
+        return 0;
+    }
+    const BYTE* m_p;
+    size_t m_n, m_at = 0;
+};
+
+const uint32_t kMagic = 0x464D4D51; // "QMMF"
+
+QByteArray Store(const gdi::MetaFile* mf) {
+    Writer w;
+    w.u32(kMagic);
+    w.u32(1);
+    w.u32(mf->type == OBJ_ENHMETAFILE);
+    w.raw(&mf->frame, sizeof mf->frame);
+    w.u32((uint32_t)mf->calls.size());
+    for (const gdi::MetaCall& c : mf->calls) {
+        w.i32(c.op);
+        w.raw(c.a.data(), c.a.size() * sizeof(int));
+        w.raw(c.pts.data(), c.pts.size() * sizeof(POINT));
+        w.raw(c.text.data(), c.text.size() * sizeof(char16_t));
+        w.raw(&c.pen, sizeof c.pen);
+        w.raw(&c.brush, sizeof c.brush);
+        w.raw(&c.font, sizeof c.font);
+        w.raw(c.faceA.data(), c.faceA.size());
+        QByteArray png;
+        if (!c.image.isNull()) {
+            QBuffer buf(&png);
+            buf.open(QIODevice::WriteOnly);
+            c.image.save(&buf, "PNG");
+        }
+        w.raw(png.constData(), (size_t)png.size());
+        w.i32(c.bitsPixel);
+    }
+    return w.out;
+}
+
+gdi::MetaFile* Load(const BYTE* bits, size_t size, bool enhanced) {
+    if (!bits) return nullptr;
+    Reader r(bits, size);
+    if (r.u32() != kMagic || r.u32() != 1 || (r.u32() != 0) != enhanced || !r.ok) return nullptr;
+    auto mf = std::make_unique<gdi::MetaFile>(enhanced);
+    size_t n;
+    const BYTE* p = r.raw(n, sizeof(RECT));
+    if (!p || n != sizeof(RECT)) return nullptr;
+    std::memcpy(&mf->frame, p, n);
+    const uint32_t count = r.u32();
+    if (!r.ok || count > size) return nullptr; // every call takes bytes
+    for (uint32_t i = 0; i < count && r.ok; ++i) {
+        gdi::MetaCall c;
+        c.op = r.i32();
+        if ((p = r.raw(n, size)) && n % sizeof(int) == 0)
+            c.a.assign((const int*)p, (const int*)(p + n));
+        else if (n)
+            return nullptr;
+        if ((p = r.raw(n, size)) && n % sizeof(POINT) == 0)
+            c.pts.assign((const POINT*)p, (const POINT*)(p + n));
+        else if (n)
+            return nullptr;
+        if ((p = r.raw(n, size)) && n % 2 == 0)
+            c.text.assign((const char16_t*)p, n / 2);
+        else if (n)
+            return nullptr;
+        if (!(p = r.raw(n, sizeof c.pen)) || n != sizeof c.pen) return nullptr;
+        std::memcpy(&c.pen, p, n);
+        if (!(p = r.raw(n, sizeof c.brush)) || n != sizeof c.brush) return nullptr;
+        std::memcpy(&c.brush, p, n);
+        if (!(p = r.raw(n, sizeof c.font)) || n != sizeof c.font) return nullptr;
+        std::memcpy(&c.font, p, n);
+        c.font.lfFaceName[LF_FACESIZE - 1] = 0;
+        if ((p = r.raw(n, LF_FACESIZE))) c.faceA.assign((const char*)p, n);
+        if ((p = r.raw(n, size)) && n)
+            c.image = QImage::fromData(p, (int)n, "PNG").convertToFormat(QImage::Format_RGB32);
+        c.bitsPixel = r.i32() == 1 ? 1 : 32;
+        if (!r.ok) return nullptr;
+        mf->calls.push_back(std::move(c));
+    }
+    if (!r.ok) return nullptr;
+    return mf.release();
+}
+
+UINT CopyOut(const QByteArray& data, UINT size, void* bits) {
+    if (!bits) return (UINT)data.size();
+    if (size < (UINT)data.size()) return 0;
+    std::memcpy(bits, data.constData(), (size_t)data.size());
+    return (UINT)data.size();
+}
+
+} // namespace
+
+UINT GetMetaFileBitsEx(HMETAFILE h, UINT size, LPVOID bits) {
+    MetaFile* mf = As<MetaFile>(h, OBJ_METAFILE);
+    return mf ? CopyOut(Store(mf), size, bits) : 0;
+}
+
+HMETAFILE SetMetaFileBitsEx(UINT size, const BYTE* bits) {
+    MetaFile* mf = Load(bits, size, false);
+    if (!mf) return nullptr;
+    Register(mf);
+    return reinterpret_cast<HMETAFILE>(mf);
+}
+
+UINT GetEnhMetaFileBits(HENHMETAFILE h, UINT size, LPBYTE bits) {
+    MetaFile* mf = As<MetaFile>(h, OBJ_ENHMETAFILE);
+    return mf ? CopyOut(Store(mf), size, bits) : 0;
+}
+
+HENHMETAFILE SetEnhMetaFileBits(UINT size, const BYTE* bits) {
+    MetaFile* mf = Load(bits, size, true);
+    if (!mf) return nullptr;
+    Register(mf);
+    return reinterpret_cast<HENHMETAFILE>(mf);
 }

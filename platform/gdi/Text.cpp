@@ -96,8 +96,10 @@ QString FallbackFamily(const LOGFONTW& lf) {
 
 RealFont* Realize(DC* dc, Font* f) {
     const LOGFONTW& lf = f->lf;
-    const int hpx = lf.lfHeight ? std::max(1, ScaleY(dc, std::abs(lf.lfHeight))) : 16;
-    const int wpx = lf.lfWidth ? std::max(1, ScaleX(dc, std::abs(lf.lfWidth))) : 0;
+    // Sizes beyond what any page needs are held to a bound that keeps glyph rendering sane.
+    const int kMaxPixels = 16384;
+    const int hpx = lf.lfHeight ? std::clamp(ScaleY(dc, std::abs(lf.lfHeight)), 1, kMaxPixels) : 16;
+    const int wpx = lf.lfWidth ? std::clamp(ScaleX(dc, std::abs(lf.lfWidth)), 1, kMaxPixels) : 0;
     const bool cell = lf.lfHeight > 0;
     for (RealFont* r : f->cache)
         if (r->fixed == dc->fixedMetrics && r->width == wpx && r->em == (cell ? -hpx : hpx)) return r;

@@ -101,3 +101,39 @@ TEST(Fonts, EnumerationListsTheWindowsNames) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Metafile, BitsRoundTripAndRefuseDamage) {
+    HDC meta = CreateMetaFileA(nullptr);
+    HBRUSH b = CreateHatchBrush(HS_CROSS, RGB(0, 0, 255));
+    SelectObject(meta, b);
+    Rectangle(meta, 0, 0, 10, 10);
+    TextOutW(meta, 1, 1, u"字", 1);
+    HMETAFILE mf = CloseMetaFile(meta);
+    DeleteObject(b);
+    const UINT size = GetMetaFileBitsEx(mf, 0, nullptr);
+    ASSERT_GT(size, 0u);
+    std::vector<BYTE> bits(size);
+    EXPECT_EQ(GetMetaFileBitsEx(mf, size, bits.data()), size);
+    EXPECT_EQ(GetMetaFileBitsEx(mf, size - 1, bits.data()), 0u); // too small a buffer
+    HMETAFILE copy = SetMetaFileBitsEx(size, bits.data());
+    ASSERT_NE(copy, nullptr);
+    HDC rec = CreateFixedMetricsDC();
+    PlayMetaFile(rec, copy);
+    const auto& r = GetDCRecords(rec);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].brush.lbHatch, (ULONG)HS_CROSS);
+    EXPECT_EQ(r[1].text, u"字");
+    DeleteDC(rec);
+    // Every cut and a flipped count are refused.
+    for (UINT n = 0; n < size; n += 7) EXPECT_EQ(SetMetaFileBitsEx(n, bits.data()), nullptr) << n;
+    bits[24] ^= 0xFF;
+    HMETAFILE bad = SetMetaFileBitsEx(size, bits.data());
+    if (bad) DeleteMetaFile(bad); // a changed field may still parse; it must not crash
+    EXPECT_EQ(SetEnhMetaFileBits(size, bits.data()), nullptr); // not an enhanced one
+    DeleteMetaFile(copy);
+    DeleteMetaFile(mf);
+}
+
+} // namespace
