@@ -13,13 +13,8 @@ CEditFrac::CEditFrac() : CEditMathContainer(NodeCode::EditFrac) {}
 CEditFrac::~CEditFrac() {}
 
 void CEditFrac::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << (int32_t)m_bBevelled;
-    } else {
-        int32_t v = 0;
-        ar >> v;
-        m_bBevelled = v;
-    }
+    int* const f[] = {&m_bBevelled};
+    SerializeInts(ar, f, 1);
     CEditMathContainer::Serialize(ar);
 }
 
@@ -63,9 +58,8 @@ void CEditFrac::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx
 int CEditFrac::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     try {
         const int x = pCtx->x;
-        const int A = pCtx->y + pCtx->nLineAxis;
-        const int top = A - m_Layout.nAxis;
-        m_Layout.rcNode = {x, top, x + m_Layout.nWidth, top + m_Layout.nHeight};
+        int A = 0;
+        const int top = PlaceBox(m_Layout, pCtx, TRUE, &A);
         if (RowCount() < 2) return 0;
         const EDIT_LAYOUT_INFO N = Row(0)->info;
         const EDIT_LAYOUT_INFO D = Row(1)->info;
@@ -110,6 +104,18 @@ void SetRadicalPoints(POINT* pts, int x0, int rowTop, int H, int rowWidth) {
     pts[4] = {x0 + w2 + rowWidth, yb};
 }
 
+// The radicand row gains the gap over it; the sign's box takes the margin above that.
+// Gives back the sign's height.
+static int GrowRadicand(EDIT_LAYOUT_INFO& R, EDIT_LAYOUT_INFO& box) {
+    R.nHeight += kMathGap;
+    R.nAscent += kMathGap;
+    R.nAxis += kMathGap;
+    box.nHeight = R.nHeight + kMathMargin;
+    box.nAscent = R.nAscent + kMathMargin;
+    box.nAxis = R.nAxis + kMathMargin;
+    return R.nHeight;
+}
+
 // ---------------------------------------------------------------- CEditRoot
 
 CEditRoot::CEditRoot() : CEditMathContainer(NodeCode::EditRoot) {}
@@ -131,15 +137,9 @@ void CEditRoot::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx
         if (RowCount() < 2) return;
         const EDIT_LAYOUT_INFO& I = Row(0)->info;
         EDIT_LAYOUT_INFO& R = Row(1)->info;
-        R.nHeight += kMathGap;
-        R.nAscent += kMathGap;
-        R.nAxis += kMathGap;
-        const int H = R.nHeight;
+        const int H = GrowRadicand(R, m_Layout);
         m_Layout.nWidth = R.nWidth + H / 2;
         if (I.nWidth - H / 3 > 0) m_Layout.nWidth += I.nWidth - H / 3;
-        m_Layout.nHeight = H + kMathMargin;
-        m_Layout.nAscent = R.nAscent + kMathMargin;
-        m_Layout.nAxis = R.nAxis + kMathMargin;
         // An index taller than two thirds of the sign lifts the top.
         const int v = I.nHeight + H / 3 - H;
         if (v > 0) {
@@ -154,9 +154,8 @@ void CEditRoot::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx
 int CEditRoot::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     try {
         const int x = pCtx->x;
-        const int A = pCtx->y + pCtx->nLineAxis;
-        const int top = A - m_Layout.nAxis;
-        m_Layout.rcNode = {x, top, x + m_Layout.nWidth, top + m_Layout.nHeight};
+        int A = 0;
+        const int top = PlaceBox(m_Layout, pCtx, TRUE, &A);
         if (RowCount() < 2) return 0;
         const EDIT_LAYOUT_INFO I = Row(0)->info;
         const EDIT_LAYOUT_INFO R = Row(1)->info;
@@ -205,14 +204,8 @@ void CEditSqrt::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx
                 m_nOverhangRight = static_cast<CEditNode*>(pPrev)->m_nOverhangRight;
         EDIT_LAYOUT_INFO& R = Row(0)->info;
         if (m_nOverhangRight > 0) R.nWidth += m_nOverhangRight;
-        R.nHeight += kMathGap;
-        R.nAscent += kMathGap;
-        R.nAxis += kMathGap;
-        const int H = R.nHeight;
+        const int H = GrowRadicand(R, m_Layout);
         m_Layout.nWidth = H / 2 + R.nWidth;
-        m_Layout.nHeight = H + kMathMargin;
-        m_Layout.nAscent = R.nAscent + kMathMargin;
-        m_Layout.nAxis = R.nAxis + kMathMargin;
     } catch (...) {
     }
 }
@@ -220,9 +213,7 @@ void CEditSqrt::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx
 int CEditSqrt::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     try {
         const int x = pCtx->x;
-        const int A = pCtx->y + pCtx->nLineAxis;
-        const int top = A - m_Layout.nAxis;
-        m_Layout.rcNode = {x, top, x + m_Layout.nWidth, top + m_Layout.nHeight};
+        const int top = PlaceBox(m_Layout, pCtx, TRUE);
         if (RowCount() < 1) return 0;
         const EDIT_LAYOUT_INFO R = Row(0)->info;
         const int H = R.nHeight;

@@ -4,18 +4,8 @@
 #include "model/formula/EditMathContainer.h"
 
 class CEditFrac : public CEditMathContainer {
-    DECLARE_SERIAL(CEditFrac)
-public:
-    CEditFrac();
-    ~CEditFrac() override;
-
+    QM_MATH_LAYOUT(CEditFrac)
     void Serialize(CArchive& ar) override;
-    CEditNode* HitTest(int x, int y, int* pAfter) override { return HitTestRows(x, y, pAfter); }
-    void Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
-    int Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) override;
-    void Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
-    void ApplyFontSize(CEditUndoList* pUndo) override;
-
     void AppendEmptyArgs();
 
 public:
@@ -29,17 +19,7 @@ public:
 void SetRadicalPoints(POINT* pts, int x0, int rowTop, int H, int rowWidth);
 
 class CEditRoot : public CEditMathContainer {
-    DECLARE_SERIAL(CEditRoot)
-public:
-    CEditRoot();
-    ~CEditRoot() override;
-
-    void Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
-    int Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) override;
-    void Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
-    void ApplyFontSize(CEditUndoList* pUndo) override;
-    CEditNode* HitTest(int x, int y, int* pAfter) override { return HitTestRows(x, y, pAfter); }
-
+    QM_MATH_LAYOUT(CEditRoot)
     void AppendEmptyArgs();
 
 public:
@@ -47,17 +27,7 @@ public:
 };
 
 class CEditSqrt : public CEditMathContainer {
-    DECLARE_SERIAL(CEditSqrt)
-public:
-    CEditSqrt();
-    ~CEditSqrt() override;
-
-    void Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
-    int Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) override;
-    void Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
-    void ApplyFontSize(CEditUndoList* pUndo) override;
-    CEditNode* HitTest(int x, int y, int* pAfter) override { return HitTestRows(x, y, pAfter); }
-
+    QM_MATH_LAYOUT(CEditSqrt)
     void AppendEmptyArgs();
 
 public:

@@ -37,18 +37,8 @@ public:
 };
 
 #define QM_INTEGRAL_LAYOUT(class_name)                                                                       \
-    DECLARE_SERIAL(class_name)                                                                               \
-public:                                                                                                      \
-    class_name();                                                                                            \
-    ~class_name() override;                                                                                  \
+    QM_MATH_LAYOUT(class_name)                                                                               \
     void Serialize(CArchive& ar) override;                                                                   \
-    CEditNode* HitTest(int x, int y, int* pAfter) override {                                                 \
-        return HitTestRows(x, y, pAfter);                                                                    \
-    }                                                                                                        \
-    void Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;                         \
-    int Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) override;                                           \
-    void Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;                           \
-    void ApplyFontSize(CEditUndoList* pUndo) override;                                                       \
     void AppendEmptyArgs();                                                                                  \
     CIntegralGlyph m_Glyph;
 

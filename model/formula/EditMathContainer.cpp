@@ -368,3 +368,31 @@ void DrawDocPolyline(CDC* pDC, CEditMapper* pMapper, const POINT* pts, int count
 void ApplyMathContainerFontSize(CEditNode* pMath, SIZE, CEditUndoList* pUndo) {
     if (auto* p = dynamic_cast<CEditMathContainer*>(pMath)) p->ApplyFontSize(pUndo);
 }
+
+void SetMeasures(EDIT_LAYOUT_INFO& l, int w, int h, int a, int c) {
+    l.nWidth = w;
+    l.nHeight = h;
+    l.nAscent = a;
+    l.nAxis = c;
+}
+
+int PlaceBox(EDIT_LAYOUT_INFO& l, EDIT_LAYOUT_CONTEXT* pCtx, BOOL onAxis, int* pRef) {
+    const int x = pCtx->x;
+    const int ref = pCtx->y + (onAxis ? pCtx->nLineAxis : pCtx->nLineAscent);
+    const int top = ref - (onAxis ? l.nAxis : l.nAscent);
+    l.rcNode = {x, top, x + l.nWidth, top + l.nHeight};
+    if (pRef) *pRef = ref;
+    return top;
+}
+
+void SerializeInts(CArchive& ar, int* const* fields, int count) {
+    for (int i = 0; i < count; i++) {
+        if (ar.IsStoring()) {
+            ar << (int32_t)*fields[i];
+        } else {
+            int32_t v = 0;
+            ar >> v;
+            *fields[i] = v;
+        }
+    }
+}

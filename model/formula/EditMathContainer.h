@@ -8,6 +8,21 @@
 
 class CEditMathChar;
 
+// The declarations every formula layout class shares: construction, the row hit test,
+// layout, arrangement, drawing and row sizes.
+#define QM_MATH_LAYOUT(class_name)                                                                           \
+    DECLARE_SERIAL(class_name)                                                                               \
+public:                                                                                                      \
+    class_name();                                                                                            \
+    ~class_name() override;                                                                                  \
+    CEditNode* HitTest(int x, int y, int* pAfter) override {                                                 \
+        return HitTestRows(x, y, pAfter);                                                                    \
+    }                                                                                                        \
+    void Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;                         \
+    int Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) override;                                           \
+    void Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;                           \
+    void ApplyFontSize(CEditUndoList* pUndo) override;
+
 class CEditMathContainer : public CEditContainer {
     DECLARE_SERIAL(CEditMathContainer)
 public:
@@ -72,6 +87,14 @@ RECT DeviceRectOf(CEditNode* pNode, CEditMapper* pMapper);
 int DeviceLength(CEditMapper* pMapper, int units);
 // A black polyline through document points, the pen given in document units.
 void DrawDocPolyline(CDC* pDC, CEditMapper* pMapper, const POINT* pts, int count, int penUnits);
+
+// Sets a layout's width, height, ascent and axis.
+void SetMeasures(EDIT_LAYOUT_INFO& l, int w, int h, int a, int c);
+// Sets the node's rectangle at the context's pen, its ascent (or, on the axis, its axis) on
+// the line's; gives back the box top and, when asked, the line's reference y.
+int PlaceBox(EDIT_LAYOUT_INFO& l, EDIT_LAYOUT_CONTEXT* pCtx, BOOL onAxis, int* pRef = nullptr);
+// Reads or writes int32 fields of a layout's own archive form.
+void SerializeInts(CArchive& ar, int* const* fields, int count);
 
 // Lengths of the layouts (0.01 mm): 1.5 pt gap, 0.5 pt margin, the half-point stroke.
 enum : int { kMathGap = 53, kMathMargin = 18, kMathStroke = 17, kMathPoint = 35 };

@@ -35,13 +35,6 @@ void Apply(CEditMathContainer* p, const int* roles, int n, CEditUndoList* pUndo)
     p->ApplyRowHeights(h, n, pUndo);
 }
 
-void Measure(EDIT_LAYOUT_INFO& l, int w, int h, int a, int c) {
-    l.nWidth = w;
-    l.nHeight = h;
-    l.nAscent = a;
-    l.nAxis = c;
-}
-
 // The superscript's rise over the base.
 int SuperRaise(const EDIT_LAYOUT_INFO& base, const EDIT_LAYOUT_INFO& sup) {
     return base.nAscent < sup.nHeight ? sup.nAxis - sup.nHeight / 10 : sup.nHeight / 10;
@@ -100,7 +93,7 @@ void CEditSub::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx)
         if (RowCount() < 2) return;
         const EDIT_LAYOUT_INFO &b = Row(0)->info, &s = Row(1)->info;
         const int depth = b.nAscent < s.nHeight ? s.nHeight - s.nAscent : 0;
-        Measure(m_Layout, b.nWidth + s.nWidth, b.nHeight + depth, b.nAscent, b.nAxis);
+        SetMeasures(m_Layout, b.nWidth + s.nWidth, b.nHeight + depth, b.nAscent, b.nAxis);
     } catch (...) {
     }
 }
@@ -108,9 +101,9 @@ void CEditSub::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx)
 int CEditSub::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     try {
         if (!Ready(this, 2)) return 0;
-        const int x = pCtx->x, yA = pCtx->y + pCtx->nLineAxis;
-        const int top = yA - m_Layout.nAxis;
-        m_Layout.rcNode = {x, top, x + m_Layout.nWidth, top + m_Layout.nHeight};
+        const int x = pCtx->x;
+        int yA = 0;
+        PlaceBox(m_Layout, pCtx, TRUE, &yA);
         const EDIT_LAYOUT_INFO b = Row(0)->info, s = Row(1)->info;
         const int lift = b.nAscent < s.nHeight ? s.nAscent : s.nHeight;
         const POINT o[2] = {{x, yA - b.nAxis}, {x + b.nWidth, yA - b.nAxis + b.nHeight - lift}};
@@ -131,7 +124,7 @@ void CEditSuper::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCt
         if (m_nOverhangRight > 0) Row(0)->info.nWidth += m_nOverhangRight;
         const EDIT_LAYOUT_INFO &b = Row(0)->info, &s = Row(1)->info;
         const int r = SuperRaise(b, s);
-        Measure(m_Layout, b.nWidth + s.nWidth, b.nHeight + r, b.nAscent + r, b.nAxis + r);
+        SetMeasures(m_Layout, b.nWidth + s.nWidth, b.nHeight + r, b.nAscent + r, b.nAxis + r);
     } catch (...) {
     }
 }
@@ -139,9 +132,9 @@ void CEditSuper::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCt
 int CEditSuper::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     try {
         if (!Ready(this, 2)) return 0;
-        const int x = pCtx->x, yA = pCtx->y + pCtx->nLineAxis;
-        const int top = yA - m_Layout.nAxis;
-        m_Layout.rcNode = {x, top, x + m_Layout.nWidth, top + m_Layout.nHeight};
+        const int x = pCtx->x;
+        int yA = 0;
+        const int top = PlaceBox(m_Layout, pCtx, TRUE, &yA);
         const EDIT_LAYOUT_INFO b = Row(0)->info;
         const POINT o[2] = {{x, yA - b.nAxis}, {x + b.nWidth, top}};
         WalkRows(o, 2, vertical);
@@ -172,8 +165,8 @@ void CEditSubsup::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pC
         const EDIT_LAYOUT_INFO &b = Row(0)->info, &sup = Row(1)->info, &sub = Row(2)->info;
         const int r = SuperRaise(b, sup);
         const int d = b.nAscent < sub.nHeight ? sub.nHeight - sub.nAscent : 0;
-        Measure(m_Layout, b.nWidth + std::max(sup.nWidth, sub.nWidth), b.nHeight + r + d, b.nAscent + r,
-                b.nAxis + r);
+        SetMeasures(m_Layout, b.nWidth + std::max(sup.nWidth, sub.nWidth), b.nHeight + r + d, b.nAscent + r,
+                    b.nAxis + r);
     } catch (...) {
     }
 }
@@ -201,7 +194,7 @@ void CEditPresub::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pC
     try {
         if (RowCount() < 2) return;
         const EDIT_LAYOUT_INFO &s = Row(0)->info, &b = Row(1)->info;
-        Measure(m_Layout, s.nWidth + b.nWidth, b.nHeight, b.nAscent, b.nAxis);
+        SetMeasures(m_Layout, s.nWidth + b.nWidth, b.nHeight, b.nAscent, b.nAxis);
     } catch (...) {
     }
 }
@@ -209,9 +202,9 @@ void CEditPresub::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pC
 int CEditPresub::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     try {
         if (!Ready(this, 2)) return 0;
-        const int x = pCtx->x, yB = pCtx->y + pCtx->nLineAscent;
-        const int top = yB - m_Layout.nAscent;
-        m_Layout.rcNode = {x, top, x + m_Layout.nWidth, top + m_Layout.nHeight};
+        const int x = pCtx->x;
+        int yB = 0;
+        PlaceBox(m_Layout, pCtx, FALSE, &yB);
         const EDIT_LAYOUT_INFO s = Row(0)->info, b = Row(1)->info;
         const POINT o[2] = {{x, yB - b.nAscent + b.nHeight - s.nHeight}, {x + s.nWidth, yB - b.nAscent}};
         WalkRows(o, 2, vertical);
@@ -228,7 +221,7 @@ void CEditPresuper::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* 
         if (RowCount() < 2) return;
         const EDIT_LAYOUT_INFO &s = Row(0)->info, &b = Row(1)->info;
         const int r = s.nHeight / 10;
-        Measure(m_Layout, s.nWidth + b.nWidth, b.nHeight + r, b.nAscent + r, b.nAxis + r);
+        SetMeasures(m_Layout, s.nWidth + b.nWidth, b.nHeight + r, b.nAscent + r, b.nAxis + r);
     } catch (...) {
     }
 }
@@ -236,9 +229,9 @@ void CEditPresuper::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* 
 int CEditPresuper::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     try {
         if (!Ready(this, 2)) return 0;
-        const int x = pCtx->x, yB = pCtx->y + pCtx->nLineAscent;
-        const int top = yB - m_Layout.nAscent;
-        m_Layout.rcNode = {x, top, x + m_Layout.nWidth, top + m_Layout.nHeight};
+        const int x = pCtx->x;
+        int yB = 0;
+        const int top = PlaceBox(m_Layout, pCtx, FALSE, &yB);
         const EDIT_LAYOUT_INFO s = Row(0)->info, b = Row(1)->info;
         const POINT o[2] = {{x, top}, {x + s.nWidth, yB - b.nAscent}};
         WalkRows(o, 2, vertical);
@@ -261,7 +254,7 @@ void CEditPresubPresup::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTE
         const EDIT_LAYOUT_INFO &s0 = Row(0)->info, &s1 = Row(1)->info, &b = Row(2)->info;
         const int r = s0.nHeight / 10;
         const int W = std::max(s0.nWidth, s1.nWidth);
-        Measure(m_Layout, b.nWidth + W, b.nHeight + r, b.nAscent + r, b.nAxis + r);
+        SetMeasures(m_Layout, b.nWidth + W, b.nHeight + r, b.nAscent + r, b.nAxis + r);
     } catch (...) {
     }
 }
@@ -269,9 +262,9 @@ void CEditPresubPresup::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTE
 int CEditPresubPresup::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     try {
         if (!Ready(this, 3)) return 0;
-        const int x = pCtx->x, yB = pCtx->y + pCtx->nLineAscent;
-        const int top = yB - m_Layout.nAscent;
-        m_Layout.rcNode = {x, top, x + m_Layout.nWidth, top + m_Layout.nHeight};
+        const int x = pCtx->x;
+        int yB = 0;
+        const int top = PlaceBox(m_Layout, pCtx, FALSE, &yB);
         const EDIT_LAYOUT_INFO s0 = Row(0)->info, s1 = Row(1)->info, b = Row(2)->info;
         const int W = std::max(s0.nWidth, s1.nWidth);
         const POINT o[3] = {{x + W - s0.nWidth, top},
@@ -290,7 +283,7 @@ void CEditPresubSub::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT*
     try {
         if (RowCount() < 3) return;
         const EDIT_LAYOUT_INFO &s0 = Row(0)->info, &b = Row(1)->info, &s2 = Row(2)->info;
-        Measure(m_Layout, s0.nWidth + b.nWidth + s2.nWidth, b.nHeight, b.nAscent, b.nAxis);
+        SetMeasures(m_Layout, s0.nWidth + b.nWidth + s2.nWidth, b.nHeight, b.nAscent, b.nAxis);
     } catch (...) {
     }
 }
@@ -298,9 +291,9 @@ void CEditPresubSub::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT*
 int CEditPresubSub::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     try {
         if (!Ready(this, 3)) return 0;
-        const int x = pCtx->x, yB = pCtx->y + pCtx->nLineAscent;
-        const int top = yB - m_Layout.nAscent;
-        m_Layout.rcNode = {x, top, x + m_Layout.nWidth, top + m_Layout.nHeight};
+        const int x = pCtx->x;
+        int yB = 0;
+        PlaceBox(m_Layout, pCtx, FALSE, &yB);
         const EDIT_LAYOUT_INFO s0 = Row(0)->info, b = Row(1)->info, s2 = Row(2)->info;
         const int bottom = yB - b.nAscent + b.nHeight;
         const POINT o[3] = {{x, bottom - s0.nHeight},
@@ -344,7 +337,7 @@ void CEditOPresubSub::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT
         if (!IsVisible() || RowCount() < 2) return;
         LayoutMember(&m_Letter, pDC, pMapper);
         const EDIT_LAYOUT_INFO &l = m_Letter.m_Layout, &s0 = Row(0)->info, &s1 = Row(1)->info;
-        Measure(m_Layout, l.nWidth + s0.nWidth + s1.nWidth, l.nHeight, l.nAscent, l.nAxis);
+        SetMeasures(m_Layout, l.nWidth + s0.nWidth + s1.nWidth, l.nHeight, l.nAscent, l.nAxis);
     } catch (...) {
     }
 }

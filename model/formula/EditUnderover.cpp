@@ -48,18 +48,6 @@ int StretchScriptRow(CEditNode* pChar, EDIT_LINE_INFO* pRow, BOOL allowPair, int
     return flag;
 }
 
-void SerializeInts(CArchive& ar, int* const* fields, int count) {
-    for (int i = 0; i < count; i++) {
-        if (ar.IsStoring()) {
-            ar << (int32_t)*fields[i];
-        } else {
-            int32_t v = 0;
-            ar >> v;
-            *fields[i] = v;
-        }
-    }
-}
-
 BOOL DrawStretchChar(CDC* pDC, CEditMapper* pMapper, CEditNode* pChar) {
     const WCHAR c = FirstCharOf(pChar);
     const RECT box = DeviceRectOf(pChar, pMapper);
@@ -155,13 +143,6 @@ CEditNode* AfterBreak(CEditNode* pBreak) {
     return pBreak ? static_cast<CEditNode*>(pBreak->GetNextSibling()) : nullptr;
 }
 
-void SetMeasures(EDIT_LAYOUT_INFO& l, int w, int h, int a, int c) {
-    l.nWidth = w;
-    l.nHeight = h;
-    l.nAscent = a;
-    l.nAxis = c;
-}
-
 // An accent measured on its own: as wide as the base, arrows and bars a quarter tall.
 void MeasureAccent(CEditMathChar* pAccent, CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx,
                    int baseWidth) {
@@ -170,6 +151,24 @@ void MeasureAccent(CEditMathChar* pAccent, CDC* pDC, CEditMapper* pMapper, EDIT_
     if (!HasText(pAccent)) return;
     pAccent->m_Layout.nWidth = baseWidth;
     if (IsQuarterStretch(FirstCharOf(pAccent))) pAccent->m_Layout.nHeight /= 4;
+}
+
+// The accent forms: one full-size base row, accents at script size.
+void AppendAccentedRow(CEditMathContainer* pSelf, CEditMathChar* const* accents, int count) {
+    const LONG h = pSelf->FullHeight();
+    pSelf->AppendRows(&h, 1);
+    for (int i = 0; i < count; i++) accents[i]->m_Layout.lf.lfHeight = pSelf->ScriptHeight();
+}
+
+void ApplyAccentSizes(CEditMathContainer* pSelf, CEditMathChar* const* accents, int count,
+                      CEditUndoList* pUndo) {
+    pSelf->CEditMathContainer::ApplyFontSize(pUndo);
+    for (int i = 0; i < count; i++) accents[i]->SetFontSize(SIZE{0, pSelf->ScriptHeight()}, pUndo);
+}
+
+void SerializeAccents(CEditMathContainer* pSelf, CArchive& ar, CEditMathChar* const* accents, int count) {
+    for (int i = 0; i < count; i++) accents[i]->Serialize(ar);
+    pSelf->CEditMathContainer::Serialize(ar);
 }
 
 } // namespace
@@ -212,9 +211,8 @@ int CEditOver::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     try {
         if (RowCount() < 2) return 0;
         const int x = pCtx->x, W = m_Layout.nWidth;
-        const int ref = pCtx->y + pCtx->nLineAscent;
-        const int top = ref - m_Layout.nAscent;
-        m_Layout.rcNode = {x, top, x + W, top + m_Layout.nHeight};
+        int ref = 0;
+        const int top = PlaceBox(m_Layout, pCtx, FALSE, &ref);
         const EDIT_LAYOUT_INFO O = Row(0)->info, B = Row(1)->info;
         PlaceRow(0, x + (W - O.nWidth) / 2, top, vertical);
         PlaceRow(1, x + (W - B.nWidth) / 2, ref - B.nAscent, vertical);
@@ -268,9 +266,8 @@ int CEditUnder::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     try {
         if (RowCount() < 2) return 0;
         const int x = pCtx->x, W = m_Layout.nWidth;
-        const int ref = pCtx->y + pCtx->nLineAxis;
-        const int top = ref - m_Layout.nAxis;
-        m_Layout.rcNode = {x, top, x + W, top + m_Layout.nHeight};
+        int ref = 0;
+        PlaceBox(m_Layout, pCtx, TRUE, &ref);
         const EDIT_LAYOUT_INFO B = Row(0)->info, U = Row(1)->info;
         const int baseTop = ref - B.nAxis;
         PlaceRow(0, x + (W - B.nWidth) / 2, baseTop, vertical);
@@ -344,9 +341,8 @@ int CEditUnderover::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     try {
         if (RowCount() < 3) return 0;
         const int x = pCtx->x, W = m_Layout.nWidth;
-        const int ref = pCtx->y + pCtx->nLineAscent;
-        const int top = ref - m_Layout.nAscent;
-        m_Layout.rcNode = {x, top, x + W, top + m_Layout.nHeight};
+        int ref = 0;
+        const int top = PlaceBox(m_Layout, pCtx, FALSE, &ref);
         const EDIT_LAYOUT_INFO O = Row(0)->info, B = Row(1)->info, U = Row(2)->info;
         PlaceRow(0, x + (W - O.nWidth) / 2, top, vertical);
         const int baseTop = ref - B.nAscent;
@@ -372,19 +368,18 @@ CEditOver2::CEditOver2() : CEditMathContainer(NodeCode::EditOver2) {}
 CEditOver2::~CEditOver2() {}
 
 void CEditOver2::Serialize(CArchive& ar) {
-    m_Accent.Serialize(ar);
-    CEditMathContainer::Serialize(ar);
+    CEditMathChar* const a[] = {&m_Accent};
+    SerializeAccents(this, ar, a, 1);
 }
 
 void CEditOver2::AppendEmptyArgs() {
-    const LONG h = FullHeight();
-    AppendRows(&h, 1);
-    m_Accent.m_Layout.lf.lfHeight = ScriptHeight();
+    CEditMathChar* const a[] = {&m_Accent};
+    AppendAccentedRow(this, a, 1);
 }
 
 void CEditOver2::ApplyFontSize(CEditUndoList* pUndo) {
-    CEditMathContainer::ApplyFontSize(pUndo);
-    m_Accent.SetFontSize(SIZE{0, ScriptHeight()}, pUndo);
+    CEditMathChar* const a[] = {&m_Accent};
+    ApplyAccentSizes(this, a, 1, pUndo);
 }
 
 void CEditOver2::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) {
@@ -404,9 +399,8 @@ int CEditOver2::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     try {
         if (RowCount() < 1) return 0;
         const int x = pCtx->x, W = m_Layout.nWidth;
-        const int ref = pCtx->y + pCtx->nLineAscent;
-        const int top = ref - m_Layout.nAscent;
-        m_Layout.rcNode = {x, top, x + W, top + m_Layout.nHeight};
+        int ref = 0;
+        const int top = PlaceBox(m_Layout, pCtx, FALSE, &ref);
         const int ax = x + (W - m_Accent.m_Layout.nWidth) / 2;
         ArrangeMember(&m_Accent, ax, top, vertical);
         PlaceRow(0, ax, ref - Row(0)->info.nAscent, vertical);
@@ -430,19 +424,18 @@ CEditUnder2::CEditUnder2() : CEditMathContainer(NodeCode::EditUnder2) {}
 CEditUnder2::~CEditUnder2() {}
 
 void CEditUnder2::Serialize(CArchive& ar) {
-    m_Accent.Serialize(ar);
-    CEditMathContainer::Serialize(ar);
+    CEditMathChar* const a[] = {&m_Accent};
+    SerializeAccents(this, ar, a, 1);
 }
 
 void CEditUnder2::AppendEmptyArgs() {
-    const LONG h = FullHeight();
-    AppendRows(&h, 1);
-    m_Accent.m_Layout.lf.lfHeight = ScriptHeight();
+    CEditMathChar* const a[] = {&m_Accent};
+    AppendAccentedRow(this, a, 1);
 }
 
 void CEditUnder2::ApplyFontSize(CEditUndoList* pUndo) {
-    CEditMathContainer::ApplyFontSize(pUndo);
-    m_Accent.SetFontSize(SIZE{0, ScriptHeight()}, pUndo);
+    CEditMathChar* const a[] = {&m_Accent};
+    ApplyAccentSizes(this, a, 1, pUndo);
 }
 
 void CEditUnder2::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) {
@@ -460,9 +453,8 @@ int CEditUnder2::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     try {
         if (RowCount() < 1) return 0;
         const int x = pCtx->x, W = m_Layout.nWidth;
-        const int ref = pCtx->y + pCtx->nLineAxis;
-        const int top = ref - m_Layout.nAxis;
-        m_Layout.rcNode = {x, top, x + W, top + m_Layout.nHeight};
+        int ref = 0;
+        PlaceBox(m_Layout, pCtx, TRUE, &ref);
         const EDIT_LAYOUT_INFO B = Row(0)->info;
         const int baseTop = ref - B.nAxis;
         PlaceRow(0, x + (W - B.nWidth) / 2, baseTop, vertical);
@@ -487,22 +479,18 @@ CEditUnderover2::CEditUnderover2() : CEditMathContainer(NodeCode::EditUnderover2
 CEditUnderover2::~CEditUnderover2() {}
 
 void CEditUnderover2::Serialize(CArchive& ar) {
-    m_OverAccent.Serialize(ar);
-    m_UnderAccent.Serialize(ar);
-    CEditMathContainer::Serialize(ar);
+    CEditMathChar* const a[] = {&m_OverAccent, &m_UnderAccent};
+    SerializeAccents(this, ar, a, 2);
 }
 
 void CEditUnderover2::AppendEmptyArgs() {
-    const LONG h = FullHeight();
-    AppendRows(&h, 1);
-    m_OverAccent.m_Layout.lf.lfHeight = ScriptHeight();
-    m_UnderAccent.m_Layout.lf.lfHeight = ScriptHeight();
+    CEditMathChar* const a[] = {&m_OverAccent, &m_UnderAccent};
+    AppendAccentedRow(this, a, 2);
 }
 
 void CEditUnderover2::ApplyFontSize(CEditUndoList* pUndo) {
-    CEditMathContainer::ApplyFontSize(pUndo);
-    m_OverAccent.SetFontSize(SIZE{0, ScriptHeight()}, pUndo);
-    m_UnderAccent.SetFontSize(SIZE{0, ScriptHeight()}, pUndo);
+    CEditMathChar* const a[] = {&m_OverAccent, &m_UnderAccent};
+    ApplyAccentSizes(this, a, 2, pUndo);
 }
 
 void CEditUnderover2::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) {
@@ -524,9 +512,8 @@ int CEditUnderover2::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     try {
         if (RowCount() < 1) return 0;
         const int x = pCtx->x, W = m_Layout.nWidth;
-        const int ref = pCtx->y + pCtx->nLineAscent;
-        const int top = ref - m_Layout.nAscent;
-        m_Layout.rcNode = {x, top, x + W, top + m_Layout.nHeight};
+        int ref = 0;
+        const int top = PlaceBox(m_Layout, pCtx, FALSE, &ref);
         const EDIT_LAYOUT_INFO B = Row(0)->info;
         ArrangeMember(&m_OverAccent, x, top, vertical);
         const int baseTop = ref - B.nAscent;
@@ -603,9 +590,8 @@ int CEditOUnderover::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     try {
         if (RowCount() < 2) return 0;
         const int x = pCtx->x, W = m_Layout.nWidth;
-        const int ref = pCtx->y + pCtx->nLineAscent;
-        const int top = ref - m_Layout.nAscent;
-        m_Layout.rcNode = {x, top, x + W, top + m_Layout.nHeight};
+        int ref = 0;
+        PlaceBox(m_Layout, pCtx, FALSE, &ref);
         const EDIT_LAYOUT_INFO O = Row(0)->info, U = Row(1)->info;
         const EDIT_LAYOUT_INFO& op = m_Operator.m_Layout;
         const int opTop = ref - op.nAscent;

@@ -33,18 +33,8 @@ BOOL DrawStretchChar(CDC* pDC, CEditMapper* pMapper, CEditNode* pChar);
 void DrawMemberChar(CDC* pDC, CEditMapper* pMapper, CEditMathChar* pChar);
 
 class CEditOver : public CEditMathContainer {
-    DECLARE_SERIAL(CEditOver)
-public:
-    CEditOver();
-    ~CEditOver() override;
-
+    QM_MATH_LAYOUT(CEditOver)
     void Serialize(CArchive& ar) override;
-    CEditNode* HitTest(int x, int y, int* pAfter) override { return HitTestRows(x, y, pAfter); }
-    void Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
-    int Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) override;
-    void Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
-    void ApplyFontSize(CEditUndoList* pUndo) override;
-
     void AppendEmptyArgs();
 
 public:
@@ -52,18 +42,8 @@ public:
 };
 
 class CEditUnder : public CEditMathContainer {
-    DECLARE_SERIAL(CEditUnder)
-public:
-    CEditUnder();
-    ~CEditUnder() override;
-
+    QM_MATH_LAYOUT(CEditUnder)
     void Serialize(CArchive& ar) override;
-    CEditNode* HitTest(int x, int y, int* pAfter) override { return HitTestRows(x, y, pAfter); }
-    void Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
-    int Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) override;
-    void Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
-    void ApplyFontSize(CEditUndoList* pUndo) override;
-
     void AppendEmptyArgs();
 
 public:
@@ -71,18 +51,8 @@ public:
 };
 
 class CEditUnderover : public CEditMathContainer {
-    DECLARE_SERIAL(CEditUnderover)
-public:
-    CEditUnderover();
-    ~CEditUnderover() override;
-
+    QM_MATH_LAYOUT(CEditUnderover)
     void Serialize(CArchive& ar) override;
-    CEditNode* HitTest(int x, int y, int* pAfter) override { return HitTestRows(x, y, pAfter); }
-    void Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
-    int Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) override;
-    void Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
-    void ApplyFontSize(CEditUndoList* pUndo) override;
-
     void AppendEmptyArgs();
 
 public:
@@ -92,18 +62,8 @@ public:
 };
 
 class CEditOver2 : public CEditMathContainer {
-    DECLARE_SERIAL(CEditOver2)
-public:
-    CEditOver2();
-    ~CEditOver2() override;
-
+    QM_MATH_LAYOUT(CEditOver2)
     void Serialize(CArchive& ar) override;
-    CEditNode* HitTest(int x, int y, int* pAfter) override { return HitTestRows(x, y, pAfter); }
-    void Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
-    int Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) override;
-    void Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
-    void ApplyFontSize(CEditUndoList* pUndo) override;
-
     void AppendEmptyArgs();
 
 public:
@@ -111,18 +71,8 @@ public:
 };
 
 class CEditUnder2 : public CEditMathContainer {
-    DECLARE_SERIAL(CEditUnder2)
-public:
-    CEditUnder2();
-    ~CEditUnder2() override;
-
+    QM_MATH_LAYOUT(CEditUnder2)
     void Serialize(CArchive& ar) override;
-    CEditNode* HitTest(int x, int y, int* pAfter) override { return HitTestRows(x, y, pAfter); }
-    void Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
-    int Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) override;
-    void Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
-    void ApplyFontSize(CEditUndoList* pUndo) override;
-
     void AppendEmptyArgs();
 
 public:
@@ -130,18 +80,8 @@ public:
 };
 
 class CEditUnderover2 : public CEditMathContainer {
-    DECLARE_SERIAL(CEditUnderover2)
-public:
-    CEditUnderover2();
-    ~CEditUnderover2() override;
-
+    QM_MATH_LAYOUT(CEditUnderover2)
     void Serialize(CArchive& ar) override;
-    CEditNode* HitTest(int x, int y, int* pAfter) override { return HitTestRows(x, y, pAfter); }
-    void Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
-    int Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) override;
-    void Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
-    void ApplyFontSize(CEditUndoList* pUndo) override;
-
     void AppendEmptyArgs();
 
 public:
@@ -150,18 +90,8 @@ public:
 };
 
 class CEditOUnderover : public CEditMathContainer {
-    DECLARE_SERIAL(CEditOUnderover)
-public:
-    CEditOUnderover();
-    ~CEditOUnderover() override;
-
+    QM_MATH_LAYOUT(CEditOUnderover)
     void Serialize(CArchive& ar) override;
-    CEditNode* HitTest(int x, int y, int* pAfter) override { return HitTestRows(x, y, pAfter); }
-    void Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
-    int Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) override;
-    void Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
-    void ApplyFontSize(CEditUndoList* pUndo) override;
-
     void AppendEmptyArgs();
 
 public:
@@ -170,6 +100,3 @@ public:
     int m_bOperatorStretched = 0;
     int m_bUnderStretched = 0;
 };
-
-// Reads or writes int32 fields of a layout's own archive form.
-void SerializeInts(CArchive& ar, int* const* fields, int count);
