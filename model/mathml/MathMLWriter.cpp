@@ -155,72 +155,63 @@ private:
     std::vector<int> m_starts;
 };
 
+// The layouts written as one element of their rows in a fixed order (kNone: an empty
+// <none/>), prescripts after an <mprescripts/>.
+enum : int { kEnd = -2, kNone = -1 };
+struct RowPlan {
+    DWORD code;
+    int element;
+    int rows[4];
+    int prescripts[3]; // {kEnd}: no <mprescripts/>
+};
+const RowPlan kRowPlans[] = {
+    {NodeCode::EditFrac, ELEM_MFRAC, {0, 1, kEnd}, {kEnd}},
+    {NodeCode::EditRoot, ELEM_MROOT, {1, 0, kEnd}, {kEnd}},
+    {NodeCode::EditSqrt, ELEM_MSQRT, {0, kEnd}, {kEnd}},
+    {NodeCode::EditSub, ELEM_MSUB, {0, 1, kEnd}, {kEnd}},
+    {NodeCode::EditSuper, ELEM_MSUP, {0, 1, kEnd}, {kEnd}},
+    {NodeCode::EditSubsup, ELEM_MSUBSUP, {0, 2, 1, kEnd}, {kEnd}},
+    {NodeCode::EditPresub, ELEM_MMULTISCRIPTS, {1, kEnd}, {0, kNone, kEnd}},
+    {NodeCode::EditPresuper, ELEM_MMULTISCRIPTS, {1, kEnd}, {kNone, 0, kEnd}},
+    {NodeCode::EditPresubPresup, ELEM_MMULTISCRIPTS, {2, kEnd}, {1, 0, kEnd}},
+    {NodeCode::EditPresubSub, ELEM_MMULTISCRIPTS, {1, 2, kNone, kEnd}, {0, kNone, kEnd}},
+    {NodeCode::EditMulti, ELEM_MMULTISCRIPTS, {2, 4, 3, kEnd}, {1, 0, kEnd}},
+    {NodeCode::EditUnder, ELEM_MUNDER, {0, 1, kEnd}, {kEnd}},
+    {NodeCode::EditOver, ELEM_MOVER, {1, 0, kEnd}, {kEnd}},
+    {NodeCode::EditUnderover, ELEM_MUNDEROVER, {1, 2, 0, kEnd}, {kEnd}},
+    {NodeCode::EditLongdiv, ELEM_MENCLOSE, {0, kEnd}, {kEnd}},
+};
+
+void WriteRows(CLayoutWriter& w, const int* rows, CQMXMLNode* pParent) {
+    for (; *rows != kEnd; ++rows) {
+        if (*rows == kNone)
+            w.None(pParent);
+        else
+            w.Row(*rows, pParent);
+    }
+}
+
+// Writes a layout of the plan table; false when the layout has no plan.
+bool WritePlannedLayout(CEditNode* pNode, CLayoutWriter& w, CQMXMLNode* pParent) {
+    const DWORD code = (DWORD)pNode->GetType();
+    for (const RowPlan& plan : kRowPlans) {
+        if (plan.code != code) continue;
+        CMathElemNode* e = w.Element(pParent, plan.element);
+        if (code == NodeCode::EditFrac)
+            static_cast<CMfracNode*>(e)->m_bBevelled = static_cast<CEditFrac*>(pNode)->m_bBevelled;
+        WriteRows(w, plan.rows, e);
+        if (plan.prescripts[0] != kEnd) WriteRows(w, plan.prescripts, w.Element(e, ELEM_MPRESCRIPTS));
+        return true;
+    }
+    return false;
+}
+
 void WriteLayout(CEditNode* pNode, CQMXMLNode* pParent) {
     CLayoutWriter w(pNode);
+    if (WritePlannedLayout(pNode, w, pParent)) return;
     CMathElemNode* e = nullptr;
     CMathElemNode* pre = nullptr;
     switch ((DWORD)pNode->GetType()) {
-    case NodeCode::EditFrac:
-        e = w.Element(pParent, ELEM_MFRAC);
-        static_cast<CMfracNode*>(e)->m_bBevelled = static_cast<CEditFrac*>(pNode)->m_bBevelled;
-        w.Row(0, e);
-        w.Row(1, e);
-        break;
-    case NodeCode::EditRoot:
-        e = w.Element(pParent, ELEM_MROOT);
-        w.Row(1, e);
-        w.Row(0, e);
-        break;
-    case NodeCode::EditSqrt:
-        e = w.Element(pParent, ELEM_MSQRT);
-        w.Row(0, e);
-        break;
-    case NodeCode::EditSub:
-        e = w.Element(pParent, ELEM_MSUB);
-        w.Row(0, e);
-        w.Row(1, e);
-        break;
-    case NodeCode::EditSuper:
-        e = w.Element(pParent, ELEM_MSUP);
-        w.Row(0, e);
-        w.Row(1, e);
-        break;
-    case NodeCode::EditSubsup:
-        e = w.Element(pParent, ELEM_MSUBSUP);
-        w.Row(0, e);
-        w.Row(2, e);
-        w.Row(1, e);
-        break;
-    case NodeCode::EditPresub:
-        e = w.Element(pParent, ELEM_MMULTISCRIPTS);
-        w.Row(1, e);
-        pre = w.Element(e, ELEM_MPRESCRIPTS);
-        w.Row(0, pre);
-        w.None(pre);
-        break;
-    case NodeCode::EditPresuper:
-        e = w.Element(pParent, ELEM_MMULTISCRIPTS);
-        w.Row(1, e);
-        pre = w.Element(e, ELEM_MPRESCRIPTS);
-        w.None(pre);
-        w.Row(0, pre);
-        break;
-    case NodeCode::EditPresubPresup:
-        e = w.Element(pParent, ELEM_MMULTISCRIPTS);
-        w.Row(2, e);
-        pre = w.Element(e, ELEM_MPRESCRIPTS);
-        w.Row(1, pre);
-        w.Row(0, pre);
-        break;
-    case NodeCode::EditPresubSub:
-        e = w.Element(pParent, ELEM_MMULTISCRIPTS);
-        w.Row(1, e);
-        w.Row(2, e);
-        w.None(e);
-        pre = w.Element(e, ELEM_MPRESCRIPTS);
-        w.Row(0, pre);
-        w.None(pre);
-        break;
     case NodeCode::EditOPresubSub:
         e = w.Element(pParent, ELEM_MMULTISCRIPTS);
         AppendOperator(e, &static_cast<CEditOPresubSub*>(pNode)->m_Letter);
@@ -229,31 +220,6 @@ void WriteLayout(CEditNode* pNode, CQMXMLNode* pParent) {
         pre = w.Element(e, ELEM_MPRESCRIPTS);
         w.Row(0, pre);
         w.None(pre);
-        break;
-    case NodeCode::EditMulti:
-        e = w.Element(pParent, ELEM_MMULTISCRIPTS);
-        w.Row(2, e);
-        w.Row(4, e);
-        w.Row(3, e);
-        pre = w.Element(e, ELEM_MPRESCRIPTS);
-        w.Row(1, pre);
-        w.Row(0, pre);
-        break;
-    case NodeCode::EditUnder:
-        e = w.Element(pParent, ELEM_MUNDER);
-        w.Row(0, e);
-        w.Row(1, e);
-        break;
-    case NodeCode::EditOver:
-        e = w.Element(pParent, ELEM_MOVER);
-        w.Row(1, e);
-        w.Row(0, e);
-        break;
-    case NodeCode::EditUnderover:
-        e = w.Element(pParent, ELEM_MUNDEROVER);
-        w.Row(1, e);
-        w.Row(2, e);
-        w.Row(0, e);
         break;
     case NodeCode::EditUnder2:
         e = w.Element(pParent, ELEM_MUNDER);
@@ -275,10 +241,6 @@ void WriteLayout(CEditNode* pNode, CQMXMLNode* pParent) {
         e = w.Element(pParent, ELEM_MUNDEROVER);
         AppendOperator(e, &static_cast<CEditOUnderover*>(pNode)->m_Operator);
         w.Row(1, e);
-        w.Row(0, e);
-        break;
-    case NodeCode::EditLongdiv:
-        e = w.Element(pParent, ELEM_MENCLOSE);
         w.Row(0, e);
         break;
     case NodeCode::EditFenced: {
