@@ -66,6 +66,22 @@ CStringW Circled(int n) {
     return s;
 }
 
+// The full-width brackets of each bracketed style, by style; the square ones for the rest.
+const WCHAR* const* WideBrackets(int style) {
+    static const WCHAR* const kBrackets[16][2] = {
+        {u"［", u"］"}, {u"（", u"）"}, {u"［", u"］"}, {u"［", u"］"}, {u"【", u"】"}, {u"〔", u"〕"},
+        {u"〈", u"〉"}, {u"《", u"》"}, {u"［", u"］"}, {u"［", u"］"}, {u"（", u"）"}, {u"［", u"］"},
+        {u"【", u"】"}, {u"〔", u"〕"}, {u"〈", u"〉"}, {u"《", u"》"},
+    };
+    return kBrackets[style >= 0 && style < 16 ? style : 0];
+}
+const WCHAR* WideOpen(int style) {
+    return WideBrackets(style)[0];
+}
+const WCHAR* WideClose(int style) {
+    return WideBrackets(style)[1];
+}
+
 // Styles that take the Mincho face at the node's own height.
 bool IsMinchoStyle(int style) {
     switch (style) {
@@ -141,33 +157,22 @@ CStringW CEditNumberBase::BuildNumberText(int n, int style, BOOL small, BOOL ver
             t = Trimmed(FullWidth(n));
             break;
         case 4:
-            t = Quoted(u"【", n, u"】");
-            break;
         case 5:
-            t = Quoted(u"〔", n, u"〕");
-            break;
         case 6:
-            t = Quoted(u"〈", n, u"〉");
-            break;
         case 7:
-            t = Quoted(u"《", n, u"》");
+            t = Quoted(WideOpen(style), n, WideClose(style));
             break;
         case 8:
             return Circled(n);
         case 9:
-            return Bracketed(Kanji(n), u"［", u"］");
         case 10:
-            return Bracketed(Kanji(n), u"（", u"）");
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+            return Bracketed(Kanji(n), WideOpen(style), WideClose(style));
         case 11:
             return Trimmed(Kanji(n));
-        case 12:
-            return Bracketed(Kanji(n), u"【", u"】");
-        case 13:
-            return Bracketed(Kanji(n), u"〔", u"〕");
-        case 14:
-            return Bracketed(Kanji(n), u"〈", u"〉");
-        case 15:
-            return Bracketed(Kanji(n), u"《", u"》");
         default:
             t = Quoted(u"[", n, u"]");
             break;
@@ -181,26 +186,12 @@ CStringW CEditNumberBase::BuildNumberText(int n, int style, BOOL small, BOOL ver
         return t;
     }
     switch (style) {
-    case 1:
-        t = Bracketed(FullWidth(n), u"（", u"）");
-        break;
     case 2:
+    case 11:
         t = Kanji(n);
         break;
     case 3:
         t = FullWidth(n);
-        break;
-    case 4:
-        t = Bracketed(FullWidth(n), u"【", u"】");
-        break;
-    case 5:
-        t = Bracketed(FullWidth(n), u"〔", u"〕");
-        break;
-    case 6:
-        t = Bracketed(FullWidth(n), u"〈", u"〉");
-        break;
-    case 7:
-        t = Bracketed(FullWidth(n), u"《", u"》");
         break;
     case 8: {
         CStringW s;
@@ -209,29 +200,8 @@ CStringW CEditNumberBase::BuildNumberText(int n, int style, BOOL small, BOOL ver
         s += kIdeoSpace;
         return s;
     }
-    case 9:
-        t = Bracketed(Kanji(n), u"［", u"］");
-        break;
-    case 10:
-        t = Bracketed(Kanji(n), u"（", u"）");
-        break;
-    case 11:
-        t = Kanji(n);
-        break;
-    case 12:
-        t = Bracketed(Kanji(n), u"【", u"】");
-        break;
-    case 13:
-        t = Bracketed(Kanji(n), u"〔", u"〕");
-        break;
-    case 14:
-        t = Bracketed(Kanji(n), u"〈", u"〉");
-        break;
-    case 15:
-        t = Bracketed(Kanji(n), u"《", u"》");
-        break;
     default:
-        t = Bracketed(FullWidth(n), u"［", u"］");
+        t = Bracketed(style >= 9 && style <= 15 ? Kanji(n) : FullWidth(n), WideOpen(style), WideClose(style));
         break;
     }
     if (small) t += kIdeoSpace;
