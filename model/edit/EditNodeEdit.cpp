@@ -218,42 +218,23 @@ BOOL IsProtectedBreak(CEditNode* brk, CEditNode* parent) {
     return pt == NodeCode::EditOkurigana && parent->CountLineBreaks() <= 1;
 }
 
-} // namespace
-
-int CEditNode::DeleteBackward(CEditCaret* pCaret, CEditUndoList* pUndo) {
+// Deletes the selection, else the node before (or at) the caret; 1 when something went.
+int DeleteAtCaret(CEditNode* self, CEditCaret* pCaret, CEditUndoList* pUndo, BOOL forward) {
     try {
         if (!pCaret || !pCaret->m_pNode) return 0;
         CEditNode* at = pCaret->m_pNode;
         CEditNode* parent = at->GetEditParent();
         if (!parent) return 0;
         if (pCaret->m_pAnchor) {
-            DeleteSelection(pCaret, pUndo);
+            self->DeleteSelection(pCaret, pUndo);
             pCaret->ClearAnchor();
-        } else {
+        } else if (!forward) {
             CEditNode* victim = static_cast<CEditNode*>(at->GetPrevSibling());
             if (!victim) return 0;
             if (IsProtectedBreak(victim, parent)) return 0;
             if (pUndo) pUndo->AddRecord(UndoOp::RemovedBackward, victim, at, 0, nullptr);
             RemoveNode(victim, pUndo);
             at->m_Layout.bRelayout = 1;
-        }
-        RemoveEmptyFloat(pCaret, pUndo, FALSE);
-        pCaret->m_bKeepRememberedX = 0;
-        return 1;
-    } catch (...) {
-        return 0;
-    }
-}
-
-int CEditNode::DeleteForward(CEditCaret* pCaret, CEditUndoList* pUndo) {
-    try {
-        if (!pCaret || !pCaret->m_pNode) return 0;
-        CEditNode* at = pCaret->m_pNode;
-        CEditNode* parent = at->GetEditParent();
-        if (!parent) return 0;
-        if (pCaret->m_pAnchor) {
-            DeleteSelection(pCaret, pUndo);
-            pCaret->ClearAnchor();
         } else {
             CEditNode* next = static_cast<CEditNode*>(at->GetNextSibling());
             if (!next) return 0;
@@ -263,11 +244,22 @@ int CEditNode::DeleteForward(CEditCaret* pCaret, CEditUndoList* pUndo) {
             pCaret->m_pNode = next;
             next->m_Layout.bRelayout = 1;
         }
-        RemoveEmptyFloat(pCaret, pUndo, TRUE);
+        RemoveEmptyFloat(pCaret, pUndo, forward);
+        if (!forward) pCaret->m_bKeepRememberedX = 0;
         return 1;
     } catch (...) {
         return 0;
     }
+}
+
+} // namespace
+
+int CEditNode::DeleteBackward(CEditCaret* pCaret, CEditUndoList* pUndo) {
+    return DeleteAtCaret(this, pCaret, pUndo, FALSE);
+}
+
+int CEditNode::DeleteForward(CEditCaret* pCaret, CEditUndoList* pUndo) {
+    return DeleteAtCaret(this, pCaret, pUndo, TRUE);
 }
 
 int CEditNode::InsertLineBreak(CEditCaret* pCaret, CEditUndoList* pUndo) {
