@@ -139,6 +139,29 @@ private:
         Utf8(r);
     }
 
+    // The entity or reference that stands for a character in text, or in an attribute value
+    // (where the quote and the white space that parsing would fold are kept as references).
+    static const char16_t* EscapeOf(char32_t c, bool attr) {
+        switch (c) {
+        case '&':
+            return u"&amp;";
+        case '<':
+            return u"&lt;";
+        case '>':
+            return u"&gt;";
+        case '\r':
+            return u"&#13;";
+        case '"':
+            return attr ? u"&quot;" : nullptr;
+        case '\t':
+            return attr ? u"&#9;" : nullptr;
+        case '\n':
+            return attr ? u"&#10;" : nullptr;
+        default:
+            return nullptr;
+        }
+    }
+
     void Escaped(const xmlChar* s, Mode mode) {
         if (!s) return;
         const unsigned char* p = s;
@@ -152,34 +175,9 @@ private:
             p += k;
             switch (mode) {
             case Mode::Text:
-                if (c == '&')
-                    m_out += u"&amp;";
-                else if (c == '<')
-                    m_out += u"&lt;";
-                else if (c == '>')
-                    m_out += u"&gt;";
-                else if (c == '\r')
-                    m_out += u"&#13;";
-                else if (!Holds(c))
-                    Reference(c);
-                else
-                    Put(c);
-                break;
             case Mode::Attr:
-                if (c == '&')
-                    m_out += u"&amp;";
-                else if (c == '<')
-                    m_out += u"&lt;";
-                else if (c == '>')
-                    m_out += u"&gt;";
-                else if (c == '"')
-                    m_out += u"&quot;";
-                else if (c == '\t')
-                    m_out += u"&#9;";
-                else if (c == '\n')
-                    m_out += u"&#10;";
-                else if (c == '\r')
-                    m_out += u"&#13;";
+                if (const char16_t* e = EscapeOf(c, mode == Mode::Attr))
+                    m_out += e;
                 else if (!Holds(c))
                     Reference(c);
                 else
