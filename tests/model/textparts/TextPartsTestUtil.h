@@ -8,27 +8,18 @@
 #include "platform/afx/Afx.h"
 #include "platform/gdi/FixedDevice.h"
 #include "platform/gdi/Gdi.h"
+#include "tests/model/ModelTestUtil.h"
 
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace textparts {
 
-inline std::vector<BYTE> StoreObject(const CObject* obj) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        ar.WriteObject(obj);
-        ar.Close();
-    }
-    std::vector<BYTE> bytes((size_t)file.GetLength());
-    file.SeekToBegin();
-    if (!bytes.empty()) file.Read(bytes.data(), (UINT)bytes.size());
-    return bytes;
-}
+using modeltest::FixedDevice;
+using modeltest::StoreObject;
+using modeltest::UnitMapper;
 
 // Loads a tagged object; null when the load failed with an archive or memory exception.
 inline CObject* LoadObject(const std::vector<BYTE>& bytes) {
@@ -43,37 +34,6 @@ inline CObject* LoadObject(const std::vector<BYTE>& bytes) {
         e->Delete();
         return nullptr;
     }
-}
-
-// A fixed-metrics device that records what is drawn, with a CDC over it.
-struct FixedDevice {
-    HDC hdc;
-    CDC dc;
-    FixedDevice() : hdc(CreateFixedMetricsDC(96)) {
-        dc.m_hDC = hdc;
-        dc.m_hAttribDC = hdc;
-    }
-    ~FixedDevice() {
-        dc.m_hDC = nullptr;
-        dc.m_hAttribDC = nullptr;
-        DeleteDC(hdc);
-    }
-    void Clear() { ClearDCRecords(hdc); }
-    std::vector<GdiRecord> Of(GdiRecordKind kind) const {
-        std::vector<GdiRecord> out;
-        for (const GdiRecord& r : GetDCRecords(hdc))
-            if (r.kind == kind) out.push_back(r);
-        return out;
-    }
-};
-
-// One document unit to one device unit: recorded coordinates are document coordinates
-// (turned a quarter in vertical writing).
-inline CEditMapper UnitMapper(BOOL vertical = FALSE) {
-    CEditMapper m;
-    m.SetResolution(2540, 2540, 100);
-    m.m_bVertical = vertical;
-    return m;
 }
 
 inline EDIT_LAYOUT_CONTEXT LayoutContext(int width) {
