@@ -163,9 +163,9 @@ void CEditIntegralSub::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEX
 int CEditIntegralSub::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     try {
         if (RowCount() < 1) return 0;
-        const int x = pCtx->x, yA = pCtx->y + pCtx->nLineAxis;
-        const int top = yA - m_Layout.nAxis;
-        m_Layout.rcNode = {x, top, x + m_Layout.nWidth, top + m_Layout.nHeight};
+        const int x = pCtx->x;
+        int yA = 0;
+        PlaceBox(m_Layout, pCtx, TRUE, &yA);
         PlaceGlyph(m_Glyph, this, x, yA);
         const int gw = m_Glyph.gw;
         const POINT o[1] = {{x + (5 * gw) / 8, yA - m_Glyph.gc + m_Glyph.gh - Row(0)->info.nAscent}};
@@ -194,9 +194,9 @@ void CEditIntegralSubsup::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CON
 int CEditIntegralSubsup::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     try {
         if (RowCount() < 2) return 0;
-        const int x = pCtx->x, yA = pCtx->y + pCtx->nLineAxis;
-        const int top = yA - m_Layout.nAxis;
-        m_Layout.rcNode = {x, top, x + m_Layout.nWidth, top + m_Layout.nHeight};
+        const int x = pCtx->x;
+        int yA = 0;
+        const int top = PlaceBox(m_Layout, pCtx, TRUE, &yA);
         PlaceGlyph(m_Glyph, this, x, yA);
         const int gw = m_Glyph.gw;
         const POINT o[2] = {{x + gw + gw / 8, top},

@@ -77,13 +77,8 @@ void SerializeSignFont(CArchive& ar, LOGFONTA* pFont) {
 }
 
 static void SerializeInt(CArchive& ar, int* p) {
-    if (ar.IsStoring()) {
-        ar << (int32_t)*p;
-    } else {
-        int32_t v = 0;
-        ar >> v;
-        *p = v;
-    }
+    int* const f[] = {p};
+    SerializeInts(ar, f, 1);
 }
 
 // ---------------------------------------------------------------- CEditSigma
@@ -222,22 +217,6 @@ int StretchLimit(CEditNode* pChar, EDIT_LINE_INFO* pRow, BOOL allowPair, int wid
     return flag;
 }
 
-void DrawLimits(CEditMathContainer* p, CDC* pDC, CEditMapper* pMapper, BOOL overFlag, BOOL underFlag) {
-    for (int i = 0; i < p->GetChildCount(); i++) {
-        CEditNode* pChild = p->GetEditChild(i);
-        if (!pChild) return;
-        const BOOL flagged = (overFlag && i == 0) || (underFlag && i > 0 && pChild->m_Layout.nLine == 1);
-        BOOL drawn = FALSE;
-        if (flagged && !(pChild->GetType() & NodeBits::LineBreak) && HasText(pChild))
-            drawn = DrawStretchChar(pDC, pMapper, pChild);
-        if (!drawn) {
-            EDIT_LAYOUT_CONTEXT ctx = ZeroLayoutContext();
-            pChild->Draw(pDC, pMapper, &ctx);
-        }
-        CEditMathContainer::DrawEmptyRowMarker(pDC, pMapper, pChild);
-    }
-}
-
 void SetAxisMeasures(EDIT_LAYOUT_INFO& l, int w, int h, int axis) {
     l.nWidth = w;
     l.nHeight = h;
@@ -311,9 +290,9 @@ void CEditSigmaSub::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* 
 int CEditSigmaSub::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     try {
         if (RowCount() < 1) return 0;
-        const int x = pCtx->x, yA = pCtx->y + pCtx->nLineAxis;
-        const int top = yA - m_Layout.nAxis;
-        m_Layout.rcNode = {x, top, x + m_Layout.nWidth, top + m_Layout.nHeight};
+        const int x = pCtx->x;
+        int yA = 0;
+        PlaceBox(m_Layout, pCtx, TRUE, &yA);
         const int box = yA - m_Sign.sc;
         m_Sign.Place(x, box, vertical);
         const POINT o[1] = {{x + m_Sign.sw, box + m_Sign.sh - Row(0)->info.nAscent}};
@@ -349,9 +328,9 @@ void CEditSigmaSubsup::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEX
 int CEditSigmaSubsup::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     try {
         if (RowCount() < 2) return 0;
-        const int x = pCtx->x, yA = pCtx->y + pCtx->nLineAxis;
-        const int top = yA - m_Layout.nAxis;
-        m_Layout.rcNode = {x, top, x + m_Layout.nWidth, top + m_Layout.nHeight};
+        const int x = pCtx->x;
+        int yA = 0;
+        const int top = PlaceBox(m_Layout, pCtx, TRUE, &yA);
         const int box = yA - m_Sign.sc;
         m_Sign.Place(x, box, vertical);
         const POINT o[2] = {{x + m_Sign.sw, top}, {x + m_Sign.sw, box + m_Sign.sh - Row(1)->info.nAscent}};
@@ -390,9 +369,9 @@ void CEditSigmaUnder::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT
 int CEditSigmaUnder::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     try {
         if (RowCount() < 1) return 0;
-        const int x = pCtx->x, yA = pCtx->y + pCtx->nLineAxis, W = m_Sign.m_nContentWidth;
-        const int top = yA - m_Layout.nAxis;
-        m_Layout.rcNode = {x, top, x + m_Layout.nWidth, top + m_Layout.nHeight};
+        const int x = pCtx->x, W = m_Sign.m_nContentWidth;
+        int yA = 0;
+        PlaceBox(m_Layout, pCtx, TRUE, &yA);
         const int box = yA - m_Sign.sc;
         m_Sign.Place(x + (W - m_Sign.sw) / 2, box, vertical);
         const POINT o[1] = {{x + (W - Row(0)->info.nWidth) / 2, box + m_Sign.sh}};
@@ -405,7 +384,7 @@ int CEditSigmaUnder::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
 void CEditSigmaUnder::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT*) {
     try {
         m_Sign.Draw(pDC, pMapper);
-        DrawLimits(this, pDC, pMapper, m_bStretched, FALSE);
+        DrawRowsStretched(this, pDC, pMapper, m_bStretched, nullptr, 0);
     } catch (...) {
     }
 }
@@ -436,9 +415,9 @@ void CEditSigmaUnderover::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CON
 int CEditSigmaUnderover::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     try {
         if (RowCount() < 2) return 0;
-        const int x = pCtx->x, yA = pCtx->y + pCtx->nLineAxis, W = m_Sign.m_nContentWidth;
-        const int top = yA - m_Layout.nAxis;
-        m_Layout.rcNode = {x, top, x + m_Layout.nWidth, top + m_Layout.nHeight};
+        const int x = pCtx->x, W = m_Sign.m_nContentWidth;
+        int yA = 0;
+        const int top = PlaceBox(m_Layout, pCtx, TRUE, &yA);
         const int box = yA - m_Sign.sc;
         const POINT o[2] = {{x + (W - Row(0)->info.nWidth) / 2, top},
                             {x + (W - Row(1)->info.nWidth) / 2, box + m_Sign.sh}};
@@ -452,7 +431,8 @@ int CEditSigmaUnderover::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
 void CEditSigmaUnderover::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT*) {
     try {
         m_Sign.Draw(pDC, pMapper);
-        DrawLimits(this, pDC, pMapper, m_bOverStretched, m_bUnderStretched);
+        const int flags[2] = {0, m_bUnderStretched};
+        DrawRowsStretched(this, pDC, pMapper, m_bOverStretched, flags, 2);
     } catch (...) {
     }
 }

@@ -115,10 +115,6 @@ void DrawMemberChar(CDC* pDC, CEditMapper* pMapper, CEditMathChar* pChar) {
     }
 }
 
-namespace {
-
-// Draws the children, the tested character of a flagged row as strokes, each empty row
-// with its marker.
 void DrawRowsStretched(CEditMathContainer* pSelf, CDC* pDC, CEditMapper* pMapper, BOOL firstFlag,
                        const int* lineFlags, int lineCount) {
     for (int i = 0; i < pSelf->GetChildCount(); i++) {
@@ -137,6 +133,8 @@ void DrawRowsStretched(CEditMathContainer* pSelf, CDC* pDC, CEditMapper* pMapper
         CEditMathContainer::DrawEmptyRowMarker(pDC, pMapper, pChild);
     }
 }
+
+namespace {
 
 // The child that opens the row after the given line break.
 CEditNode* AfterBreak(CEditNode* pBreak) {

@@ -31,6 +31,10 @@ int StretchScriptRow(CEditNode* pChar, EDIT_LINE_INFO* pRow, BOOL allowPair, int
 BOOL DrawStretchChar(CDC* pDC, CEditMapper* pMapper, CEditNode* pChar);
 // Draws an embedded character: as strokes when it has a shape, else as text.
 void DrawMemberChar(CDC* pDC, CEditMapper* pMapper, CEditMathChar* pChar);
+// Draws the children, the tested character of a flagged row (the first child's row by
+// firstFlag, row k by lineFlags[k]) as strokes, each empty row with its marker.
+void DrawRowsStretched(CEditMathContainer* pSelf, CDC* pDC, CEditMapper* pMapper, BOOL firstFlag,
+                       const int* lineFlags, int lineCount);
 
 class CEditOver : public CEditMathContainer {
     QM_MATH_LAYOUT(CEditOver)
