@@ -658,6 +658,16 @@ void DrawBorderRect(HDC hdc, CEditMapper* m, int kind, int width, RECT r) {
     SelectObject(hdc, oldBrush);
 }
 
+// The boxes of a run's first and last nodes; a run without a last node is its first alone.
+// False when there is nothing to draw on.
+bool RunBoxes(CDC* pDC, CEditMapper* pMapper, CEditNode* f, CEditNode*& l, RECT* a, RECT* b) {
+    if (!pDC || !pMapper || !f) return false;
+    if (!l) l = f;
+    *a = f->m_Layout.rcNode;
+    *b = l->m_Layout.rcNode;
+    return true;
+}
+
 } // namespace
 
 void CEditContainer::DrawDecorationLine(CDC* pDC, CEditMapper* pMapper, int kind, int width, POINT from,
@@ -669,10 +679,8 @@ void CEditContainer::DrawDecorationLine(CDC* pDC, CEditMapper* pMapper, int kind
 
 void CEditContainer::DrawRunUnderline(CDC* pDC, CEditMapper* pMapper, CEditNode* f, CEditNode* l) {
     try {
-        if (!pDC || !pMapper || !f) return;
-        if (!l) l = f;
-        const RECT& a = f->m_Layout.rcNode;
-        const RECT& b = l->m_Layout.rcNode;
+        RECT a, b;
+        if (!RunBoxes(pDC, pMapper, f, l, &a, &b)) return;
         int kind = f->m_DecorationAttr.m_underlineKind, width = f->m_DecorationAttr.m_underlineWidth;
         if (pMapper->m_bVertical) {
             DrawKindLine(pDC->m_hDC, pMapper, kind, width, POINT{a.left, a.top}, POINT{b.right, b.top},
@@ -689,10 +697,8 @@ void CEditContainer::DrawRunUnderline(CDC* pDC, CEditMapper* pMapper, CEditNode*
 
 void CEditContainer::DrawRunStrike(CDC* pDC, CEditMapper* pMapper, CEditNode* f, CEditNode* l) {
     try {
-        if (!pDC || !pMapper || !f) return;
-        if (!l) l = f;
-        const RECT& a = f->m_Layout.rcNode;
-        const RECT& b = l->m_Layout.rcNode;
+        RECT a, b;
+        if (!RunBoxes(pDC, pMapper, f, l, &a, &b)) return;
         int y = std::max(a.bottom - f->m_Layout.nHeight / 2, b.bottom - l->m_Layout.nHeight / 2);
         DrawKindLine(pDC->m_hDC, pMapper, f->m_DecorationAttr.m_lineThroughKind,
                      f->m_DecorationAttr.m_lineThroughWidth, POINT{a.left, y}, POINT{b.right, y}, kStrike);
@@ -702,10 +708,8 @@ void CEditContainer::DrawRunStrike(CDC* pDC, CEditMapper* pMapper, CEditNode* f,
 
 void CEditContainer::DrawRunBorder(CDC* pDC, CEditMapper* pMapper, CEditNode* f, CEditNode* l) {
     try {
-        if (!pDC || !pMapper || !f) return;
-        if (!l) l = f;
-        const RECT& a = f->m_Layout.rcNode;
-        const RECT& b = l->m_Layout.rcNode;
+        RECT a, b;
+        if (!RunBoxes(pDC, pMapper, f, l, &a, &b)) return;
         DrawBorderRect(pDC->m_hDC, pMapper, f->m_ShadingAttr.m_borderKind, f->m_ShadingAttr.m_borderWidth,
                        RECT{a.left, a.top, b.right, a.bottom});
     } catch (...) {
