@@ -117,10 +117,8 @@ void CEditFenced::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pC
         const int h = pRow->info.nHeight;
         LayoutFence(&m_Open, h, pDC, pMapper);
         LayoutFence(&m_Close, h, pDC, pMapper);
-        m_Layout.nWidth = m_Open.m_Layout.nWidth + pRow->info.nWidth + m_Close.m_Layout.nWidth;
-        m_Layout.nHeight = h;
-        m_Layout.nAscent = 0;
-        m_Layout.nAxis = h / 2;
+        SetMeasures(m_Layout, m_Open.m_Layout.nWidth + pRow->info.nWidth + m_Close.m_Layout.nWidth, h, 0,
+                    h / 2);
     } catch (...) {
     }
 }
@@ -128,8 +126,7 @@ void CEditFenced::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pC
 int CEditFenced::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     try {
         const int x = pCtx->x;
-        const int top = pCtx->y + pCtx->nLineAxis - m_Layout.nAxis;
-        m_Layout.rcNode = {x, top, x + m_Layout.nWidth, top + m_Layout.nHeight};
+        const int top = PlaceBox(m_Layout, pCtx, TRUE);
         EDIT_LINE_INFO* pRow = Row(0);
         if (!pRow) return 0;
         const int ow = m_Open.m_Layout.nWidth;

@@ -71,10 +71,7 @@ void CEditIntegral::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT*)
     try {
         if (!m_Layout.bRelayout) return;
         m_Glyph.Measure(m_Layout.lf.lfHeight, pDC, pMapper);
-        m_Layout.nWidth = m_Glyph.gw;
-        m_Layout.nHeight = m_Glyph.gh;
-        m_Layout.nAscent = 0;
-        m_Layout.nAxis = m_Glyph.gh / 2;
+        SetMeasures(m_Layout, m_Glyph.gw, m_Glyph.gh, 0, m_Glyph.gh / 2);
     } catch (...) {
     }
     m_Layout.bRelayout = 0;
@@ -152,10 +149,7 @@ void CEditIntegralSub::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEX
         if (RowCount() < 1) return;
         const EDIT_LINE_INFO& r0 = *Row(0);
         const int gw = m_Glyph.gw;
-        m_Layout.nWidth = gw + r0.info.nWidth - gw / 8;
-        m_Layout.nHeight = m_Glyph.gh + r0.nDepthBelowBase;
-        m_Layout.nAscent = 0;
-        m_Layout.nAxis = m_Glyph.gc;
+        SetMeasures(m_Layout, gw + r0.info.nWidth - gw / 8, m_Glyph.gh + r0.nDepthBelowBase, 0, m_Glyph.gc);
     } catch (...) {
     }
 }
@@ -183,10 +177,8 @@ void CEditIntegralSubsup::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CON
         const EDIT_LINE_INFO &r0 = *Row(0), &r1 = *Row(1);
         const int gw = m_Glyph.gw;
         const int W = std::max((int)r1.info.nWidth - gw / 8, (int)r0.info.nWidth);
-        m_Layout.nWidth = gw + W;
-        m_Layout.nHeight = m_Glyph.gh + r1.nDepthBelowBase + r0.info.nAxis;
-        m_Layout.nAscent = 0;
-        m_Layout.nAxis = m_Glyph.gc + r0.info.nAxis;
+        SetMeasures(m_Layout, gw + W, m_Glyph.gh + r1.nDepthBelowBase + r0.info.nAxis, 0,
+                    m_Glyph.gc + r0.info.nAxis);
     } catch (...) {
     }
 }

@@ -41,8 +41,7 @@ void CEditMath::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx
 int CEditMath::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     try {
         const int left = pCtx->x;
-        const int top = pCtx->y + pCtx->nLineAscent - m_Layout.nAscent;
-        m_Layout.rcNode = {left, top, left + m_Layout.nWidth, top + m_Layout.nHeight};
+        const int top = PlaceBox(m_Layout, pCtx, FALSE);
         if (GetChildCount() == 0 || GetBoxCount() == 0) return 0;
         int y = top;
         for (int k = 0; k < RowCount(); k++) {
@@ -167,10 +166,8 @@ void CEditMathCyukai::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT
         ctx.nLineSpacing = 0;
         CEditMathContainer::Layout(pDC, pMapper, &ctx);
         if (EDIT_LINE_INFO* pRow = Row(0)) {
-            m_Layout.nWidth = pRow->info.nWidth;
-            m_Layout.nHeight = pRow->info.nHeight;
-            m_Layout.nAscent = pRow->info.nAscent;
-            m_Layout.nAxis = pRow->info.nAxis;
+            SetMeasures(m_Layout, pRow->info.nWidth, pRow->info.nHeight, pRow->info.nAscent,
+                        pRow->info.nAxis);
         }
     } catch (...) {
     }
@@ -179,8 +176,7 @@ void CEditMathCyukai::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT
 int CEditMathCyukai::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     try {
         const int left = pCtx->x;
-        const int top = pCtx->y + pCtx->nLineAxis - m_Layout.nAxis;
-        m_Layout.rcNode = {left, top, left + m_Layout.nWidth, top + m_Layout.nHeight};
+        const int top = PlaceBox(m_Layout, pCtx, TRUE);
         // One row: whatever lies past the first line is not placed.
         PlaceRow(0, left, top, vertical, pCtx->nLineSpacing, pCtx->nLetterSpacing);
     } catch (...) {

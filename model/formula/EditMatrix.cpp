@@ -45,10 +45,8 @@ void CEditLongdiv::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* p
         if (!pRow || GetChildCount() == 0) return;
         const int over = TakeRowOverhangs(this, GetFirstLineBreak());
         if (over > 0) pRow->info.nWidth += over;
-        m_Layout.nWidth = pRow->info.nWidth + pRow->info.nHeight / 4;
-        m_Layout.nHeight = pRow->info.nHeight;
-        m_Layout.nAscent = pRow->info.nAscent;
-        m_Layout.nAxis = pRow->info.nAxis;
+        SetMeasures(m_Layout, pRow->info.nWidth + pRow->info.nHeight / 4, pRow->info.nHeight,
+                    pRow->info.nAscent, pRow->info.nAxis);
     } catch (...) {
     }
 }
@@ -56,8 +54,7 @@ void CEditLongdiv::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* p
 int CEditLongdiv::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     try {
         const int x = pCtx->x;
-        const int top = pCtx->y + pCtx->nLineAscent - m_Layout.nAscent;
-        m_Layout.rcNode = {x, top, x + m_Layout.nWidth, top + m_Layout.nHeight};
+        const int top = PlaceBox(m_Layout, pCtx, FALSE);
         EDIT_LINE_INFO* pRow = Row(0);
         if (!pRow) return 0;
         const int h = pRow->info.nHeight, q = h / 4;
@@ -189,8 +186,7 @@ void CEditMatrix::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pC
 int CEditMatrix::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     try {
         const int x = pCtx->x;
-        const int top = pCtx->y + pCtx->nLineAxis - m_Layout.nAxis;
-        m_Layout.rcNode = {x, top, x + m_Layout.nWidth, top + m_Layout.nHeight};
+        const int top = PlaceBox(m_Layout, pCtx, TRUE);
         if (!HasGrid()) return 0;
         int rowTop = top, left = x;
         for (int k = 0; k < RowCount(); k++) {
