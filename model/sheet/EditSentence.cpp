@@ -708,6 +708,21 @@ CEditNode* CEditSentence::HitTest(int x, int y, int* pAfter) {
     }
 }
 
+namespace {
+
+// The node of the line that spans refX, else the line's last node, else the fallback.
+CEditNode* LineNodeAt(CEditNode* pSelf, const EDIT_LINE_INFO& line, int refX, CEditNode* pFallback) {
+    CEditNode* last = nullptr;
+    for (int i = line.nFirst; i >= 0 && i < line.nFirst + line.nCount && i < pSelf->GetChildCount(); ++i) {
+        CEditNode* c = pSelf->GetEditChild(i);
+        if (c->m_Layout.rcNode.left <= refX && refX < c->m_Layout.rcNode.right) return c;
+        last = c;
+    }
+    return last ? last : pFallback;
+}
+
+} // namespace
+
 CEditNode* CEditSentence::GetPrevLineNodeInBox(CEditNode* pNode, CEditCaret* pCaret) {
     try {
         if (!pNode || GetBoxCount() == 0 || pNode->m_Layout.nLine <= 0) return pNode;
@@ -715,14 +730,7 @@ CEditNode* CEditSentence::GetPrevLineNodeInBox(CEditNode* pNode, CEditCaret* pCa
         CEditBox* pBox = GetBox(0);
         const int l = pNode->m_Layout.nLine - 1;
         if (l >= pBox->GetLineCount()) return pNode;
-        EDIT_LINE_INFO& line = pBox->Line(l);
-        CEditNode* last = nullptr;
-        for (int i = line.nFirst; i >= 0 && i < line.nFirst + line.nCount && i < GetChildCount(); ++i) {
-            CEditNode* c = GetEditChild(i);
-            if (c->m_Layout.rcNode.left <= refX && refX < c->m_Layout.rcNode.right) return c;
-            last = c;
-        }
-        return last ? last : pNode;
+        return LineNodeAt(this, pBox->Line(l), refX, pNode);
     } catch (...) {
         return pNode;
     }
@@ -735,14 +743,7 @@ CEditNode* CEditSentence::GetNextLineNodeInBox(CEditNode* pNode, CEditCaret* pCa
         const int l = pNode->m_Layout.nLine + 1;
         if (l >= pBox->GetLineCount()) return pNode;
         const int refX = pCaret && pCaret->m_nNodeSide ? pNode->m_Layout.rcNode.left : -1;
-        EDIT_LINE_INFO& line = pBox->Line(l);
-        CEditNode* last = nullptr;
-        for (int i = line.nFirst; i >= 0 && i < line.nFirst + line.nCount && i < GetChildCount(); ++i) {
-            CEditNode* c = GetEditChild(i);
-            if (c->m_Layout.rcNode.left <= refX && refX < c->m_Layout.rcNode.right) return c;
-            last = c;
-        }
-        return last ? last : pNode;
+        return LineNodeAt(this, pBox->Line(l), refX, pNode);
     } catch (...) {
         return pNode;
     }
