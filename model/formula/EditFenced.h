@@ -5,18 +5,8 @@
 #include "model/formula/EditMathContainer.h"
 
 class CEditFenced : public CEditMathContainer {
-    DECLARE_SERIAL(CEditFenced)
-public:
-    CEditFenced();
-    ~CEditFenced() override;
-
+    QM_MATH_LAYOUT(CEditFenced)
     void Serialize(CArchive& ar) override;
-    CEditNode* HitTest(int x, int y, int* pAfter) override { return HitTestRows(x, y, pAfter); }
-    void Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
-    int Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) override;
-    void Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
-    void ApplyFontSize(CEditUndoList* pUndo) override;
-
     void AppendEmptyArgs();
 
 public:

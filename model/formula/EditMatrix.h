@@ -5,17 +5,7 @@
 #include "model/formula/EditMathContainer.h"
 
 class CEditLongdiv : public CEditMathContainer {
-    DECLARE_SERIAL(CEditLongdiv)
-public:
-    CEditLongdiv();
-    ~CEditLongdiv() override;
-
-    CEditNode* HitTest(int x, int y, int* pAfter) override { return HitTestRows(x, y, pAfter); }
-    void Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
-    int Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) override;
-    void Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
-    void ApplyFontSize(CEditUndoList* pUndo) override;
-
+    QM_MATH_LAYOUT(CEditLongdiv)
     void AppendEmptyArgs();
 
 public:
@@ -53,17 +43,7 @@ private:
 };
 
 class CEditMulti : public CEditMathContainer {
-    DECLARE_SERIAL(CEditMulti)
-public:
-    CEditMulti();
-    ~CEditMulti() override;
-
-    CEditNode* HitTest(int x, int y, int* pAfter) override { return HitTestRows(x, y, pAfter); }
-    void Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
-    int Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) override;
-    void Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
-    void ApplyFontSize(CEditUndoList* pUndo) override;
-
+    QM_MATH_LAYOUT(CEditMulti)
     void AppendEmptyArgs();
 };
 
