@@ -17,15 +17,7 @@ CEditMath::CEditMath() : CEditMathContainer(NodeCode::EditMath) {}
 CEditMath::~CEditMath() {}
 
 CEditNode* CEditMath::HitTest(int x, int y, int* pAfter) {
-    try {
-        for (int i = 0; i < GetChildCount(); i++) {
-            CEditNode* pChild = GetEditChild(i);
-            if (!pChild) return nullptr;
-            if (CEditNode* pHit = pChild->HitTest(x, y, pAfter)) return pHit;
-        }
-    } catch (...) {
-    }
-    return nullptr;
+    return HitTestChildren(x, y, pAfter);
 }
 
 void CEditMath::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) {

@@ -274,6 +274,18 @@ void CEditMathContainer::AppendRows(const LONG* heights, int count) {
     }
 }
 
+CEditNode* CEditMathContainer::HitTestChildren(int x, int y, int* pAfter) {
+    try {
+        for (int i = 0; i < GetChildCount(); i++) {
+            CEditNode* pChild = GetEditChild(i);
+            if (!pChild) return nullptr;
+            if (CEditNode* pHit = pChild->HitTest(x, y, pAfter)) return pHit;
+        }
+    } catch (...) {
+    }
+    return nullptr;
+}
+
 CEditNode* CEditMathContainer::HitTestRows(int x, int y, int* pAfter) {
     try {
         for (int i = 0; i < GetChildCount(); i++) {

@@ -43,6 +43,8 @@ public:
     // The hit test every layout class installs: a child that takes the point, else the first
     // or last child of the row whose line spans y.
     CEditNode* HitTestRows(int x, int y, int* pAfter);
+    // The hit test of the first child that takes the point; null when none does.
+    CEditNode* HitTestChildren(int x, int y, int* pAfter);
     // Takes the font, colour, shading and border, decoration and serial-number records of a
     // MathML element; the LOGFONTA stays as it is (model/mathml).
     void ApplyElementFormat(CQMXMLNode* pElement);

@@ -129,15 +129,7 @@ void CEditMatrix::ApplyFontSize(CEditUndoList* pUndo) {
 }
 
 CEditNode* CEditMatrix::HitTest(int x, int y, int* pAfter) {
-    try {
-        for (int i = 0; i < GetChildCount(); i++) {
-            CEditNode* pChild = GetEditChild(i);
-            if (!pChild) return nullptr;
-            if (CEditNode* pHit = pChild->HitTest(x, y, pAfter)) return pHit;
-        }
-    } catch (...) {
-    }
-    return nullptr;
+    return HitTestChildren(x, y, pAfter);
 }
 
 BOOL CEditMatrix::HasGrid() {
