@@ -9,6 +9,7 @@
 #include "model/edit/EditHooks.h"
 #include "model/edit/EditUndo.h"
 #include "model/textparts/EditKunten.h"
+#include "model/textparts/TextPartsDrawing.h"
 #include "platform/afx/Archive.h"
 #include "platform/afx/Exception.h"
 #include "platform/gdi/Gdi.h"
@@ -523,14 +524,7 @@ void CEditKan::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) {
             m_Hyphen.Draw(pDC, pMapper, &z);
             RECT r = m_Hyphen.m_Layout.rcCell;
             pMapper->DocToDeviceRect(&r);
-            SIZE w{PointsToUnits(0, 5), PointsToUnits(0, 5)};
-            pMapper->DocToDeviceSize(&w);
-            HPEN pen = CreatePen(PS_SOLID, w.cx, RGB(0, 0, 0));
-            HGDIOBJ old = SelectObject(pDC->m_hDC, pen);
-            MoveToEx(pDC->m_hDC, r.right, r.top, nullptr);
-            LineTo(pDC->m_hDC, r.right, r.bottom);
-            SelectObject(pDC->m_hDC, old);
-            DeleteObject(pen);
+            DrawHalfPointLine(pDC, pMapper, POINT{r.right, r.top}, POINT{r.right, r.bottom});
         }
         for (int i = 0, n = GetChildCount(); i < n; i++) {
             EDIT_LAYOUT_CONTEXT z = ZeroLayoutContext();

@@ -4,6 +4,7 @@
 #include "model/core/Units.h"
 #include "model/draw/Mapper.h"
 #include "model/textparts/EditCyukai.h"
+#include "model/textparts/TextPartsDrawing.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/MulDiv.h"
@@ -97,14 +98,7 @@ void CEditKasen::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx)
         POINT a{m_Layout.rcNode.left, y}, b{m_Layout.rcNode.right, y};
         pMapper->DocToDevice(&a);
         pMapper->DocToDevice(&b);
-        SIZE w{PointsToUnits(0, 5), PointsToUnits(0, 5)};
-        pMapper->DocToDeviceSize(&w);
-        HPEN pen = CreatePen(PS_SOLID, w.cx, RGB(0, 0, 0));
-        HGDIOBJ old = SelectObject(pDC->m_hDC, pen);
-        MoveToEx(pDC->m_hDC, a.x, a.y, nullptr);
-        LineTo(pDC->m_hDC, b.x, b.y);
-        SelectObject(pDC->m_hDC, old);
-        DeleteObject(pen);
+        DrawHalfPointLine(pDC, pMapper, a, b);
     } catch (...) {
     }
 }
