@@ -277,27 +277,9 @@ struct FONTSIGNATURE {
     DWORD fsUsb[4];
     DWORD fsCsb[2];
 };
-struct NEWTEXTMETRICA {
-    LONG tmHeight;
-    LONG tmAscent;
-    LONG tmDescent;
-    LONG tmInternalLeading;
-    LONG tmExternalLeading;
-    LONG tmAveCharWidth;
-    LONG tmMaxCharWidth;
-    LONG tmWeight;
-    LONG tmOverhang;
-    LONG tmDigitizedAspectX;
-    LONG tmDigitizedAspectY;
-    BYTE tmFirstChar;
-    BYTE tmLastChar;
-    BYTE tmDefaultChar;
-    BYTE tmBreakChar;
-    BYTE tmItalic;
-    BYTE tmUnderlined;
-    BYTE tmStruckOut;
-    BYTE tmPitchAndFamily;
-    BYTE tmCharSet;
+// The text metric followed by the outline fields; the base keeps its tail padding, so the
+// new fields start at 56 as on Windows.
+struct NEWTEXTMETRICA : TEXTMETRICA {
     DWORD ntmFlags;
     UINT ntmSizeEM;
     UINT ntmCellHeight;
