@@ -206,6 +206,21 @@ TEST(Picture, RefusesStreamsThatClaimMoreThanTheyHold) {
     }
 }
 
+// A frame on the given side holding a 2000 x 3000 picture, then 160 characters and a line break.
+static CEditFloat* FillWithFramedPicture(CEditContainer& para, int side) {
+    auto* f = new CEditFloat;
+    f->m_FloatRecord.m_second = side;
+    auto* pic = new CEditGraphic;
+    pic->m_Layout.nWidth = 2000;
+    pic->m_Layout.nHeight = 3000;
+    f->AppendChild(pic);
+    f->AppendChild(new CEditCR);
+    para.AppendChild(f);
+    for (int i = 0; i < 160; i++) para.AppendChild(new CEditChar(u'あ'));
+    para.AppendChild(new CEditCR);
+    return f;
+}
+
 TEST(FloatingFrame, StoresItsRecordAndWrapsTheTextBesideIt) {
     CEditFloat frame;
     frame.m_FloatRecord.m_first = 7;
@@ -236,16 +251,7 @@ TEST(FloatingFrame, StoresItsRecordAndWrapsTheTextBesideIt) {
     FixedDevice dev;
     CEditMapper m = UnitMapper();
     CEditContainer para;
-    auto* f = new CEditFloat;
-    f->m_FloatRecord.m_second = 1;
-    auto* pic = new CEditGraphic;
-    pic->m_Layout.nWidth = 2000;
-    pic->m_Layout.nHeight = 3000;
-    f->AppendChild(pic);
-    f->AppendChild(new CEditCR);
-    para.AppendChild(f);
-    for (int i = 0; i < 160; i++) para.AppendChild(new CEditChar(u'あ'));
-    para.AppendChild(new CEditCR);
+    CEditFloat* f = FillWithFramedPicture(para, 1);
     EDIT_LAYOUT_CONTEXT ctx = LayoutContext(6000);
     para.Layout(&dev.dc, &m, &ctx);
     EDIT_LAYOUT_CONTEXT a = ZeroLayoutContext();
@@ -271,16 +277,7 @@ TEST(FloatingFrame, TheTextOfItsParagraphWrapsBesideIt) {
         FixedDevice dev;
         CEditMapper m = UnitMapper();
         CEditSentence para;
-        auto* f = new CEditFloat;
-        f->m_FloatRecord.m_second = side;
-        auto* pic = new CEditGraphic;
-        pic->m_Layout.nWidth = 2000;
-        pic->m_Layout.nHeight = 3000;
-        f->AppendChild(pic);
-        f->AppendChild(new CEditCR);
-        para.AppendChild(f);
-        for (int i = 0; i < 160; i++) para.AppendChild(new CEditChar(u'あ'));
-        para.AppendChild(new CEditCR);
+        CEditFloat* f = FillWithFramedPicture(para, side);
         EDIT_LAYOUT_CONTEXT c = LayoutContext(6000);
         c.nColumnHeight = c.nAvailHeight;
         para.Layout(&dev.dc, &m, &c);
