@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <libgcab.h>
+#include <sys/stat.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -70,6 +71,8 @@ BOOL CCabDecompressor::Copy(const char* pszName, const char* pszPath, CabNotifyC
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return Fail(CCabError::openFile, errno);
     BOOL header = ReadHeader(fd, nullptr);
+    struct stat st;
+    ULONGLONG fileSize = fstat(fd, &st) == 0 ? (ULONGLONG)st.st_size : 0;
     close(fd);
     if (!header) return Fail(CCabError::notCabinet);
     GFile* source = g_file_new_for_path(path.c_str());
@@ -88,7 +91,9 @@ BOOL CCabDecompressor::Copy(const char* pszName, const char* pszPath, CabNotifyC
         files = Entries(cabinet);
         ULONGLONG total = 0;
         for (GCabFile* f : files) total += gcab_file_get_size(f);
-        if (total > kMaxExpandedBytes) {
+        // Every data block holds at most 32 KiB and takes at least 8 bytes of the file: entries
+        // that claim more cannot be real, and are not worth the memory.
+        if (total > kMaxExpandedBytes || total > fileSize * 4096) {
             g_object_unref(cabinet);
             return Fail(CCabError::tooLarge);
         }

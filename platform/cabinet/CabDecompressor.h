@@ -6,7 +6,8 @@
 
 class CCabDecompressor {
 public:
-    // Cabinets whose entries add up to more are refused before anything is decompressed.
+    // Cabinets whose entries add up to more, or to more than 4096 bytes for every byte of the
+    // cabinet, are refused before anything is decompressed.
     static const ULONGLONG kMaxExpandedBytes = 0x40000000ull;
 
     CCabDecompressor();

@@ -299,16 +299,22 @@ TEST(CabEngine, DamagedOrForeignFilesHandOutNothing) {
         const char* what;
         std::string bytes;
         bool header; // still reads as a cabinet header
+        int code;
     } cases[] = {
-        {"empty", "", false},
-        {"text", "hello, this is not a cabinet at all, just text", false},
-        {"signature only", "MSCF", false},
-        {"zip", patched(0, "PK\x03\x04"), false},
-        {"version 2", patched(25, "\x02"), false},
-        {"cut in half", good.substr(0, good.size() / 2), true},
-        {"header alone", good.substr(0, CAB_HEADER_SIZE), true},
-        {"entries claim 4 GiB", patched(files, std::string("\xff\xff\xff\x7f", 4)), true},
-        {"compressed data garbled", patched(good.size() - 3000, std::string(64, '\x55')), true},
+        {"empty", "", false, CCabError::notCabinet},
+        {"text", "hello, this is not a cabinet at all, just text", false, CCabError::notCabinet},
+        {"signature only", "MSCF", false, CCabError::notCabinet},
+        {"zip", patched(0, "PK\x03\x04"), false, CCabError::notCabinet},
+        {"version 2", patched(25, "\x02"), false, CCabError::notCabinet},
+        {"cut in half", good.substr(0, good.size() / 2), true, CCabError::notCabinet},
+        {"header alone", good.substr(0, CAB_HEADER_SIZE), true, CCabError::notCabinet},
+        // Refused before decompressing: no memory is taken for sizes the data cannot hold.
+        {"entries claim 2 GiB", patched(files, std::string("\xff\xff\xff\x7f", 4)), true,
+         CCabError::tooLarge},
+        {"entries claim more than the data can hold", patched(files, std::string("\0\0\0\x20", 4)), true,
+         CCabError::tooLarge},
+        {"compressed data garbled", patched(good.size() - 3000, std::string(64, '\x55')), true,
+         CCabError::notCabinet},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -320,7 +326,9 @@ TEST(CabEngine, DamagedOrForeignFilesHandOutNothing) {
         close(fd);
         Seen seen;
         seen.folder = dir;
-        EXPECT_FALSE(CopyOut(dir + "bad.cab", &seen));
+        CCabError error;
+        EXPECT_FALSE(CopyOut(dir + "bad.cab", &seen, &error));
+        EXPECT_EQ(error.m_nCode, c.code);
         EXPECT_TRUE(seen.copies.empty());
     }
     Seen none;

@@ -14,18 +14,22 @@
 #include <libgcab.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
 namespace cabtest {
 
-// An empty folder of the test's own under the build's test folder, ending in "/".
+// An empty folder of the test's own, ending in "/".
 inline std::string FreshFolder() {
-    const char* base = std::getenv("QM_TEST_TMP");
+    // Beside the test program when no folder is given, so that two trees never share one.
+    const char* given = std::getenv("QM_TEST_TMP");
+    char cwd[4096];
+    std::string base = given ? given : std::string(getcwd(cwd, sizeof cwd) ? cwd : ".") + "/tmp";
     const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(t->test_suite_name()) + "." + t->name();
     std::replace(name.begin(), name.end(), '/', '_');
-    std::string folder = std::string(base ? base : "/tmp") + "/" + name + "/";
+    std::string folder = base + "/" + name + "/";
     std::string cmd = "rm -rf '" + folder + "' && mkdir -p '" + folder + "'";
     if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot make " << folder;
     return folder;
@@ -141,6 +145,80 @@ inline bool WriteWithGcab(const std::string& path,
     g_object_unref(folder);
     g_object_unref(cab);
     return ok;
+}
+
+// The checksum of a data block: its bytes, then its two size words, taken as little-endian
+// words and folded by exclusive or (libgcab checks every block).
+inline unsigned DataChecksum(const std::string& bytes, unsigned seed) {
+    const unsigned char* p = (const unsigned char*)bytes.data();
+    size_t n = bytes.size();
+    unsigned sum = seed;
+    for (; n >= 4; n -= 4, p += 4) sum ^= p[0] | (p[1] << 8) | (p[2] << 16) | ((unsigned)p[3] << 24);
+    unsigned tail = 0;
+    switch (n) {
+    case 3:
+        tail |= (unsigned)*p++ << 16;
+        [[fallthrough]];
+    case 2:
+        tail |= (unsigned)*p++ << 8;
+        [[fallthrough]];
+    case 1:
+        tail |= *p++;
+    }
+    return sum ^ tail;
+}
+
+// A cabinet built byte by byte with one uncompressed folder per entry, as writers that start a
+// new folder past a size threshold make them (libgcab writes one folder only).
+inline std::string StoredCabinet(const std::vector<std::pair<std::string, std::string>>& entries, WORD date,
+                                 WORD time) {
+    auto put16 = [](std::string& s, unsigned v) {
+        s += (char)(v & 0xff);
+        s += (char)((v >> 8) & 0xff);
+    };
+    auto put32 = [&](std::string& s, unsigned v) {
+        put16(s, v & 0xffff);
+        put16(s, v >> 16);
+    };
+    const size_t n = entries.size();
+    std::string files;
+    for (size_t i = 0; i < n; ++i) {
+        put32(files, (unsigned)entries[i].second.size());
+        put32(files, 0);
+        put16(files, (unsigned)i);
+        put16(files, date);
+        put16(files, time);
+        put16(files, 0x20);
+        files += entries[i].first;
+        files += '\0';
+    }
+    const size_t filesAt = 36 + 8 * n;
+    size_t dataAt = filesAt + files.size();
+    std::string folders, data;
+    for (size_t i = 0; i < n; ++i) {
+        put32(folders, (unsigned)(dataAt + data.size()));
+        put16(folders, 1); // one data block
+        put16(folders, 0); // stored
+        std::string sizes;
+        put16(sizes, (unsigned)entries[i].second.size());
+        put16(sizes, (unsigned)entries[i].second.size());
+        put32(data, DataChecksum(sizes, DataChecksum(entries[i].second, 0)));
+        data += sizes + entries[i].second;
+    }
+    std::string header = "MSCF";
+    put32(header, 0);
+    put32(header, (unsigned)(dataAt + data.size()));
+    put32(header, 0);
+    put32(header, (unsigned)filesAt);
+    put32(header, 0);
+    header += (char)3;
+    header += (char)1;
+    put16(header, (unsigned)n);
+    put16(header, (unsigned)n);
+    put16(header, 0);
+    put16(header, 12345);
+    put16(header, 0);
+    return header + folders + files + data;
 }
 
 // Runs a shell command; its standard output, the exit status through pStatus.

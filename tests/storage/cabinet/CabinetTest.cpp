@@ -270,3 +270,23 @@ TEST(ExtractCabinet, NamesFromCp932CabinetsBecomeFileSystemNames) {
     EXPECT_EQ(result.m_strFirst, CString((dir + "問題n.qmp").c_str()));
     EXPECT_EQ(ReadFile(dir + "問題n.qmp"), "p");
 }
+
+TEST(ExtractCabinet, CabinetsWithSeveralFoldersAreRead) {
+    ScopedTimeZone zone("UTC");
+    std::string dir = FreshFolder();
+    std::string dest = dir + "dest/";
+    mkdir(dest.c_str(), 0755);
+    std::vector<std::pair<std::string, std::string>> entries = {
+        {"s.qmp", "<print/>"}, {"a.png", SampleBytes(3000, 8)}, {"b.png", SampleBytes(20000, 9)}};
+    WriteFile(dir + "multi.qmd", StoredCabinet(entries, DosDate(2003, 4, 5), DosTime(6, 7, 8)));
+    CExtractedFiles result;
+    ASSERT_TRUE(ExtractCabinet((dir + "multi.qmd").c_str(), dest.c_str(), &result));
+    EXPECT_EQ(result.m_strFirst, CString((dest + "s.qmp").c_str()));
+    ASSERT_EQ(result.m_Created.size(), 3u);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(entries[i].first);
+        EXPECT_EQ(result.m_Created[i], CString((dest + entries[i].first).c_str()));
+        EXPECT_EQ(ReadFile(dest + entries[i].first), entries[i].second);
+        EXPECT_EQ(MTime(dest + entries[i].first), (time_t)1049522828); // 2003-04-05 06:07:08
+    }
+}
