@@ -368,3 +368,23 @@ TEST(UndoReplay, UnknownOpsAndMisplacedAlignmentsArePassedOver) {
     EXPECT_EQ(ch.GetParent(), nullptr);
     EXPECT_FALSE(ReplayUndoAction(nullptr, TRUE, &view, nullptr));
 }
+
+TEST(UndoReplay, NodesTheModelsReplayDetachesTwiceAreListedOnce) {
+    CEditContainer line;
+    CEditNode* cr = new CEditCR;
+    line.AppendChild(cr);
+    CEditNode* typed = new CEditChar((WCHAR)u'a');
+    cr->InsertBefore(typed);
+    CEditUndoList action;
+    action.AddRecord(UndoOp::InsertedBefore, typed, cr, 0, nullptr);
+    std::vector<CEditNode*> detached;
+    ReplayUndoList(&action, TRUE, &detached, nullptr);
+    ReplayUndoList(&action, FALSE, &detached, nullptr);
+    ReplayUndoList(&action, TRUE, &detached, nullptr);
+    ASSERT_EQ(detached, (std::vector<CEditNode*>{typed, typed}));
+    CUndoHistory history;
+    for (CEditNode* n : detached) history.AddRemovedNode(n);
+    EXPECT_EQ(history.GetRemovedNodes(), std::vector<CQMXMLNode*>{typed});
+    history.ClearUndo(&line);
+    EXPECT_EQ(line.GetChildCount(), 1);
+}
