@@ -17,6 +17,8 @@
 #include "platform/gdi/GdiInternal.h"
 #include "platform/win/CodePage.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -184,6 +186,9 @@ int StartDocA(HDC hdc, const DOCINFOA* di) {
                            QLatin1String(".XXXXXX"));
         tmp.setAutoRemove(false);
         if (!tmp.open()) return SP_ERROR;
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(tmp.handle(), 0666 & ~mask); // as a plain new file, not a temporary one's 0600
         job->temp = tmp.fileName();
         tmp.close();
         p.setOutputFileName(job->temp);

@@ -10,6 +10,8 @@
 #include "platform/gdi/print/Printer.h"
 #include "tests/platform/gdi/GdiTestUtil.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 
 namespace {
@@ -141,6 +143,11 @@ TEST(Printer, PrintsThreePagesToPdf) {
     }
     ASSERT_GT(dc.EndDoc(), 0);
 
+    const mode_t mask = umask(0);
+    umask(mask);
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << "a plain file, not a temporary one";
     const PdfInfo info = ReadPdfInfo(file);
     ASSERT_EQ(info.pages, 3) << "pdfinfo (poppler-utils) missing or the file is damaged";
     EXPECT_NEAR(info.w, Points(2570), 1.0);

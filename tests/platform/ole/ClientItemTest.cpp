@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <sys/stat.h>
+
 #include "platform/afx/Archive.h"
 #include "platform/afx/MemFile.h"
 #include "tests/platform/ole/OleTestUtil.h"
@@ -57,6 +59,11 @@ TEST_F(ClientItem, CreatesEditsResizesStoresAndDrawsWithoutTheServer) {
     // Stored as ".bin" and read back by an item of another document, with no server to ask.
     const std::string bin = Path("sheet-01.bin");
     ASSERT_TRUE(item.WriteToFile(bin.c_str())) << item.GetLastErrorText().GetString();
+    const mode_t mask = umask(0);
+    umask(mask);
+    struct stat st {};
+    ASSERT_EQ(stat(bin.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask); // a plain file, not a temporary one
     RegisterBox("/nonexistent/server");
     CTestContainer other;
     CTestItem copy(&other);
