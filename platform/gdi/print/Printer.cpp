@@ -93,8 +93,9 @@ SIZE ApplySettings(QPrinter& p, const DEVMODEA* dm, bool pdf) {
     if ((f & DM_PAPERWIDTH) && (f & DM_PAPERLENGTH) && dm->dmPaperWidth > 0 && dm->dmPaperLength > 0) {
         exact = SIZE{dm->dmPaperWidth, dm->dmPaperLength};
     } else {
+        const short code = (f & DM_PAPERSIZE) && dm->dmPaperSize ? dm->dmPaperSize : pdf ? DMPAPER_A4 : 0;
         for (const Paper& k : kPapers)
-            if (k.code == ((f & DM_PAPERSIZE) ? dm->dmPaperSize : (pdf ? DMPAPER_A4 : 0))) named = &k;
+            if (k.code == code) named = &k;
         if (named) exact = SIZE{named->w, named->h};
     }
     if (named && !pdf)

@@ -109,6 +109,15 @@ TEST(Printer, ReportsResolutionSizeAndOffsetsOfEachPaper) {
         EXPECT_EQ(dc.GetDeviceCaps(HORZSIZE), c.w / 10);
         EXPECT_EQ(dc.GetDeviceCaps(VERTSIZE), c.h / 10);
     }
+    // No paper named, or the printer's choice (code 0): a PDF sheet is A4.
+    for (DWORD fields : {0u, (DWORD)DM_PAPERSIZE}) {
+        DEVMODEA dm{};
+        dm.dmFields = fields;
+        CDC dc;
+        ASSERT_TRUE(dc.CreateDC(nullptr, PDF_PRINTER_NAME, nullptr, &dm));
+        EXPECT_EQ(dc.GetDeviceCaps(HORZSIZE), 210);
+        EXPECT_EQ(dc.GetDeviceCaps(VERTSIZE), 297);
+    }
     SIZE b4;
     ASSERT_TRUE(GetPaperSize(DMPAPER_B4, &b4));
     EXPECT_EQ(b4.cx, 2570);

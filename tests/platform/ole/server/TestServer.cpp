@@ -10,6 +10,7 @@
 #include "tests/platform/ole/server/BoxDocument.h"
 
 #include <dirent.h>
+#include <sys/resource.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -115,6 +116,8 @@ void OnStore(CBoxDocument&) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const rlimit noCore{0, 0}; // the crashes asked for leave no core files
+    setrlimit(RLIMIT_CORE, &noCore);
     if (const char* m = std::getenv("QM_TEST_SERVER_MODE")) g_mode = m;
     if (Mode("exit-at-start")) return 3;
     if (Mode("silent-at-start")) Hang();
