@@ -277,7 +277,8 @@ BOOL COleClientItem::StartServer() {
 
 // Graceful: the server is asked to close (saving as the option says) and given its time;
 // otherwise it sees the end of its connection, which ends it without saving. Either way it is
-// killed when it does not end in time. No notification, no error.
+// killed when it does not end in time. FALSE when there was none, when it refused (it still
+// runs) or when it failed on the way (it is lost, and LoseServer has said so).
 bool COleClientItem::StopServer(bool graceful, OLECLOSE option) {
     if (!m_server) return false;
     if (graceful && !Request(kClose, U32Payload({(uint32_t)option}), kClosed, nullptr)) return false;
