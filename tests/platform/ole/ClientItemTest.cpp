@@ -104,6 +104,7 @@ TEST_F(ClientItem, ServerReportsEditsAndItsClosingWhenTheyHappen) {
     EXPECT_TRUE(item.WasTold(OLE_CHANGED));
     EXPECT_NE(item.Native().find("edited later"), std::string::npos);
     EXPECT_EQ(DrawnColour(item), kBoxEdited);
+    EXPECT_EQ(doc.changes, 1); // the same size, other content: the document is still modified
     item.Close(OLECLOSE_NOSAVE);
 
     CTestItem closing(&doc);
