@@ -1,0 +1,70 @@
+// Print files in and out of a sheet. The sheet editor's document derives from this class (the
+// formula editor and the exports use it alone); what it needs of its owner comes through the
+// storage context.
+//
+// Loading: the print XML goes into a DOM, its header elements into the sheet, its embedded
+// stylesheet turns the data half into XSL-FO, the XSL-FO becomes an element tree of the model,
+// and the FO reader builds the node tree from that tree. Every step catches its own failures:
+// a load either fills the sheet or returns FALSE, and the owner discards the sheet then.
+#pragma once
+
+#include "model/core/StringW.h"
+#include "platform/xml/XmlDom.h"
+#include "storage/StorageContext.h"
+
+class CQMXMLNode;
+class CEditNode;
+class CEditContainer;
+class CEditPrint;
+class CEditTable;
+class CEditRuby;
+class CEditKan;
+
+class CPrintStorage {
+public:
+    CPrintStorage() = default;
+    virtual ~CPrintStorage() = default;
+    CPrintStorage(const CPrintStorage&) = delete;
+    CPrintStorage& operator=(const CPrintStorage&) = delete;
+
+    CStorageContext& GetStorageContext() { return m_Storage; }
+
+    // --- load pipeline ---
+    // Fills an empty sheet from the new-sheet template (its vertical form on request).
+    BOOL LoadTemplate(CEditPrint* pSheet, BOOL vertical = FALSE);
+    // Loads the print file at the path (system code page) into an empty sheet.
+    BOOL LoadXml(CEditPrint* pSheet, const char* path);
+    // Loads print XML from UTF-16 text (a leading U+FEFF skipped); the sheet's path is the
+    // context's current path.
+    BOOL LoadXmlText(CEditPrint* pSheet, const CStringW& text);
+    // Everything after the print XML is in the DOM: header, stylesheet, transformation, the
+    // FO reader and the completion of the sheet.
+    BOOL TransformToFo(CEditPrint* pSheet, const IXMLDOMDocument2Ptr& pDom);
+
+    // --- FO reader ---
+    // Block-level content of an element into the target; a failure abandons the rest of the
+    // element and keeps what was built.
+    void ReadFoNode(CQMXMLNode* pElement, CEditNode* pTarget);
+    // The children of one fo:block into the target, then the line break that ends the line.
+    void ReadFoInline(CQMXMLNode* pBlock, CEditNode* pTarget);
+    void ReadFoTable(CQMXMLNode* pElement, CEditTable* pTable);
+    void ReadFoRuby(CQMXMLNode* pElement, CEditRuby* pRuby);
+    void ReadFoKanbun(CQMXMLNode* pElement, CEditKan* pKan);
+    void ReadFoKanbunPart(CQMXMLNode* pElement, CEditContainer* pPart);
+
+protected:
+    CStorageContext m_Storage;
+
+private:
+    // Score marks met so far in the part (or in-text answer, or numbered underline) being read:
+    // the k-th mark takes the k-th score item of its select.
+    int m_nScoreMarks = 0;
+};
+
+// The element tree of an XSLT or XSL-FO DOM element and its descendants; null for any other
+// node. The caller owns the tree.
+CQMXMLNode* CreateFoElementTree(const IXMLDOMNodePtr& pDom);
+// Copies the DOM node's attributes into the element node and appends a child element node per
+// child element whose name the model knows (others are dropped with their subtrees); text and
+// CDATA children become the node's text.
+void ReadFoDomTree(CQMXMLNode* pElement, const IXMLDOMNodePtr& pDom);
