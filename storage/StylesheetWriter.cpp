@@ -229,6 +229,7 @@ BOOL CPrintStorage::WritePrintXml(CQMXMLNode* pFlow, const char* path, CQMXMLNod
             WriteQuestionIds(sheet, dom);
             dom->setProperty(u"SelectionNamespaces", kXslFoNamespaces);
             WritePageGeometry(sheet, dom);
+            if (!sheet->m_pPartIndex) sheet->SetPartIndex(CreateXMLNode(ELEM_FO_FLOW));
             if (sheet->CountBigQuestions() < 1 || !sheet->m_pPartIndex || !sheet->BuildPartPathList() ||
                 sheet->m_pPartIndex->GetChildCount() < 1)
                 throw CSaveFault();
