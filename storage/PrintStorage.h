@@ -19,6 +19,7 @@ class CEditPrint;
 class CEditTable;
 class CEditRuby;
 class CEditKan;
+class CObjectNode;
 
 class CPrintStorage {
 public:
@@ -53,9 +54,24 @@ public:
     void ReadFoKanbunPart(CQMXMLNode* pElement, CEditContainer* pPart);
 
 protected:
+    // The text of a built-in XML template (resource type "XML").
+    virtual BOOL LoadTemplateText(int id, CStringW* pText);
+
     CStorageContext m_Storage;
 
 private:
+    void ReadFoBlockChild(CQMXMLNode* pChild, CEditNode* pTarget);
+    void ReadPageSequenceMaster(CQMXMLNode* pElement, CEditPrint* pSheet);
+    void ReadNameFieldContent(CQMXMLNode* pElement, CEditPrint* pSheet);
+    void ReadFlow(CQMXMLNode* pElement, CEditPrint* pSheet);
+    void ReadInlineContainer(CQMXMLNode* pElement, CEditNode* pTarget);
+    void ReadScoreScope(CQMXMLNode* pElement, CEditNode* pTarget);
+    void ReadForeignObject(CQMXMLNode* pElement, CEditNode* pTarget);
+    void ReadObject(CObjectNode* pItem, CEditNode* pTarget);
+    void ReadExternalGraphic(CQMXMLNode* pElement, CEditNode* pTarget);
+    // In the context and in the sheet's own list.
+    void RecordLoadedFile(const CString& path);
+
     // Score marks met so far in the part (or in-text answer, or numbered underline) being read:
     // the k-th mark takes the k-th score item of its select.
     int m_nScoreMarks = 0;
@@ -68,3 +84,5 @@ CQMXMLNode* CreateFoElementTree(const IXMLDOMNodePtr& pDom);
 // child element whose name the model knows (others are dropped with their subtrees); text and
 // CDATA children become the node's text.
 void ReadFoDomTree(CQMXMLNode* pElement, const IXMLDOMNodePtr& pDom);
+// Only the attributes, each through CQMXMLNode::SetAttribute.
+void CopyFoAttributes(CQMXMLNode* pElement, const IXMLDOMNodePtr& pDom);
