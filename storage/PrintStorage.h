@@ -32,6 +32,7 @@ class CEditKan;
 struct CWriteContext;
 class CEditGraphic;
 class CEditObject;
+class CObjectNode;
 
 class CPrintStorage {
 public:
@@ -101,9 +102,24 @@ public:
     BOOL SaveKanbunFile(CQMXMLNode* pTree, const char* path);
 
 protected:
+    // The text of a built-in XML template (resource type "XML").
+    virtual BOOL LoadTemplateText(int id, CStringW* pText);
+
     CStorageContext m_Storage;
 
 private:
+    void ReadFoBlockChild(CQMXMLNode* pChild, CEditNode* pTarget);
+    void ReadPageSequenceMaster(CQMXMLNode* pElement, CEditPrint* pSheet);
+    void ReadNameFieldContent(CQMXMLNode* pElement, CEditPrint* pSheet);
+    void ReadFlow(CQMXMLNode* pElement, CEditPrint* pSheet);
+    void ReadInlineContainer(CQMXMLNode* pElement, CEditNode* pTarget);
+    void ReadScoreScope(CQMXMLNode* pElement, CEditNode* pTarget);
+    void ReadForeignObject(CQMXMLNode* pElement, CEditNode* pTarget);
+    void ReadObject(CObjectNode* pItem, CEditNode* pTarget);
+    void ReadExternalGraphic(CQMXMLNode* pElement, CEditNode* pTarget);
+    // In the context and in the sheet's own list.
+    void RecordLoadedFile(const CString& path);
+
     // Score marks met so far in the part (or in-text answer, or numbered underline) being read:
     // the k-th mark takes the k-th score item of its select.
     int m_nScoreMarks = 0;
@@ -137,3 +153,5 @@ CQMXMLNode* CreateFoElementTree(const IXMLDOMNodePtr& pDom);
 // child element whose name the model knows (others are dropped with their subtrees); text and
 // CDATA children become the node's text.
 void ReadFoDomTree(CQMXMLNode* pElement, const IXMLDOMNodePtr& pDom);
+// Only the attributes, each through CQMXMLNode::SetAttribute.
+void CopyFoAttributes(CQMXMLNode* pElement, const IXMLDOMNodePtr& pDom);
