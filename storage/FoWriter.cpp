@@ -372,6 +372,10 @@ public:
             const CHaiNode* hai = dynamic_cast<const CHaiNode*>(item);
             if (!hai) return;
             const CHaitenAttr& h = hai->m_haiten;
+            // Each mark selects its own item by its position among the data element's score
+            // items: a reader that takes the k-th item at the k-th mark and one that takes
+            // the first item of the select both find it.
+            const int number = CountChildren(data, u"hai") + 1;
             IXMLDOMElementPtr el = AppendElement(data, u"hai");
             Attr(el, u"type", Decimal(h.m_type));
             if (h.m_fence != u"\uFF08") Attr(el, u"fence", h.m_fence);
@@ -379,9 +383,7 @@ public:
             if (h.m_type == 2 || h.m_type == 3) Attr(el, u"p1", Decimal(h.m_p1));
             if (h.m_type == 2) Attr(el, u"p2", Decimal(h.m_p2));
             if (h.m_type >= 1 && h.m_type <= 4) Attr(el, u"p3", Decimal(h.m_p3));
-            // Every mark of the data element selects all of its hai items; the reader takes the
-            // k-th item at the k-th mark, which the document order of the items keeps right.
-            CopyOf(fo, path, u"hai");
+            CopyOf(fo, path, FormatIndexedName(u"hai", number));
             break;
         }
         default:
@@ -428,6 +430,13 @@ private:
             el->appendChild(Doc(el)->createCDATASection(text.GetString()));
         else
             el->appendChild(Doc(el)->createTextNode(text.GetString()));
+    }
+
+    static int CountChildren(const IXMLDOMElementPtr& el, const WCHAR* name) {
+        int n = 0;
+        for (IXMLDOMNodePtr c = el->firstChild(); c; c = c->nextSibling())
+            if (c->nodeName() == name) ++n;
+        return n;
     }
 
     static void CopyOf(const IXMLDOMElementPtr& fo, const CStringW& path, const CStringW& item) {
