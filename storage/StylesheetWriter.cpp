@@ -1,6 +1,7 @@
 // From the sheet and its two element trees to a print file: the save skeleton's header
 // elements, page masters, data half, page sequence, flow and one template per part.
 #include "model/edit/NodeCodes.h"
+#include "model/sheet/EditKimeiran.h"
 #include "model/sheet/EditPrint.h"
 #include "model/sheet/EditSentence.h"
 #include "model/xml/ElementNodes.h"
@@ -141,7 +142,11 @@ void WriteDataHalf(CEditPrint* sheet, const IXMLDOMDocument2Ptr& dom, const IXML
 
 void WritePageSequence(CEditPrint* sheet, const IXMLDOMDocument2Ptr& dom, bool nameField) {
     IXMLDOMNodePtr master = Select(dom, u"//fo:page-sequence-master");
-    for (int p = 1; p <= sheet->m_nPageCount; ++p) {
+    // A sheet not laid out since its load still knows its pages by their name-field marks.
+    int pages = sheet->m_nPageCount;
+    for (int p = pages + 1; p <= SHEET_PAGE_RECORDS; ++p)
+        if (sheet->GetPageNameField(p)) pages = p;
+    for (int p = 1; p <= pages; ++p) {
         IXMLDOMElementPtr ref = NewElement(dom, master, u"fo:single-page-master-reference");
         SetAttr(ref, u"master-reference", sheet->GetPageNameField(p) ? u"KimeiBodyPage" : u"BodyPage");
     }
@@ -274,6 +279,17 @@ BOOL CPrintStorage::SaveXml(CEditPrint* pSheet, const char* path) {
     CWriteContext body, name;
     // The body first: its files are numbered from 1, the name field's follow them.
     BuildElements(pSheet, flow.get(), &body);
-    BuildElements(&pSheet->m_NameTemplate, nameField.get(), &name);
+    if (pSheet->m_NameLayer.GetChildCount() > 0) {
+        // The name field keeps its visibility and its own spacing, as a paragraph does.
+        CEditKimeiran& tmpl = pSheet->m_NameTemplate;
+        tmpl.CopyVisibilityToFoNode(nameField.get());
+        CQMXMLNode* spacing = CreateXMLNode(ELEM_FO_INITIAL_PROPERTY_SET);
+        if (auto* s = dynamic_cast<CFoInitialPropertySetNode*>(spacing)) {
+            s->m_lineSpacing.m_spacing = tmpl.m_LineSpacingAttr.m_spacing;
+            s->m_decoration.m_letterSpacing = tmpl.m_DecorationAttr.m_letterSpacing;
+        }
+        nameField->AppendChild(spacing);
+        BuildElements(&tmpl, nameField.get(), &name);
+    }
     return WritePrintXml(flow.get(), path, nameField.get());
 }

@@ -1,5 +1,5 @@
 // The XSL-FO object writer: exact elements, attribute order, value forms, counters and ids.
-#include "SaveTestUtil.h"
+#include "tests/storage/SaveTestUtil.h"
 
 #include "model/core/Switches.h"
 #include "model/xml/ElementNodes.h"

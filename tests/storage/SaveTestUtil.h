@@ -1,5 +1,5 @@
-// Helpers of the save tests: UTF-8 views of DOM text, a DOM standing in for a print file's
-// data element and template, small sheets built in code, a tiny picture and a scratch folder.
+// Helpers of the save tests: a DOM standing in for a print file's data element and template,
+// small sheets and element trees built in code, a tiny picture, whole files as bytes.
 #pragma once
 
 #include "model/edit/EditChar.h"
@@ -14,6 +14,8 @@
 #include "platform/xml/XmlDom.h"
 #include "storage/PrintStorage.h"
 #include "storage/SaveSupport.h"
+#include "tests/storage/support/SheetDump.h"
+#include "tests/storage/support/TestFiles.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -26,34 +28,7 @@
 
 namespace savetest {
 
-inline std::string Utf8(const std::u16string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        char32_t c = s[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size())
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-        if (c < 0x80) {
-            out += (char)c;
-        } else if (c < 0x800) {
-            out += (char)(0xC0 | (c >> 6));
-            out += (char)(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += (char)(0xE0 | (c >> 12));
-            out += (char)(0x80 | ((c >> 6) & 0x3F));
-            out += (char)(0x80 | (c & 0x3F));
-        } else {
-            out += (char)(0xF0 | (c >> 18));
-            out += (char)(0x80 | ((c >> 12) & 0x3F));
-            out += (char)(0x80 | ((c >> 6) & 0x3F));
-            out += (char)(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-inline std::string Utf8(const CStringW& s) {
-    return Utf8(s.str());
-}
+using sheetdump::Utf8;
 
 // A part's data element and a template's block container in one document, as the stylesheet
 // writer hands them to the FO writer.
@@ -141,33 +116,9 @@ inline CEditGraphic* MakePicture(int width = 1000, int height = 500) {
     return g;
 }
 
-// A fresh folder under the test's scratch place.
-inline std::string ScratchFolder(const std::string& name) {
-    const char* base = std::getenv("QM_TEST_TMP");
-    std::string dir = std::string(base && *base ? base : "/tmp") + "/" + name;
-    std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
-    if (std::system(cmd.c_str()) != 0) return std::string();
-    return dir + "/";
-}
-
 inline std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline bool Exists(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
-}
-
-// Records the messages the storage shows.
-struct MessageLog : IStorageMessageSink {
-    std::vector<std::string> messages;
-    void ShowMessage(const CStringW& text) override { messages.push_back(Utf8(text)); }
-};
 
 } // namespace savetest

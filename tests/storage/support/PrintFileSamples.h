@@ -56,14 +56,22 @@ public:
         std::u16string item = u"<sp";
         if (!text.empty() && text.find_first_not_of(u' ') == std::u16string::npos)
             item += u" xml:space=\"preserve\"";
-        if (text.find_first_of(u"<>") != std::u16string::npos)
-            item += u"><![CDATA[" + text + u"]]></sp>";
-        else
+        if (text.find_first_of(u"<>") != std::u16string::npos) {
+            // A "]]>" in the text closes the section between "]]" and ">".
+            std::u16string cdata = text;
+            for (size_t at = 0; (at = cdata.find(u"]]>", at)) != std::u16string::npos; at += 15)
+                cdata.replace(at, 3, u"]]]]><![CDATA[>");
+            item += u"><![CDATA[" + cdata + u"]]></sp>";
+        } else {
             item += u">" + Escaped(text) + u"</sp>";
+        }
         m_data += item;
-        m_block += u"<fo:inline font-family=\"" + m_face + u"\" font-size=\"" + m_size + u"\"" +
-                   (attrs.empty() ? u"" : u" " + attrs) + u"><xsl:value-of select=\"" + Ref("sp", n) +
-                   u"\"/></fo:inline>";
+        // A face or size among the extra attributes replaces the default one.
+        const bool face = attrs.find(u"font-family=") != std::u16string::npos;
+        const bool size = attrs.find(u"font-size=") != std::u16string::npos;
+        m_block += u"<fo:inline" + (face ? u"" : u" font-family=\"" + m_face + u"\"") +
+                   (size ? u"" : u" font-size=\"" + m_size + u"\"") + (attrs.empty() ? u"" : u" " + attrs) +
+                   u"><xsl:value-of select=\"" + Ref("sp", n) + u"\"/></fo:inline>";
         m_open = true;
         return *this;
     }
