@@ -37,6 +37,10 @@ BOOL CPrintStorage::SaveDocumentForm(CQMXMLNode* pTree, const char* path, BOOL b
                 ShowXmlParseError(m_Storage, u"XML", dom->parseError());
                 throw 0;
             }
+            // The declaration goes out as the frame gives it, quotes and all.
+            IXMLDOMNodePtr decl = dom->firstChild();
+            if (decl && decl->nodeType() == NODE_PROCESSING_INSTRUCTION && decl->nodeName() == u"xml")
+                decl->put_nodeValue(u"version='1.0' encoding='Shift-JIS'");
             dom->setProperty(u"SelectionLanguage", u"XPath");
             dom->setProperty(u"SelectionNamespaces", u"xmlns:fo='http://www.w3.org/1999/XSL/Format'");
             IXMLDOMElementPtr box = dom->selectSingleNode(u"//fo:block-container");
