@@ -50,7 +50,8 @@ public:
     // Score items selected with their position ("hai[2]") instead of by name alone.
     bool m_positionedScores = false;
 
-    // A run of text; extra attributes go on its fo:inline as they stand.
+    // A run of text; extra attributes go on its fo:inline as they stand (a font-size among
+    // them replaces the default size).
     CPartWriter& Text(const std::u16string& text, const std::u16string& attrs = u"") {
         const int n = ++m_count["sp"];
         std::u16string item = u"<sp";
@@ -61,9 +62,10 @@ public:
         else
             item += u">" + Escaped(text) + u"</sp>";
         m_data += item;
-        m_block += u"<fo:inline font-family=\"" + m_face + u"\" font-size=\"" + m_size + u"\"" +
-                   (attrs.empty() ? u"" : u" " + attrs) + u"><xsl:value-of select=\"" + Ref("sp", n) +
-                   u"\"/></fo:inline>";
+        const bool sized = attrs.find(u"font-size=") != std::u16string::npos;
+        m_block += u"<fo:inline font-family=\"" + m_face + u"\"" +
+                   (sized ? u"" : u" font-size=\"" + m_size + u"\"") + (attrs.empty() ? u"" : u" " + attrs) +
+                   u"><xsl:value-of select=\"" + Ref("sp", n) + u"\"/></fo:inline>";
         m_open = true;
         return *this;
     }
@@ -129,13 +131,17 @@ public:
                         const std::u16string& open = u"", const std::u16string& punct = u"",
                         const std::u16string& close = u"") {
         const int n = ++m_count["kan"];
+        // The kana parts are whole texts (blocks in a block); the marks are one inline each.
+        auto kana = [&](const std::u16string& text) {
+            Begin();
+            Text(text, u"font-size=\"5pt\"").EndLine();
+            return u"<fo:block>" + End() + u"</fo:block>";
+        };
+        std::u16string blocks = kana(right);
         Begin();
-        Text(right, u"font-size=\"5pt\"").EndLine();
         Text(open).Text(main).Text(punct, u"baseline-shift=\"super\"").Text(mark, u"baseline-shift=\"sub\"");
         if (!formB) Text(close);
-        EndLine();
-        Text(left, u"font-size=\"5pt\"").EndLine();
-        std::u16string blocks = End();
+        blocks += End() + kana(left);
         m_block += u"<fo:inline-container id=\"" + std::u16string(formB ? u"kanB001" : u"kanA001") + N(n) +
                    u"\">" + blocks + u"</fo:inline-container>";
         m_open = true;
@@ -170,6 +176,13 @@ public:
         content(*this);
         std::u16string blocks = End();
         (m_open ? m_afterBlock : Sink()) += u"<fo:float float=\"" + side + u"\">" + blocks + u"</fo:float>";
+        return *this;
+    }
+
+    // XSL-FO of the caller's own in the current line.
+    CPartWriter& Raw(const std::u16string& fo) {
+        m_block += fo;
+        m_open = true;
         return *this;
     }
 
