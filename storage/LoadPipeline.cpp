@@ -175,6 +175,13 @@ BOOL CPrintStorage::LoadXmlText(CEditPrint* pSheet, const CStringW& text) {
 }
 
 BOOL CPrintStorage::TransformToFo(CEditPrint* pSheet, const IXMLDOMDocument2Ptr& pDom) {
+    if (BuildSheet(pSheet, pDom)) return TRUE;
+    // The owner discards a sheet that failed; until it does, the sheet holds nothing half-read.
+    if (pSheet) EmptySheet(pSheet);
+    return FALSE;
+}
+
+BOOL CPrintStorage::BuildSheet(CEditPrint* pSheet, const IXMLDOMDocument2Ptr& pDom) {
     std::unique_ptr<CQMXMLNode> tree;
     try {
         if (!pSheet || !pDom) return FALSE;
@@ -280,6 +287,20 @@ BOOL CPrintStorage::TransformToFo(CEditPrint* pSheet, const IXMLDOMDocument2Ptr&
     } catch (...) {
     }
     return FALSE;
+}
+
+void CPrintStorage::EmptySheet(CEditPrint* pSheet) {
+    try {
+        pSheet->DeleteAllChildren();
+        pSheet->m_NameLayer.DeleteAllChildren();
+        pSheet->m_NameTemplate.DeleteAllChildren();
+        for (int p = 1; p <= SHEET_PAGE_RECORDS; ++p) pSheet->SetPageNameField(p, 0);
+        pSheet->ClearIdList();
+        pSheet->SetPartIndex(nullptr);
+        pSheet->m_strSearchProgId.Empty();
+        pSheet->m_strSearchInfo.Empty();
+    } catch (...) {
+    }
 }
 
 CQMXMLNode* CreateFoElementTree(const IXMLDOMNodePtr& pDom) {

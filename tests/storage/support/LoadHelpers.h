@@ -36,7 +36,8 @@ struct CLoad {
 
 // A sheet of one big question whose question text is one plain line and whose answer part
 // (the second paragraph) is written by the function.
-inline printsample::CPrintFileBuilder OneAnswerPart(const std::function<void(printsample::CPartWriter&)>& write) {
+inline printsample::CPrintFileBuilder
+OneAnswerPart(const std::function<void(printsample::CPartWriter&)>& write) {
     printsample::CPrintFileBuilder b;
     printsample::CPartWriter q;
     q.Text(u"問").EndLine();
