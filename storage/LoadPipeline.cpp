@@ -50,10 +50,13 @@ std::u16string PathToWide(const char* path) {
     return std::u16string();
 }
 
-IXMLDOMDocument2Ptr NewDom() {
+// The print XML keeps white space as it stands: a search program of nothing but spaces still
+// names one. The XSL-FO is read without it.
+IXMLDOMDocument2Ptr NewDom(bool keepWhiteSpace) {
     IXMLDOMDocument2Ptr dom;
     if (FAILED(dom.CreateInstance(u"Msxml2.DOMDocument.4.0"))) throw _com_error(E_FAIL);
     dom->put_async(VARIANT_FALSE);
+    dom->put_preserveWhiteSpace(keepWhiteSpace ? VARIANT_TRUE : VARIANT_FALSE);
     return dom;
 }
 
@@ -145,7 +148,7 @@ BOOL CPrintStorage::LoadTemplate(CEditPrint* pSheet, BOOL vertical) {
 BOOL CPrintStorage::LoadXml(CEditPrint* pSheet, const char* path) {
     try {
         if (!pSheet || !path) return FALSE;
-        IXMLDOMDocument2Ptr dom = NewDom();
+        IXMLDOMDocument2Ptr dom = NewDom(true);
         if (!dom->load(PathToWide(path).c_str())) {
             m_Storage.ShowMessage(ParseErrorText("XML Parsing Error", dom));
             return FALSE;
@@ -161,7 +164,7 @@ BOOL CPrintStorage::LoadXml(CEditPrint* pSheet, const char* path) {
 BOOL CPrintStorage::LoadXmlText(CEditPrint* pSheet, const CStringW& text) {
     try {
         if (!pSheet) return FALSE;
-        IXMLDOMDocument2Ptr dom = NewDom();
+        IXMLDOMDocument2Ptr dom = NewDom(true);
         if (!dom->loadXML(text.GetString())) {
             m_Storage.ShowMessage(ParseErrorText("XML Parsing Error", dom));
             return FALSE;
@@ -175,6 +178,13 @@ BOOL CPrintStorage::LoadXmlText(CEditPrint* pSheet, const CStringW& text) {
 }
 
 BOOL CPrintStorage::TransformToFo(CEditPrint* pSheet, const IXMLDOMDocument2Ptr& pDom) {
+    if (BuildSheet(pSheet, pDom)) return TRUE;
+    // The owner discards a sheet that failed; until it does, the sheet holds nothing half-read.
+    if (pSheet) EmptySheet(pSheet);
+    return FALSE;
+}
+
+BOOL CPrintStorage::BuildSheet(CEditPrint* pSheet, const IXMLDOMDocument2Ptr& pDom) {
     std::unique_ptr<CQMXMLNode> tree;
     try {
         if (!pSheet || !pDom) return FALSE;
@@ -225,6 +235,7 @@ BOOL CPrintStorage::TransformToFo(CEditPrint* pSheet, const IXMLDOMDocument2Ptr&
             m_Storage.ShowMessage(ParseErrorText("XSLT Error", pDom));
             return FALSE;
         }
+        pDom->put_preserveWhiteSpace(VARIANT_FALSE);
         if (!pDom->loadXML(fo.c_str())) {
             m_Storage.ShowMessage(ParseErrorText("FO Parsing Error", pDom));
             return FALSE;
@@ -238,7 +249,7 @@ BOOL CPrintStorage::TransformToFo(CEditPrint* pSheet, const IXMLDOMDocument2Ptr&
             // A bare fragment: it becomes the text of big question 1 in the FO skeleton.
             CStringW skeleton;
             if (!LoadTemplateText(IDR_XML_FO_SKELETON, &skeleton)) return FALSE;
-            IXMLDOMDocument2Ptr frame = NewDom();
+            IXMLDOMDocument2Ptr frame = NewDom(false);
             if (!frame->loadXML(skeleton.GetString())) {
                 m_Storage.ShowMessage(ParseErrorText("XSL Parsing Error", frame));
                 return FALSE;
@@ -280,6 +291,20 @@ BOOL CPrintStorage::TransformToFo(CEditPrint* pSheet, const IXMLDOMDocument2Ptr&
     } catch (...) {
     }
     return FALSE;
+}
+
+void CPrintStorage::EmptySheet(CEditPrint* pSheet) {
+    try {
+        pSheet->DeleteAllChildren();
+        pSheet->m_NameLayer.DeleteAllChildren();
+        pSheet->m_NameTemplate.DeleteAllChildren();
+        for (int p = 1; p <= SHEET_PAGE_RECORDS; ++p) pSheet->SetPageNameField(p, 0);
+        pSheet->ClearIdList();
+        pSheet->SetPartIndex(nullptr);
+        pSheet->m_strSearchProgId.Empty();
+        pSheet->m_strSearchInfo.Empty();
+    } catch (...) {
+    }
 }
 
 CQMXMLNode* CreateFoElementTree(const IXMLDOMNodePtr& pDom) {

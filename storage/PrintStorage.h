@@ -108,6 +108,9 @@ protected:
     CStorageContext m_Storage;
 
 private:
+    BOOL BuildSheet(CEditPrint* pSheet, const IXMLDOMDocument2Ptr& pDom);
+    // What a failed load had put into the sheet goes again.
+    static void EmptySheet(CEditPrint* pSheet);
     void ReadFoBlockChild(CQMXMLNode* pChild, CEditNode* pTarget);
     void ReadPageSequenceMaster(CQMXMLNode* pElement, CEditPrint* pSheet);
     void ReadNameFieldContent(CQMXMLNode* pElement, CEditPrint* pSheet);

@@ -50,7 +50,8 @@ public:
     // Score items selected with their position ("hai[2]") instead of by name alone.
     bool m_positionedScores = false;
 
-    // A run of text; extra attributes go on its fo:inline as they stand.
+    // A run of text; extra attributes go on its fo:inline as they stand (a font-family or
+    // font-size among them replaces the default one).
     CPartWriter& Text(const std::u16string& text, const std::u16string& attrs = u"") {
         const int n = ++m_count["sp"];
         std::u16string item = u"<sp";
@@ -137,13 +138,17 @@ public:
                         const std::u16string& open = u"", const std::u16string& punct = u"",
                         const std::u16string& close = u"") {
         const int n = ++m_count["kan"];
+        // The kana parts are whole texts (blocks in a block); the marks are one inline each.
+        auto kana = [&](const std::u16string& text) {
+            Begin();
+            Text(text, u"font-size=\"5pt\"").EndLine();
+            return u"<fo:block>" + End() + u"</fo:block>";
+        };
+        std::u16string blocks = kana(right);
         Begin();
-        Text(right, u"font-size=\"5pt\"").EndLine();
         Text(open).Text(main).Text(punct, u"baseline-shift=\"super\"").Text(mark, u"baseline-shift=\"sub\"");
         if (!formB) Text(close);
-        EndLine();
-        Text(left, u"font-size=\"5pt\"").EndLine();
-        std::u16string blocks = End();
+        blocks += End() + kana(left);
         m_block += u"<fo:inline-container id=\"" + std::u16string(formB ? u"kanB001" : u"kanA001") + N(n) +
                    u"\">" + blocks + u"</fo:inline-container>";
         m_open = true;
@@ -178,6 +183,13 @@ public:
         content(*this);
         std::u16string blocks = End();
         (m_open ? m_afterBlock : Sink()) += u"<fo:float float=\"" + side + u"\">" + blocks + u"</fo:float>";
+        return *this;
+    }
+
+    // XSL-FO of the caller's own in the current line.
+    CPartWriter& Raw(const std::u16string& fo) {
+        m_block += fo;
+        m_open = true;
         return *this;
     }
 
@@ -465,5 +477,85 @@ private:
     std::u16string m_name, m_nameData;
     bool m_hasName = false;
 };
+
+// A sheet of `pages` pages, each one big question with two small questions and a page break
+// after it: Japanese text mixed with Latin and digits, formulas, furigana, a table, score
+// marks, an in-text answer, a numbered underline, a kanbun block and one picture per page;
+// page 1 also has the name field and a text box. Pictures are linked as the search names
+// them ("<page>-1-01.bmp"); the caller writes those files (see `Pictures`).
+struct CSampleSheet {
+    CPrintFileBuilder builder;
+    std::vector<std::string> pictures;
+};
+
+inline CSampleSheet SampleSheet(int pages, Style style = Style::Editor) {
+    CSampleSheet sample{CPrintFileBuilder(style), {}};
+    CPrintFileBuilder& b = sample.builder;
+    b.m_program = u"Ulmarc";
+    b.m_info = u"[0]1,2\r\n[1]3,4\r\n[4]1";
+    b.m_pages = pages;
+    b.m_namePages = {1};
+    CPartWriter name;
+    name.Text(u"　年　組　番　氏名").EndLine();
+    b.NameField(name);
+    for (int page = 1; page <= pages; ++page) {
+        const std::u16string n = N(page);
+        std::string picture = std::to_string(page) + "-1-01.bmp";
+        sample.pictures.push_back(picture);
+
+        CPartWriter text;
+        text.BigNumber()
+            .Text(u"次の式を計算しなさい。ただし、x＝" + n + u" とする。")
+            .Score(1, 0, 0, 10, true);
+        text.EndLine();
+        text.Formula(u"<mfrac><mrow><mi>x</mi><mo>+</mo><mn>" + n +
+                     u"</mn></mrow><msup><mi>x</mi><mn>2</mn></msup></mfrac>");
+        text.Text(u"の値を求め、").Ruby(u"計算", u"けいさん").Text(u"の過程も書きなさい。").EndLine();
+        text.Picture(U(picture.c_str()), u"40mm", u"30mm").EndLine();
+        text.Table(2, 3, [&](CPartWriter& c, int r, int k) {
+            c.Text(r == 0 ? std::u16string(k == 0   ? u"x"
+                                           : k == 1 ? u"y"
+                                                    : u"合計")
+                          : N(page * 10 + k))
+                .EndLine();
+        });
+        text.EndLine();
+        text.Text(u"下の表を使って考えてもよい。Use the table if you like.").EndLine();
+        b.Part(page, 0, 1, text);
+
+        for (int small = 1; small <= 2; ++small) {
+            CPartWriter q;
+            q.SmallNumber()
+                .Text(u"（" + N(small) + u"）次の")
+                .Underline([](CPartWriter& k) { k.Text(u"下線部"); }, u"bango-type=\"maru\"");
+            q.Text(u"を読み、").Answer([&](CPartWriter& a) { a.Text(u"答え" + n); }).Text(u"を書きなさい。");
+            q.Score(1, 0, 0, 5, true).EndLine();
+            if (small == 1)
+                q.Kanbun(false, u"学", u"ビテ", u"", u"レ", u"", u"。", u"").Text(u"而時習之").EndLine();
+            else
+                q.Formula(u"<msqrt><mn>" + n + u"</mn></msqrt><mo>=</mo><mi>a</mi>").EndLine();
+            b.Part(page, small, 1, q);
+            CPartWriter answer;
+            answer.Text(u"答　" + N(page + small)).EndLine();
+            b.Part(page, small, 3, answer, u"visibility=\"collapse\"");
+            b.m_ids.push_back({{1, page, small, 0, 0, 0}, 2000 + page, small, 0});
+        }
+        CPartWriter answer, explanation;
+        answer.Text(u"答え　").Formula(u"<mn>" + n + u"</mn><mo>/</mo><mn>3</mn>").EndLine();
+        b.Part(page, 0, 3, answer, u"visibility=\"collapse\"");
+        for (int line = 0; line < 4; ++line)
+            explanation.Text(u"解説：分母と分子をそれぞれ計算してから約分する。Step " + N(line + 1) + u".")
+                .EndLine();
+        b.Part(page, 0, 4, explanation, u"visibility=\"collapse\"");
+        b.m_ids.insert(b.m_ids.end() - 2, {{1, page, 0, 0, 0, 0}, 2000 + page, 0, 0});
+        if (page == 1) {
+            CPartWriter box;
+            box.Text(u"注意：計算機は使わないこと。").EndLine();
+            b.TextBox(box);
+        }
+        if (page < pages) b.PageBreak();
+    }
+    return sample;
+}
 
 } // namespace printsample

@@ -60,9 +60,10 @@ inline std::string Num(const char* name, long v) {
 inline std::string NumIf(const char* name, long v, long def = 0) {
     return v == def ? std::string() : Num(name, v);
 }
-inline std::string Hex(const char* name, unsigned long v) {
+// A COLORREF as "#rrggbb".
+inline std::string Color(const char* name, unsigned long v) {
     char buf[64];
-    snprintf(buf, sizeof buf, " %s=#%06lx", name, v);
+    snprintf(buf, sizeof buf, " %s=#%02lx%02lx%02lx", name, v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
     return buf;
 }
 
@@ -77,9 +78,9 @@ inline std::string Format(CEditNode* n) {
     const LOGFONTA& lf = n->m_Layout.lf;
     std::string s = " face=" + Utf8(lf.lfFaceName) + Num("h", lf.lfHeight);
     s += NumIf("weight", lf.lfWeight, 400) + NumIf("italic", lf.lfItalic);
-    if (n->m_ColorAttr.m_color) s += Hex("color", n->m_ColorAttr.m_color);
+    if (n->m_ColorAttr.m_color) s += Color("color", n->m_ColorAttr.m_color);
     const CShadingBorderAttr& sb = n->m_ShadingAttr;
-    if (sb.m_shadingColor != 0xFFFFFF && sb.m_shadingColor != 0) s += Hex("shade", sb.m_shadingColor);
+    if (sb.m_shadingColor != 0xFFFFFF && sb.m_shadingColor != 0) s += Color("shade", sb.m_shadingColor);
     s += NumIf("hatch", sb.m_shadingPattern) + NumIf("before", sb.m_beforeKind) +
          NumIf("after", sb.m_afterKind);
     if (sb.m_borderKind) s += Num("border", sb.m_borderKind) + Num("borderw", sb.m_borderWidth);
@@ -91,6 +92,18 @@ inline std::string Format(CEditNode* n) {
     const CBangoAttr& b = n->m_BangoAttr;
     if (b.m_type)
         s += Num("bango", b.m_type) + NumIf("force", b.m_fixedNumber, -1) + " bangotext=" + Quoted(b.m_text);
+    return s;
+}
+
+// Shading, borders and the serial label of a container.
+inline std::string Decoration(CEditNode* n) {
+    const CShadingBorderAttr& sb = n->m_ShadingAttr;
+    std::string s = NumIf("hatch", sb.m_shadingPattern);
+    if (sb.m_beforeKind) s += Num("before", sb.m_beforeKind) + Num("beforew", sb.m_beforeWidth);
+    if (sb.m_afterKind) s += Num("after", sb.m_afterKind) + Num("afterw", sb.m_afterWidth);
+    if (sb.m_shadingColor != 0xFFFFFF && sb.m_shadingColor != 0) s += Color("shade", sb.m_shadingColor);
+    if (sb.m_borderKind) s += Num("border", sb.m_borderKind) + Num("borderw", sb.m_borderWidth);
+    if (n->m_BangoAttr.m_type) s += Num("bango", n->m_BangoAttr.m_type);
     return s;
 }
 
@@ -122,13 +135,13 @@ inline std::string NodeLine(CEditNode* n) {
         if (cr->GetText().GetLength()) s += " text=" + Quoted(cr->GetText());
         return s + Format(n);
     }
-    if (auto* kan = dynamic_cast<CEditKan*>(n)) return s + Num("mode", kan->m_nFrameMode) + Format(n);
+    if (auto* kan = dynamic_cast<CEditKan*>(n)) return s + Num("mode", kan->m_nFrameMode) + Decoration(n);
+    if (type == NodeCode::EditRuby) return s + Decoration(n);
     if (auto* c = dynamic_cast<CEditChar*>(n)) return s + " " + Quoted(c->GetText()) + Format(n);
     if (auto* f = dynamic_cast<CEditFloat*>(n)) return s + Num("side", f->GetWrapSide());
     if (auto* t = dynamic_cast<CEditTable*>(n))
-        return s + Num("rows", t->m_nRows) + Num("cols", t->m_nColumns) +
-               Num("border", t->m_ShadingAttr.m_borderKind);
-    if (type == NodeCode::EditCell) return s + Num("border", n->m_ShadingAttr.m_borderKind);
+        return s + Num("rows", t->m_nRows) + Num("cols", t->m_nColumns) + Decoration(n);
+    if (type == NodeCode::EditCell) return s + Decoration(n);
     if (auto* k = dynamic_cast<CEditOkurigana*>(n)) return s + Num("side", k->m_nSide);
     if (auto* g = dynamic_cast<CEditGraphic*>(n))
         return s + Num("px", g->m_nPixelWidth) + Num("py", g->m_nPixelHeight) + Num("w", g->m_Layout.nWidth) +

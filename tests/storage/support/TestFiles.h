@@ -4,6 +4,7 @@
 #pragma once
 
 #include "storage/StorageContext.h"
+#include "tests/storage/support/PrintFileSamples.h"
 #include "tests/storage/support/SheetDump.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,10 @@ namespace storagetest {
 // An empty folder for the running test, ending in "/".
 inline std::string FreshFolder() {
     const char* base = std::getenv("QM_TEST_TMP");
-    std::filesystem::path root = base && *base ? base : std::filesystem::temp_directory_path() / "qm_storage";
+    // Outside CTest: a folder of this process's own.
+    std::filesystem::path root =
+        base && *base ? std::filesystem::path(base)
+                      : std::filesystem::temp_directory_path() / ("qm_storage_" + std::to_string(getpid()));
     const testing::TestInfo* t = testing::UnitTest::GetInstance()->current_test_info();
     std::string name = t ? std::string(t->test_suite_name()) + "." + t->name() : "test";
     for (char& c : name)
@@ -65,6 +70,14 @@ inline void WriteBmp(const std::string& path, int w, int h) {
     put(34, (unsigned)(stride * h), 4);
     b.append((size_t)stride * h, '\x80');
     WriteBytes(path, b);
+}
+
+// The sample's print file and its pictures in the folder; returns the print file's path.
+inline std::string WriteSample(const std::string& folder, const printsample::CSampleSheet& sample,
+                               const char* name = "sample.qmp") {
+    for (const std::string& p : sample.pictures) WriteBmp(folder + p, 8, 6);
+    WriteUtf16File(folder + name, sample.builder.Build());
+    return folder + name;
 }
 
 inline bool Exists(const std::string& path) {
