@@ -207,7 +207,9 @@ TEST(Save, FailuresLeaveTheFileAsItWas) {
             EXPECT_TRUE(s.sink.m_messages.empty());
         } else {
             ASSERT_EQ(s.sink.m_messages.size(), 1u);
-            if (c.message[0] != '?') EXPECT_EQ(s.sink.m_messages[0].rfind(c.message, 0), 0u);
+            if (c.message[0] != '?') {
+                EXPECT_EQ(s.sink.m_messages[0].rfind(c.message, 0), 0u);
+            }
         }
         EXPECT_TRUE(sheet->m_WrittenFiles.empty());
     }
