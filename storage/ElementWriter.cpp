@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -224,7 +225,11 @@ void CPrintStorage::WriteLinkedObject(CEditObject* pObject, CQMXMLNode* pBlock) 
         char text[512] = "";
         e->GetErrorMessage(text, sizeof text);
         e->Delete();
-        message = AnsiToWide(text);
+        // The file error names the file the user knows, not its temporary name.
+        std::string shown = text;
+        const size_t at = shown.find(temp.str());
+        if (at != std::string::npos) shown.replace(at, temp.str().size(), path.str());
+        message = AnsiToWide(shown.c_str());
     } catch (...) {
     }
     if (message.IsEmpty())

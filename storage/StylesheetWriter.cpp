@@ -271,6 +271,7 @@ BOOL CPrintStorage::WritePrintXml(CQMXMLNode* pFlow, const char* path, CQMXMLNod
 BOOL CPrintStorage::SaveXml(CEditPrint* pSheet, const char* path) {
     if (QMIsNullNode(pSheet) || !path || !*path) return FALSE;
     m_Storage.m_pSheet = pSheet;
+    m_Storage.SetPath(path);
     pSheet->SetFilePath(path);
     pSheet->ClearWrittenFiles();
     std::unique_ptr<CQMXMLNode> flow(CreateXMLNode(ELEM_FO_FLOW));

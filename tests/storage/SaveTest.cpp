@@ -179,7 +179,7 @@ TEST(Save, FailuresLeaveTheFileAsItWas) {
              o->AttachItem(new CBytesItem);
              static_cast<CEditNode*>(sheet->GetEditChild(0))->InsertChild(0, o);
          },
-         "?"},
+         "/test-01.bin: "},
         {"sheet without a big question",
          [](CEditPrint* sheet, const std::string&) {
              for (int i = 0; i < sheet->GetChildCount(); ++i)
@@ -207,9 +207,11 @@ TEST(Save, FailuresLeaveTheFileAsItWas) {
             EXPECT_TRUE(s.sink.m_messages.empty());
         } else {
             ASSERT_EQ(s.sink.m_messages.size(), 1u);
-            if (c.message[0] != '?') {
-                EXPECT_EQ(s.sink.m_messages[0].rfind(c.message, 0), 0u);
-            }
+            const std::string& shown = s.sink.m_messages[0];
+            if (c.message[0] == '/')
+                EXPECT_NE(shown.find(dir.substr(0, dir.size() - 1) + c.message), std::string::npos) << shown;
+            else
+                EXPECT_EQ(shown.rfind(c.message, 0), 0u) << shown;
         }
         EXPECT_TRUE(sheet->m_WrittenFiles.empty());
     }
