@@ -1,0 +1,350 @@
+// From print XML to the sheet: the DOM, the header elements, the stylesheet and its
+// transformation, the FO element tree, and the completion of the sheet after the FO reader.
+#include "model/core/Switches.h"
+#include "model/edit/EditChar.h"
+#include "model/sheet/EditHaiten.h"
+#include "model/sheet/EditPrint.h"
+#include "model/xml/ElementNodes.h"
+#include "platform/win/CodePage.h"
+#include "storage/PrintStorage.h"
+#include "storage/QuestionIdText.h"
+#include "storage/TemplateResources.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace {
+
+const char16_t kXslNamespace[] = u"xmlns:xsl='http://www.w3.org/1999/XSL/Transform'";
+const char16_t kXslFoNamespaces[] =
+    u"xmlns:xsl='http://www.w3.org/1999/XSL/Transform' xmlns:fo='http://www.w3.org/1999/XSL/Format'";
+const char16_t kFoNamespace[] = u"xmlns:fo='http://www.w3.org/1999/XSL/Format'";
+
+CStringW Wide(const std::u16string& s) {
+    return CStringW(s.data(), (int)s.size());
+}
+
+// "<what>: Code=0x%x Source=Line:%ld; Char:%ld Error Description=%s" of a DOM's parse error.
+CStringW ParseErrorText(const char* what, const IXMLDOMDocument2Ptr& pDom) {
+    IXMLDOMParseErrorPtr e = pDom->parseError();
+    char head[160];
+    snprintf(head, sizeof head, "%s: Code=0x%x Source=Line:%ld; Char:%ld Error Description=", what,
+             (unsigned)e->errorCode(), (long)e->line(), (long)e->linepos());
+    CStringW text(head);
+    text += Wide(e->reason()).GetString();
+    return text;
+}
+
+// Paths are the system's own bytes; the DOM takes them as UTF-16.
+std::u16string PathToWide(const char* path) {
+    if (!path || !*path) return std::u16string();
+    for (UINT cp : {(UINT)CP_UTF8, (UINT)CP_932}) {
+        int n = MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
+        if (n <= 0) continue;
+        std::u16string w((size_t)n, u'\0');
+        MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, path, -1, (LPWSTR)w.data(), n);
+        w.resize((size_t)n - 1);
+        return w;
+    }
+    return std::u16string();
+}
+
+// The print XML keeps white space as it stands: a search program of nothing but spaces still
+// names one. The XSL-FO is read without it.
+IXMLDOMDocument2Ptr NewDom(bool keepWhiteSpace) {
+    IXMLDOMDocument2Ptr dom;
+    if (FAILED(dom.CreateInstance(u"Msxml2.DOMDocument.4.0"))) throw _com_error(E_FAIL);
+    dom->put_async(VARIANT_FALSE);
+    dom->put_preserveWhiteSpace(keepWhiteSpace ? VARIANT_TRUE : VARIANT_FALSE);
+    return dom;
+}
+
+// The text of the first node the path finds, without U+0020, CR and LF; *pFound tells whether
+// the node's text was not empty before.
+CStringW HeaderText(const IXMLDOMDocument2Ptr& pDom, const char16_t* xpath, bool* pFound) {
+    IXMLDOMNodePtr node = pDom->selectSingleNode(xpath);
+    std::u16string text = node ? node->text() : std::u16string();
+    if (pFound) *pFound = !text.empty();
+    std::u16string kept;
+    kept.reserve(text.size());
+    for (char16_t c : text)
+        if (c != u' ' && c != u'\r' && c != u'\n') kept += c;
+    return Wide(kept);
+}
+
+int LayoutModeOf(const IXMLDOMElementPtr& pRoot) {
+    std::optional<std::u16string> v = pRoot->getAttribute(u"field-sequence");
+    if (v && v->size() == 1 && (*v)[0] >= u'1' && (*v)[0] <= u'4') return (*v)[0] - u'0';
+    return 0;
+}
+
+// A transformation that produced nothing but an XML declaration produced nothing.
+bool IsEmptyOutput(const std::u16string& text) {
+    size_t i = 0;
+    if (text.compare(0, 5, u"<?xml") == 0) {
+        size_t end = text.find(u"?>");
+        i = end == std::u16string::npos ? text.size() : end + 2;
+    }
+    for (; i < text.size(); ++i)
+        if (text[i] != u' ' && text[i] != u'\t' && text[i] != u'\r' && text[i] != u'\n') return false;
+    return true;
+}
+
+// The file's page geometry turned into the sheet's: the file stores a vertical sheet's page
+// a quarter turn round.
+void RotateVerticalGeometry(CEditPrint* pSheet) {
+    SIZE size = pSheet->GetPageSize(nullptr);
+    pSheet->SetPageSize(SIZE{size.cy, size.cx});
+    RECT f;
+    pSheet->GetMargins(&f);
+    pSheet->SetMargins(RECT{f.bottom, f.left, f.top, f.right});
+}
+
+// Gives the paragraph a score mark when it has none (hidden, no caret stop, before its first
+// line break) and the mark a copy of the paragraph's score record.
+void CompleteScoreMark(CEditSentence* pPart) {
+    if (!pPart) return;
+    CEditHaiten* mark = static_cast<CEditHaiten*>(pPart->FindDescendant((int)NodeCode::EditHaiten));
+    if (!mark) {
+        std::unique_ptr<CEditHaiten> made(new CEditHaiten);
+        made->m_Layout.nHidden = 2;
+        made->m_Layout.bCaretStop = 0;
+        if (CEditNode* brk = pPart->GetFirstLineBreak())
+            pPart->InsertChild(brk->GetIndexInParent(), made.get());
+        else
+            pPart->AppendChild(made.get());
+        mark = made.release();
+    }
+    mark->m_Haiten.Copy(pPart->m_Haiten);
+}
+
+void CompleteScoreMarks(CEditPrint* pSheet) {
+    const int bigCount = pSheet->CountBigQuestions();
+    for (int b = 1; b <= bigCount; ++b) {
+        CompleteScoreMark(pSheet->FindBigQuestionPart(b, 0));
+        const int smallCount = pSheet->CountSmallQuestions(b);
+        for (int s = 1; s <= smallCount; ++s) {
+            CEditSentence* part = pSheet->FindSmallQuestionPart(b, s, 0);
+            if (!part) continue;
+            if (part->m_Haiten.m_type != 4) part->m_Haiten.m_visibility = 0;
+            CompleteScoreMark(part);
+        }
+    }
+}
+
+} // namespace
+
+BOOL CPrintStorage::LoadTemplateText(int id, CStringW* pText) {
+    return LoadXmlResource(id, pText);
+}
+
+BOOL CPrintStorage::LoadTemplate(CEditPrint* pSheet, BOOL vertical) {
+    CStringW text;
+    if (!LoadTemplateText(vertical ? IDR_XML_NEW_SHEET_VERTICAL : IDR_XML_NEW_SHEET, &text)) return FALSE;
+    return LoadXmlText(pSheet, text);
+}
+
+BOOL CPrintStorage::LoadXml(CEditPrint* pSheet, const char* path) {
+    try {
+        if (!pSheet || !path) return FALSE;
+        IXMLDOMDocument2Ptr dom = NewDom(true);
+        if (!dom->load(PathToWide(path).c_str())) {
+            m_Storage.ShowMessage(ParseErrorText("XML Parsing Error", dom));
+            return FALSE;
+        }
+        pSheet->SetFilePath(path);
+        m_Storage.SetPath(path);
+        return TransformToFo(pSheet, dom);
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+BOOL CPrintStorage::LoadXmlText(CEditPrint* pSheet, const CStringW& text) {
+    try {
+        if (!pSheet) return FALSE;
+        IXMLDOMDocument2Ptr dom = NewDom(true);
+        if (!dom->loadXML(text.GetString())) {
+            m_Storage.ShowMessage(ParseErrorText("XML Parsing Error", dom));
+            return FALSE;
+        }
+        pSheet->SetFilePath(m_Storage.m_strPath);
+        m_Storage.SetPath(m_Storage.m_strPath);
+        return TransformToFo(pSheet, dom);
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+BOOL CPrintStorage::TransformToFo(CEditPrint* pSheet, const IXMLDOMDocument2Ptr& pDom) {
+    if (BuildSheet(pSheet, pDom)) return TRUE;
+    // The owner discards a sheet that failed; until it does, the sheet holds nothing half-read.
+    if (pSheet) EmptySheet(pSheet);
+    return FALSE;
+}
+
+BOOL CPrintStorage::BuildSheet(CEditPrint* pSheet, const IXMLDOMDocument2Ptr& pDom) {
+    std::unique_ptr<CQMXMLNode> tree;
+    try {
+        if (!pSheet || !pDom) return FALSE;
+        m_Storage.m_pSheet = pSheet;
+        IXMLDOMElementPtr root = pDom->documentElement();
+        if (!root) return FALSE;
+        const int layoutMode = LayoutModeOf(root);
+        pDom->setProperty(u"SelectionLanguage", u"XPath");
+
+        bool named = false;
+        pSheet->m_strSearchProgId = HeaderText(pDom, u"//SearchProgID", &named);
+        m_Storage.m_bReSearch = named ? 1 : 0;
+        pSheet->m_strSearchInfo = HeaderText(pDom, u"//SearchInfo", nullptr);
+
+        pSheet->ClearIdList();
+        if (IXMLDOMNodePtr v2 = pDom->selectSingleNode(u"//MondaiID2")) {
+            pSheet->m_nIdListForm = 2;
+            ParseQuestionIdsV2(Wide(v2->text()), pSheet->m_IdList);
+        } else {
+            pSheet->m_nIdListForm = 1;
+            IXMLDOMNodePtr v1 = pDom->selectSingleNode(u"//MondaiID");
+            ParseQuestionIdsV1(v1 ? Wide(v1->text()) : CStringW(), pSheet->m_IdList);
+        }
+
+        pDom->setProperty(u"SelectionNamespaces", kXslNamespace);
+        IXMLDOMNodePtr style = pDom->selectSingleNode(u"//xsl:stylesheet");
+        if (!style) return FALSE;
+        pDom->setProperty(u"SelectionNamespaces", kXslFoNamespaces);
+        if (IXMLDOMNodePtr flow = style->selectSingleNode(u".//fo:flow")) {
+            CQMXMLNode* list = CreateFoElementTree(flow);
+            if (!list) return FALSE;
+            pSheet->SetPartIndex(list);
+        } else {
+            // A stylesheet without a page layout.
+            IXMLDOMNodePtr first = style->selectSingleNode(u"xsl:template");
+            if (!first) return FALSE;
+            std::unique_ptr<CQMXMLNode> list(new CFoFlowNode);
+            CQMXMLNode* entry = new CXslApplyTemplatesNode;
+            list->AppendChild(entry);
+            CopyFoAttributes(entry, first);
+            pSheet->SetPartIndex(list.release());
+        }
+
+        if (!root->removeChild(style)) return FALSE;
+        std::u16string fo = pDom->transformNode(style);
+        if (IsEmptyOutput(fo)) {
+            m_Storage.ShowMessage(CStringW(u"XSLTでのエラー"));
+            m_Storage.ShowMessage(ParseErrorText("XSLT Error", pDom));
+            return FALSE;
+        }
+        pDom->put_preserveWhiteSpace(VARIANT_FALSE);
+        if (!pDom->loadXML(fo.c_str())) {
+            m_Storage.ShowMessage(ParseErrorText("FO Parsing Error", pDom));
+            return FALSE;
+        }
+        fo = std::u16string();
+
+        IXMLDOMElementPtr foRoot = pDom->documentElement();
+        if (foRoot && foRoot->nodeName() == u"fo:root") {
+            tree.reset(CreateFoElementTree(foRoot));
+        } else {
+            // A bare fragment: it becomes the text of big question 1 in the FO skeleton.
+            CStringW skeleton;
+            if (!LoadTemplateText(IDR_XML_FO_SKELETON, &skeleton)) return FALSE;
+            IXMLDOMDocument2Ptr frame = NewDom(false);
+            if (!frame->loadXML(skeleton.GetString())) {
+                m_Storage.ShowMessage(ParseErrorText("XSL Parsing Error", frame));
+                return FALSE;
+            }
+            frame->setProperty(u"SelectionLanguage", u"XPath");
+            frame->setProperty(u"SelectionNamespaces", kFoNamespace);
+            IXMLDOMNodePtr frameFlow = frame->selectSingleNode(u"//fo:flow");
+            if (!frameFlow) return FALSE;
+            if (foRoot) frameFlow->appendChild(foRoot);
+            tree.reset(CreateFoElementTree(frame->documentElement()));
+            CQMXMLNode* list = new CFoFlowNode;
+            pSheet->SetPartIndex(list);
+            auto* entry = new CXslApplyTemplatesNode;
+            entry->m_strSelect = u"/print/dmon[1]/mon/dai";
+            list->AppendChild(entry);
+        }
+        if (!tree) return FALSE;
+
+        pDom->setProperty(u"SelectionNamespaces", kFoNamespace);
+        IXMLDOMElementPtr master = pDom->selectSingleNode(u"//fo:simple-page-master");
+        std::optional<std::u16string> mode = master ? master->getAttribute(u"writing-mode") : std::nullopt;
+        pSheet->m_Layout.nVertical = mode && *mode == u"tb-rl" ? 1 : 0;
+        SheetIsVertical = pSheet->m_Layout.nVertical;
+        m_Storage.m_bSheetIsVertical = SheetIsVertical;
+
+        pSheet->m_NameTemplate.BuildDefaultContent();
+
+        if (tree->GetType() != ELEM_FO_ROOT) return FALSE;
+        ReadFoNode(tree.get(), pSheet);
+        tree.reset();
+
+        if (pSheet->m_Layout.nVertical) RotateVerticalGeometry(pSheet);
+        pSheet->m_nLayoutMode = layoutMode;
+        if (!pSheet->ApplyPartPathList() || !pSheet->ApplyQuestionIdList()) return FALSE;
+        CompleteScoreMarks(pSheet);
+        return TRUE;
+    } catch (CException* e) {
+        e->Delete();
+    } catch (...) {
+    }
+    return FALSE;
+}
+
+void CPrintStorage::EmptySheet(CEditPrint* pSheet) {
+    try {
+        pSheet->DeleteAllChildren();
+        pSheet->m_NameLayer.DeleteAllChildren();
+        pSheet->m_NameTemplate.DeleteAllChildren();
+        for (int p = 1; p <= SHEET_PAGE_RECORDS; ++p) pSheet->SetPageNameField(p, 0);
+        pSheet->ClearIdList();
+        pSheet->SetPartIndex(nullptr);
+        pSheet->m_strSearchProgId.Empty();
+        pSheet->m_strSearchInfo.Empty();
+    } catch (...) {
+    }
+}
+
+CQMXMLNode* CreateFoElementTree(const IXMLDOMNodePtr& pDom) {
+    try {
+        if (!pDom) return nullptr;
+        const int code = ElementCodeFromName(pDom->nodeName().c_str());
+        if (!(code & ELEM_CLASS_XSL)) return nullptr;
+        std::unique_ptr<CQMXMLNode> node(CreateXMLNode(code));
+        if (!node) return nullptr;
+        ReadFoDomTree(node.get(), pDom);
+        return node.release();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void CopyFoAttributes(CQMXMLNode* pElement, const IXMLDOMNodePtr& pDom) {
+    if (!pElement || !pDom) return;
+    if (IXMLDOMNamedNodeMapPtr attrs = pDom->attributes()) {
+        for (LONG i = 0, n = attrs->length(); i < n; ++i) {
+            IXMLDOMNodePtr a = attrs->item(i);
+            if (a && a->nodeType() == NODE_ATTRIBUTE)
+                CQMXMLNode::SetAttribute(pElement, Wide(a->nodeName()), Wide(a->nodeValue()));
+        }
+    }
+}
+
+void ReadFoDomTree(CQMXMLNode* pElement, const IXMLDOMNodePtr& pDom) {
+    if (!pElement || !pDom) return;
+    CopyFoAttributes(pElement, pDom);
+    for (IXMLDOMNodePtr c = pDom->firstChild(); c; c = c->nextSibling()) {
+        const DOMNodeType type = c->nodeType();
+        if (type == NODE_ELEMENT) {
+            std::unique_ptr<CQMXMLNode> child(CreateXMLNode(ElementCodeFromName(c->nodeName().c_str())));
+            if (!child) continue;
+            CQMXMLNode* p = child.release();
+            pElement->AppendChild(p);
+            ReadFoDomTree(p, c);
+        } else if (type == NODE_TEXT || type == NODE_CDATA_SECTION) {
+            pElement->SetText(Wide(c->nodeValue()));
+        }
+    }
+}

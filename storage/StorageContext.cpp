@@ -1,0 +1,33 @@
+#include "storage/StorageContext.h"
+
+#include <cstdio>
+#include <cstring>
+
+void CStorageContext::SetPath(const char* path) {
+    m_strPath = path ? path : "";
+    const int slash = m_strPath.FindOneOf("/\\") < 0 ? -1 : (int)m_strPath.str().find_last_of("/\\");
+    m_strFolder = slash < 0 ? CString() : m_strPath.Left(slash + 1);
+}
+
+void CStorageContext::ShowMessage(const CStringW& text) {
+    if (m_pMessages) m_pMessages->ShowMessage(text);
+}
+
+CEditObjectItem* CStorageContext::CreateObjectItem() {
+    return m_CreateItem ? m_CreateItem() : nullptr;
+}
+
+void CStorageContext::RecordLoadedFile(const char* path) {
+    if (path && *path) m_LoadedFiles.push_back(CString(path));
+}
+
+void CStorageContext::DeleteLoadedFiles() {
+    for (const CString& f : m_LoadedFiles) std::remove(f);
+    m_LoadedFiles.clear();
+}
+
+BOOL IsPlainLinkedFileName(const char* name) {
+    if (!name || !*name) return FALSE;
+    if (std::strpbrk(name, "/\\:")) return FALSE;
+    return std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
+}
