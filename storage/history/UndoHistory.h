@@ -38,7 +38,8 @@ public:
     // Remembers a detached node, once however often it is named.
     void AddRemovedNode(CQMXMLNode* pNode);
     // Frees the removed nodes that are no longer in the sheet (the root's tree or, for a sheet
-    // root, its floating layer); a removed node inside another removed node goes with it.
+    // root, its floating layer and its name-field template); a removed node inside another
+    // removed node goes with it.
     void PurgeRemovedNodes(CQMXMLNode* pSheetRoot);
 
     int GetPosition() const { return m_nPosition; }
