@@ -150,3 +150,41 @@ inline std::vector<std::string> FilesIn(const std::string& folder) {
 }
 
 } // namespace doctest
+
+namespace doctest {
+
+// A document holding the sample sheet of the given pages (with its pictures), opened from a
+// plain print file that is gone again.
+class CSampleDocTest : public ::testing::Test {
+protected:
+    explicit CSampleDocTest(int pages = 1) : m_pages(pages) {}
+    void SetUp() override {
+        const std::string in = folder + "in/";
+        std::filesystem::create_directories(in);
+        const std::string path = storagetest::WriteSample(in, printsample::SampleSheet(m_pages));
+        ASSERT_TRUE(doc.OnOpenDocument(path.c_str())) << doc.LastMessage();
+        std::filesystem::remove_all(in);
+        sheet = doc.GetEditPrint();
+        doc.m_hints.clear();
+    }
+
+    int m_pages;
+    std::string folder = storagetest::FreshFolder();
+    CTestDoc doc{folder};
+    CEditPrint* sheet = nullptr;
+};
+
+// A document holding a new sheet.
+class CNewDocTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(doc.OnNewDocument());
+        sheet = doc.GetEditPrint();
+        doc.m_hints.clear();
+    }
+    std::string folder = storagetest::FreshFolder();
+    CTestDoc doc{folder};
+    CEditPrint* sheet = nullptr;
+};
+
+} // namespace doctest
