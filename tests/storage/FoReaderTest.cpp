@@ -211,3 +211,36 @@ CEditCR align=0 spacing=71 face=ＭＳ Ｐ明朝 h=-371
         EXPECT_EQ(storagetest::DumpChildren(load.sheet->GetEditChild(1)), c.expected);
     }
 }
+
+// Old files select every score item of a part at each of its marks ("hai" without a position);
+// each mark must still read its own item.
+TEST(FoReader, EachScoreMarkReadsItsOwnItem) {
+    for (bool positioned : {false, true}) {
+        SCOPED_TRACE(positioned ? "hai[k]" : "hai");
+        CLoad load;
+        ASSERT_TRUE(load.File(storagetest::OneAnswerPart([&](CPartWriter& w) {
+                                  w.m_positionedScores = positioned;
+                                  w.Score(1, 0, 0, 5, true)
+                                      .Answer([](CPartWriter& a) { a.Text(u"答").Score(3, 2, 0, 7, false); })
+                                      .Score(2, 1, 2, 3, false, u"［")
+                                      .EndLine();
+                              }).Build()));
+        auto* part = static_cast<CEditSentence*>(load.sheet->GetEditChild(1));
+        EXPECT_EQ(storagetest::DumpChildren(part),
+                  "CEditHaiten stop=1 type=1 p1=0 p2=0 p3=5 vis=1 fence=\"（\"\n"
+                  "CEditCyukai\n"
+                  "  CEditChar \"答\" face=ＭＳ Ｐ明朝 h=-371\n"
+                  "  CEditHaiten hidden=2 stop=0 type=3 p1=2 p2=0 p3=7 vis=0 fence=\"（\"\n"
+                  "  CEditCR align=0 spacing=71 face=ＭＳ Ｐ明朝 h=-371\n"
+                  "CEditHaiten hidden=2 stop=0 type=2 p1=1 p2=2 p3=3 vis=0 fence=\"［\"\n"
+                  "CEditCR align=0 spacing=71 face=ＭＳ Ｐ明朝 h=-371\n");
+        // The paragraph's own record is that of its last mark.
+        EXPECT_EQ(part->m_Haiten.m_type, 2);
+    }
+    // One mark per part reads as it always did.
+    CLoad one;
+    ASSERT_TRUE(one.File(
+        storagetest::OneAnswerPart([](CPartWriter& w) { w.Score(4, 0, 0, 9, true).EndLine(); }).Build()));
+    EXPECT_EQ(sheetdump::NodeLine(one.sheet->GetEditChild(1)->GetEditChild(0)),
+              "CEditHaiten stop=1 type=4 p1=0 p2=0 p3=9 vis=1 fence=\"（\"");
+}
