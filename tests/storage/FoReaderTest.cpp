@@ -26,15 +26,17 @@ TEST(FoReader, ContentOfAPart) {
                  .Text(u"枠",
                        u"border-style=\"dashed\" background-color=\"Silver\" background-image=\"cross\"")
                  .Text(u"x", u"baseline-shift=\"sub\" font-stretch=\"condensed\"")
-                 .Text(u"番", u"bango-type=\"string\" bango-string=\"ア\" bango-force=\"3\"")
-                 .EndLine();
+                 .Text(u"番", u"bango-type=\"string\" bango-string=\"ア\" bango-force=\"3\"");
+             w.m_face = u"ＭＳ ゴシック";
+             w.Text(u"ゴ").EndLine();
          },
          R"(CEditChar "太" face=ＭＳ Ｐ明朝 h=-371 weight=700 italic=1 color=#ff0000
 CEditChar "下" face=ＭＳ Ｐ明朝 h=-371 under=7 underw=1 strike=1 strikew=1
 CEditChar "枠" face=ＭＳ Ｐ明朝 h=-371 shade=#c0c0c0 hatch=5 border=4 borderw=1
 CEditChar "x" face=ＭＳ Ｐ明朝 h=-371 stretch=1 script=1
 CEditChar "番" face=ＭＳ Ｐ明朝 h=-371 bango=6 force=3 bangotext="ア"
-CEditCR align=0 spacing=71 face=ＭＳ Ｐ明朝 h=-371
+CEditChar "ゴ" face=ＭＳ ゴシック h=-371
+CEditCR align=0 spacing=71 face=ＭＳ ゴシック h=-371
 )"},
         {"alignments and an empty line keeping its size",
          [](CPartWriter& w) {
@@ -99,41 +101,41 @@ CEditCR align=0 spacing=71 face=ＭＳ Ｐ明朝 h=-371
          },
          R"(CEditKan mode=0
   CEditKunten
-    CEditKanChar "「" face=@ＭＳ 明朝 h=-371
-    CEditKanCR "" face=@ＭＳ 明朝 h=-371
+    CEditKanChar "「" face=ＭＳ Ｐ明朝 h=-371
+    CEditKanCR "" face=ＭＳ Ｐ明朝 h=-371
   CEditKunten
-    CEditKanChar "学" face=@ＭＳ 明朝 h=-371
-    CEditKanCR "" face=@ＭＳ 明朝 h=-371
+    CEditKanChar "学" face=ＭＳ Ｐ明朝 h=-371
+    CEditKanCR "" face=ＭＳ Ｐ明朝 h=-371
   CEditOkurigana side=1
-    CEditKanChar "ブ" face=@ＭＳ 明朝 h=-176
-    CEditKanCR "" face=@ＭＳ 明朝 h=-176
+    CEditKanChar "ブ" face=ＭＳ Ｐ明朝 h=-176
+    CEditKanCR "" face=ＭＳ Ｐ明朝 h=-176
   CEditOkurigana side=0
-    CEditKanChar "ヲ" face=@ＭＳ 明朝 h=-176
-    CEditKanCR "" face=@ＭＳ 明朝 h=-176
+    CEditKanChar "ヲ" face=ＭＳ Ｐ明朝 h=-176
+    CEditKanCR "" face=ＭＳ Ｐ明朝 h=-176
   CEditKunten
-    CEditKanChar "。" face=@ＭＳ 明朝 h=-371 script=2 script0=0
-    CEditKanCR "" face=@ＭＳ 明朝 h=-371 script=2 script0=0
+    CEditKanChar "。" face=ＭＳ Ｐ明朝 h=-371 script=2 script0=0
+    CEditKanCR "" face=ＭＳ Ｐ明朝 h=-371 script=2 script0=0
   CEditKunten
-    CEditKanChar "レ" face=@ＭＳ 明朝 h=-371 script=1 script0=0
-    CEditKanCR "" face=@ＭＳ 明朝 h=-371 script=1 script0=0
+    CEditKanChar "レ" face=ＭＳ Ｐ明朝 h=-371 script=1 script0=0
+    CEditKanCR "" face=ＭＳ Ｐ明朝 h=-371 script=1 script0=0
   CEditKunten
-    CEditKanChar "」" face=@ＭＳ 明朝 h=-371
-    CEditKanCR "" face=@ＭＳ 明朝 h=-371
+    CEditKanChar "」" face=ＭＳ Ｐ明朝 h=-371
+    CEditKanCR "" face=ＭＳ Ｐ明朝 h=-371
 CEditKan mode=1
   CEditKunten
-    CEditKanCR "" face=@ＭＳ 明朝 h=-371
+    CEditKanCR "" face=ＭＳ Ｐ明朝 h=-371
   CEditKunten
-    CEditKanChar "而" face=@ＭＳ 明朝 h=-371
-    CEditKanCR "" face=@ＭＳ 明朝 h=-371
+    CEditKanChar "而" face=ＭＳ Ｐ明朝 h=-371
+    CEditKanCR "" face=ＭＳ Ｐ明朝 h=-371
   CEditOkurigana side=1
-    CEditKanChar "シ" face=@ＭＳ 明朝 h=-176
-    CEditKanChar "テ" face=@ＭＳ 明朝 h=-176
-    CEditKanCR "" face=@ＭＳ 明朝 h=-176
+    CEditKanChar "シ" face=ＭＳ Ｐ明朝 h=-176
+    CEditKanChar "テ" face=ＭＳ Ｐ明朝 h=-176
+    CEditKanCR "" face=ＭＳ Ｐ明朝 h=-176
   CEditOkurigana side=0
-    CEditKanCR "" face=@ＭＳ 明朝 h=-176
+    CEditKanCR "" face=ＭＳ Ｐ明朝 h=-176
   CEditKunten
-    CEditKanChar "二" face=@ＭＳ 明朝 h=-371 script=1 script0=0
-    CEditKanCR "" face=@ＭＳ 明朝 h=-371 script=1 script0=0
+    CEditKanChar "二" face=ＭＳ Ｐ明朝 h=-371 script=1 script0=0
+    CEditKanCR "" face=ＭＳ Ｐ明朝 h=-371 script=1 script0=0
 CEditCR align=0 spacing=71 face=ＭＳ Ｐ明朝 h=-371
 )"},
         {"in-text answer and numbered underline",
