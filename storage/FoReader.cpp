@@ -47,15 +47,22 @@ bool IsSheet(const CEditNode* p) {
     return p && (DWORD)p->GetType() == NodeCode::EditPrint;
 }
 
-// Each character of the text (a surrogate pair stays one character).
-template <class F> void ForEachCharacter(const CStringW& text, F each) {
-    const std::u16string& s = text.str();
+// One character node of class T per character of the inline's text (a surrogate pair stays
+// one character), in the inline's format: read once, copied to the rest of the run.
+template <class T> void AppendRun(CQMXMLNode* pTarget, CQMXMLNode* pInline) {
+    const std::u16string& s = pInline->GetText().str();
+    T* first = nullptr;
     for (size_t i = 0; i < s.size();) {
-        size_t n =
-            s[i] >= 0xD800 && s[i] < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000
-                ? 2
-                : 1;
-        each(CStringW(s.data() + i, (int)n));
+        const bool pair =
+            s[i] >= 0xD800 && s[i] < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000;
+        const size_t n = pair ? 2 : 1;
+        T* c = Append(pTarget, new T(CStringW(s.data() + i, (int)n)));
+        if (first) {
+            c->CopyFormat(first);
+        } else {
+            c->SetFormatFromFoNode(pInline);
+            first = c;
+        }
         i += n;
     }
 }
@@ -91,13 +98,10 @@ void TakeContainerDecoration(CEditNode* pNode, const CQMXMLNode* pElement) {
 void FillMarkPart(CEditContainer* pPart, CQMXMLNode* pInline, bool baseline) {
     if (!pPart || !pInline) return;
     pPart->DeleteAllChildren();
-    auto take = [&](CEditNode* n) {
-        n->SetFormatFromFoNode(pInline);
-        if (baseline) n->m_ScriptAttr.m_first = 0;
-        pPart->AppendChild(n);
-    };
-    ForEachCharacter(pInline->GetText(), [&](const CStringW& ch) { take(new CEditKanChar(ch)); });
-    take(new CEditKanCR);
+    AppendRun<CEditKanChar>(pPart, pInline);
+    Append(pPart, new CEditKanCR)->SetFormatFromFoNode(pInline);
+    if (baseline)
+        for (CQMXMLNode* c : pPart->GetChildren()) static_cast<CEditNode*>(c)->m_ScriptAttr.m_first = 0;
 }
 
 } // namespace
@@ -259,10 +263,7 @@ void CPrintStorage::ReadFoInline(CQMXMLNode* pBlock, CEditNode* pTarget) {
                 break;
             case ELEM_FO_INLINE:
                 lastInline = c;
-                ForEachCharacter(c->GetText(), [&](const CStringW& ch) {
-                    CEditChar* n = Append(pTarget, new CEditChar(ch));
-                    n->SetFormatFromFoNode(c);
-                });
+                AppendRun<CEditChar>(pTarget, c);
                 break;
             case ELEM_FO_INSTREAM_FOREIGN_OBJECT:
                 if (c->GetChildCount() > 0) ReadForeignObject(c, pTarget);
@@ -489,10 +490,7 @@ void CPrintStorage::ReadFoKanbunPart(CQMXMLNode* pElement, CEditContainer* pPart
             for (CQMXMLNode* in : block->GetChildren()) {
                 if (CodeOf(in) != ELEM_FO_INLINE) continue;
                 format = in;
-                ForEachCharacter(in->GetText(), [&](const CStringW& ch) {
-                    CEditKanChar* n = Append(pPart, new CEditKanChar(ch));
-                    n->SetFormatFromFoNode(in);
-                });
+                AppendRun<CEditKanChar>(pPart, in);
             }
             Append(pPart, new CEditKanCR)->SetFormatFromFoNode(format);
         }

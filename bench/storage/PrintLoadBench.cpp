@@ -1,6 +1,7 @@
 // Loading print files of 1, 10 and 50 pages (mixed Japanese text, formulas, furigana, tables,
 // score marks, one picture per page): the whole load into a node tree, beside what libxml2
 // and libxslt alone take to parse the same file and apply its stylesheet.
+#include "model/draw/GdiResourceSet.h"
 #include "model/sheet/EditPrint.h"
 #include "storage/PrintStorage.h"
 #include "tests/storage/support/PrintFileSamples.h"
@@ -121,4 +122,12 @@ void BM_ParseAndTransformOnly(benchmark::State& state) {
 BENCHMARK(BM_ParseAndTransformOnly)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPrintFile)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Faces resolve through the installed-font list, as in the editor.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    CreateGdiResources();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
