@@ -117,8 +117,20 @@ void BM_ParseAndTransformOnly(benchmark::State& state) {
     Report(state, path);
 }
 
+// Of that floor, the parse alone.
+void BM_ParseOnly(benchmark::State& state) {
+    const std::string& path = SampleFile((int)state.range(0));
+    for (auto _ : state) {
+        xmlDocPtr doc = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET);
+        benchmark::DoNotOptimize(doc);
+        xmlFreeDoc(doc);
+    }
+    Report(state, path);
+}
+
 } // namespace
 
+BENCHMARK(BM_ParseOnly)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseAndTransformOnly)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPrintFile)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 
