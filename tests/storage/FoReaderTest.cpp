@@ -81,6 +81,26 @@ CEditCR align=0 spacing=71 face=ＭＳ Ｐ明朝 h=-371
   CEditMathCR "" face=Times New Roman h=-371 italic=1
 CEditCR align=0 spacing=71 face=ＭＳ Ｐ明朝 h=-371
 )"},
+        {"formulas that are in-text answers",
+         [](CPartWriter& w) {
+             w.Formula(u"<mi>y</mi>", u"qmtype=\"cyukai\"")
+                 .Formula(u"<mi>a</mi><mo>=</mo><mrow qmtype=\"cyukai\"><mn>3</mn></mrow>")
+                 .EndLine();
+         },
+         R"(CEditMath
+  CEditMathCyukai
+    CEditMathChar "y" face=Times New Roman h=-371
+    CEditMathCR "" face=Times New Roman h=-371
+  CEditMathCR "" face=Times New Roman h=-371
+CEditMath
+  CEditMathChar "a" face=Times New Roman h=-371
+  CEditMathChar "=" face=Times New Roman h=-371
+  CEditMathCyukai
+    CEditMathChar "3" face=Times New Roman h=-371
+    CEditMathCR "" face=Times New Roman h=-371
+  CEditMathCR "" face=Times New Roman h=-371
+CEditCR align=0 spacing=71 face=ＭＳ Ｐ明朝 h=-371
+)"},
         {"furigana",
          [](CPartWriter& w) { w.Ruby(u"漢", u"かん", u"border-after-style=\"double\"").EndLine(); },
          R"(CEditRuby after=2 afterw=1
