@@ -47,15 +47,16 @@ void CopyRawAttributes(CQMXMLNode* pElement, xmlNodePtr n) {
     }
 }
 
-void ReadRawTree(CQMXMLNode* pElement, xmlNodePtr n) {
+void ReadRawTree(CQMXMLNode* pElement, xmlNodePtr n, CNodeBudget& budget) {
     CopyRawAttributes(pElement, n);
     for (xmlNodePtr c = n->children; c; c = c->next) {
         if (c->type == XML_ELEMENT_NODE) {
             std::unique_ptr<CQMXMLNode> child(CreateXMLNode(ElementCode(c)));
             if (!child) continue;
+            budget.Take(1);
             CQMXMLNode* p = child.release();
             pElement->AppendChild(p);
-            ReadRawTree(p, c);
+            ReadRawTree(p, c, budget);
         } else if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
             pElement->SetText(Wide(c->content));
         }
@@ -69,7 +70,7 @@ xmlNodePtr ElementOf(const IXMLDOMNodePtr& pDom) {
 
 } // namespace
 
-CQMXMLNode* CreateFoElementTree(const IXMLDOMNodePtr& pDom) {
+CQMXMLNode* CreateFoElementTree(const IXMLDOMNodePtr& pDom, size_t maxElements) {
     try {
         xmlNodePtr n = ElementOf(pDom);
         if (!n) return nullptr;
@@ -77,7 +78,9 @@ CQMXMLNode* CreateFoElementTree(const IXMLDOMNodePtr& pDom) {
         if (!(code & ELEM_CLASS_XSL)) return nullptr;
         std::unique_ptr<CQMXMLNode> node(CreateXMLNode(code));
         if (!node) return nullptr;
-        ReadRawTree(node.get(), n);
+        CNodeBudget budget;
+        budget.Reset(maxElements);
+        ReadRawTree(node.get(), n, budget);
         return node.release();
     } catch (...) {
         return nullptr;
@@ -86,7 +89,9 @@ CQMXMLNode* CreateFoElementTree(const IXMLDOMNodePtr& pDom) {
 
 void ReadFoDomTree(CQMXMLNode* pElement, const IXMLDOMNodePtr& pDom) {
     xmlNodePtr n = ElementOf(pDom);
-    if (pElement && n) ReadRawTree(pElement, n);
+    CNodeBudget budget;
+    budget.Reset(kFoElementLimit);
+    if (pElement && n) ReadRawTree(pElement, n, budget);
 }
 
 void CopyFoAttributes(CQMXMLNode* pElement, const IXMLDOMNodePtr& pDom) {

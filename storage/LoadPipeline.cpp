@@ -245,7 +245,7 @@ BOOL CPrintStorage::BuildSheet(CEditPrint* pSheet, const IXMLDOMDocument2Ptr& pD
 
         IXMLDOMElementPtr foRoot = pDom->documentElement();
         if (foRoot && foRoot->nodeName() == u"fo:root") {
-            tree.reset(CreateFoElementTree(foRoot));
+            tree.reset(CreateFoElementTree(foRoot, m_nElementLimit));
         } else {
             // A bare fragment: it becomes the text of big question 1 in the FO skeleton.
             CStringW skeleton;
@@ -260,7 +260,7 @@ BOOL CPrintStorage::BuildSheet(CEditPrint* pSheet, const IXMLDOMDocument2Ptr& pD
             IXMLDOMNodePtr frameFlow = frame->selectSingleNode(u"//fo:flow");
             if (!frameFlow) return FALSE;
             if (foRoot) frameFlow->appendChild(foRoot);
-            tree.reset(CreateFoElementTree(frame->documentElement()));
+            tree.reset(CreateFoElementTree(frame->documentElement(), m_nElementLimit));
             CQMXMLNode* list = new CFoFlowNode;
             pSheet->SetPartIndex(list);
             auto* entry = new CXslApplyTemplatesNode;
@@ -279,8 +279,10 @@ BOOL CPrintStorage::BuildSheet(CEditPrint* pSheet, const IXMLDOMDocument2Ptr& pD
         pSheet->m_NameTemplate.BuildDefaultContent();
 
         if (tree->GetType() != ELEM_FO_ROOT) return FALSE;
+        m_Budget.Reset(m_nNodeLimit);
         ReadFoNode(tree.get(), pSheet);
         tree.reset();
+        if (m_Budget.IsExceeded()) return FALSE;
 
         if (pSheet->m_Layout.nVertical) RotateVerticalGeometry(pSheet);
         pSheet->m_nLayoutMode = layoutMode;
