@@ -7,8 +7,8 @@
 
 void CStorageContext::SetPath(const char* path) {
     m_strPath = path ? path : "";
-    const int slash = m_strPath.FindOneOf("/\\") < 0 ? -1 : (int)m_strPath.str().find_last_of("/\\");
-    m_strFolder = slash < 0 ? CString() : m_strPath.Left(slash + 1);
+    const size_t slash = m_strPath.str().find_last_of("/\\");
+    m_strFolder = slash == std::string::npos ? CString() : m_strPath.Left((int)slash + 1);
 }
 
 void CStorageContext::ShowMessage(const CStringW& text) {
@@ -30,8 +30,10 @@ void CStorageContext::DeleteLoadedFiles() {
 
 BOOL IsPlainLinkedFileName(const char* name) {
     if (!name || !*name) return FALSE;
-    if (std::strpbrk(name, "/\\:")) return FALSE;
-    return std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
+    // Looked at as characters: in cp932 the second byte of a character may be a backslash.
+    const CStringW wide(name);
+    if (wide.FindOneOf(u"/\\:") >= 0) return FALSE;
+    return wide != u"." && wide != u"..";
 }
 
 std::u16string PathToWide(const char* path) {
