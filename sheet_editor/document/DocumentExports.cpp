@@ -87,11 +87,37 @@ void CTolvaDoc::OnSaveAsHtml() {
         SaveAsHtml(title, path);
 }
 
-void CTolvaDoc::OnSaveAsWord() {
-    // The Word export is not part of the program yet; its command is never enabled without Word.
+int CTolvaDoc::ExportWord(CWnd*, const char*) {
     ShowDocMessage(kWordNotAvailable);
+    return 0;
+}
+
+int CTolvaDoc::ExportIchitaro(CWnd*, const char*) {
+    ShowDocMessage(kIchitaroNotAvailable);
+    return 0;
+}
+
+void CTolvaDoc::ExportToWordProcessor(BOOL bWord) {
+    if (!m_pSheet) return;
+    BOOL placed = FALSE;
+    for (int p = 1; p <= SHEET_PAGE_RECORDS && !placed; ++p) placed = m_pSheet->GetPageNameField(p) != 0;
+    if (m_pSheet->GetColumnCount() > 1 && placed)
+        AskUser(kTwoColumnNameField, kAppCaption, MB_OK | MB_ICONINFORMATION);
+    CString title, path;
+    if (bWord ? !AskOutputPath("Word形式で保存", ".doc", "Wordファイル(*.doc)", &title, &path)
+              : !AskOutputPath("一太郎形式で保存", ".jtd", "一太郎ファイル(*.jtd)", &title, &path))
+        return;
+    // Files are not locked against other programs here: the file-in-use question never arises.
+    if (bWord)
+        ExportWord(nullptr, path);
+    else
+        ExportIchitaro(nullptr, path);
+}
+
+void CTolvaDoc::OnSaveAsWord() {
+    ExportToWordProcessor(TRUE);
 }
 
 void CTolvaDoc::OnSaveAsIchitaro() {
-    ShowDocMessage(kIchitaroNotAvailable);
+    ExportToWordProcessor(FALSE);
 }

@@ -92,6 +92,9 @@ public:
     void OnSaveAsHtml();
     void OnSaveAsWord();
     void OnSaveAsIchitaro();
+    // The sheet as a Word or Ichitaro document at the path; 1 on success, 0 on failure.
+    virtual int ExportWord(CWnd* pParent, const char* path);
+    virtual int ExportIchitaro(CWnd* pParent, const char* path);
     void OnCharSpacing();
     void OnLineSpacing();
 
@@ -157,6 +160,8 @@ private:
     // The sheet saved as a temporary print file and converted to the output; the temporary
     // files go whatever the converter did.
     BOOL SaveConverted(ConverterKind kind, const char* title, const char* path);
+    // The Word and Ichitaro commands: the notice, the save dialog and the export.
+    void ExportToWordProcessor(BOOL bWord);
     // The save dialog of an other format; FALSE on cancel.
     BOOL AskOutputPath(const char* title, const char* extension, const char* filterName, CString* pTitle,
                        CString* pPath);

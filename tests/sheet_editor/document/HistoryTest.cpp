@@ -187,3 +187,31 @@ TEST_F(NameFieldEditTest, RedoOfLeavingPutsTheEditBackEverywhere) {
     EXPECT_EQ(sheet->m_NameLayer.GetChildren(), copies);
     EXPECT_EQ(TextOf(&sheet->m_NameTemplate), "Z" + original);
 }
+
+TEST_F(NameFieldEditTest, EnteringAndLeavingAreReplayedOnTheView) {
+    struct Case {
+        int op;
+        int oldMode;
+        int undoMode, redoMode;
+        bool undoEdits, redoEdits;
+    } cases[] = {
+        {UndoOp::EnterNameField, 0, 0, 4, false, true},
+        {UndoOp::LeaveNameField, 4, 4, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.op);
+        CEditNode* ref = sheet->GetEditChild(0);
+        auto* action = new CEditUndoList;
+        action->AddRecord(c.op, edited, ref, c.oldMode, nullptr);
+        doc.AddUndo(action);
+        doc.m_view.m_nSaves = 0;
+        ASSERT_TRUE(doc.ReplayUndo(&doc.m_view));
+        EXPECT_EQ(doc.m_view.m_nMode, c.undoMode);
+        EXPECT_EQ(doc.m_view.m_pEdited, c.undoEdits ? edited : nullptr);
+        EXPECT_EQ(doc.m_view.m_pCaret, ref);
+        ASSERT_TRUE(doc.ReplayRedo(&doc.m_view));
+        EXPECT_EQ(doc.m_view.m_nMode, c.redoMode);
+        EXPECT_EQ(doc.m_view.m_pEdited, c.redoEdits ? edited : nullptr);
+        EXPECT_EQ(doc.m_view.m_nSaves, 1); // the caret kept while editing is refreshed once
+    }
+}

@@ -364,10 +364,51 @@ TEST(OtherFormats, WithoutTheirConvertersTheCommandsSaySo) {
     ASSERT_TRUE(doc.OnNewDocument());
     doc.OnSaveAsHtml();
     EXPECT_EQ(doc.LastMessage(), Text(kHtmlNotAvailable));
-    doc.OnSaveAsWord();
-    EXPECT_EQ(doc.LastMessage(), Text(kWordNotAvailable));
-    doc.OnSaveAsIchitaro();
-    EXPECT_EQ(doc.LastMessage(), Text(kIchitaroNotAvailable));
     EXPECT_TRUE(doc.m_saveDialogs.empty());
+
+    struct Case {
+        bool word;
+        const char* title;
+        const char* name;
+        const char* filter;
+        const WCHAR* message;
+    } cases[] = {
+        {true, "Word形式で保存", "無題.doc", "Wordファイル(*.doc)", kWordNotAvailable},
+        {false, "一太郎形式で保存", "無題.jtd", "一太郎ファイル(*.jtd)", kIchitaroNotAvailable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        // Two columns with a name field: the conversion loses the name field, which is said first.
+        doc.GetEditPrint()->m_PageSize.m_columns = 2;
+        doc.GetEditPrint()->SetPageNameField(1, 1);
+        doc.m_asked.clear();
+        doc.m_saveDialogs.clear();
+        doc.m_sink.m_messages.clear();
+        doc.m_savePaths.push_back({folder + "out.doc", 1});
+        if (c.word)
+            doc.OnSaveAsWord();
+        else
+            doc.OnSaveAsIchitaro();
+        ASSERT_EQ(doc.m_asked.size(), 1u);
+        EXPECT_EQ(doc.m_asked[0].text, Text(kTwoColumnNameField));
+        EXPECT_EQ(doc.m_asked[0].caption, Text(kAppCaption));
+        EXPECT_EQ(doc.m_asked[0].type, (UINT)MB_ICONINFORMATION);
+        ASSERT_EQ(doc.m_saveDialogs.size(), 1u);
+        EXPECT_EQ(doc.m_saveDialogs[0].m_strTitle.str(), c.title);
+        EXPECT_EQ(doc.m_saveDialogs[0].m_strFileName.str(), c.name);
+        EXPECT_EQ(doc.m_saveDialogs[0].m_Filters.at(0).first.str(), c.filter);
+        EXPECT_EQ(doc.m_saveDialogs[0].m_Filters.at(1).second.str(), "*.*");
+        EXPECT_EQ(doc.LastMessage(), Text(c.message));
+        // One column: no notice; cancel ends the command.
+        doc.GetEditPrint()->m_PageSize.m_columns = 1;
+        doc.m_asked.clear();
+        doc.m_sink.m_messages.clear();
+        if (c.word)
+            doc.OnSaveAsWord();
+        else
+            doc.OnSaveAsIchitaro();
+        EXPECT_TRUE(doc.m_asked.empty());
+        EXPECT_TRUE(doc.Messages().empty());
+    }
     EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"tmp"});
 }
