@@ -165,6 +165,8 @@ BOOL CTolvaDoc::LoadFile(const char* path, BOOL bCabinet) {
 }
 
 BOOL CTolvaDoc::OnOpenDocument(LPCTSTR lpszPathName) {
+    // Every failure leaves the sheet on screen and the modified flag as they were, so that the
+    // frame knows the old content is intact.
     const BOOL wasModified = IsModified();
     SetModifiedFlag(TRUE);
     char lead[4];
@@ -177,18 +179,17 @@ BOOL CTolvaDoc::OnOpenDocument(LPCTSTR lpszPathName) {
     BOOL ok = FALSE;
     if (first >= 4 && FileSizeAbove(lpszPathName, 4)) {
         const BOOL cabinet = IsCabinetSignature(lead);
-        SetModifiedFlag(FALSE);
         ok = LoadFile(lpszPathName, cabinet);
         if (ok) m_bStoreAsCabinet = cabinet;
         // The search handed the file over to be consumed, whatever the load gave.
         if (GetRunMode() == 1 && !cabinet) std::remove(lpszPathName);
     }
     if (!ok) {
-        // The sheet on screen is as it was; the frame keeps the document's own modified state.
-        SetModifiedFlag(FALSE);
+        SetModifiedFlag(wasModified);
         ShowDocMessage(kReadFailed);
         return FALSE;
     }
+    SetModifiedFlag(FALSE);
     return TRUE;
 }
 

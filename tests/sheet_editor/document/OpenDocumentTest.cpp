@@ -110,7 +110,7 @@ TEST_F(OpenTest, ShortAndDamagedFilesAreRefusedAndTheSheetStays) {
         EXPECT_FALSE(doc.OnOpenDocument(path.c_str()));
         EXPECT_EQ(doc.LastMessage(), kReadMessage);
         EXPECT_EQ(doc.GetEditPrint(), before);
-        EXPECT_FALSE(doc.IsModified()); // the frame restores the document's own state
+        EXPECT_TRUE(doc.IsModified()); // untouched, as the sheet is
         EXPECT_TRUE(doc.m_hints.empty());
         EXPECT_EQ(FilesIn(folder), disk);
         EXPECT_EQ(ReadBytes(path), c.bytes);
