@@ -66,7 +66,8 @@ BOOL CTolvaDoc::ReplayRedo(CUndoViewState* pView) {
 }
 
 void CTolvaDoc::OnSheetReordered() {
-    ClearUndo();
+    // Nodes the reorder dropped stay until the next clearing: the caret may stand in one.
+    m_History.DropActions();
 }
 
 // --- the sheet ---

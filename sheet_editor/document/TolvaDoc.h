@@ -60,7 +60,8 @@ public:
     BOOL ReplayUndo(CUndoViewState* pView);
     BOOL ReplayRedo(CUndoViewState* pView);
     // The sheet's children were reordered without undo records (question moves, layout-mode
-    // rearrangement): records that name positions would now land wrong, so the history goes.
+    // rearrangement): records that name positions would now land wrong, so the actions go. The
+    // removed nodes stay until the next ClearUndo.
     void OnSheetReordered();
 
     // --- files ---

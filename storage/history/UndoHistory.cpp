@@ -72,13 +72,17 @@ CEditUndoList* CUndoHistory::GetRedo() {
 }
 
 void CUndoHistory::ClearUndo(CQMXMLNode* pSheetRoot) {
+    DropActions();
+    PurgeRemovedNodes(pSheetRoot);
+}
+
+void CUndoHistory::DropActions() {
     while (!m_Actions.empty()) {
         CEditUndoList* a = m_Actions.front();
         m_Actions.pop_front();
         DestroyQuietly(a);
     }
     m_nPosition = -1;
-    PurgeRemovedNodes(pSheetRoot);
 }
 
 void CUndoHistory::AddRemovedNode(CQMXMLNode* pNode) {

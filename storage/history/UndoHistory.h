@@ -35,6 +35,9 @@ public:
     // Deletes every action and frees the removed nodes that are not in the sheet; the position
     // becomes -1.
     void ClearUndo(CQMXMLNode* pSheetRoot);
+    // Deletes every action but keeps the removed nodes, which the caret may still stand in:
+    // they go at the next ClearUndo. The position becomes -1.
+    void DropActions();
     // Remembers a detached node, once however often it is named.
     void AddRemovedNode(CQMXMLNode* pNode);
     // Frees the removed nodes that are no longer in the sheet (the root's tree or, for a sheet

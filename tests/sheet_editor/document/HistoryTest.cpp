@@ -99,11 +99,21 @@ TEST_F(HistoryTest, EmptyingTheDocumentClearsTheHistory) {
     EXPECT_EQ(doc.m_hints, std::vector<int>{HINT_EMPTIED});
 }
 
-TEST_F(HistoryTest, AReorderWithoutRecordsEndsTheHistory) {
+TEST_F(HistoryTest, AReorderWithoutRecordsEndsTheActionsButKeepsWhatItDropped) {
     doc.AddUndo(TypeBefore(sheet->GetEditChild(0)->GetEditChild(0), u'a'));
+    // A page break the rearrangement dropped: the caret may still stand in it.
+    auto* dropped = new CEditKaiPage;
+    dropped->AddMarkerLine();
+    sheet->AppendChild(dropped);
+    dropped->Detach();
+    sheet->RetireNode(dropped);
     doc.OnSheetReordered();
     EXPECT_EQ(doc.GetUndo(), nullptr);
     EXPECT_EQ(doc.GetHistory().GetPosition(), -1);
+    EXPECT_EQ(doc.GetHistory().GetRemovedNodes(), std::vector<CQMXMLNode*>{dropped});
+    EXPECT_EQ(dropped->GetChildCount(), 1); // still alive
+    doc.ClearUndo();
+    EXPECT_TRUE(doc.GetHistory().GetRemovedNodes().empty());
 }
 
 namespace {
