@@ -44,6 +44,12 @@ template <class T> T* Append(CNodeBudget& budget, CQMXMLNode* pParent, T* pNode)
     return owned.release();
 }
 
+size_t CountNodes(const CQMXMLNode* p) {
+    size_t n = 1;
+    for (const CQMXMLNode* c : p->GetChildren()) n += CountNodes(c);
+    return n;
+}
+
 bool IsSheet(const CEditNode* p) {
     return p && (DWORD)p->GetType() == NodeCode::EditPrint;
 }
@@ -212,7 +218,9 @@ void CPrintStorage::ReadNameFieldContent(CQMXMLNode* pElement, CEditPrint* pShee
     m_nScoreMarks = 0;
     ReadFoNode(box, &tmpl);
 
-    // Every placed name field is a copy of the template, made from one stored image of it.
+    // Every placed name field is a copy of the template, made from one stored image of it; the
+    // copies count against the load's nodes like the template did.
+    const size_t nodes = CountNodes(&tmpl);
     CMemFile image;
     {
         CArchive ar(&image, CArchive::store);
@@ -222,6 +230,7 @@ void CPrintStorage::ReadNameFieldContent(CQMXMLNode* pElement, CEditPrint* pShee
     for (CQMXMLNode* c : pSheet->m_NameLayer.GetChildren()) {
         auto* field = dynamic_cast<CEditKimeiran*>(c);
         if (!field) continue;
+        m_Budget.Take(nodes);
         field->DeleteAllChildren();
         image.SeekToBegin();
         CArchive ar(&image, CArchive::load);
