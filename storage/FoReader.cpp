@@ -44,6 +44,12 @@ template <class T> T* Append(CNodeBudget& budget, CQMXMLNode* pParent, T* pNode)
     return owned.release();
 }
 
+size_t CountNodes(const CQMXMLNode* p) {
+    size_t n = 1;
+    for (const CQMXMLNode* c : p->GetChildren()) n += CountNodes(c);
+    return n;
+}
+
 bool IsSheet(const CEditNode* p) {
     return p && (DWORD)p->GetType() == NodeCode::EditPrint;
 }
@@ -212,7 +218,9 @@ void CPrintStorage::ReadNameFieldContent(CQMXMLNode* pElement, CEditPrint* pShee
     m_nScoreMarks = 0;
     ReadFoNode(box, &tmpl);
 
-    // Every placed name field is a copy of the template, made from one stored image of it.
+    // Every placed name field is a copy of the template, made from one stored image of it; the
+    // copies count against the load's nodes like the template did.
+    const size_t nodes = CountNodes(&tmpl);
     CMemFile image;
     {
         CArchive ar(&image, CArchive::store);
@@ -222,6 +230,7 @@ void CPrintStorage::ReadNameFieldContent(CQMXMLNode* pElement, CEditPrint* pShee
     for (CQMXMLNode* c : pSheet->m_NameLayer.GetChildren()) {
         auto* field = dynamic_cast<CEditKimeiran*>(c);
         if (!field) continue;
+        m_Budget.Take(nodes);
         field->DeleteAllChildren();
         image.SeekToBegin();
         CArchive ar(&image, CArchive::load);
@@ -408,11 +417,10 @@ void CPrintStorage::ReadExternalGraphic(CQMXMLNode* pElement, CEditNode* pTarget
     auto* g = static_cast<CFoExternalGraphicNode*>(pElement);
     CEditGraphic* picture = Append(m_Budget, pTarget, new CEditGraphic);
     const CString path = LinkedFilePath(m_Storage, g->m_strSrc);
-    if (path.IsEmpty()) return;
     CEditMapper screen;
-    if (!picture->LoadImageFile(path, &screen)) return;
     // Only a file that really was a picture is recorded for deletion with the sheet.
-    RecordLoadedFile(path);
+    if (!path.IsEmpty() && picture->LoadImageFile(path, &screen)) RecordLoadedFile(path);
+    // A picture that could not be read keeps its place at the size the file gives.
     if (g->m_size.m_first > 0 && g->m_size.m_second > 0) {
         picture->m_Layout.nWidth = g->m_size.m_first;
         picture->m_Layout.nHeight = g->m_size.m_second;
@@ -467,7 +475,7 @@ void CPrintStorage::ReadFoKanbun(CQMXMLNode* pElement, CEditKan* pKan) {
         const bool formB = pKan->m_nFrameMode == 1;
         pKan->BuildFrame(formB ? TRUE : FALSE);
         CEditOkurigana* right = pKan->GetPart2();
-        if (right) right->m_nSide = 1;
+        if (right) right->m_nSide = right->m_nMode = 1;
         ReadFoKanbunPart(pElement->GetChildAt(0), right);
         ReadFoKanbunPart(pElement->GetChildAt(2), pKan->GetPart3());
         CQMXMLNode* marks = pElement->GetChildAt(1);

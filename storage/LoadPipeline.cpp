@@ -12,8 +12,10 @@
 #include "storage/TemplateResources.h"
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -107,13 +109,35 @@ void CompleteScoreMark(CEditSentence* pPart) {
     mark->m_Haiten.Copy(pPart->m_Haiten);
 }
 
+// Every big and small question's first paragraph gets its score mark. The paragraphs are
+// indexed once: looking each question up in the sheet would take the square of its size.
 void CompleteScoreMarks(CEditPrint* pSheet) {
-    const int bigCount = pSheet->CountBigQuestions();
+    std::map<std::pair<int, int>, CEditSentence*> first;
+    std::map<int, int> smallTexts;
+    std::set<int> bigTexts;
+    int bigCount = 0;
+    for (int i = 0; i < pSheet->GetChildCount(); ++i) {
+        CEditNode* c = pSheet->GetEditChild(i);
+        if ((DWORD)c->GetType() != NodeCode::EditSentence) continue;
+        auto* part = static_cast<CEditSentence*>(c);
+        first.emplace(std::make_pair(part->m_nBigIndex, part->m_nSmallIndex), part);
+        if (part->m_nPartKind != 1) continue;
+        if (part->m_nSmallIndex == 0) {
+            ++bigCount;
+            bigTexts.insert(part->m_nBigIndex);
+        } else {
+            ++smallTexts[part->m_nBigIndex];
+        }
+    }
+    auto find = [&](int big, int small) {
+        auto it = first.find({big, small});
+        return it == first.end() ? nullptr : it->second;
+    };
     for (int b = 1; b <= bigCount; ++b) {
-        CompleteScoreMark(pSheet->FindBigQuestionPart(b, 0));
-        const int smallCount = pSheet->CountSmallQuestions(b);
+        CompleteScoreMark(find(b, 0));
+        const int smallCount = bigTexts.count(b) ? smallTexts[b] : 0;
         for (int s = 1; s <= smallCount; ++s) {
-            CEditSentence* part = pSheet->FindSmallQuestionPart(b, s, 0);
+            CEditSentence* part = find(b, s);
             if (!part) continue;
             if (part->m_Haiten.m_type != 4) part->m_Haiten.m_visibility = 0;
             CompleteScoreMark(part);

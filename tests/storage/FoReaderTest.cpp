@@ -126,7 +126,7 @@ CEditCR align=0 spacing=71 face=ＭＳ Ｐ明朝 h=-371
   CEditKunten
     CEditKanChar "学" face=ＭＳ Ｐ明朝 h=-371
     CEditKanCR "" face=ＭＳ Ｐ明朝 h=-371
-  CEditOkurigana side=1
+  CEditOkurigana side=1 mode=1
     CEditKanChar "ブ" face=ＭＳ Ｐ明朝 h=-176
     CEditKanCR "" face=ＭＳ Ｐ明朝 h=-176
   CEditOkurigana side=0
@@ -147,7 +147,7 @@ CEditKan mode=1
   CEditKunten
     CEditKanChar "而" face=ＭＳ Ｐ明朝 h=-371
     CEditKanCR "" face=ＭＳ Ｐ明朝 h=-371
-  CEditOkurigana side=1
+  CEditOkurigana side=1 mode=1
     CEditKanChar "シ" face=ＭＳ Ｐ明朝 h=-176
     CEditKanChar "テ" face=ＭＳ Ｐ明朝 h=-176
     CEditKanCR "" face=ＭＳ Ｐ明朝 h=-176

@@ -339,22 +339,31 @@ TEST(LoadPipeline, AMissingFileIsAParseError) {
 // A stylesheet can make any amount of XSL-FO from a small file: past the bounds of one load the
 // load fails and the sheet stays empty.
 TEST(LoadPipeline, BoundsOfOneLoad) {
-    const std::u16string text = OneQuestion().Build();
+    CPrintFileBuilder named = OneQuestion();
+    named.m_pages = 3;
+    named.m_namePages = {1, 2, 3};
+    CPartWriter name;
+    name.Text(u"氏名").EndLine();
+    named.NameField(name);
     struct Case {
         const char* name;
+        std::u16string text;
         size_t nodes, elements;
         BOOL ok;
     };
     const Case cases[] = {
-        {"within both", 1000, 1000, TRUE},
-        {"too many nodes", 2, 1000, FALSE},
-        {"too many elements", 1000, 5, FALSE},
+        {"within both", OneQuestion().Build(), 1000, 1000, TRUE},
+        {"too many nodes", OneQuestion().Build(), 2, 1000, FALSE},
+        {"too many elements", OneQuestion().Build(), 1000, 5, FALSE},
+        // Question 3 nodes, three name fields and their template's 3 nodes, 4 in each copy.
+        {"name fields within", named.Build(), 21, 1000, TRUE},
+        {"the copies of the name field count", named.Build(), 20, 1000, FALSE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CLoad load;
         load.storage.SetLoadLimits(c.nodes, c.elements);
-        EXPECT_EQ(load.File(text), c.ok);
+        EXPECT_EQ(load.File(c.text), c.ok);
         EXPECT_EQ(load.sheet->GetChildCount() > 0, c.ok == TRUE);
         EXPECT_EQ(load.Messages(), "");
     }
