@@ -46,16 +46,19 @@ BOOL CTolvaDoc::SaveConverted(ConverterKind kind, const char* title, const char*
     }
     if (!m_pSheet || !path || !*path) return FALSE;
     BOOL ok = FALSE;
+    BeginWaitCursor();
     try {
         CPrivateFolder folder(GetTempFolder());
-        if (!folder.IsMade()) return FALSE;
-        const CString temp = folder.GetPath() + CSplitPath(title).m_strTitle + ".tmp";
-        ok = SaveFile(temp) && RunConverter(kind, temp, path);
-        m_pSheet->DeleteWrittenFiles();
-        std::remove(temp);
+        if (folder.IsMade()) {
+            const CString temp = folder.GetPath() + CSplitPath(title).m_strTitle + ".tmp";
+            ok = SaveFile(temp) && RunConverter(kind, temp, path);
+            m_pSheet->DeleteWrittenFiles();
+            std::remove(temp);
+        }
     } catch (...) {
         ok = FALSE;
     }
+    EndWaitCursor();
     return ok;
 }
 
