@@ -25,7 +25,7 @@ void SetNameFieldPlaced(CEditNode* pSheetRoot, int placement, BOOL placed) {
 CEditPrint::CEditPrint()
     : CEditContainer(NodeCode::EditPrint), m_pPartIndex(nullptr), m_nPageGapX(500), m_nPageGapY(500),
       m_nPageCount(1), m_NameLayer(0), m_nLayoutMode(0), m_nIdListForm(1), m_pPartCache(nullptr),
-      m_pFontCache(nullptr), m_nLayoutDepth(0) {
+      m_pFontCache(nullptr), m_pfnRetiredSink(nullptr), m_pRetiredContext(nullptr), m_nLayoutDepth(0) {
     m_Layout.bCaretStop = 0;
     m_NameLayer.m_Layout.bCaretStop = 0;
     memset(m_PageRecords, 0, sizeof m_PageRecords);
