@@ -85,6 +85,28 @@ TEST(EditNode, SettersRecordOldAndNewValuesBeforeChanging) {
     EXPECT_EQ(c.m_BangoAttr.m_text, u"");
 }
 
+TEST(EditNode, ReplayPassesOverRecordsItCannotApply) {
+    CEditChar a(u'a'), b(u'b');
+    CEditUndoList undo;
+    a.SetBold(TRUE, &undo);
+    undo.AddValueRecord(999, &a, 0, 1); // a code nobody knows
+    b.SetBold(TRUE, &undo);
+    EXPECT_EQ(ReplayUndoList(&undo, TRUE, nullptr, nullptr), 0); // no refresh...
+    EXPECT_EQ(a.m_Layout.lf.lfWeight, 400);                      // ...but the whole group is undone
+    EXPECT_EQ(b.m_Layout.lf.lfWeight, 400);
+    EXPECT_EQ(ReplayUndoList(&undo, FALSE, nullptr, nullptr), 0);
+    EXPECT_EQ(a.m_Layout.lf.lfWeight, 700);
+    EXPECT_EQ(b.m_Layout.lf.lfWeight, 700);
+
+    // An alignment record on a node that is no longer a line break changes nothing.
+    CEditUndoList align;
+    align.AddValueRecord(UndoOp::Alignment, &a, 0, 2);
+    a.m_Layout.bRelayout = 0;
+    const EDIT_LAYOUT_INFO before = a.m_Layout;
+    EXPECT_EQ(ReplayUndoList(&align, TRUE, nullptr, nullptr), 1);
+    EXPECT_EQ(std::memcmp(&before, &a.m_Layout, sizeof before), 0);
+}
+
 TEST(EditNode, FaceChangesOnlyForInstalledFacesAndKeepsTheWholeFontForUndo) {
     CEditChar c(u'a');
     CEditUndoList undo;
