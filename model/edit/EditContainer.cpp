@@ -214,8 +214,10 @@ void CEditContainer::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT*
             if (!c) return;
             BOOL floating = IsFloat(c);
             int w = c->m_Layout.nWidth;
+            // Frames take the fit test too, so that every line the arrangement starts at a frame
+            // has its own record.
             BOOL breakBefore = prev && HasBits(prev, NodeBits::LineBreak);
-            if (!breakBefore && !floating) {
+            if (!breakBefore) {
                 int room = y < floatBottom ? avail - floatWidth : avail;
                 breakBefore = line.info.nWidth + w > room;
             }
@@ -324,7 +326,9 @@ int CEditContainer::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
             if (c->m_Layout.nBox < pCtx->nBox) continue;
             if (c->m_Layout.nBox > pCtx->nBox) break;
             if (IsFloat(c)) {
-                if (c->GetPrevSibling()) {
+                // A frame opens the next line only where the measured line ended before it; one
+                // that fitted stands in its line, which goes on after it.
+                if (c->GetPrevSibling() && index >= line.nCount) {
                     if (!nextLine()) break;
                     x = x0 + AlignmentOffset(LineBreakAlignment(brk), line.info.nWidth);
                 }

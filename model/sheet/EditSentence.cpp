@@ -374,7 +374,7 @@ void CEditSentence::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* 
             bool endLine = false, wrapped = false;
             if (prev && IsLineBreak(prev)) {
                 endLine = true;
-            } else if (IsLineBreak(c) || isFloat) {
+            } else if (IsLineBreak(c)) {
             } else if (IsNoLineStartChar(c) && !(prev && IsNoLineStartChar(prev))) {
             } else if (line.nCount > 0) {
                 const int limit = avail - (y < floatBottom ? floatWidth : 0);
@@ -563,7 +563,11 @@ int CEditSentence::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
                 lineStart();
             }
             if (NodeTypeOf(c) == NodeCode::EditFloat) {
-                if (!newLine) {
+                // A frame opens the next line only where the measured line ended before it; one
+                // that fitted stands in its line, and the line goes on after it from the pen.
+                const bool opensLine = !newLine && indexInLine >= pLine->nCount;
+                const bool inLine = !newLine && !opensLine;
+                if (opensLine) {
                     lineStart();
                     y += pLine->info.nHeight;
                     yIn += pLine->info.nHeight;
@@ -589,7 +593,7 @@ int CEditSentence::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
                 fc.nLetterSpacing = pCtx->nLetterSpacing;
                 c->Arrange(&fc, vertical);
                 c->m_Layout.nPage = pCtx->nPage;
-                lineStart();
+                if (!inLine) lineStart();
                 continue;
             }
             if (indexInLine >= pLine->nCount) {
