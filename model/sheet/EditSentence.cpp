@@ -318,7 +318,9 @@ void CEditSentence::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* 
         delete pFont;
         pFont = nullptr;
 
-        int hanging;
+        // The hanging indent lives in the margin record, where the arrangement of left frames
+        // finds it.
+        int& hanging = m_MarginAttr.m_left;
         if (m_nPartKind == 1) {
             hanging = 0;
             m_nSharedIndent = 0;

@@ -84,4 +84,21 @@ TEST(FrameInLine, LayoutAndArrangementAgreeOnEveryLine) {
     }
 }
 
+// The hanging indent of a paragraph is its margin record's first int: a left frame hangs there.
+TEST(FrameInLine, LeftFrameStandsAtTheHangingIndent) {
+    FixedDC d;
+    CEditSentence para;
+    para.m_nPartKind = 2; // an answer field hangs at its question's indent
+    para.m_nSharedIndent = 300;
+    CEditFloat* frame = new CEditFloat;
+    frame->m_FloatRecord.m_second = 1;
+    frame->AppendChild(MakeCR());
+    para.AppendChild(frame);
+    FillText(&para, u"あいう");
+    LayoutAlone(d, &para, 2000);
+    EXPECT_EQ(para.m_MarginAttr.m_left, 300);
+    EXPECT_EQ(frame->m_Layout.rcNode.left, 300);
+    EXPECT_EQ(para.GetBox(0)->Line(0).nIndent, 300);
+}
+
 } // namespace
