@@ -99,7 +99,8 @@ namespace {
 struct PageState {
     int p = 1, c = 0, cx = 0, rx = 0, ry = 0, rh = 0, pw = 0, nf = 0, n = 0;
     bool pageBreak = false;
-    int boxesInColumn = 0; // boxes other than the name field in the current column
+    int boxesInColumn = 0;  // boxes other than the name field in the current column
+    bool underName = false; // the page's name field stands alone above the next box
 };
 
 int BoxHeight(CEditNode* pNode, int box) {
@@ -168,6 +169,7 @@ void CEditPrint::Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMappe
         const int h = BoxHeight(f, 0);
         put(f, 0, h, W, W);
         s.nf = h;
+        s.underName = true;
         return true;
     };
     auto newPage = [&]() -> bool {
@@ -176,6 +178,7 @@ void CEditPrint::Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMappe
         s.cx = s.rx = s.ry = s.rh = s.nf = 0;
         s.pageBreak = false;
         s.boxesInColumn = 0;
+        s.underName = false;
         return nameField();
     };
     // Steps 4 to 7 for one box of a child.
@@ -197,6 +200,22 @@ void CEditPrint::Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMappe
             if (!newPage()) return false;
             fresh = true;
         }
+        // Below the name field that opened the page the box is checked against the column
+        // height once more: it goes on to the next column, or to the next page when that one has
+        // no name field to leave it short again.
+        if (s.underName && s.ry + s.rh + h > H) {
+            if (s.c + 1 < C) {
+                ++s.c;
+                s.cx += gap + Wc;
+                s.rx = s.rh = s.pw = 0;
+                s.ry = s.nf;
+                fresh = false;
+            } else if (!GetPageNameField(s.p + 1)) {
+                if (!newPage()) return false;
+                fresh = true;
+            }
+        }
+        s.underName = false;
         if (s.rx + s.pw + w > Wc || (fresh && s.rh > 0)) {
             s.ry += s.rh;
             s.rx = s.rh = 0;
@@ -378,6 +397,7 @@ void CEditPrint::ArrangePrintPage(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
         const int gap = m_PageSize.m_columnGap;
         const int Wc = C == 1 ? W : (W - (C - 1) * gap) / C;
         int c = 0, cx = 0, rx = 0, ry = 0, rh = 0, pw = 0, nf = 0, inColumn = 0;
+        bool underName = false;
         auto put = [&](CEditNode* node, int box, int h, int w, int chosen) {
             EDIT_LAYOUT_CONTEXT ctx = ZeroLayoutContext();
             ctx.nAvailWidth = chosen - rx;
@@ -400,6 +420,7 @@ void CEditPrint::ArrangePrintPage(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
                 const int h = BoxHeight(f, 0);
                 put(f, 0, h, W, W);
                 nf = h;
+                underName = true;
                 break;
             }
         }
@@ -421,6 +442,15 @@ void CEditPrint::ArrangePrintPage(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
                     ry = nf;
                     inColumn = 0;
                 }
+                // As on the sheet: a box too tall for the room below the name field stands in
+                // the next column.
+                if (underName && ry + rh + h > H && c + 1 < C) {
+                    ++c;
+                    cx += gap + Wc;
+                    rx = rh = pw = 0;
+                    ry = nf;
+                }
+                underName = false;
                 if (rx + pw + w > Wc) {
                     ry += rh;
                     rx = rh = 0;

@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -103,6 +104,55 @@ TEST_F(SheetTest, NameFieldsOnFlaggedPagesPushTheTextDown) {
     EXPECT_EQ(3, sheet.GetEditChild(19)->m_Layout.nPage);
     EXPECT_EQ(PageTop(3) + 100, sheet.GetEditChild(19)->m_Layout.rcNode.top);
     EXPECT_EQ(4, sheet.m_nPageCount);
+}
+
+// A box that does not fit below the name field that opened its page goes on to the next
+// column, or to the next page when that page has no name field; otherwise it stays and overflows.
+TEST_F(SheetTest, BoxBelowANameFieldIsCheckedAgainstTheColumnHeight) {
+    struct Case {
+        int fillers;            // 100-high paragraphs before the tall one
+        std::vector<int> named; // pages with a name field
+        int columns;
+        int page, left, top; // where the 800-high paragraph stands
+    };
+    const Case cases[] = {
+        {0, {1}, 1, 2, 500, PageTop(2)},
+        {0, {1, 2}, 1, 1, 500, PageTop(1) + 300},
+        {0, {1}, 2, 1, 500 + 550, PageTop(1) + 300},
+        {10, {2}, 1, 3, 500, PageTop(3)},
+        {10, {2, 3}, 1, 2, 500, PageTop(2) + 300},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << k.fillers << " fillers, " << k.named.size() << " name fields, "
+                                          << k.columns << " columns");
+        sheet.DeleteAllChildren();
+        sheet.m_NameLayer.DeleteAllChildren();
+        for (int p = 1; p <= 4; ++p) sheet.SetPageNameField(p, 0);
+        for (int p : k.named) {
+            sheet.SetPageNameField(p, 1);
+            CEditKimeiran* f = new CEditKimeiran;
+            FillText(f, u"な", 300);
+            sheet.m_NameLayer.AppendChild(f);
+        }
+        sheet.m_PageSize.m_columns = k.columns;
+        sheet.m_PageSize.m_columnGap = 100;
+        for (int i = 0; i < k.fillers; ++i) AddParagraph(u"あ");
+        CEditSentence* tall = AddParagraph(u"い");
+        tall->GetEditChild(0)->m_Layout.lf.lfHeight = -800;
+        tall->GetEditChild(1)->m_Layout.lf.lfHeight = -800;
+        Run();
+        EXPECT_EQ(k.page, tall->m_Layout.nPage);
+        EXPECT_EQ(k.left, tall->m_Layout.rcNode.left);
+        EXPECT_EQ(k.top, tall->m_Layout.rcNode.top);
+        EXPECT_EQ(k.page, sheet.m_nPageCount);
+
+        // Printing the page places the box where the sheet did, relative to the paper.
+        EDIT_LAYOUT_CONTEXT pc = ZeroLayoutContext();
+        pc.nPage = k.page;
+        sheet.ArrangePrintPage(&pc, 0);
+        EXPECT_EQ(k.left - 500, tall->m_Layout.rcNode.left);
+        EXPECT_EQ(k.top - PageTop(k.page), tall->m_Layout.rcNode.top);
+    }
 }
 
 TEST_F(SheetTest, SurplusNameFieldsHideAndComeBack) {
