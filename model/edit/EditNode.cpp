@@ -164,6 +164,10 @@ void CEditNode::Serialize(CArchive& ar) {
     CQMXMLNode::Serialize(ar);
 }
 
+BOOL CEditNode::CanHoldLoadedChild(const CQMXMLNode* pChild) const {
+    return dynamic_cast<const CEditNode*>(pChild) != nullptr;
+}
+
 // ---------------------------------------------------------------------------------------
 // Attribute setters
 

@@ -312,7 +312,8 @@ TEST(EditNodeArchive, TreeRoundTripKeepsEveryBlock) {
 }
 
 TEST(EditNodeArchive, LongBlocksAreSkippedAndShortOnesKeepTheRest) {
-    CEditNode n(NodeCode::EditGraphic);
+    CEditNode n;
+    n.m_nMode = 6;
     n.m_FixedSize.m_first = 10;
     n.m_FixedSize.m_second = 20;
     std::vector<BYTE> b = StoreObject(&n);
@@ -327,7 +328,7 @@ TEST(EditNodeArchive, LongBlocksAreSkippedAndShortOnesKeepTheRest) {
     EXPECT_EQ(l->m_FixedSize.m_first, 10);
     EXPECT_EQ(l->m_FixedSize.m_second, 20);
     EXPECT_EQ(l->m_BangoAttr.m_fixedNumber, -1);
-    EXPECT_EQ((DWORD)l->GetType(), NodeCode::EditGraphic);
+    EXPECT_EQ(l->m_nMode, 6); // the rest of the stream read in step
 }
 
 TEST(EditNodeArchive, DamagedStreamsFailTheWholeLoad) {
@@ -343,7 +344,7 @@ TEST(EditNodeArchive, DamagedStreamsFailTheWholeLoad) {
     b[TagLength("CEditContainer")] = 12;
     EXPECT_TRUE(LoadFails(b));
     // A label text whose byte count runs past the stream.
-    CEditNode n(NodeCode::EditGraphic);
+    CEditNode n;
     std::vector<BYTE> t = StoreObject(&n);
     t[TagLength("CEditNode") + kText] = 0x40;
     EXPECT_TRUE(LoadFails(t));
