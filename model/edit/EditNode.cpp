@@ -1,5 +1,6 @@
 #include "model/edit/EditNode.h"
 
+#include "model/core/Units.h"
 #include "model/draw/Caret.h"
 #include "model/edit/EditDrawRes.h"
 #include "model/draw/Mapper.h"
@@ -73,6 +74,47 @@ void ReadRawBlock(CArchive& ar, void* block, UINT size) {
 }
 
 namespace {
+
+bool SaneRect(const RECT& r) {
+    return IsSaneCoordinate(r.left) && IsSaneCoordinate(r.top) && IsSaneCoordinate(r.right) &&
+           IsSaneCoordinate(r.bottom);
+}
+
+bool SaneMetrics(const TEXTMETRICA& tm) {
+    const LONG fields[] = {tm.tmHeight,          tm.tmAscent,       tm.tmDescent,      tm.tmInternalLeading,
+                           tm.tmExternalLeading, tm.tmAveCharWidth, tm.tmMaxCharWidth, tm.tmOverhang};
+    for (LONG v : fields)
+        if (!IsSaneLength(v)) return false;
+    return true;
+}
+
+// The lengths a stored node brings along, which the layout adds, doubles and scales: any beyond
+// the sheet's bounds make the stream a damaged one.
+bool SaneStoredNode(const CEditNode& n) {
+    const EDIT_LAYOUT_INFO& l = n.m_Layout;
+    const LONG lengths[] = {l.nWidth,
+                            l.nHeight,
+                            l.nAscent,
+                            l.nAxis,
+                            l.lf.lfHeight,
+                            l.lf.lfWidth,
+                            n.m_FontAttr.m_size,
+                            n.m_FixedSize.m_first,
+                            n.m_FixedSize.m_second,
+                            n.m_DecorationAttr.m_letterSpacing,
+                            n.m_DecorationAttr.m_underlineWidth,
+                            n.m_DecorationAttr.m_lineThroughWidth,
+                            n.m_ShadingAttr.m_borderWidth,
+                            n.m_ShadingAttr.m_beforeWidth,
+                            n.m_ShadingAttr.m_afterWidth,
+                            n.m_BangoAttr.m_size,
+                            n.m_nOverhangLeft,
+                            n.m_nOverhangRight};
+    for (LONG v : lengths)
+        if (!IsSaneLength(v)) return false;
+    return SaneRect(l.rcNode) && SaneRect(l.rcRef) && SaneRect(l.rcCell) && SaneMetrics(l.tm) &&
+           SaneMetrics(l.tmRef);
+}
 
 template <class T> void WriteRecord(CArchive& ar, const T& rec) {
     BYTE b[T::STORED_SIZE];
@@ -160,6 +202,7 @@ void CEditNode::Serialize(CArchive& ar) {
         ar >> m_nOverhangRight;
         // A face field read from outside is made well-formed before anything uses it.
         m_Layout.lf.lfFaceName[LF_FACESIZE - 1] = 0;
+        if (!SaneStoredNode(*this)) AfxThrowArchiveException(CArchiveException::genericException);
     }
     CQMXMLNode::Serialize(ar);
 }

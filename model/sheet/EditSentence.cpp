@@ -1,6 +1,7 @@
 #include "model/sheet/EditSentence.h"
 
 #include "model/core/Switches.h"
+#include "model/core/Units.h"
 #include "model/draw/Mapper.h"
 #include "model/draw/Caret.h"
 #include "model/draw/DefaultFonts.h"
@@ -239,12 +240,14 @@ void CEditSentence::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* 
         }
         RenumberSerialRuns();
 
-        int avail = pCtx->nAvailWidth;
-        if (m_FixedSize.m_first > 0) avail = m_FixedSize.m_first;
+        // The context's measures come from the sheet's settings: held to the sheet's bounds, so
+        // that doubling the spacing and summing the lines stay within int.
+        int avail = ClampLength(pCtx->nAvailWidth);
+        if (m_FixedSize.m_first > 0) avail = ClampLength(m_FixedSize.m_first);
         m_Layout.nWidth = avail;
-        const int columnHeight = pCtx->nColumnHeight;
-        int heightLeft = columnHeight - pCtx->y;
-        const int spacing = pCtx->nLineSpacing;
+        const int columnHeight = ClampLength(pCtx->nColumnHeight);
+        int heightLeft = ClampLength((long long)columnHeight - pCtx->y);
+        const int spacing = ClampLength(pCtx->nLineSpacing);
         const int n = GetChildCount();
 
         // First pass: show or hide the numbers, mark the serial runs, measure the children.
@@ -525,7 +528,7 @@ int CEditSentence::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
         if (!IsVisible()) return 0;
         const int boxIndex = pCtx->nBox;
         if (boxIndex < 0 || boxIndex >= GetBoxCount()) return 0;
-        const int spacing = pCtx->nLineSpacing;
+        const int spacing = ClampLength(pCtx->nLineSpacing);
         if (boxIndex == 0) {
             EDIT_LAYOUT_CONTEXT lc = ZeroLayoutContext();
             lc.x = pCtx->x - 1000;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
 using namespace edittest;
@@ -134,6 +135,30 @@ TEST(HostileArchive, NestingIsBounded) {
     EXPECT_EQ(depth, 101);
     for (int deep : {CQMXMLNode::kMaxLoadNesting + 1, 50000})
         EXPECT_TRUE(LoadFails(NestedContainers(deep))) << deep;
+}
+
+// Stored lengths that the layout adds, doubles and scales: beyond the sheet's bounds the stream
+// is a damaged one.
+TEST(HostileArchive, LengthsThatWouldOverflowTheLayoutAreRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(CEditContainer*)> spoil;
+    };
+    const Case cases[] = {
+        {"line spacing", [](CEditContainer* c) { c->m_LineSpacingAttr.m_spacing = INT_MAX; }},
+        {"margin", [](CEditContainer* c) { c->m_MarginAttr.m_left = INT_MIN; }},
+        {"font height", [](CEditContainer* c) { c->GetEditChild(0)->m_Layout.lf.lfHeight = INT_MIN; }},
+        {"width", [](CEditContainer* c) { c->GetEditChild(0)->m_Layout.nWidth = INT_MAX; }},
+        {"frame", [](CEditContainer* c) { c->GetEditChild(0)->m_Layout.rcNode.right = INT_MAX; }},
+        {"fixed width", [](CEditContainer* c) { c->m_FixedSize.m_first = 2000000000; }},
+        {"serial size", [](CEditContainer* c) { c->GetEditChild(0)->m_BangoAttr.m_size = -2000000000; }},
+    };
+    for (const Case& k : cases) {
+        std::unique_ptr<CEditContainer> c(MakeLine(u"ab"));
+        EXPECT_FALSE(LoadFails(StoreObject(c.get()))) << k.what;
+        k.spoil(c.get());
+        EXPECT_TRUE(LoadFails(StoreObject(c.get()))) << k.what;
+    }
 }
 
 } // namespace

@@ -2,10 +2,12 @@
 #include "model/edit/EditHooks.h"
 #include "model/sheet/EditPrint.h"
 #include "model/sheet/EditTable.h"
+#include "model/core/Units.h"
 #include "tests/model/sheet/SheetTestUtil.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -201,6 +203,34 @@ TEST_F(SheetTest, TallBoxStandsAloneAndOverflows) {
     EXPECT_EQ(2, tall->m_Layout.nPage);
     EXPECT_EQ(PageTop(2), tall->m_Layout.rcNode.top);
     EXPECT_EQ(2, sheet.m_nPageCount);
+}
+
+// Paper, margins and spacing come from the file: whatever they are, the passes stay within
+// the sheet's bounds.
+TEST_F(SheetTest, ExtremeSheetSettingsStayWithinBounds) {
+    sheet.SetPageSize(SIZE{INT_MAX, INT_MAX});
+    sheet.SetMargins(RECT{INT_MIN, INT_MIN, INT_MAX, -5});
+    sheet.m_LineSpacingAttr.m_spacing = INT_MAX;
+    sheet.m_PageSize.m_columns = INT_MAX;
+    sheet.m_PageSize.m_columnGap = INT_MIN;
+    for (int i = 0; i < 3; ++i) AddParagraph(u"あい");
+    SIZE area;
+    sheet.GetTextAreaSize(&area);
+    EXPECT_EQ(kMaxSheetLength, area.cx);
+    EXPECT_EQ(kMaxSheetLength, area.cy);
+    Run();
+    for (int i = 0; i < sheet.GetChildCount(); ++i) {
+        CEditContainer* p = static_cast<CEditContainer*>(sheet.GetEditChild(i));
+        ASSERT_GT(p->GetBoxCount(), 0);
+        const EDIT_LINE_INFO& line = p->GetBox(0)->Line(0);
+        EXPECT_GT(line.info.nHeight, 0) << i;
+        EXPECT_LE(line.info.nHeight, 3 * kMaxSheetLength) << i;
+        EXPECT_LE(p->m_Layout.rcNode.left, p->m_Layout.rcNode.right) << i;
+    }
+    SIZE extent;
+    sheet.GetDocumentExtent(&extent);
+    EXPECT_GT(extent.cx, 0);
+    EXPECT_GT(extent.cy, 0);
 }
 
 TEST_F(SheetTest, EmptySheetHasOnePage) {
