@@ -2,6 +2,7 @@
 
 #include "model/draw/Mapper.h"
 #include "platform/afx/Archive.h"
+#include "platform/afx/Exception.h"
 #include "platform/gdi/Gdi.h"
 
 IMPLEMENT_SERIAL(CEditObject, CEditNode, 1)
@@ -42,6 +43,8 @@ void CEditObject::DeleteItem() {
         m_pItem->Delete();
         delete m_pItem;
         m_pItem = nullptr;
+    } catch (CException* e) {
+        e->Delete();
     } catch (...) {
     }
 }
