@@ -346,9 +346,12 @@ public:
 bool IsXmlDocumentProgId(const char16_t* progId);
 
 // Bounds of one transformNode: a stylesheet comes with the document and may be hostile. Past any
-// bound the transformation stops and transformNode throws `_com_error(E_FAIL)` whose description
-// names the bound; nothing else changes. Memory counts what the XML libraries hold beyond what
-// they held when the transformation started.
+// bound the transformation stops and transformNode throws `_com_error(E_ABORT)` whose description
+// names the bound (other failures of the transformation are E_FAIL); nothing else changes.
+// Memory counts what the XML libraries hold beyond what they held when the transformation started.
+#ifndef E_ABORT
+#define E_ABORT ((HRESULT)0x80004004L)
+#endif
 struct XsltLimits {
     double seconds = 20;
     size_t bytes = (size_t)512 << 20;

@@ -155,7 +155,7 @@ std::u16string IXMLDOMNode::transformNode(const IXMLDOMNodePtr& stylesheet) cons
     if (res) xmlFreeDoc(res);
     xmlFreeDoc(src);
     xsltFreeStylesheet(style);
-    if (!over.empty()) Fail(E_FAIL, over);
+    if (!over.empty()) Fail(E_ABORT, over);
     if (failed) Fail(E_FAIL, cap.Text().empty() ? std::string("The transformation failed.") : cap.Text());
     // The text is UTF-16 now, whatever the stylesheet's output encoding said.
     if (out.compare(0, 6, "<?xml ") == 0) {

@@ -53,7 +53,7 @@ std::string WriteScratch(const char* name, const uint8_t* data, size_t size) {
     const std::string path = g_scratch + "/" + name;
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return std::string();
-    const bool ok = std::fwrite(data, 1, size, f) == size;
+    const bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
     return std::fclose(f) == 0 && ok ? path : std::string();
 }
 

@@ -286,7 +286,7 @@ TEST(XmlDomTransform, RunawayStylesheetsStopAtTheirBound) {
             doc->transformNode(sheet);
             ADD_FAILURE() << "not stopped";
         } catch (const _com_error& e) {
-            EXPECT_EQ(e.Error(), E_FAIL);
+            EXPECT_EQ(e.Error(), E_ABORT);
             EXPECT_NE(Narrow(e.Description()).find(Narrow(c.bound)), std::string::npos)
                 << Narrow(e.Description());
         }
