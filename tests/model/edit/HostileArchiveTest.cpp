@@ -135,6 +135,16 @@ TEST(HostileArchive, NestingIsBounded) {
     EXPECT_EQ(depth, 101);
     for (int deep : {CQMXMLNode::kMaxLoadNesting + 1, 50000})
         EXPECT_TRUE(LoadFails(NestedContainers(deep))) << deep;
+    // The deepest tree the archive takes is laid out, placed and drawn.
+    std::unique_ptr<CObject> deepest(LoadObject(NestedContainers(CQMXMLNode::kMaxLoadNesting)));
+    ASSERT_NE(deepest, nullptr);
+    FixedDevice dev;
+    CEditMapper m = UnitMapper();
+    CEditContainer* top = static_cast<CEditContainer*>(deepest.get());
+    LayOut(top, dev, m, 10000);
+    EDIT_LAYOUT_CONTEXT d = ZeroLayoutContext();
+    top->Draw(&dev.dc, &m, &d);
+    EXPECT_GT(top->m_Layout.nHeight, 0);
 }
 
 // Stored lengths that the layout adds, doubles and scales: beyond the sheet's bounds the stream
