@@ -8,21 +8,36 @@
 #include "platform/gdi/FixedDevice.h"
 #include "platform/gdi/Gdi.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace qmfuzz {
 
 namespace {
 
+// What a node stores must load again: copies, undo and the clipboard go through it.
 void StoreAgain(CEditNode* pNode) {
     CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    try {
-        ar.WriteObject(pNode);
-        ar.Close();
-    } catch (CException* e) {
-        e->Delete();
-        ar.Abort();
+    {
+        CArchive ar(&file, CArchive::store);
+        try {
+            ar.WriteObject(pNode);
+            ar.Close();
+        } catch (CException* e) {
+            e->Delete();
+            ar.Abort();
+            return;
+        }
+    }
+    std::vector<BYTE> bytes((size_t)file.GetLength());
+    file.SeekToBegin();
+    if (!bytes.empty()) file.Read(bytes.data(), (UINT)bytes.size());
+    std::unique_ptr<CObject> back(ReadArchivedObject(bytes.data(), bytes.size()));
+    if (!back) {
+        std::fprintf(stderr, "a stored node does not load again\n");
+        std::abort();
     }
 }
 

@@ -2,6 +2,7 @@
 // archive error, never a crash, a cycle, a node of the wrong class or a blown stack.
 #include "EditTestUtil.h"
 
+#include "model/core/Units.h"
 #include "model/formula/EditFenced.h"
 #include "model/formula/EditIntegral.h"
 #include "model/formula/EditSigma.h"
@@ -158,8 +159,6 @@ TEST(HostileArchive, LengthsThatWouldOverflowTheLayoutAreRefused) {
         {"line spacing", [](CEditContainer* c) { c->m_LineSpacingAttr.m_spacing = INT_MAX; }},
         {"margin", [](CEditContainer* c) { c->m_MarginAttr.m_left = INT_MIN; }},
         {"font height", [](CEditContainer* c) { c->GetEditChild(0)->m_Layout.lf.lfHeight = INT_MIN; }},
-        {"width", [](CEditContainer* c) { c->GetEditChild(0)->m_Layout.nWidth = INT_MAX; }},
-        {"frame", [](CEditContainer* c) { c->GetEditChild(0)->m_Layout.rcNode.right = INT_MAX; }},
         {"fixed width", [](CEditContainer* c) { c->m_FixedSize.m_first = 2000000000; }},
         {"serial size", [](CEditContainer* c) { c->GetEditChild(0)->m_BangoAttr.m_size = -2000000000; }},
     };
@@ -169,6 +168,16 @@ TEST(HostileArchive, LengthsThatWouldOverflowTheLayoutAreRefused) {
         k.spoil(c.get());
         EXPECT_TRUE(LoadFails(StoreObject(c.get()))) << k.what;
     }
+    // Measures and places, which the next layout recomputes, come back held to the bounds.
+    std::unique_ptr<CEditContainer> c(MakeLine(u"ab"));
+    c->GetEditChild(0)->m_Layout.nWidth = INT_MAX;
+    c->GetEditChild(0)->m_Layout.rcNode = RECT{INT_MIN, 0, INT_MAX, 10};
+    std::unique_ptr<CObject> back(LoadObject(StoreObject(c.get())));
+    CEditNode* a = static_cast<CEditNode*>(back.get())->GetEditChild(0);
+    EXPECT_EQ(a->m_Layout.nWidth, kMaxSheetLength);
+    EXPECT_EQ(a->m_Layout.rcNode.left, -kMaxSheetCoordinate);
+    EXPECT_EQ(a->m_Layout.rcNode.right, kMaxSheetCoordinate);
+    EXPECT_EQ(a->m_Layout.rcNode.bottom, 10);
 }
 
 } // namespace
