@@ -1,6 +1,5 @@
 #include "model/textparts/EditFloat.h"
 
-#include "model/core/Units.h"
 #include "model/draw/Dib.h"
 #include "model/draw/Mapper.h"
 #include "model/textparts/EditCyukai.h"
@@ -187,8 +186,7 @@ void CEditGraphic::Serialize(CArchive& ar) {
         ar >> width >> height >> palette;
         ar.Read(&info, sizeof info);
         ar >> n;
-        if (n < 0 || width < 0 || height < 0 || !IsSaneLength(width) || !IsSaneLength(height))
-            AfxThrowArchiveException(CArchiveException::badSchema);
+        if (n < 0 || width < 0 || height < 0) AfxThrowArchiveException(CArchiveException::badSchema);
         // Read in steps, so that a size the stream cannot back never becomes an allocation.
         std::vector<BYTE> bytes;
         const int step = 1 << 16;
