@@ -1,0 +1,262 @@
+#include "sheet_editor/document/TolvaDoc.h"
+
+#include "model/core/Switches.h"
+#include "model/draw/DefaultFonts.h"
+#include "model/edit/EditUndo.h"
+#include "model/sheet/EditPrint.h"
+#include "model/sheet/EditSentence.h"
+#include "sheet_editor/document/DocumentFiles.h"
+#include "sheet_editor/document/DocumentTexts.h"
+#include "storage/cabinet/Cabinet.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+CTolvaDoc::CTolvaDoc()
+    : m_bStoreAsCabinet(TRUE), m_bPreviewRestart(0), m_nPreviewPage(0), m_nPreviewPages(0),
+      m_pSheet(nullptr) {}
+
+CTolvaDoc::~CTolvaDoc() {
+    DeleteSheet();
+}
+
+void CTolvaDoc::Serialize(CArchive&) {
+    // The sheet never goes through the object archive: print files are loaded and saved.
+}
+
+// --- undo history ---
+
+int CTolvaDoc::AddUndo(CEditUndoList* pAction) {
+    return m_History.AddUndo(pAction);
+}
+
+CEditUndoList* CTolvaDoc::GetUndo() {
+    return m_History.GetUndo();
+}
+
+CEditUndoList* CTolvaDoc::GetRedo() {
+    return m_History.GetRedo();
+}
+
+void CTolvaDoc::ClearUndo() {
+    m_History.ClearUndo(m_pSheet);
+}
+
+void CTolvaDoc::PurgeRemovedNodes() {
+    m_History.PurgeRemovedNodes(m_pSheet);
+}
+
+void CTolvaDoc::AddRemovedNode(CQMXMLNode* pNode) {
+    m_History.AddRemovedNode(pNode);
+}
+
+BOOL CTolvaDoc::ReplayUndo(CUndoViewState* pView) {
+    CEditUndoList* action = GetUndo();
+    if (!action || !ReplayUndoAction(action, TRUE, pView, &m_History)) return FALSE;
+    SetModifiedFlag();
+    return TRUE;
+}
+
+BOOL CTolvaDoc::ReplayRedo(CUndoViewState* pView) {
+    CEditUndoList* action = GetRedo();
+    if (!action || !ReplayUndoAction(action, FALSE, pView, &m_History)) return FALSE;
+    SetModifiedFlag();
+    return TRUE;
+}
+
+void CTolvaDoc::OnSheetReordered() {
+    ClearUndo();
+}
+
+// --- the sheet ---
+
+CEditPrint* CTolvaDoc::NewSheet() {
+    CEditPrint* sheet = new CEditPrint;
+    sheet->SetRetiredNodeSink(&CUndoHistory::RetiredNodeSink, &m_History);
+    return sheet;
+}
+
+void CTolvaDoc::DeleteSheet() {
+    // The history may hold nodes that only the sheet frees, and nodes the sheet no longer holds.
+    ClearUndo();
+    delete m_pSheet;
+    m_pSheet = nullptr;
+    if (m_Storage.m_pSheet) m_Storage.m_pSheet = nullptr;
+}
+
+void CTolvaDoc::DeleteContents() {
+    DeleteSheet();
+    m_bStoreAsCabinet = TRUE;
+    CInterimOleDocument::DeleteContents();
+    UpdateAllViews(nullptr, HINT_EMPTIED);
+}
+
+void CTolvaDoc::AdoptSheet(CEditPrint* pSheet) {
+    DeleteContents();
+    m_pSheet = pSheet;
+    m_Storage.m_pSheet = pSheet;
+}
+
+void CTolvaDoc::ShowDocMessage(const WCHAR* text) {
+    m_Storage.ShowMessage(CStringW(text));
+}
+
+BOOL CTolvaDoc::OnNewDocument() {
+    if (!CInterimOleDocument::OnNewDocument()) return FALSE;
+    std::unique_ptr<CEditPrint> sheet(NewSheet());
+    m_Storage.SetPath(GetPathName());
+    if (!LoadTemplate(sheet.get(), IsNewSheetVertical())) {
+        m_Storage.m_pSheet = m_pSheet;
+        ShowDocMessage(kNewSheetFailed);
+        return FALSE;
+    }
+    // New text takes the program's default font in the sheet's writing direction.
+    LOGFONTA font;
+    GetDefaultFont(&font, sheet->m_Layout.nVertical);
+    font.lfHeight = -std::abs(GetDefaultFontSize());
+    for (CQMXMLNode* child : sheet->GetChildren()) {
+        auto* part = dynamic_cast<CEditSentence*>(child);
+        if (!part) continue;
+        for (CQMXMLNode* c : part->GetChildren()) static_cast<CEditNode*>(c)->SetLogFont(&font, nullptr);
+    }
+    AdoptSheet(sheet.release());
+    return TRUE;
+}
+
+// --- opening ---
+
+BOOL CTolvaDoc::LoadFile(const char* path, BOOL bCabinet) {
+    // The new sheet replaces the current one only when it loaded: a damaged file loses nothing.
+    const int vertical = SheetIsVertical;
+    const int storageVertical = m_Storage.m_bSheetIsVertical;
+    const int reSearch = m_Storage.m_bReSearch;
+    const CString oldPath = m_Storage.m_strPath;
+    std::unique_ptr<CEditPrint> sheet;
+    BOOL ok = FALSE;
+    try {
+        sheet.reset(NewSheet());
+        m_Storage.ClearLoadedFiles();
+        if (!bCabinet) {
+            ok = LoadXml(sheet.get(), path);
+        } else {
+            CPrivateFolder folder(GetTempFolder());
+            if (folder.IsMade()) {
+                CExtractedFiles extracted;
+                ExtractCabinet(path, folder.GetPath(), &extracted);
+                ok = !extracted.m_strFirst.IsEmpty() && LoadXml(sheet.get(), extracted.m_strFirst);
+                // What this unpacking created goes again, and only that.
+                for (const CString& f : extracted.m_Created) std::remove(f);
+            }
+        }
+    } catch (...) {
+        ok = FALSE;
+    }
+    if (ok) {
+        AdoptSheet(sheet.release());
+        return TRUE;
+    }
+    SheetIsVertical = vertical;
+    m_Storage.m_bSheetIsVertical = storageVertical;
+    m_Storage.m_bReSearch = reSearch;
+    m_Storage.SetPath(oldPath);
+    m_Storage.m_pSheet = m_pSheet;
+    return FALSE;
+}
+
+BOOL CTolvaDoc::OnOpenDocument(LPCTSTR lpszPathName) {
+    const BOOL wasModified = IsModified();
+    SetModifiedFlag(TRUE);
+    char lead[4];
+    const int first = ReadLeadingBytes(lpszPathName, lead);
+    if (first < 0) {
+        SetModifiedFlag(wasModified);
+        ReportOpenFailure(lpszPathName);
+        return FALSE;
+    }
+    BOOL ok = FALSE;
+    if (first >= 4 && FileSizeAbove(lpszPathName, 4)) {
+        const BOOL cabinet = IsCabinetSignature(lead);
+        SetModifiedFlag(FALSE);
+        ok = LoadFile(lpszPathName, cabinet);
+        if (ok) m_bStoreAsCabinet = cabinet;
+        // The search handed the file over to be consumed, whatever the load gave.
+        if (GetRunMode() == 1 && !cabinet) std::remove(lpszPathName);
+    }
+    if (!ok) {
+        // The sheet on screen is as it was; the frame keeps the document's own modified state.
+        SetModifiedFlag(FALSE);
+        ShowDocMessage(kReadFailed);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CTolvaDoc::ReportOpenFailure(LPCTSTR) {
+    ShowDocMessage(kOpenFailed);
+}
+
+void CTolvaDoc::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU) {
+    // A sheet handed over by the search is not a file of the user's.
+    CInterimOleDocument::SetPathName(lpszPathName, GetRunMode() == 1 ? FALSE : bAddToMRU);
+}
+
+// --- saving ---
+
+BOOL CTolvaDoc::SaveFile(const char* path) {
+    if (ITolvaDocView* view = GetFirstDocView())
+        if (view->GetEditMode() == 4) view->EndNameFieldEdit();
+    if (!m_pSheet) return FALSE;
+    return SaveXml(m_pSheet, path);
+}
+
+BOOL CTolvaDoc::SaveCabinet(const char* path) {
+    const CSplitPath target(path);
+    CPrivateFolder folder(GetTempFolder());
+    if (!folder.IsMade() || !m_pSheet) return FALSE;
+    const CString printFile = folder.GetPath() + target.m_strTitle + ".qmp";
+    BOOL ok = SaveFile(printFile);
+    if (ok) {
+        std::vector<CString> entries{printFile};
+        for (const CString& f : m_pSheet->m_WrittenFiles)
+            if (!f.IsEmpty()) entries.push_back(f);
+        ok = MakeCabinet((int)entries.size(), entries.data(), target.m_strFolder, target.m_strName);
+    }
+    m_pSheet->DeleteWrittenFiles();
+    std::remove(printFile);
+    return ok;
+}
+
+BOOL CTolvaDoc::OnSaveDocument(LPCTSTR lpszPathName) {
+    BOOL ok = FALSE;
+    try {
+        if (lpszPathName && *lpszPathName)
+            ok = m_bStoreAsCabinet ? SaveCabinet(lpszPathName) : SaveFile(lpszPathName);
+    } catch (...) {
+        ok = FALSE;
+    }
+    if (!ok) {
+        ShowDocMessage(kSaveFailed);
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CTolvaDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace) {
+    // The file at the path is replaced only by a complete one, so a failure leaves it alone.
+    return CInterimOleDocument::DoSave(lpszPathName, bReplace);
+}
+
+BOOL CTolvaDoc::SaveModified() {
+    return CInterimOleDocument::SaveModified();
+}
+
+// --- surroundings ---
+
+CString CTolvaDoc::GetTempFolder() const {
+    const char* dir = std::getenv("TMPDIR");
+    CString folder = dir && *dir ? dir : "/tmp";
+    if (folder[folder.GetLength() - 1] != '/') folder += '/';
+    return folder;
+}

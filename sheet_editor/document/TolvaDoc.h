@@ -1,0 +1,134 @@
+// The sheet editor's document: the question sheet being edited, how it is opened, created and
+// saved (plain print XML or a cabinet with its linked files), its undo history, and the
+// document-level commands (page setup, spacing, answer display, name field, other formats).
+#pragma once
+#include "sheet_editor/document/InterimOleDocument.h"
+#include "storage/PrintStorage.h"
+#include "storage/history/UndoHistory.h"
+#include "storage/history/UndoReplay.h"
+
+class CEditNode;
+class CEditPrint;
+class CEditUndoList;
+class CQMXMLNode;
+class CWnd;
+
+// Update hints the document, the container item and the view send to the views.
+enum {
+    HINT_RELAYOUT = 0,    // relayout, scroll range and repaint
+    HINT_OBJECT_RECT = 1, // one embedded object's rectangle changed (hint object: its node)
+    HINT_EMPTIED = 2,     // the document was emptied: view state reset only
+    HINT_PAGE_SETUP = 3,  // as 0
+    HINT_ZOOM = 4,        // as 0
+    HINT_NODE_RECT = 5,   // one node's rectangle changed
+};
+
+// What the document asks of its first view; the sheet view implements it.
+class ITolvaDocView {
+public:
+    virtual ~ITolvaDocView() = default;
+    // 0 text, 2 picture resize, 3 field size, 4 name-field editing.
+    virtual int GetEditMode() = 0;
+    // Leaves name-field editing, recording it (the view's EndNameFieldEdit).
+    virtual void EndNameFieldEdit() = 0;
+    virtual CEditNode* GetCaretNode() = 0;
+    // Lays the sheet out as the view shows it; the sheet's page count follows.
+    virtual void RelayoutSheet() = 0;
+};
+
+class CTolvaDoc : public CInterimOleDocument, public CPrintStorage {
+public:
+    CTolvaDoc();
+    ~CTolvaDoc() override;
+
+    // The sheet; null only between emptying and the next load.
+    CEditPrint* GetEditPrint() const { return m_pSheet; }
+
+    // --- undo history ---
+    // Takes the action and pushes it; 0.
+    int AddUndo(CEditUndoList* pAction);
+    CEditUndoList* GetUndo();
+    CEditUndoList* GetRedo();
+    // Deletes every action and frees the removed nodes that are not in the sheet.
+    void ClearUndo();
+    void PurgeRemovedNodes();
+    void AddRemovedNode(CQMXMLNode* pNode);
+    CUndoHistory& GetHistory() { return m_History; }
+    // The view's undo and redo: one action replayed, the document marked modified. FALSE when
+    // there was nothing to replay or a record ended the replay; the view then skips its refresh.
+    BOOL ReplayUndo(CUndoViewState* pView);
+    BOOL ReplayRedo(CUndoViewState* pView);
+    // The sheet's children were reordered without undo records (question moves, layout-mode
+    // rearrangement): records that name positions would now land wrong, so the history goes.
+    void OnSheetReordered();
+
+    // --- files ---
+    // A new sheet loaded from the print file (or, for a cabinet, from the print file inside it).
+    BOOL LoadFile(const char* path, BOOL bCabinet);
+    // Writes the sheet as plain print XML with its linked files beside it.
+    BOOL SaveFile(const char* path);
+    BOOL SaveAsHtml(const char* title, const char* path);
+    BOOL SaveAsText(const char* title, const char* path);
+
+    // --- the document base's steps ---
+    void Serialize(CArchive& ar) override;
+    void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
+    BOOL IsModified() override { return m_bModified; }
+    void SetModifiedFlag(BOOL bModified = TRUE) override { m_bModified = bModified; }
+    void DeleteContents() override;
+    BOOL OnNewDocument() override;
+    BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
+    BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
+    BOOL SaveModified() override;
+    BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE) override;
+
+    // --- commands ---
+    // 1 on OK, 2 on cancel.
+    int DoPageSetup(int nFirstPage, CWnd* pParent);
+    void EditAnswerDisplay(CWnd* pParent);
+    void EditNameField(CWnd* pParent);
+    void ResetFieldSizes();
+    void OnSaveAsHtml();
+    void OnSaveAsWord();
+    void OnSaveAsIchitaro();
+    void OnCharSpacing();
+    void OnLineSpacing();
+
+    // --- surroundings ---
+    // The process-wide run mode of the command line (1: sheet handed over by the search).
+    virtual int GetRunMode() const { return m_nRunMode; }
+    // The folder for temporary files, ending in "/"; empty when there is none.
+    virtual CString GetTempFolder() const;
+    // The first view, or null.
+    virtual ITolvaDocView* GetFirstDocView() const { return m_pFirstView; }
+    // A new sheet is written vertically (the settings' writing-mode default).
+    virtual BOOL IsNewSheetVertical() const { return m_bNewSheetVertical; }
+    // The document's own messages (failures of opening and saving).
+    virtual void ShowDocMessage(const WCHAR* text);
+    // The file could not be opened at all.
+    virtual void ReportOpenFailure(LPCTSTR lpszPathName);
+
+public:
+    // Saving packs the print file and its linked files into a cabinet.
+    BOOL m_bStoreAsCabinet;
+    // Set only while the print preview reopens after a page setup started from it.
+    BYTE m_bPreviewRestart;
+    int m_nPreviewPage;
+    int m_nPreviewPages;
+
+    int m_nRunMode = 0;                    // until the application provides it
+    BOOL m_bNewSheetVertical = FALSE;      // until the settings provide it
+    ITolvaDocView* m_pFirstView = nullptr; // until the window layer enumerates views; not owned
+
+protected:
+    CEditPrint* m_pSheet;
+    CUndoHistory m_History;
+
+private:
+    // A new, empty sheet whose retired nodes go to the history.
+    CEditPrint* NewSheet();
+    void DeleteSheet();
+    // Empties the document and makes the sheet its own.
+    void AdoptSheet(CEditPrint* pSheet);
+    BOOL SaveCabinet(const char* path);
+};
