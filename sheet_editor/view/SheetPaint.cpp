@@ -53,10 +53,11 @@ void DrawSheet(CDC* pDC, CEditMapper* pMapper, CEditNode* pRoot, CEditCaret* pCa
     const int clipKind = pDC->GetClipBox(&clip);
     if (clipKind == ERROR || clipKind == NULLREGION) return;
     if (CEditPrint* sheet = SheetRootOf(pRoot)) {
+        CBrush paper(RGB(255, 255, 255));
         for (int page = 1; page <= sheet->m_nPageCount; ++page) {
             RECT rc = SheetPageRect(sheet, page);
             pMapper->DocToDeviceRect(&rc);
-            pDC->FillSolidRect(&rc, RGB(255, 255, 255));
+            pDC->FillRect(&rc, &paper);
         }
     }
     EDIT_LAYOUT_CONTEXT ctx = ZeroLayoutContext();
