@@ -126,7 +126,7 @@ RealFont* Realize(DC* dc, Font* f) {
     EnsureGuiApp();
     RegisterProjectFonts();
     QString family = MapFaceName(face);
-    if (!QFontDatabase::hasFamily(family)) family = FallbackFamily(lf);
+    if (!HasFontFamily(family)) family = FallbackFamily(lf);
     QFont qf(family);
     qf.setPixelSize(100);
     qf.setItalic(lf.lfItalic != 0);
