@@ -7,6 +7,51 @@
 #include "model/sheet/SheetTypes.h"
 #include "platform/gdi/Gdi.h"
 
+#include <algorithm>
+
+namespace {
+
+// Room round a paragraph's boxes for what it draws outside them (its part label stands 10 mm
+// to the left, furigana and overhangs reach a little beyond the lines).
+const int kDrawSlack = 2000;
+
+RECT Union(const RECT& a, const RECT& b) {
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+// Where a child of the sheet stands: the union of its boxes, or its own rectangle.
+RECT ExtentOf(CEditNode* pChild) {
+    RECT r = pChild->m_Layout.rcNode;
+    if (NodeTypeOf(pChild) & NodeBits::Container) {
+        CEditContainer* c = static_cast<CEditContainer*>(pChild);
+        for (int b = 0; b < c->GetBoxCount(); ++b) r = Union(r, c->GetBox(b)->m_Layout.rcNode);
+    }
+    return r;
+}
+
+BOOL Meets(const RECT& a, const RECT& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+// The sheet's own drawing, less what lies outside the clip: a screen shows one or two pages of
+// a sheet that may have fifty.
+void DrawSheetContent(CDC* pDC, CEditMapper* pMapper, CEditPrint* pSheet, const RECT& clip) {
+    RECT area = clip;
+    pMapper->DeviceToDocRect(&area);
+    area = RECT{area.left - kDrawSlack, area.top - kDrawSlack, area.right + kDrawSlack,
+                area.bottom + kDrawSlack};
+    EDIT_LAYOUT_CONTEXT ctx = ZeroLayoutContext();
+    for (int i = 0; i < pSheet->m_NameLayer.GetChildCount(); ++i)
+        pSheet->m_NameLayer.GetEditChild(i)->Draw(pDC, pMapper, &ctx);
+    for (int i = 0; i < pSheet->GetChildCount(); ++i) {
+        CEditNode* child = pSheet->GetEditChild(i);
+        if (Meets(ExtentOf(child), area)) child->Draw(pDC, pMapper, &ctx);
+    }
+}
+
+} // namespace
+
 CEditPrint* SheetRootOf(CEditNode* pRoot) {
     if (NodeTypeOf(pRoot) != NodeCode::EditPrint) return nullptr;
     return static_cast<CEditPrint*>(pRoot);
@@ -59,9 +104,11 @@ void DrawSheet(CDC* pDC, CEditMapper* pMapper, CEditNode* pRoot, CEditCaret* pCa
             pMapper->DocToDeviceRect(&rc);
             pDC->FillRect(&rc, &paper);
         }
+        DrawSheetContent(pDC, pMapper, sheet, clip);
+    } else {
+        EDIT_LAYOUT_CONTEXT ctx = ZeroLayoutContext();
+        pRoot->Draw(pDC, pMapper, &ctx);
     }
-    EDIT_LAYOUT_CONTEXT ctx = ZeroLayoutContext();
-    pRoot->Draw(pDC, pMapper, &ctx);
     if (pDC->IsPrinting() || !pCaret) return;
     pRoot->DrawSelection(pDC, pMapper, pCaret);
     if (pCaret->m_pNode && NodeTypeOf(pCaret->m_pNode->GetParent()) != NodeCode::EditSentence)
