@@ -103,6 +103,36 @@ TEST(SheetPaint, NothingWithoutARootOrWithoutAnythingToDrawInto) {
     EXPECT_TRUE(GetDCRecords(d.hdc).empty());
 }
 
+TEST(SheetPaint, DrawsOnlyTheParagraphsThatMeetTheClip) {
+    // A hundred paragraphs of one character each: several pages of 10000.
+    std::unique_ptr<CEditPrint> sheet = Sheet(100);
+    Device d(800, 600); // 8000 x 6000 units on screen
+    CEditMapper m = Mapper();
+    ASSERT_TRUE(LayoutSheetOn(&d.dc, &m, sheet.get()));
+    ASSERT_LE(4, sheet->m_nPageCount);
+    auto drawnTexts = [&](int originY) {
+        m.m_nOriginY = originY;
+        ClearDCRecords(d.hdc);
+        DrawSheet(&d.dc, &m, sheet.get(), nullptr);
+        std::vector<int> tops; // sheet y of every character drawn
+        for (const GdiRecord& r : d.Records(GdiRecordKind::Text))
+            if (r.text == u"字") tops.push_back(r.points[0].y * 10 + originY);
+        return tops;
+    };
+    std::vector<int> first = drawnTexts(0);
+    ASSERT_FALSE(first.empty());
+    for (int y : first) EXPECT_LT(y, 6000 + 2500) << "a paragraph far below the window was drawn";
+    std::vector<int> later = drawnTexts(21500); // the third page's top
+    ASSERT_FALSE(later.empty());
+    for (int y : later) EXPECT_GT(y, 21500 - 2500) << "a paragraph far above the window was drawn";
+    // Every paragraph inside the window is drawn.
+    int inside = 0;
+    for (int i = 0; i < sheet->GetChildCount(); ++i)
+        if (sheet->GetEditChild(i)->m_Layout.rcNode.bottom <= 6000) ++inside;
+    EXPECT_LT(5, inside);
+    EXPECT_LE(inside, (int)first.size());
+}
+
 TEST(SheetPaint, LayoutMeasuresInSheetUnitsWhateverTheZoom) {
     std::unique_ptr<CEditPrint> sheet = Sheet(40);
     std::vector<RECT> atZoom[2];
