@@ -337,4 +337,66 @@ TEST_F(ViewWindowTest, ResetMatchesTheDefaultFaceToTheDirection) {
     SetDefaultFont(&saved[1], 1);
 }
 
+// Where the caret shows: dark pixels the window draws over white paper.
+RECT InkBox(const QImage& image, RECT around) {
+    RECT box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (int y = std::max<int>(0, around.top); y < std::min<int>(image.height(), around.bottom); ++y)
+        for (int x = std::max<int>(0, around.left); x < std::min<int>(image.width(), around.right); ++x)
+            if (qGray(image.pixel(x, y)) < 40) {
+                box.left = std::min<LONG>(box.left, x), box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x + 1), box.bottom = std::max<LONG>(box.bottom, y + 1);
+            }
+    return box;
+}
+
+TEST_F(ViewWindowTest, TheCaretIsABarAcrossTheLine) {
+    for (bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        OpenWindow();
+        Open(1, vertical);
+        // In a blank part of the page: a caret node's box where only the caret draws.
+        CEditNode* paragraph = FirstParagraph(Sheet());
+        CEditNode* end = paragraph->GetEditChild(paragraph->GetChildCount() - 1); // its line break
+        view->SetCaretNode(end);
+        view->SetFocus();
+        AfxPumpMessages();
+        ASSERT_EQ(view, CWnd::GetFocus());
+        view->SyncCaret(FALSE);
+        const VIEW_CARET_BOX& box = view->GetCaretBox();
+        POINT at{box.x, box.y};
+        view->DocToClientPoint(&at);
+        SIZE size{box.cx, box.cy};
+        view->GetMapper().DocToDeviceSize(&size);
+        const CPoint pos = CWnd::GetCaretPos();
+        if (!vertical) {
+            EXPECT_EQ(at.x, pos.x);
+            EXPECT_EQ(at.y, pos.y);
+        } else {
+            EXPECT_EQ(at.x - size.cx, pos.x); // moved left by the line's thickness
+            EXPECT_EQ(at.y, pos.y);
+        }
+        const RECT ink = InkBox(Grab(), RECT{pos.x - 3, pos.y - 3, pos.x + 60, pos.y + 60});
+        if (!vertical) {
+            EXPECT_EQ(2, ink.right - ink.left); // the edge's width
+            EXPECT_EQ(size.cy, ink.bottom - ink.top);
+        } else {
+            EXPECT_EQ(size.cx, ink.right - ink.left);
+            EXPECT_EQ(2, ink.bottom - ink.top); // a horizontal bar, the edge's height
+        }
+        // Losing the focus takes the caret away.
+        top.SetFocus();
+        AfxPumpMessages();
+        EXPECT_EQ(INT32_MAX, InkBox(Grab(), RECT{pos.x - 3, pos.y - 3, pos.x + 60, pos.y + 60}).left);
+        CloseWindow();
+    }
+}
+
+TEST_F(ViewWindowTest, TheMouseOverTheSheetShowsTheTextCursor) {
+    OpenWindow();
+    Open(1);
+    QTest::mouseMove(view->GetWidget(), QPoint(200, 200));
+    AfxPumpMessages();
+    EXPECT_EQ(Qt::IBeamCursor, view->GetWidget()->cursor().shape());
+}
+
 } // namespace
