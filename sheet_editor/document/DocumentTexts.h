@@ -20,3 +20,11 @@ inline constexpr WCHAR kHtmlNotAvailable[] = u"HTML形式での保存は、こ�
 inline constexpr WCHAR kTextNotAvailable[] = u"テキスト形式での保存は、このバージョンではまだ使えません。";
 inline constexpr WCHAR kWordNotAvailable[] = u"Word形式での保存は、このバージョンではまだ使えません。";
 inline constexpr WCHAR kIchitaroNotAvailable[] = u"一太郎形式での保存は、このバージョンではまだ使えません。";
+
+// Texts of the save dialogs (file-system encoding, as the dialog takes them). The class
+// library's own ones stand here until the window layer provides them.
+inline constexpr char kAllFilesFilter[] = "すべてのファイル (*.*)";
+inline constexpr char kSaveTitle[] = "名前を付けて保存";
+inline constexpr char kSaveCopyTitle[] = "コピーを保存";
+inline constexpr char kUntitled[] = "無題";
+inline constexpr char kDefaultExtension[] = "qmd";

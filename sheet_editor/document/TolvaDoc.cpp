@@ -66,7 +66,8 @@ BOOL CTolvaDoc::ReplayRedo(CUndoViewState* pView) {
 }
 
 void CTolvaDoc::OnSheetReordered() {
-    ClearUndo();
+    // Nodes the reorder dropped stay until the next clearing: the caret may stand in one.
+    m_History.DropActions();
 }
 
 // --- the sheet ---
@@ -165,6 +166,8 @@ BOOL CTolvaDoc::LoadFile(const char* path, BOOL bCabinet) {
 }
 
 BOOL CTolvaDoc::OnOpenDocument(LPCTSTR lpszPathName) {
+    // Every failure leaves the sheet on screen and the modified flag as they were, so that the
+    // frame knows the old content is intact.
     const BOOL wasModified = IsModified();
     SetModifiedFlag(TRUE);
     char lead[4];
@@ -177,18 +180,17 @@ BOOL CTolvaDoc::OnOpenDocument(LPCTSTR lpszPathName) {
     BOOL ok = FALSE;
     if (first >= 4 && FileSizeAbove(lpszPathName, 4)) {
         const BOOL cabinet = IsCabinetSignature(lead);
-        SetModifiedFlag(FALSE);
         ok = LoadFile(lpszPathName, cabinet);
         if (ok) m_bStoreAsCabinet = cabinet;
         // The search handed the file over to be consumed, whatever the load gave.
         if (GetRunMode() == 1 && !cabinet) std::remove(lpszPathName);
     }
     if (!ok) {
-        // The sheet on screen is as it was; the frame keeps the document's own modified state.
-        SetModifiedFlag(FALSE);
+        SetModifiedFlag(wasModified);
         ShowDocMessage(kReadFailed);
         return FALSE;
     }
+    SetModifiedFlag(FALSE);
     return TRUE;
 }
 
@@ -244,12 +246,45 @@ BOOL CTolvaDoc::OnSaveDocument(LPCTSTR lpszPathName) {
 }
 
 BOOL CTolvaDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace) {
-    // The file at the path is replaced only by a complete one, so a failure leaves it alone.
-    return CInterimOleDocument::DoSave(lpszPathName, bReplace);
+    CString path = lpszPathName ? lpszPathName : "";
+    if (path.IsEmpty()) {
+        CSaveDialogRequest request;
+        request.m_strTitle = bReplace ? kSaveTitle : kSaveCopyTitle;
+        request.m_strFileName = GetPathName();
+        if (request.m_strFileName.IsEmpty() && bReplace)
+            request.m_strFileName = CString(kUntitled) + "." + kDefaultExtension;
+        request.m_strDefExt = kDefaultExtension;
+        request.m_nFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
+        const CString pattern = CString("*.") + kDefaultExtension;
+        request.m_Filters = {{CString("プリントファイル(") + pattern + ")", pattern},
+                             {"HTMLファイル(*.htm)", "*.htm"},
+                             {"テキストファイル(*.txt)", "*.txt"},
+                             {kAllFilesFilter, "*.*"}};
+        if (RunSaveDialog(request) != IDOK || request.m_strPath.IsEmpty()) return FALSE;
+        path = request.m_strPath;
+        // Other formats leave the document's own path and modified state as they are.
+        const CString title = CSplitPath(path).m_strName;
+        if (request.m_nFilterIndex == 2) return SaveAsHtml(title, path);
+        if (request.m_nFilterIndex == 3) return SaveAsText(title, path);
+        m_bStoreAsCabinet = TRUE;
+    }
+    // The file at the path is replaced only by a complete one: a failure leaves it as it was.
+    if (!OnSaveDocument(path)) return FALSE;
+    if (bReplace) SetPathName(path);
+    return TRUE;
 }
 
 BOOL CTolvaDoc::SaveModified() {
-    return CInterimOleDocument::SaveModified();
+    if (!IsModified()) return TRUE;
+    CString name = GetPathName().IsEmpty() ? GetTitle() : CSplitPath(GetPathName()).m_strName;
+    if (name.IsEmpty()) name = kUntitled;
+    switch (AskToSaveChanges(name)) {
+    case IDCANCEL:
+        return FALSE;
+    case IDYES:
+        return DoFileSave();
+    }
+    return TRUE;
 }
 
 // --- surroundings ---

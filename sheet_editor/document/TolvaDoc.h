@@ -2,6 +2,7 @@
 // saved (plain print XML or a cabinet with its linked files), its undo history, and the
 // document-level commands (page setup, spacing, answer display, name field, other formats).
 #pragma once
+#include "sheet_editor/document/DocumentDialogs.h"
 #include "sheet_editor/document/InterimOleDocument.h"
 #include "storage/PrintStorage.h"
 #include "storage/history/UndoHistory.h"
@@ -59,7 +60,8 @@ public:
     BOOL ReplayUndo(CUndoViewState* pView);
     BOOL ReplayRedo(CUndoViewState* pView);
     // The sheet's children were reordered without undo records (question moves, layout-mode
-    // rearrangement): records that name positions would now land wrong, so the history goes.
+    // rearrangement): records that name positions would now land wrong, so the actions go. The
+    // removed nodes stay until the next ClearUndo.
     void OnSheetReordered();
 
     // --- files ---
@@ -91,6 +93,9 @@ public:
     void OnSaveAsHtml();
     void OnSaveAsWord();
     void OnSaveAsIchitaro();
+    // The sheet as a Word or Ichitaro document at the path; 1 on success, 0 on failure.
+    virtual int ExportWord(CWnd* pParent, const char* path);
+    virtual int ExportIchitaro(CWnd* pParent, const char* path);
     void OnCharSpacing();
     void OnLineSpacing();
 
@@ -107,6 +112,28 @@ public:
     virtual void ShowDocMessage(const WCHAR* text);
     // The file could not be opened at all.
     virtual void ReportOpenFailure(LPCTSTR lpszPathName);
+    // Posts a command to the main window (print and preview after a page setup).
+    virtual void PostCommandToMainWindow(UINT nID);
+
+    // --- what the document asks the user, one call each ---
+    // A message box with its buttons and icon; the button's ID value.
+    virtual int AskUser(const WCHAR* text, const WCHAR* caption, UINT nType);
+    // The class library's ask-to-save prompt with the document's name: IDYES, IDNO or IDCANCEL.
+    virtual int AskToSaveChanges(const CString& name);
+    virtual INT_PTR RunSaveDialog(CSaveDialogRequest& request);
+    // IDOK, IDCANCEL, IDC_PAGE_SETUP_PRINT or IDC_PAGE_SETUP_PREVIEW.
+    virtual INT_PTR RunPageSetupSheet(int nFirstPage, CWnd* pParent, CPageSetupValues& values);
+    virtual INT_PTR RunCharSpacingDlg(int& spacing);
+    virtual INT_PTR RunLineSpacingDlg(int& spacing);
+    virtual INT_PTR RunAnswerDisplayDlg(CWnd* pParent, std::vector<AnswerDisplayRow>& rows);
+    // One flag per page (1 = a name field stands on it).
+    virtual INT_PTR RunNameFieldDlg(CWnd* pParent, std::vector<int>& placements);
+
+    // --- the converters of the other formats ---
+    enum ConverterKind { CONVERT_HTML, CONVERT_TEXT, CONVERT_WORD, CONVERT_ICHITARO };
+    virtual BOOL IsConverterAvailable(ConverterKind kind) const;
+    // Turns the saved print file into the output; FALSE when the converter failed.
+    virtual BOOL RunConverter(ConverterKind kind, const char* printPath, const char* outputPath);
 
 public:
     // Saving packs the print file and its linked files into a cabinet.
@@ -131,4 +158,12 @@ private:
     // Empties the document and makes the sheet its own.
     void AdoptSheet(CEditPrint* pSheet);
     BOOL SaveCabinet(const char* path);
+    // The sheet saved as a temporary print file and converted to the output; the temporary
+    // files go whatever the converter did.
+    BOOL SaveConverted(ConverterKind kind, const char* title, const char* path);
+    // The Word and Ichitaro commands: the notice, the save dialog and the export.
+    void ExportToWordProcessor(BOOL bWord);
+    // The save dialog of an other format; FALSE on cancel.
+    BOOL AskOutputPath(const char* title, const char* extension, const char* filterName, CString* pTitle,
+                       CString* pPath);
 };
