@@ -87,4 +87,55 @@ TEST_F(ViewWindowTest, RubberBandHandsItsRectangleToTheView) {
     EXPECT_EQ((RECT{50, 60, 120, 140}), seen.back());
 }
 
+// The first node of the type under the node, depth first.
+CEditNode* Find(CEditNode* n, DWORD type) {
+    if (!n) return nullptr;
+    if ((DWORD)n->GetType() == type) return n;
+    for (int i = 0; i < n->GetChildCount(); ++i)
+        if (CEditNode* hit = Find(n->GetEditChild(i), type)) return hit;
+    return nullptr;
+}
+
+int DarkIn(const QImage& image, RECT r) {
+    int n = 0;
+    for (int y = std::max<int>(0, r.top); y < std::min<int>(image.height(), r.bottom); ++y)
+        for (int x = std::max<int>(0, r.left); x < std::min<int>(image.width(), r.right); ++x)
+            if (qGray(image.pixel(x, y)) < 128) ++n;
+    return n;
+}
+
+TEST_F(ViewWindowTest, EditModesShowTheirTrackers) {
+    OpenWindow();
+    Open(1);
+    CEditNode* picture = Find(Sheet(), NodeCode::EditGraphic);
+    ASSERT_TRUE(picture);
+    RECT rc = picture->m_Layout.rcNode;
+    view->DocToClient(&rc);
+    const RECT band{rc.left - 8, rc.top - 8, rc.right + 8, rc.top}; // the border above the picture
+    EXPECT_EQ(0, DarkIn(Grab(), band));
+
+    view->SetEditMode(VIEW_MODE_PICTURE);
+    view->m_pResizedPicture = picture;
+    view->Invalidate(FALSE);
+    const QImage shot = Grab();
+    SavePng(shot, "sheet_view_picture_tracker");
+    EXPECT_LT(50, DarkIn(shot, band)); // hatched border with its handles
+
+    // Field size: the current field has the tracker, the other fields of the list their squares.
+    view->SetEditMode(VIEW_MODE_FIELD);
+    CEditNode* first = Sheet()->GetEditChild(0);
+    CEditNode* second = Sheet()->GetEditChild(1);
+    view->m_pCurrentField = first;
+    view->m_FieldList.AddTail(first);
+    view->m_FieldList.AddTail(second);
+    view->Invalidate(FALSE);
+    const QImage fields = Grab();
+    SavePng(fields, "sheet_view_field_trackers");
+    RECT other = second->m_Layout.rcNode;
+    view->DocToClient(&other);
+    const int mid = (other.top + other.bottom) / 2;
+    EXPECT_LT(10, DarkIn(fields, RECT{other.left - 2, mid - 2, other.left + 3, mid + 3})); // a square
+    view->SetEditMode(VIEW_MODE_TEXT);
+}
+
 } // namespace
