@@ -9,6 +9,8 @@
 #include "tests/sheet_editor/view/ViewTestUtil.h"
 #include "tests/sheet_editor/view/ViewWindowTest.h"
 
+#include <QScrollBar>
+
 #include <cstring>
 
 namespace {
@@ -397,6 +399,39 @@ TEST_F(ViewWindowTest, TheMouseOverTheSheetShowsTheTextCursor) {
     QTest::mouseMove(view->GetWidget(), QPoint(200, 200));
     AfxPumpMessages();
     EXPECT_EQ(Qt::IBeamCursor, view->GetWidget()->cursor().shape());
+}
+
+// The window's own scroll bar of that direction.
+QScrollBar* BarWidget(CTolvaView* view, Qt::Orientation orientation) {
+    for (QScrollBar* bar : view->GetWidget()->findChildren<QScrollBar*>())
+        if (bar->orientation() == orientation) return bar;
+    return nullptr;
+}
+
+TEST_F(ViewWindowTest, TheScrollBarsAsAPersonUsesThem) {
+    OpenWindow();
+    Open(50); // far beyond the 16 bits a scroll message carries
+    QScrollBar* v = BarWidget(view, Qt::Vertical);
+    ASSERT_TRUE(v && v->isVisible());
+    const int page = (int)Bar(SB_VERT).nPage;
+    v->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(page, view->GetMapper().m_nOriginY);
+    EXPECT_EQ(page, v->value());
+    v->setSliderPosition(1000000); // the thumb dragged deep into the sheet
+    v->triggerAction(QAbstractSlider::SliderMove);
+    EXPECT_EQ(1000000, view->GetMapper().m_nOriginY);
+    v->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(999000, view->GetMapper().m_nOriginY);
+
+    // Vertical writing: the horizontal bar runs backward from the first column on the right.
+    Open(2, true);
+    QScrollBar* h = BarWidget(view, Qt::Horizontal);
+    ASSERT_TRUE(h && h->isVisible());
+    EXPECT_NEAR(h->maximum(), h->value(), 1);               // the range ends one unit past the last position
+    h->triggerAction(QAbstractSlider::SliderSingleStepSub); // the left arrow: the next columns
+    EXPECT_EQ(1000, view->GetMapper().m_nOriginY);
+    h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(0, view->GetMapper().m_nOriginY);
 }
 
 } // namespace
