@@ -11,6 +11,8 @@
 
 #include <QScrollBar>
 
+#include <functional>
+
 #include <cstring>
 
 namespace {
@@ -432,6 +434,26 @@ TEST_F(ViewWindowTest, TheScrollBarsAsAPersonUsesThem) {
     EXPECT_EQ(1000, view->GetMapper().m_nOriginY);
     h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(0, view->GetMapper().m_nOriginY);
+}
+
+// The sheet's writing direction is taken before the first layout: a vertical sheet opened while
+// the default direction is horizontal is arranged vertically at once, not at its first edit.
+TEST_F(ViewWindowTest, TheFirstLayoutFollowsTheSheetsDirection) {
+    OpenWindow();
+    host.m_bDefaultVertical = FALSE;
+    Open(1, true);
+    // Every node's place, the numbered underline's marks included.
+    std::vector<RECT> shown;
+    std::function<void(CEditNode*, std::vector<RECT>&)> collect = [&](CEditNode* n, std::vector<RECT>& out) {
+        out.push_back(n->m_Layout.rcNode);
+        for (int i = 0; i < n->GetChildCount(); ++i) collect(n->GetEditChild(i), out);
+    };
+    collect(Sheet(), shown);
+    Sheet()->SetLayoutDirty(TRUE);
+    view->LayoutSheet(nullptr);
+    std::vector<RECT> again;
+    collect(Sheet(), again);
+    EXPECT_EQ(shown, again);
 }
 
 } // namespace
