@@ -79,11 +79,16 @@ COleItemContainer::~COleItemContainer() {
 }
 
 void COleItemContainer::AddItem(COleClientItem* pItem) {
-    if (pItem && !m_items.Find(pItem)) m_items.AddTail(pItem);
+    if (!pItem) return;
+    // An item made without a document (a loaded one) joins this one; it belongs to one only.
+    if (pItem->m_pDocument && pItem->m_pDocument != this) pItem->m_pDocument->RemoveItem(pItem);
+    pItem->m_pDocument = this;
+    if (!m_items.Find(pItem)) m_items.AddTail(pItem);
 }
 
 void COleItemContainer::RemoveItem(COleClientItem* pItem) {
     if (POSITION pos = m_items.Find(pItem)) m_items.RemoveAt(pos);
+    if (pItem && pItem->m_pDocument == this) pItem->m_pDocument = nullptr;
 }
 
 COleClientItem* COleItemContainer::GetInPlaceActiveItem(CObject*) const {

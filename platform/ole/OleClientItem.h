@@ -32,6 +32,8 @@ public:
     COleItemContainer(const COleItemContainer&) = delete;
     COleItemContainer& operator=(const COleItemContainer&) = delete;
 
+    // Adding an item makes this its document (taking it from another); removing it leaves the
+    // item without one.
     void AddItem(COleClientItem* pItem);
     void RemoveItem(COleClientItem* pItem);
     POSITION GetStartPosition() const { return m_items.GetHeadPosition(); }

@@ -7,6 +7,7 @@
 #include "model/sheet/EditSentence.h"
 #include "sheet_editor/document/DocumentFiles.h"
 #include "sheet_editor/document/DocumentTexts.h"
+#include "sheet_editor/document/TolvaCntrItem.h"
 #include "platform/afxwin/AfxRes.h"
 #include "platform/afxwin/FileDialog.h"
 #include "platform/afxwin/UiServices.h"
@@ -43,6 +44,9 @@ CTolvaDoc::CTolvaDoc()
     : m_bStoreAsCabinet(TRUE), m_bPreviewRestart(0), m_nPreviewPage(0), m_nPreviewPages(0),
       m_pSheet(nullptr) {
     m_Storage.m_pMessages = this;
+    // Loaded objects get their items without a document: loading empties the document first.
+    m_Storage.m_CreateItem = [] { return static_cast<CEditObjectItem*>(new CTolvaCntrItem); };
+    SetEditObjectItemFactory([] { return static_cast<CEditObjectItem*>(new CTolvaCntrItem); });
 }
 
 CTolvaDoc::~CTolvaDoc() {
@@ -136,6 +140,11 @@ void CTolvaDoc::AdoptSheet(CEditPrint* pSheet) {
     DeleteContents();
     m_pSheet = pSheet;
     m_Storage.m_pSheet = pSheet;
+    RegisterSheetItems(this, pSheet);
+}
+
+void CTolvaDoc::OnItemDataChanged(COleClientItem*) {
+    SetModifiedFlag(TRUE);
 }
 
 void CTolvaDoc::ShowDocMessage(const WCHAR* text) {

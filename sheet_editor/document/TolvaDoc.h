@@ -3,6 +3,7 @@
 // document-level commands (page setup, spacing, answer display, name field, other formats).
 #pragma once
 #include "platform/afxwin/Document.h"
+#include "platform/ole/OleClientItem.h"
 #include "sheet_editor/document/DocumentDialogs.h"
 #include "storage/PrintStorage.h"
 #include "storage/history/UndoHistory.h"
@@ -52,7 +53,12 @@ enum {
     ID_INSERT_NAME_FIELD = 32892,
 };
 
-class CTolvaDoc : public COleDocument, public CPrintStorage, private IStorageMessageSink {
+// The document holds the container items of the sheet's embedded objects (the item list of the
+// embedding layer: the window layer's own item list stays empty).
+class CTolvaDoc : public COleDocument,
+                  public COleItemContainer,
+                  public CPrintStorage,
+                  private IStorageMessageSink {
     DECLARE_DYNCREATE(CTolvaDoc)
 public:
     CTolvaDoc();
@@ -94,6 +100,8 @@ public:
     BOOL IsModified() override { return m_bModified; }
     void SetModifiedFlag(BOOL bModified = TRUE) override { m_bModified = bModified; }
     void DeleteContents() override;
+    // An embedded object's data changed: the document is modified.
+    void OnItemDataChanged(COleClientItem* pItem) override;
     // The views, and the hook of a view that is not in the document's list.
     void UpdateAllViews(CView* pSender, LPARAM lHint = 0L, CObject* pHint = nullptr);
     BOOL OnNewDocument() override;

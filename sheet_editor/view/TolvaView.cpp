@@ -13,6 +13,7 @@
 #include "platform/afxwin/UiServices.h"
 #include "platform/afxwin/WinApp.h"
 #include "platform/gdi/SystemMetrics.h"
+#include "sheet_editor/view/ObjectTexts.h"
 #include "sheet_editor/view/SheetPaint.h"
 #include "sheet_editor/view/SheetViewHost.h"
 #include "sheet_editor/view/ViewTexts.h"
@@ -54,6 +55,20 @@ ON_COMMAND(ID_VIEW_EDIT_UNDO, OnEditUndo)
 ON_UPDATE_COMMAND_UI(ID_VIEW_EDIT_UNDO, OnUpdateAlwaysEnabled)
 ON_COMMAND(ID_VIEW_EDIT_REDO, OnEditRedo)
 ON_UPDATE_COMMAND_UI(ID_VIEW_EDIT_REDO, OnUpdateAlwaysEnabled)
+ON_COMMAND(ID_INSERT_IMAGE_INLINE, OnInsertImageInline)
+ON_UPDATE_COMMAND_UI(ID_INSERT_IMAGE_INLINE, OnUpdateAlwaysEnabled)
+ON_COMMAND(ID_INSERT_IMAGE, OnInsertImage)
+ON_UPDATE_COMMAND_UI(ID_INSERT_IMAGE, OnUpdateAlwaysEnabled)
+ON_COMMAND(ID_OLE_INSERT_NEW, OnInsertObjectInline)
+ON_COMMAND(ID_INSERT_OBJECT, OnInsertObject)
+ON_UPDATE_COMMAND_UI(ID_INSERT_OBJECT, OnUpdateAlwaysEnabled)
+ON_COMMAND(ID_INSERT_FIGURE_INLINE, OnInsertFigureInline)
+ON_UPDATE_COMMAND_UI(ID_INSERT_FIGURE_INLINE, OnUpdateInsertFigure)
+ON_COMMAND(ID_INSERT_FIGURE, OnInsertFigure)
+ON_UPDATE_COMMAND_UI(ID_INSERT_FIGURE, OnUpdateInsertFigure)
+ON_COMMAND(ID_IMAGE_SIZE, OnImageSize)
+ON_UPDATE_COMMAND_UI(ID_IMAGE_SIZE, OnUpdateImageSize)
+ON_COMMAND(ID_CANCEL_EDIT_CNTR, OnCancelEditItem)
 END_MESSAGE_MAP()
 
 namespace {

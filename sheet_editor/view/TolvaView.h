@@ -7,6 +7,7 @@
 #include "model/draw/Mapper.h"
 #include "platform/afx/List.h"
 #include "platform/afxwin/View.h"
+#include "sheet_editor/document/TolvaCntrItem.h"
 #include "sheet_editor/document/TolvaDoc.h"
 #include "sheet_editor/view/CaretFormat.h"
 #include "sheet_editor/view/ViewScroll.h"
@@ -21,6 +22,9 @@
 #include <functional>
 
 class CCmdUI;
+class CEditCR;
+class CEditFloat;
+class CEditGraphic;
 class CEditNode;
 class CEditPrint;
 class CEditUndoList;
@@ -54,7 +58,7 @@ enum {
     EDIT_RELAYOUT_BY_HINT = 4,   // relayout through OnUpdate hint 0 instead of LayoutSheet
 };
 
-class CTolvaView : public CView, public CUndoViewState, public ITolvaDocView {
+class CTolvaView : public CView, public CUndoViewState, public ITolvaDocView, public ITolvaItemView {
     DECLARE_DYNCREATE(CTolvaView)
 public:
     CTolvaView();
@@ -135,6 +139,19 @@ public:
     // The client area's size in pixels.
     virtual SIZE GetClientSize() const;
 
+    // --- pictures, figures and embedded objects (TolvaViewObjects.cpp) ---
+    // The insert-object dialog and the object inserted at the caret; TRUE when one was.
+    BOOL InsertOleObject();
+    // Puts the loaded picture into a new floating frame at the caret; takes both.
+    void CreateImageObject(CEditGraphic* pPicture, CEditUndoList* pGroup);
+    // Makes the item the selected one, closing another that is open; repaints.
+    void ActivateItem(COleClientItem* pItem);
+#ifdef QM_VIEW_TRACKERS
+    void GetObjectTrackerRect(CEditNode* pNode, CRectTracker* pTracker);
+#endif
+    void ItemDocToClient(RECT* pRect) const override;
+    const CEditMapper& GetItemMapper() const override;
+
     // The drag selection follows the rubber band's rectangle (client pixels); the selection
     // itself is the mouse handling's.
     void TrackSelection(const RECT& rcClient);
@@ -179,7 +196,30 @@ protected:
     afx_msg void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
     afx_msg void OnEditUndo();
     afx_msg void OnEditRedo();
+    afx_msg void OnInsertImageInline();
+    afx_msg void OnInsertImage();
+    afx_msg void OnInsertObjectInline();
+    afx_msg void OnInsertObject();
+    afx_msg void OnInsertFigureInline();
+    afx_msg void OnInsertFigure();
+    afx_msg void OnUpdateInsertFigure(CCmdUI* pCmdUI);
+    afx_msg void OnImageSize();
+    afx_msg void OnUpdateImageSize(CCmdUI* pCmdUI);
+    afx_msg void OnCancelEditItem();
     DECLARE_MESSAGE_MAP()
+
+    // The object commands' steps.
+    RECT DefaultObjectRect() const;
+    virtual void ShowObjectMessage(const CString& text);
+    // The file dialog and the picture read from the chosen file; null when cancelled or refused.
+    CEditGraphic* LoadPictureFromDialog();
+    // A frame with its line break at the caret, on a line of its own; its line break.
+    CEditCR* InsertFrame(CEditUndoList* pGroup, CEditFloat** ppFrame);
+    void FinishInsertion(CEditUndoList* pGroup, CEditNode* pDirty);
+    BOOL AddObjectNode(CTolvaCntrItem* pItem, const RECT& rc);
+    void FailObjectCreation(CTolvaCntrItem* pItem);
+    void OpenNewObject(CTolvaCntrItem* pItem);
+    void AfterObjectInsert(CTolvaCntrItem* pItem);
 
     // One of the view's own message boxes (bitmap failure, the input method's limits).
     virtual void ShowViewMessage(const CString& text, UINT nType);

@@ -1,0 +1,338 @@
+// The sheet view's pictures, figures and embedded objects: inserting them inline or in a
+// floating frame of their own, the picture-resize mode, and the object the view has selected
+// or open.
+#include "model/edit/EditChar.h"
+#include "model/edit/EditObject.h"
+#include "model/edit/EditUndo.h"
+#include "model/sheet/SheetTypes.h"
+#include "model/textparts/EditFloat.h"
+#include "platform/afxwin/FileDialog.h"
+#include "platform/afxwin/UiServices.h"
+#include "platform/ole/dialogs/OleInsertDialog.h"
+#include "sheet_editor/document/TolvaCntrItem.h"
+#include "sheet_editor/view/ObjectTexts.h"
+#include "sheet_editor/view/TolvaView.h"
+#include "sheet_editor/view/ViewTexts.h"
+
+#include <memory>
+#include <utility>
+
+const char kFigureClassId[] = "{88A50C3E-FCBB-4F5D-8784-27AC55F201ED}";
+
+namespace {
+
+bool IsParagraph(CEditNode* pNode) {
+    return NodeTypeOf(pNode) == NodeCode::EditSentence;
+}
+
+// A line starts at the caret unless the node before it is text (a character with content)
+// or something that is not a character at all.
+bool MidLine(CEditNode* pCaretNode) {
+    auto* prev = static_cast<CEditNode*>(pCaretNode->GetPrevSibling());
+    if (!prev) return false;
+    if (!(NodeTypeOf(prev) & NodeBits::Character)) return true;
+    return static_cast<CEditChar*>(prev)->m_nContentKind != 0;
+}
+
+void InsertRecorded(CEditNode* pNode, CEditNode* pBefore, CEditUndoList* pGroup) {
+    pBefore->InsertBefore(pNode);
+    pGroup->AddRecord(UndoOp::InsertedBefore, pNode, pBefore, 0, nullptr);
+}
+
+} // namespace
+
+// --- helpers of the commands ---
+
+RECT CTolvaView::DefaultObjectRect() const {
+    RECT rc{0, 0, kDefaultObjectSize, kDefaultObjectSize};
+    CEditNode* node = m_Caret.m_pNode;
+    if (node && (NodeTypeOf(node) & NodeBits::DocumentNode)) {
+        const POINT at{node->m_Layout.rcNode.left, node->m_Layout.rcNode.top};
+        rc = RECT{at.x, at.y, at.x + kDefaultObjectSize, at.y + kDefaultObjectSize};
+    }
+    return rc;
+}
+
+void CTolvaView::ShowObjectMessage(const CString& text) {
+    ShowViewMessage(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+CEditGraphic* CTolvaView::LoadPictureFromDialog() {
+    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, ViewText(kImageFilter),
+                    this);
+    if (dlg.DoModal() != IDOK) return nullptr;
+    const CString path = dlg.GetPathName();
+    auto picture = std::make_unique<CEditGraphic>();
+    // A file that is no picture would go in as an empty picture of no size: refused instead.
+    if (path.IsEmpty() || !picture->LoadImageFile(path, &m_Mapper)) {
+        ShowObjectMessage(ViewText(kImageUnreadable) + path);
+        return nullptr;
+    }
+    return picture.release();
+}
+
+void CTolvaView::FinishInsertion(CEditUndoList* pGroup, CEditNode* pDirty) {
+    CTolvaDoc* doc = GetDocument();
+    if (pGroup->GetCount() > 0)
+        doc->AddUndo(pGroup);
+    else
+        delete pGroup;
+    doc->SetModifiedFlag(TRUE);
+    if (pDirty) pDirty->SetSentenceDirty(TRUE);
+}
+
+CEditCR* CTolvaView::InsertFrame(CEditUndoList* pGroup, CEditFloat** ppFrame) {
+    CEditNode* caret = m_Caret.m_pNode;
+    CEditFloat* frame = new CEditFloat;
+    frame->m_FloatRecord.m_second = 2; // floats on the right
+    CEditCR* inside = new CEditCR;
+    frame->AppendChild(inside);
+    // The frame stands on a line of its own.
+    if (MidLine(caret)) InsertRecorded(new CEditCR, caret, pGroup);
+    InsertRecorded(frame, caret, pGroup);
+    InsertRecorded(new CEditCR, caret, pGroup);
+    if (ppFrame) *ppFrame = frame;
+    return inside;
+}
+
+// --- pictures ---
+
+void CTolvaView::OnInsertImageInline() {
+    CEditNode* caret = m_Caret.m_pNode;
+    if (!caret || (NodeTypeOf(caret->GetEditParent()) & NodeBits::Formula)) return;
+    CEditGraphic* picture = LoadPictureFromDialog();
+    if (!picture) return;
+    auto* group = new CEditUndoList;
+    try {
+        InsertRecorded(picture, caret, group);
+    } catch (...) {
+    }
+    FinishInsertion(group, caret);
+    OnUpdate(nullptr, HINT_RELAYOUT, nullptr);
+}
+
+void CTolvaView::OnInsertImage() {
+    CEditNode* caret = m_Caret.m_pNode;
+    if (!caret || !IsParagraph(caret->GetEditParent())) return;
+    CEditGraphic* picture = LoadPictureFromDialog();
+    if (!picture) return;
+    CreateImageObject(picture, new CEditUndoList);
+}
+
+void CTolvaView::CreateImageObject(CEditGraphic* pPicture, CEditUndoList* pGroup) {
+    CEditNode* caret = m_Caret.m_pNode;
+    if (!caret || !pPicture) {
+        delete pPicture;
+        delete pGroup;
+        return;
+    }
+    try {
+        CEditCR* inside = InsertFrame(pGroup, nullptr);
+        m_Caret.m_pNode = inside;
+        InsertRecorded(pPicture, inside, pGroup);
+    } catch (...) {
+    }
+    FinishInsertion(pGroup, m_Caret.m_pNode);
+    OnUpdate(nullptr, HINT_RELAYOUT, nullptr);
+}
+
+void CTolvaView::OnImageSize() {
+    if (!m_Caret.m_pNode) return;
+    if (m_nEditMode == VIEW_MODE_PICTURE) {
+        m_nEditMode = VIEW_MODE_TEXT;
+        m_pResizedPicture = nullptr;
+    } else {
+        m_nEditMode = VIEW_MODE_PICTURE;
+        m_pResizedPicture = m_Caret.m_pNode;
+    }
+    Invalidate(FALSE);
+}
+
+void CTolvaView::OnUpdateImageSize(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(NodeTypeOf(m_Caret.m_pNode) == NodeCode::EditGraphic);
+}
+
+// --- embedded objects ---
+
+BOOL CTolvaView::AddObjectNode(CTolvaCntrItem* pItem, const RECT& rc) {
+    CTolvaDoc* doc = GetDocument();
+    CEditNode* caret = m_Caret.m_pNode;
+    CEditObject* node = new CEditObject;
+    node->AttachItem(pItem);
+    node->m_Layout.rcNode = rc;
+    auto* group = new CEditUndoList;
+    try {
+        InsertRecorded(node, caret, group);
+    } catch (...) {
+    }
+    if (group->GetCount() > 0) {
+        doc->AddUndo(group);
+    } else {
+        delete group;
+        delete node; // not in the sheet: the node takes its item with it
+        return FALSE;
+    }
+    doc->SetModifiedFlag(TRUE);
+    node->SetSentenceDirty(TRUE);
+    LayoutSheet(nullptr);
+    OnUpdate(nullptr, HINT_RELAYOUT, nullptr);
+    return TRUE;
+}
+
+void CTolvaView::FailObjectCreation(CTolvaCntrItem* pItem) {
+    if (pItem) pItem->COleClientItem::Delete(TRUE);
+    ShowObjectMessage(ViewText(kObjectCreateFailed));
+}
+
+void CTolvaView::OpenNewObject(CTolvaCntrItem* pItem) {
+    pItem->m_pView = this;
+    if (!pItem->DoVerb(OLEIVERB_SHOW, this)) pItem->ReportServerFailure();
+}
+
+void CTolvaView::AfterObjectInsert(CTolvaCntrItem* pItem) {
+    ActivateItem(pItem);
+    if (COleClientItem* active = GetDocument()->COleItemContainer::GetInPlaceActiveItem(this))
+        active->SetItemRects(nullptr, nullptr);
+}
+
+BOOL CTolvaView::InsertOleObject() {
+    CTolvaDoc* doc = GetDocument();
+    if (!doc || !m_Caret.m_pNode) return FALSE;
+    RECT rc = DefaultObjectRect();
+    COleInsertDialog dlg(IOF_SELECTCREATENEW, nullptr);
+    if (dlg.DoModal() != IDOK) return FALSE;
+    BeginWaitCursor();
+    auto* item = new CTolvaCntrItem(doc);
+    if (!dlg.CreateItem(item)) {
+        EndWaitCursor();
+        FailObjectCreation(item);
+        return FALSE;
+    }
+    item->UpdateLink();
+    if (!m_Mapper.m_bVertical) {
+        item->UpdateExtent(&rc);
+    } else if (dlg.GetSelectionType() == COleInsertDialog::insertFromFile) {
+        CSize extent;
+        if (item->GetCachedExtent(&extent)) {
+            std::swap(extent.cx, extent.cy);
+            if (extent.cx != rc.right - rc.left || extent.cy != rc.bottom - rc.top)
+                rc = RECT{rc.left, rc.top, rc.left + extent.cx, rc.top + extent.cy};
+        }
+    }
+    const BOOL added = AddObjectNode(item, rc);
+    EndWaitCursor();
+    if (!added) return FALSE;
+    if (dlg.GetSelectionType() == COleInsertDialog::createNewItem) OpenNewObject(item);
+    AfterObjectInsert(item);
+    return TRUE;
+}
+
+void CTolvaView::OnInsertObjectInline() {
+    InsertOleObject();
+}
+
+void CTolvaView::OnInsertObject() {
+    CEditNode* start = m_Caret.m_pNode;
+    if (!start || !IsParagraph(start->GetEditParent())) return;
+    CEditFloat* frame = nullptr;
+    auto* group = new CEditUndoList;
+    CEditCR* inside = nullptr;
+    try {
+        inside = InsertFrame(group, &frame);
+    } catch (...) {
+    }
+    FinishInsertion(group, start);
+    if (!inside) return;
+    m_Caret.m_pNode = inside;
+    LayoutSheet(nullptr);
+    if (InsertOleObject()) return;
+    // Cancelled or failed: the frame goes again, as an action of its own; the line breaks
+    // round its place stay.
+    m_Caret.m_pNode = start;
+    auto* removal = new CEditUndoList;
+    frame->Detach();
+    removal->AddRecord(UndoOp::RemovedForward, frame, start, 0, nullptr);
+    FinishInsertion(removal, start);
+    OnUpdate(nullptr, HINT_RELAYOUT, nullptr);
+}
+
+void CTolvaView::OnInsertFigureInline() {
+    CTolvaDoc* doc = GetDocument();
+    if (!doc || !m_Caret.m_pNode) return;
+    RECT rc = DefaultObjectRect();
+    CLSID clsid;
+    CLSIDFromString(kFigureClassId, &clsid);
+    auto* item = new CTolvaCntrItem(doc);
+    if (!item->CreateNewItem(clsid, OLERENDER_DRAW, 0, nullptr)) {
+        FailObjectCreation(item);
+        return;
+    }
+    item->UpdateLink();
+    item->UpdateExtent(&rc);
+    if (!AddObjectNode(item, rc)) return;
+    OpenNewObject(item);
+    AfterObjectInsert(item);
+}
+
+void CTolvaView::OnInsertFigure() {
+    CEditNode* start = m_Caret.m_pNode;
+    if (!start || !IsParagraph(start->GetEditParent())) return;
+    auto* group = new CEditUndoList;
+    CEditCR* inside = nullptr;
+    try {
+        inside = InsertFrame(group, nullptr);
+    } catch (...) {
+    }
+    FinishInsertion(group, start);
+    if (!inside) return;
+    m_Caret.m_pNode = inside;
+    LayoutSheet(nullptr);
+    OnInsertFigureInline();
+}
+
+void CTolvaView::OnUpdateInsertFigure(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(TRUE);
+}
+
+void CTolvaView::ActivateItem(COleClientItem* pItem) {
+    CTolvaDoc* doc = GetDocument();
+    if (doc && (!pItem || pItem != m_pSelection)) {
+        COleClientItem* active = doc->COleItemContainer::GetInPlaceActiveItem(this);
+        if (active && active != pItem) {
+            doc->SetModifiedFlag(TRUE);
+            if (m_Caret.m_pNode) m_Caret.m_pNode->SetSentenceDirty(TRUE);
+            active->Close(OLECLOSE_SAVEIFDIRTY);
+        }
+        m_pSelection = pItem;
+    }
+    Invalidate(FALSE);
+}
+
+void CTolvaView::OnCancelEditItem() {
+    CTolvaDoc* doc = GetDocument();
+    if (!doc) return;
+    if (COleClientItem* active = doc->COleItemContainer::GetInPlaceActiveItem(this)) {
+        doc->SetModifiedFlag(TRUE);
+        if (m_Caret.m_pNode) m_Caret.m_pNode->SetSentenceDirty(TRUE);
+        active->Close(OLECLOSE_SAVEIFDIRTY);
+    }
+}
+
+#ifdef QM_VIEW_TRACKERS
+void CTolvaView::GetObjectTrackerRect(CEditNode* pNode, CRectTracker* pTracker) {
+    if (NodeTypeOf(pNode) != NodeCode::EditObject || !pTracker) return;
+    RECT rc = pNode->m_Layout.rcNode;
+    DocToClient(&rc);
+    pTracker->m_rect = rc;
+}
+#endif
+
+// --- the view an item is opened from ---
+
+void CTolvaView::ItemDocToClient(RECT* pRect) const {
+    DocToClient(pRect);
+}
+
+const CEditMapper& CTolvaView::GetItemMapper() const {
+    return m_Mapper;
+}
