@@ -1,16 +1,18 @@
 #include "platform/ole/dialogs/OleInsertDialog.h"
 
+#include <QAbstractButton>
+
 #include "platform/afxwin/Button.h"
 #include "platform/afxwin/FileDialog.h"
 #include "platform/afxwin/ListBox.h"
 #include "platform/afxwin/Resources.h"
 #include "platform/ole/OleClientItem.h"
 
+#include <utility>
+
 IMPLEMENT_DYNAMIC(COleInsertDialog, CDialog)
 
 BEGIN_MESSAGE_MAP(COleInsertDialog, CDialog)
-ON_BN_CLICKED(IDC_IO_CREATE_NEW, OnCreateNew)
-ON_BN_CLICKED(IDC_IO_CREATE_FROM_FILE, OnCreateFromFile)
 ON_BN_CLICKED(IDC_IO_BROWSE, OnBrowse)
 ON_LBN_SELCHANGE(IDC_IO_TYPE_LIST, OnTypeChange)
 END_MESSAGE_MAP()
@@ -83,6 +85,13 @@ BOOL COleInsertDialog::OnInitDialog() {
         if (m_classes[i].clsid == m_clsid) selected = (int)i;
     if (!m_classes.empty()) list->SetCurSel(selected);
     SetDlgItemText(IDC_IO_FILE, m_strFile);
+    // The layer's radio buttons tell their clicks to their widget only.
+    const std::pair<int, void (COleInsertDialog::*)()> radios[] = {
+        {IDC_IO_CREATE_NEW, &COleInsertDialog::OnCreateNew},
+        {IDC_IO_CREATE_FROM_FILE, &COleInsertDialog::OnCreateFromFile}};
+    for (const auto& r : radios)
+        if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(r.first)->GetWidget()))
+            QObject::connect(button, &QAbstractButton::clicked, button, [this, r] { (this->*r.second)(); });
     ShowSelection(m_nSelection);
     return TRUE;
 }

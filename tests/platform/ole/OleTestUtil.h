@@ -39,6 +39,19 @@ public:
     void Impatient() { SetServerTimeouts(Timeouts{1500, 1000, 1000}); }
 };
 
+// The box server as the class "Test.Box" (extension ".box") of the test's class registry.
+inline void RegisterBoxServer(const char* server) {
+    COleClassInfo box;
+    box.clsid = CLSID_TestBox;
+    box.strProgID = "Test.Box";
+    box.strUserType = "Test box";
+    box.strServerPath = server;
+    box.strExtension = ".box";
+    box.dwMiscStatus = 32;
+    CString err;
+    ASSERT_TRUE(COleClassRegistry::Register(box, &err)) << err.GetString();
+}
+
 class OleTest : public testing::Test {
 protected:
     QString m_dir;
@@ -61,17 +74,7 @@ protected:
         EXPECT_LE(waitpid(-1, &status, WNOHANG), 0);
     }
 
-    static void RegisterBox(const char* server) {
-        COleClassInfo box;
-        box.clsid = CLSID_TestBox;
-        box.strProgID = "Test.Box";
-        box.strUserType = "Test box";
-        box.strServerPath = server;
-        box.strExtension = ".box";
-        box.dwMiscStatus = 32;
-        CString err;
-        ASSERT_TRUE(COleClassRegistry::Register(box, &err)) << err.GetString();
-    }
+    static void RegisterBox(const char* server) { RegisterBoxServer(server); }
     static void SetMode(const char* mode) { setenv("QM_TEST_SERVER_MODE", mode, 1); }
     std::string Path(const char* name) const { return (m_dir + "/" + name).toStdString(); }
 };
