@@ -116,3 +116,33 @@ TEST(CommandIcons, HoverButtonsHaveFourStates) {
 }
 
 } // namespace
+
+#include "gui/ToolBarPictures.h"
+#include "platform/gdi/Gdi.h"
+
+namespace {
+
+QImage Cut(const QImage& strip, int k, int cx) {
+    return strip.copy(k * cx, 0, cx, strip.height());
+}
+
+TEST(ToolBarPictures, StripsHoldOnePicturePerButtonAndTakeSwaps) {
+    const std::vector<UINT> ids = {57600, 57601, 0, 32774, 57666};
+    const QImage plain = ToolBarStripImage(ids, 16, 15);
+    ASSERT_EQ(plain.size(), QSize(4 * 16, 15)); // the separator takes no picture
+    EXPECT_EQ(Cut(plain, 1, 16), CommandIconImage(57601, 16, 15).convertToFormat(plain.format()));
+    const QImage vertical = ToolBarStripImage(ids, 16, 15, {{32774, 433}});
+    EXPECT_EQ(Cut(vertical, 2, 16), CommandIconImage(433, 16, 15).convertToFormat(plain.format()));
+    EXPECT_NE(Cut(vertical, 2, 16), Cut(plain, 2, 16));
+    EXPECT_EQ(Cut(vertical, 3, 16), Cut(plain, 3, 16));
+    EXPECT_TRUE(ToolBarStripImage({0, 0}, 16, 15).isNull());
+    HBITMAP bitmap = CreateToolBarStrip(ids, 16, 15);
+    ASSERT_TRUE(bitmap);
+    BITMAP bm{};
+    ASSERT_TRUE(GetObjectA(bitmap, sizeof bm, &bm));
+    EXPECT_EQ(bm.bmWidth, 64);
+    EXPECT_EQ(bm.bmHeight, 15);
+    DeleteObject(bitmap);
+}
+
+} // namespace
