@@ -1,0 +1,10 @@
+// Gives a toolbar the pictures of its commands, made from its button list.
+#pragma once
+#include "platform/afxwin/ControlBar.h"
+
+#include <utility>
+#include <vector>
+
+// The pictures of the buttons of toolbar resource `toolbarId` at the resource's button size,
+// `swaps` showing some commands with other pictures; FALSE when the resource or the bitmap fails.
+BOOL LoadToolBarPictures(CToolBar& bar, UINT toolbarId, const std::vector<std::pair<UINT, UINT>>& swaps = {});
