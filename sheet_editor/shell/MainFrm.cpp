@@ -45,13 +45,12 @@ void SwapMenuItem(CMenu* pMenu, UINT from, UINT to, const char16_t* caption) {
 
 // The icon of a picture for the icon table; the table entry's previous icon is destroyed.
 void SetTableIcon(CMenuIconTable& table, int id, UINT picture) {
-    if (!table.Lookup(id) && table.SetIcon(id, nullptr) == nullptr) {
-        // Not in the table: the table is never extended this way.
-    }
     HICON icon = CreateCommandIcon(picture);
     HICON old = table.SetIcon(id, icon);
-    if (old) DestroyIcon(old);
-    if (!table.Lookup(id) && icon) DestroyIcon(icon); // the id was not in the table
+    if (old)
+        DestroyIcon(old);
+    else if (icon && table.Lookup(id) != icon)
+        DestroyIcon(icon); // the id is not in the table, which never grows this way
 }
 
 // The top-level popup whose caption is the text, or -1.
