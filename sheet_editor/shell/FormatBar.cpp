@@ -102,10 +102,6 @@ BOOL CFormatBar::PlaceBoxes() {
     if (!m_fontSizeBox.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN | CBS_AUTOHSCROLL, r,
                               this, IDC_FONT_SIZE))
         return FALSE;
-    m_fontSizeBox.LimitText(4);
-    GuiFontAt10Points(m_sizeFont, this);
-    m_fontSizeBox.SetFont(&m_sizeFont);
-    for (const char* text : kFontSizeList) m_fontSizeBox.AddString(text);
     m_fontSizeBox.SetCurSel(FindFontSizeListEntry("10.5"));
     return TRUE;
 }
@@ -130,27 +126,9 @@ int CFormatBar::SelectFontName(const char* face) {
     return -1;
 }
 
-BOOL CFormatBar::GetFontSize(int* size) {
-    CString text;
-    const int sel = m_fontSizeBox.GetCurSel();
-    if (sel >= 0)
-        m_fontSizeBox.GetLBText(sel, text);
-    else
-        m_fontSizeBox.GetWindowText(text);
-    return ParseFontSizeText(text, size);
-}
+BOOL CFormatBar::GetFontSize(int* size) { return m_fontSizeBox.GetSize(size); }
 
-int CFormatBar::SetFontSize(int size) {
-    const CString text = FontSizeText(size);
-    const int index = m_fontSizeBox.FindStringExact(-1, text);
-    if (index >= 0) {
-        if (m_fontSizeBox.GetCurSel() != index) m_fontSizeBox.SetCurSel(index);
-        return index;
-    }
-    m_fontSizeBox.SetCurSel(-1);
-    m_fontSizeBox.SetWindowText(text);
-    return -1;
-}
+int CFormatBar::SetFontSize(int size) { return m_fontSizeBox.SetSize(size); }
 
 int CFormatBar::GetSelectedFont(LOGFONTA* out) {
     const int sel = m_fontNameBox.GetCurSel();

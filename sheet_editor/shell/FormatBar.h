@@ -3,6 +3,7 @@
 // idle update while neither box is being edited the bar sends 0x402 from the size box, so that
 // the view shows the caret's face and size.
 #pragma once
+#include "gui/FontSizeCombo.h"
 #include "platform/afxwin/ControlBar.h"
 #include "platform/afxwin/Controls.h"
 #include "platform/afxwin/Icon.h"
@@ -32,7 +33,7 @@ public:
     void SetVerticalWriting(BOOL vertical);
 
     CComboBoxEx& GetFontNameBox() { return m_fontNameBox; }
-    CComboBox& GetFontSizeBox() { return m_fontSizeBox; }
+    CFontSizeCombo& GetFontSizeBox() { return m_fontSizeBox; }
     int GetFocusBox() const { return m_nFocusBox; }
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -50,8 +51,8 @@ private:
 
     CComboBoxEx m_fontNameBox;
     CImageList m_fontImages;
-    CComboBox m_fontSizeBox;
-    CFont m_nameFont, m_sizeFont;
+    CFontSizeCombo m_fontSizeBox;
+    CFont m_nameFont;
     int m_nFocusBox = 0;
     BOOL m_bVertical = FALSE;
 };
