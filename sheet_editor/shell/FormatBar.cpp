@@ -99,8 +99,9 @@ BOOL CFormatBar::PlaceBoxes() {
     r = MakeSeparator(*this, IDC_FONT_SIZE, width);
     r.right = r.left + width;
     r.bottom = r.top + 200;
-    if (!m_fontSizeBox.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN | CBS_AUTOHSCROLL, r,
-                              this, IDC_FONT_SIZE))
+    if (!m_fontSizeBox.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN |
+                                  CBS_AUTOHSCROLL,
+                              r, this, IDC_FONT_SIZE))
         return FALSE;
     m_fontSizeBox.SetCurSel(FindFontSizeListEntry("10.5"));
     return TRUE;
@@ -126,9 +127,13 @@ int CFormatBar::SelectFontName(const char* face) {
     return -1;
 }
 
-BOOL CFormatBar::GetFontSize(int* size) { return m_fontSizeBox.GetSize(size); }
+BOOL CFormatBar::GetFontSize(int* size) {
+    return m_fontSizeBox.GetSize(size);
+}
 
-int CFormatBar::SetFontSize(int size) { return m_fontSizeBox.SetSize(size); }
+int CFormatBar::SetFontSize(int size) {
+    return m_fontSizeBox.SetSize(size);
+}
 
 int CFormatBar::GetSelectedFont(LOGFONTA* out) {
     const int sel = m_fontNameBox.GetCurSel();
@@ -156,7 +161,8 @@ void CFormatBar::SetVerticalWriting(BOOL vertical) {
 }
 
 void CFormatBar::SendNotify(UINT id, UINT code) {
-    CWnd* pBox = id == IDC_FONT_NAME ? static_cast<CWnd*>(&m_fontNameBox) : static_cast<CWnd*>(&m_fontSizeBox);
+    CWnd* pBox =
+        id == IDC_FONT_NAME ? static_cast<CWnd*>(&m_fontNameBox) : static_cast<CWnd*>(&m_fontSizeBox);
     NMHDR nm{};
     nm.hwndFrom = pBox->GetSafeHwnd();
     nm.idFrom = id;
@@ -164,9 +170,13 @@ void CFormatBar::SendNotify(UINT id, UINT code) {
     if (CWnd* pOwner = GetOwner()) pOwner->SendMessage(WM_NOTIFY, id, (LPARAM)&nm);
 }
 
-void CFormatBar::OnBoxSetFocus(UINT nID) { m_nFocusBox = (int)nID; }
+void CFormatBar::OnBoxSetFocus(UINT nID) {
+    m_nFocusBox = (int)nID;
+}
 
-void CFormatBar::OnBoxKillFocus(UINT) { m_nFocusBox = 0; }
+void CFormatBar::OnBoxKillFocus(UINT) {
+    m_nFocusBox = 0;
+}
 
 BOOL CFormatBar::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && m_nFocusBox != 0) {

@@ -18,7 +18,9 @@ const int kRemovedCommandCount = (int)(sizeof kRemovedCommands / sizeof kRemoved
 
 namespace {
 
-CTolvaApp* App() { return static_cast<CTolvaApp*>(AfxGetApp()); }
+CTolvaApp* App() {
+    return static_cast<CTolvaApp*>(AfxGetApp());
+}
 
 // The removed toolbar buttons: 57640 on the standard bar, 383, 387 and 32935 on the format bar.
 void DeleteButton(CToolBar& bar, UINT id) {
@@ -120,11 +122,14 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
     return TRUE;
 }
 
-BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) {
+BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
+                           CCreateContext* pContext) {
     return CFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext);
 }
 
-void CMainFrame::RecalcLayout(BOOL bNotify) { CFrameWnd::RecalcLayout(bNotify); }
+void CMainFrame::RecalcLayout(BOOL bNotify) {
+    CFrameWnd::RecalcLayout(bNotify);
+}
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
@@ -211,7 +216,8 @@ void CMainFrame::SetVerticalWriting(BOOL vertical) {
         LoadBarPictures(m_wndFormatBar, 130, vertical ? 375 : 374);
         LoadBarPictures(m_wndStandardBar, 128, vertical ? 450 : 451);
         const UINT horizontal[4] = {382, 381, 383, 387}, turned[4] = {384, 385, 386, 388};
-        for (int i = 0; i < 4; ++i) SetTableIcon(table, (int)horizontal[i], vertical ? turned[i] : horizontal[i]);
+        for (int i = 0; i < 4; ++i)
+            SetTableIcon(table, (int)horizontal[i], vertical ? turned[i] : horizontal[i]);
         SetTableIcon(table, 32774, vertical ? 433 : 434);
         m_wndFormatBar.Invalidate();
         m_wndStandardBar.Invalidate();
@@ -289,7 +295,8 @@ void CMainFrame::RestoreBarLayout() {
                 if (!pBar) continue;
                 if (pass == 0) {
                     if (pInfo->m_bFloating)
-                        FloatControlBar(pBar, pInfo->m_pointPos, pInfo->m_bHorz ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT);
+                        FloatControlBar(pBar, pInfo->m_pointPos,
+                                        pInfo->m_bHorz ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT);
                 } else {
                     ShowControlBar(pBar, pInfo->m_bVisible, TRUE);
                 }
@@ -302,13 +309,20 @@ void CMainFrame::RestoreBarLayout() {
 CControlBar* CMainFrame::BarOfToggle(UINT nID) {
     switch (nID) {
     case ID_VIEW_PALETTE:
-    case ID_VIEW_GAIJI_PALETTE: return &m_wndPaletteBar;
-    case ID_VIEW_FORMATBAR: return &m_wndFormatBar;
-    case ID_VIEW_MATHBAR: return &m_wndMathBar;
-    case ID_VIEW_QUESTIONBAR: return &m_wndQuestionBar;
-    case ID_VIEW_TOOLBAR: return &m_wndStandardBar;
-    case ID_VIEW_STATUS_BAR: return &m_wndStatusBar;
-    default: return nullptr;
+    case ID_VIEW_GAIJI_PALETTE:
+        return &m_wndPaletteBar;
+    case ID_VIEW_FORMATBAR:
+        return &m_wndFormatBar;
+    case ID_VIEW_MATHBAR:
+        return &m_wndMathBar;
+    case ID_VIEW_QUESTIONBAR:
+        return &m_wndQuestionBar;
+    case ID_VIEW_TOOLBAR:
+        return &m_wndStandardBar;
+    case ID_VIEW_STATUS_BAR:
+        return &m_wndStatusBar;
+    default:
+        return nullptr;
     }
 }
 
@@ -325,9 +339,13 @@ void CMainFrame::OnUpdateToggleBar(CCmdUI* pCmdUI) {
     pCmdUI->SetCheck(pBar && pBar->GetSafeHwnd() && (pBar->GetStyle() & WS_VISIBLE) != 0);
 }
 
-void CMainFrame::OnViewPalette() { OnToggleBar(ID_VIEW_PALETTE); }
+void CMainFrame::OnViewPalette() {
+    OnToggleBar(ID_VIEW_PALETTE);
+}
 
-void CMainFrame::OnUpdateViewPalette(CCmdUI* pCmdUI) { OnUpdateToggleBar(pCmdUI); }
+void CMainFrame::OnUpdateViewPalette(CCmdUI* pCmdUI) {
+    OnUpdateToggleBar(pCmdUI);
+}
 
 CPoint CMainFrame::PickerPosition(CToolBar& bar, UINT buttonId) {
     const int index = bar.CommandToIndex(buttonId);
@@ -363,7 +381,9 @@ void CMainFrame::OnPicker(UINT nID) {
         case 32855:
         case 32858: {
             CLinePickerMenu menu;
-            const int kind = nID == 32789 ? kLinePickerUnderline : nID == 32855 ? kLinePickerStrike : kLinePickerFrame;
+            const int kind = nID == 32789   ? kLinePickerUnderline
+                             : nID == 32855 ? kLinePickerStrike
+                                            : kLinePickerFrame;
             if (menu.Build(kind)) TrackPicker(menu, m_wndFormatBar, nID);
             return;
         }
@@ -430,6 +450,10 @@ LRESULT CMainFrame::RunBatch(BOOL word) {
     return 0;
 }
 
-LRESULT CMainFrame::OnBatchIchitaro(WPARAM, LPARAM) { return RunBatch(FALSE); }
+LRESULT CMainFrame::OnBatchIchitaro(WPARAM, LPARAM) {
+    return RunBatch(FALSE);
+}
 
-LRESULT CMainFrame::OnBatchWord(WPARAM, LPARAM) { return RunBatch(TRUE); }
+LRESULT CMainFrame::OnBatchWord(WPARAM, LPARAM) {
+    return RunBatch(TRUE);
+}

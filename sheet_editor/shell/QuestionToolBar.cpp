@@ -14,8 +14,8 @@ BOOL CQuestionToolBar::Create(CFrameWnd* pParent) {
     SetButtonInfo(index, ID_QUESTION_ADD_RESEARCH, TBBS_SEPARATOR, 38);
     CRect r;
     GetItemRect(index, &r);
-    if (!m_researchButton.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(r.left, r.top, r.left + 38, r.bottom),
-                                 this, ID_QUESTION_ADD_RESEARCH))
+    if (!m_researchButton.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW,
+                                 CRect(r.left, r.top, r.left + 38, r.bottom), this, ID_QUESTION_ADD_RESEARCH))
         return FALSE;
     m_researchButton.LoadBitmaps(365, 366, 364, 363);
     return TRUE;

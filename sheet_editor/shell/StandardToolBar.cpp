@@ -1,13 +1,10 @@
 #include "sheet_editor/shell/StandardToolBar.h"
 
+#include "gui/ZoomText.h"
 #include "sheet_editor/shell/BarPictures.h"
 #include "platform/win/MulDiv.h"
 
-#include <cstdlib>
-
 namespace {
-
-const char* const kZoomList[] = {"200%", "150%", "100%", "75%", "50%"};
 
 // A separator of the width over the button, and the button's rectangle.
 CRect MakeSeparator(CToolBar& bar, UINT id, int width) {
@@ -20,11 +17,6 @@ CRect MakeSeparator(CToolBar& bar, UINT id, int width) {
 }
 
 } // namespace
-
-int ParseZoomText(const char* text) {
-    const int value = text ? std::atoi(text) : 0;
-    return value < 50 ? 50 : value > 500 ? 500 : value;
-}
 
 BEGIN_MESSAGE_MAP(CStandardToolBar, CToolBar)
 ON_WM_CREATE()
@@ -48,7 +40,8 @@ BOOL CStandardToolBar::Create(CFrameWnd* pParent) {
 int CStandardToolBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CToolBar::OnCreate(lpCreateStruct) == -1) return -1;
     const CRect small(0, 0, 10, 10);
-    if (!m_saveButton.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, small, this, ID_SAVE_OTHER_FORMAT)) return -1;
+    if (!m_saveButton.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, small, this, ID_SAVE_OTHER_FORMAT))
+        return -1;
     const DWORD comboStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN | CBS_AUTOHSCROLL;
     if (!m_zoomCombo.Create(comboStyle, small, this, IDC_ZOOM_COMBO)) return -1;
     return 0;
@@ -63,7 +56,8 @@ void CStandardToolBar::PlaceControls() {
     CClientDC dc(this);
     const int width = dc.GetDeviceCaps(LOGPIXELSX) <= 96 ? 64 : 72;
     r = MakeSeparator(*this, IDC_ZOOM_COMBO, width);
-    if (!r.IsRectEmpty()) m_zoomCombo.SetWindowPos(nullptr, r.left, r.top, width, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!r.IsRectEmpty())
+        m_zoomCombo.SetWindowPos(nullptr, r.left, r.top, width, 200, SWP_NOZORDER | SWP_NOACTIVATE);
     m_zoomCombo.LimitText(3);
     if (!m_zoomFont.GetSafeHandle()) {
         LOGFONTA lf{};

@@ -36,6 +36,3 @@ private:
     CHoverBitmapButton m_saveButton;
     int m_nFocusCombo = 0; // 32779 while the zoom box has the focus
 };
-
-// The zoom of a text: its leading digits as a number (0 for none), held to 50 .. 500.
-int ParseZoomText(const char* text);
