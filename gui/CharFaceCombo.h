@@ -2,7 +2,7 @@
 // characters standing one under the other (vertical writing), each in its own face.
 #pragma once
 #include "platform/afx/String.h"
-#include "platform/afxwin/Controls.h"
+#include "platform/afxwin/AfxWin.h"
 #include "model/core/StringW.h"
 
 #include <vector>

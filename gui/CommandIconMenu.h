@@ -5,7 +5,7 @@
 #pragma once
 #include "gui/MenuCaptionTable.h"
 #include "gui/MenuIconTable.h"
-#include "platform/afxwin/Menu.h"
+#include "platform/afxwin/AfxWin.h"
 
 class CCommandIconMenu : public CMenu {
 public:

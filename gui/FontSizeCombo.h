@@ -2,7 +2,7 @@
 // and shown in 0.01 mm (FontSizeText.h). The format bar's size box and the manual font-size
 // dialog use it.
 #pragma once
-#include "platform/afxwin/Controls.h"
+#include "platform/afxwin/AfxWin.h"
 
 class CFontSizeCombo : public CComboBox {
 public:

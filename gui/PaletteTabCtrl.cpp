@@ -2,15 +2,30 @@
 
 #include "gui/PaletteGeometry.h"
 
+#include <QWidget>
+
 BOOL CPaletteTabCtrl::Create(const RECT& rect, CWnd* pParent) {
-    if (!CTabCtrl::Create(WS_CHILD | WS_VISIBLE | TCS_MULTILINE | TCS_FOCUSNEVER, rect, pParent, 1))
-        return FALSE;
+    if (!CTabCtrl::Create(WS_CHILD | WS_VISIBLE | TCS_MULTILINE, rect, pParent, 1)) return FALSE;
+    // The tabs never take the focus from the text the palette inserts into.
+    if (QWidget* w = GetWidget()) {
+        w->setFocusPolicy(Qt::NoFocus);
+        for (QWidget* child : w->findChildren<QWidget*>()) child->setFocusPolicy(Qt::NoFocus);
+    }
     m_font.CreatePointFont(85, CString(u"ＭＳ Ｐゴシック"));
     SetFont(&m_font);
     CRect display;
     GetClientRect(&display);
     AdjustRect(FALSE, &display);
     return m_grid.Create(display, this, 1);
+}
+
+BOOL CPaletteTabCtrl::CreateOver(CWnd* pParent, PaletteSetId set) {
+    CRect client;
+    pParent->GetClientRect(&client);
+    const RECT r = PaletteTabRect(client.Width(), client.Height());
+    if (!Create(r, pParent)) return FALSE;
+    LoadSet(set);
+    return TRUE;
 }
 
 void CPaletteTabCtrl::LoadSet(PaletteSetId set) {

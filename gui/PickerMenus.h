@@ -3,7 +3,7 @@
 // icons). Each choice is an item whose command id is the choice; the view handles the command.
 #pragma once
 #include "gui/PickerTables.h"
-#include "platform/afxwin/Menu.h"
+#include "platform/afxwin/AfxWin.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 // Gives a toolbar the pictures of its commands, made from its button list.
 #pragma once
-#include "platform/afxwin/ControlBar.h"
+#include "platform/afxwin/AfxWin.h"
 
 #include <utility>
 #include <vector>

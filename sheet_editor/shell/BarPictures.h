@@ -1,7 +1,7 @@
 // Which pictures a toolbar's bitmap holds: the commands of its button list, the vertical bitmaps
 // with the vertical commands' pictures in the places of the horizontal ones.
 #pragma once
-#include "platform/afxwin/ControlBar.h"
+#include "platform/afxwin/AfxWin.h"
 
 #include <utility>
 #include <vector>

@@ -4,8 +4,8 @@
 // the view shows the caret's face and size.
 #pragma once
 #include "gui/FontSizeCombo.h"
-#include "platform/afxwin/ControlBar.h"
-#include "platform/afxwin/Controls.h"
+#include "platform/afxwin/AfxWin.h"
+#include "platform/afxwin/AfxWin.h"
 #include "platform/afxwin/Icon.h"
 
 #define IDC_FONT_NAME 32777

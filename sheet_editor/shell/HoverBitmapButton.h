@@ -1,6 +1,6 @@
 // A picture button that shows a fourth picture while the mouse is over it.
 #pragma once
-#include "platform/afxwin/Controls.h"
+#include "platform/afxwin/AfxWin.h"
 
 class CHoverBitmapButton : public CBitmapButton {
 public:

@@ -1,6 +1,6 @@
 // The status bar of the main frame: the message pane, the page pane and the key panes.
 #pragma once
-#include "platform/afxwin/ControlBar.h"
+#include "platform/afxwin/AfxWin.h"
 
 #define ID_INDICATOR_PAGE 59143
 

@@ -2,7 +2,7 @@
 // add-and-research button over its first button.
 #pragma once
 #include "sheet_editor/shell/HoverBitmapButton.h"
-#include "platform/afxwin/ControlBar.h"
+#include "platform/afxwin/AfxWin.h"
 
 #define ID_QUESTION_ADD_RESEARCH 32884
 

@@ -20,8 +20,8 @@ CRect MakeSeparator(CToolBar& bar, UINT id, int width) {
 
 BEGIN_MESSAGE_MAP(CStandardToolBar, CToolBar)
 ON_WM_CREATE()
-ON_CBN_SETFOCUS(IDC_ZOOM_COMBO, &CStandardToolBar::OnZoomSetFocus)
-ON_CBN_KILLFOCUS(IDC_ZOOM_COMBO, &CStandardToolBar::OnZoomKillFocus)
+ON_CBN_SETFOCUS(IDC_ZOOM_COMBO, OnZoomSetFocus)
+ON_CBN_KILLFOCUS(IDC_ZOOM_COMBO, OnZoomKillFocus)
 END_MESSAGE_MAP()
 
 CStandardToolBar::CStandardToolBar() {}

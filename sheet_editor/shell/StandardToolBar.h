@@ -2,7 +2,7 @@
 // zoom box. Enter in the zoom box is sent to the frame as notification 13.
 #pragma once
 #include "sheet_editor/shell/HoverBitmapButton.h"
-#include "platform/afxwin/ControlBar.h"
+#include "platform/afxwin/AfxWin.h"
 
 #define IDC_ZOOM_COMBO 32779
 #define ID_SAVE_OTHER_FORMAT 33006

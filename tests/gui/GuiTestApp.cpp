@@ -1,7 +1,8 @@
-// One application object for the whole test program, made before any test draws text.
+// One application object for the whole test program, made before any test draws text or makes
+// a window.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <cstdlib>
 
@@ -15,7 +16,8 @@ public:
         static int argc = 1;
         static char arg0[] = "test_gui";
         static char* argv[] = {arg0, nullptr};
-        new QGuiApplication(argc, argv);
+        new QApplication(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
     }
 };
 
