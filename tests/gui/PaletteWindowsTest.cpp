@@ -106,7 +106,9 @@ TEST_F(PaletteWindowsTest, ClicksSendTheCellsCharactersWithTheirFonts) {
     EXPECT_EQ(probe.inserts[0].ch, two.chars[0]);
     EXPECT_EQ(probe.inserts[1].ch, two.chars[1]);
 
-    grid.SetCategory(4);
+    tabs.SetCurSel(4);
+    tabs.OnSelChange();
+    EXPECT_EQ(grid.GetCategory(), 4);
     ASSERT_TRUE(AfxSaveWindowImage(&top, "character_palette.png"));
 
     // Below the last cell of a short tab, and an inert cell: nothing.
