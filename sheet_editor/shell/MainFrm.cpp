@@ -2,7 +2,6 @@
 
 #include "gui/PickerMenus.h"
 #include "sheet_editor/shell/BarPictures.h"
-#include "sheet_editor/shell/TolvaApp.h"
 #include "platform/afxwin/View.h"
 
 #include <QProcess>
@@ -18,9 +17,7 @@ const int kRemovedCommandCount = (int)(sizeof kRemovedCommands / sizeof kRemoved
 
 namespace {
 
-CTolvaApp* App() {
-    return static_cast<CTolvaApp*>(AfxGetApp());
-}
+CMainFrameHost* Host() { return dynamic_cast<CMainFrameHost*>(AfxGetApp()); }
 
 // The removed toolbar buttons: 57640 on the standard bar, 383, 387 and 32935 on the format bar.
 void DeleteButton(CToolBar& bar, UINT id) {
@@ -102,14 +99,19 @@ ON_COMMAND(ID_CHARACTER_MAP, OnCharacterMap)
 ON_COMMAND(ID_FONT_DEFAULTS, OnFontDefaults)
 END_MESSAGE_MAP()
 
-CMainFrame::CMainFrame() : m_menu(&App()->m_menuIcons, &App()->m_menuCaptions) {}
+CMainFrameState& CMainFrame::State() {
+    CMainFrameHost* pHost = Host();
+    return pHost ? pHost->GetMainFrameState() : m_ownState;
+}
+
+CMainFrame::CMainFrame() : m_menu(&State().menuIcons, &State().menuCaptions) {}
 
 CMainFrame::~CMainFrame() {}
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
     if (!CFrameWnd::PreCreateWindow(cs)) return FALSE;
     cs.lpszClass = "Tolva";
-    const CRect& r = App()->m_rcInitial;
+    const CRect& r = State().initialRect;
     if (r.Width() > 0 && r.Height() > 0) {
         cs.x = r.left;
         cs.y = r.top;
@@ -117,8 +119,8 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
         cs.cy = r.Height();
     }
     cs.style &= ~FWS_ADDTOTITLE;
-    cs.lpszName = App()->m_strAppTitle;
-    SetTitle(App()->m_strAppTitle);
+    cs.lpszName = State().title;
+    SetTitle(State().title);
     return TRUE;
 }
 
@@ -162,7 +164,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void CMainFrame::FillMenuIconTable() {
-    CMenuIconTable& table = App()->m_menuIcons;
+    CMenuIconTable& table = State().menuIcons;
     for (CToolBar* pBar :
          std::initializer_list<CToolBar*>{&m_wndStandardBar, &m_wndFormatBar, &m_wndQuestionBar}) {
         CImageList* pImages = pBar->GetToolBarCtrl().GetImageList();
@@ -197,7 +199,7 @@ void CMainFrame::ApplyMenuEdits() {
 void CMainFrame::SetVerticalWriting(BOOL vertical) {
     try {
         m_bVertical = vertical;
-        CMenuIconTable& table = App()->m_menuIcons;
+        CMenuIconTable& table = State().menuIcons;
         if (vertical) {
             SwapButton(m_wndFormatBar, 377, 379);
             SwapButton(m_wndFormatBar, 378, 380);
@@ -233,7 +235,7 @@ void CMainFrame::SetPreviewMode(BOOL preview) {
 void CMainFrame::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) {
     CFrameWnd::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
     if (bSysMenu || !pPopupMenu) return;
-    CCommandIconMenu::MakeOwnerDrawn(pPopupMenu, &App()->m_menuCaptions);
+    CCommandIconMenu::MakeOwnerDrawn(pPopupMenu, &State().menuCaptions);
     DrawMenuBar();
 }
 
@@ -255,11 +257,11 @@ void CMainFrame::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDIS) {
 
 void CMainFrame::OnSize(UINT nType, int cx, int cy) {
     CFrameWnd::OnSize(nType, cx, cy);
-    App()->m_bMaximized = nType == SIZE_MAXIMIZED;
+    State().maximized = nType == SIZE_MAXIMIZED;
     if (nType == SIZE_RESTORED) {
         CRect r;
         GetWindowRect(&r);
-        App()->m_rcInitial = r;
+        State().initialRect = r;
     }
 }
 
@@ -267,7 +269,7 @@ void CMainFrame::OnMove(int x, int y) {
     CFrameWnd::OnMove(x, y);
     WINDOWPLACEMENT wp{};
     wp.length = sizeof wp;
-    if (GetWindowPlacement(&wp)) App()->m_rcInitial = wp.rcNormalPosition;
+    if (GetWindowPlacement(&wp)) State().initialRect = wp.rcNormalPosition;
 }
 
 void CMainFrame::OnClose() {
@@ -401,11 +403,11 @@ void CMainFrame::OnPicker(UINT nID) {
 
 void CMainFrame::OnSaveOtherFormat() {
     try {
-        CCommandIconMenu menu(&App()->m_menuIcons, &App()->m_menuCaptions);
+        CCommandIconMenu menu(&State().menuIcons, &State().menuCaptions);
         if (!menu.LoadMenu(456)) return;
         CMenu* pPopup = menu.GetSubMenu(0);
         if (!pPopup) return;
-        CCommandIconMenu::MakeOwnerDrawn(pPopup, &App()->m_menuCaptions);
+        CCommandIconMenu::MakeOwnerDrawn(pPopup, &State().menuCaptions);
         const CPoint at = PickerPosition(m_wndStandardBar, ID_SAVE_OTHER_FORMAT);
         if (at.x == -1 && at.y == -1) return;
         pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, at.x, at.y, this);
@@ -443,7 +445,7 @@ LRESULT CMainFrame::RunBatch(BOOL word) {
     try {
         CView* pView = GetActiveView();
         CDocument* pDoc = pView ? pView->GetDocument() : nullptr;
-        if (pDoc) App()->RunBatchExport(pDoc, word);
+        if (pDoc && Host()) Host()->RunBatchExport(pDoc, word);
     } catch (...) {
     }
     PostMessage(WM_CLOSE);

@@ -7,6 +7,7 @@
 #include "gui/MathToolBar.h"
 #include "gui/PaletteBar.h"
 #include "sheet_editor/shell/FormatBar.h"
+#include "sheet_editor/shell/MainFrameHost.h"
 #include "sheet_editor/shell/MainStatusBar.h"
 #include "sheet_editor/shell/QuestionToolBar.h"
 #include "sheet_editor/shell/StandardToolBar.h"
@@ -86,12 +87,15 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The application's state when it hosts the frame, else the frame's own (a frame in a test).
+    CMainFrameState& State();
     void FillMenuIconTable();
     void ApplyMenuEdits();
     CControlBar* BarOfToggle(UINT nID);
     void TrackPicker(CMenu& menu, CToolBar& bar, UINT buttonId);
     LRESULT RunBatch(BOOL word);
 
+    CMainFrameState m_ownState;
     // Declaration order is construction order: the menu, then the bars.
     CCommandIconMenu m_menu;
     CStandardToolBar m_wndStandardBar;

@@ -1,6 +1,7 @@
 // The main frame's resources as the window layer reads them: the menu with the commands this
 // build removes, the accelerators, the toolbar button lists and the prompts of the buttons.
 #include "tests/platform/afxwin/AfxTestUtil.h"
+#include "tests/gui/BuildMenu.h"
 
 #include <set>
 #include <string>
@@ -32,122 +33,7 @@ TEST_F(AfxTest, TheMenuHoldsTheBuildsCommandsOnceTheRemovedOnesGo) {
     ASSERT_NE(menu, nullptr);
     std::string shown;
     Render(menu->items, 0, true, shown);
-    EXPECT_EQ(shown, R"([ファイル(&F)]
-  57600 新規作成(&N)	Ctrl+N
-  57601 開く(&O)...	Ctrl+O
-  57603 上書き保存(&S)	Ctrl+S
-  57604 名前を付けて保存(&A)...
-  [その他の形式で保存]
-    32996 HTML形式で保存(&G)...
-    33004 Word形式で保存...
-    461 一太郎形式で保存...
-  —
-  57605 ページ設定(&U)...
-  57607 印刷(&P)...	Ctrl+P
-  57609 印刷プレビュー(&V)
-  57606 プリンタの設定(&R)...
-  —
-  57616 最近使ったファイル
-  —
-  57665 終了(&X)
-[編集(&E)]
-  57643 元に戻す(&U)	Ctrl+Z
-  57644 やり直し(&R)	Ctrl+Y
-  —
-  57635 切り取り(&T)	Ctrl+X
-  57634 コピー(&C)	Ctrl+C
-  57637 貼り付け(&P)	Ctrl+V
-  [標準コピー]
-    32992 テキスト標準コピー
-    33001 オブジェクト標準コピー
-  —
-  57632 クリア(&A)	Del
-  32997 すべて選択(&L)	Ctrl+A
-  —
-  57872 オブジェクト(&O)
-[表示(&V)]
-  32889 表示倍率...
-  33002 改行文字
-  —
-  [ツールバー]
-    59392 標準(&T)
-    32775 書式ﾊﾞｰ(&F)
-    32890 フィールド(&F)
-    32776 数式(&M)
-    59393 ステータスバー(&S)
-[問題(&T)]
-  32884 問題追加・再検索
-  —
-  32893 新規大問挿入
-  32894 新規小問挿入
-  —
-  32895 問題を前に
-  32896 問題を後に
-  —
-  32897 大問削除
-  32898 小問削除
-[レイアウト(&L)]
-  57605 用紙設定...
-  32967 別紙解答...
-  32968 段組...
-  32911 文字間隔...
-  32912 行間隔...
-  —
-  32892 記名欄...
-  32900 配点　設定...
-  —
-  32891 解答・解説　表示・非表示...
-  32881 文中解答　表示・非表示
-[挿入(&I)]
-  32774 文字パレット(&C)
-  32888 文字コード表
-  —
-  32903 テキストボックス
-  32904 改ページ
-  —
-  [図形・グラフ]
-    32877 挿入
-    32856 行内挿入
-  [画像ファイル]
-    32879 挿入...
-    32850 行内挿入...
-  [オブジェクト]
-    32878 挿入...
-    57856 行内挿入...
-  —
-  32882 表組み　挿入...
-  —
-  32875 大問番号　挿入
-  32876 小問番号　挿入
-  —
-  252 数式　（開始・終了）	Alt+M
-  —
-  32880 文中解答　（開始・終了）
-  32901 文中解答解除
-[書式(&O)]
-  32969 フォント既定値...
-  [行内配置]
-    377 左寄せ
-    382 中央寄せ
-    378 右寄せ
-    381 均等割付
-  —
-  32917 表書式...
-  32918 問番号書式...
-  —
-  32899 下線連番挿入
-  32993 下線連番設定...
-  32994 下線連番解除
-  —
-  32970 ふりがな
-  32990 ふりがな削除
-  —
-  32991 （　）変換
-[ヘルプ(&H)]
-  57666 問題作成エディタのヘルプ(&H)
-  —
-  57664 バージョン情報(&A)...
-)");
+    EXPECT_EQ(shown, kBuildMenu);
     // Every removed command is in the resource, so that the build's edits are what takes it out.
     std::string full;
     Render(menu->items, 0, false, full);

@@ -1,0 +1,54 @@
+// A main frame over a small test view, made the way the document template makes it, with
+// scripted UI services and a private registry store.
+#pragma once
+#include "tests/platform/afxwin/AfxTestUtil.h"
+
+#include "sheet_editor/shell/MainFrm.h"
+#include "tests/gui/BuildMenu.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Records what the frame hands on to the active view.
+class CFrameTestView : public CView {
+    DECLARE_DYNCREATE(CFrameTestView)
+public:
+    struct Insert {
+        WCHAR ch;
+        std::string face;
+    };
+    std::vector<Insert> inserts;
+    std::vector<UINT> commands;
+    std::vector<int> zoomNotifies;
+
+    void OnDraw(CDC* pDC) override;
+    afx_msg LRESULT OnInsertString(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnTemplate(UINT nID) { commands.push_back(nID); }
+    afx_msg void OnZoomEnter(NMHDR*, LRESULT* pResult);
+    DECLARE_MESSAGE_MAP()
+};
+
+class CFrameTestDoc : public CDocument {
+    DECLARE_DYNCREATE(CFrameTestDoc)
+};
+
+class FrameTest : public AfxTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // A new frame (the previous one closed first).
+    CMainFrame* MakeFrame();
+    void CloseFrame();
+    CFrameTestView* View() { return static_cast<CFrameTestView*>(m_pFrame->GetActiveView()); }
+    std::string Picture(const char* name) const { return std::string(name); }
+
+    CMainFrame* m_pFrame = nullptr;
+    std::unique_ptr<CFrameTestDoc> m_pDoc;
+};
+
+// The menu as text: "id text" per item, "—" per separator, "[text]" per popup, nested by two
+// spaces.
+std::string RenderMenu(CMenu* pMenu, int depth = 0);
+// The command ids of a toolbar's buttons in order (0 for separators without an id).
+std::vector<UINT> ButtonIds(CToolBar& bar);
