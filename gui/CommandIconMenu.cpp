@@ -74,10 +74,12 @@ int CharBytes(const CString& s, int i) {
 } // namespace
 
 CCommandIconMenu::CCommandIconMenu(CMenuIconTable* pIcons, CMenuCaptionTable* pCaptions)
-    : m_pIcons(pIcons), m_pCaptions(pCaptions), m_menuFont(), m_nMenuHeight(GetSystemMetrics(SM_CYMENU)),
+    : m_pIcons(pIcons), m_pCaptions(pCaptions), m_menuFont(), m_nMenuHeight(19),
       m_hCheckIcon(CreateCommandIcon(293)) {
+    // The menu font is the GUI font; a menu line is its height and a margin.
     ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof m_menuFont, &m_menuFont);
-    if (m_nMenuHeight <= 0) m_nMenuHeight = 19;
+    const int fontHeight = m_menuFont.lfHeight < 0 ? -m_menuFont.lfHeight : m_menuFont.lfHeight;
+    if (fontHeight > 0) m_nMenuHeight = fontHeight + 8;
 }
 
 CCommandIconMenu::~CCommandIconMenu() {

@@ -84,7 +84,7 @@ BOOL CFormatBar::PlaceBoxes() {
         GetInstalledFont(i, &lf);
         GetInstalledFontMetric(i, &tm);
         const int image = (tm.ntmTm.ntmFlags & kMarkedFontFlag) ? 1 : 0;
-        COMBOBOXEXITEMA item{};
+        COMBOBOXEXITEM item{};
         item.mask = CBEIF_TEXT | CBEIF_IMAGE | CBEIF_SELECTEDIMAGE;
         item.iItem = i;
         item.pszText = lf.lfFaceName;
@@ -112,7 +112,7 @@ int CFormatBar::SelectFontName(const char* face) {
     const int count = m_fontNameBox.GetCount();
     for (int i = 0; i < count; ++i) {
         char text[1024] = {0};
-        COMBOBOXEXITEMA item{};
+        COMBOBOXEXITEM item{};
         item.mask = CBEIF_TEXT;
         item.iItem = i;
         item.pszText = text;

@@ -303,7 +303,7 @@ void CMainFrame::RestoreBarLayout() {
                     ShowControlBar(pBar, pInfo->m_bVisible, TRUE);
                 }
             }
-        DelayRecalcLayout();
+        RecalcLayout();
     } catch (...) {
     }
 }

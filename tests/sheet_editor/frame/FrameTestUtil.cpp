@@ -1,5 +1,7 @@
 #include "tests/sheet_editor/frame/FrameTestUtil.h"
 
+#include "model/draw/GdiResourceSet.h"
+
 IMPLEMENT_DYNCREATE(CFrameTestView, CView)
 IMPLEMENT_DYNCREATE(CFrameTestDoc, CDocument)
 

@@ -4,7 +4,7 @@
 #include "tests/sheet_editor/frame/FrameTestUtil.h"
 
 #include "gui/PickerTables.h"
-#include "platform/registry/Registry.h"
+#include "model/draw/FontList.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -202,12 +202,12 @@ TEST_F(FrameTest, ThePaletteBarSendsItsCharactersToTheView) {
     ASSERT_TRUE(pFrame);
     CPaletteBar& bar = pFrame->GetPaletteBar();
     EXPECT_FALSE(bar.IsWindowVisible());
-    EXPECT_FALSE(AfxQueryCommandState(pFrame, ID_VIEW_PALETTE).checked);
+    EXPECT_FALSE(AfxQueryCommandState(pFrame, ID_VIEW_PALETTE).m_nCheck);
     pFrame->SendMessage(WM_COMMAND, ID_VIEW_PALETTE, 0);
     AfxPumpMessages();
     EXPECT_TRUE(bar.IsWindowVisible());
-    EXPECT_TRUE(AfxQueryCommandState(pFrame, ID_VIEW_PALETTE).checked);
-    EXPECT_TRUE(AfxQueryCommandState(pFrame, ID_VIEW_GAIJI_PALETTE).checked); // the same check
+    EXPECT_TRUE(AfxQueryCommandState(pFrame, ID_VIEW_PALETTE).m_nCheck);
+    EXPECT_TRUE(AfxQueryCommandState(pFrame, ID_VIEW_GAIJI_PALETTE).m_nCheck); // the same check
 
     CPaletteGrid& grid = bar.GetGrid();
     CRect client;
