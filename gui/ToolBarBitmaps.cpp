@@ -9,3 +9,11 @@ BOOL LoadToolBarPictures(CToolBar& bar, UINT toolbarId, const std::vector<std::p
     HBITMAP h = CreateToolBarStrip(pTemplate->buttons, pTemplate->cx, pTemplate->cy, swaps);
     return h && bar.SetBitmap(h);
 }
+
+BOOL LoadToolBarWithPictures(CToolBar& bar, UINT toolbarId, const std::vector<std::pair<UINT, UINT>>& swaps) {
+    const CToolBarTemplate* pTemplate = AfxFindToolBarTemplate(toolbarId);
+    if (!pTemplate) return FALSE;
+    bar.SetSizes(CSize(pTemplate->cx + 7, pTemplate->cy + 7), CSize(pTemplate->cx, pTemplate->cy));
+    if (!bar.SetButtons(pTemplate->buttons.data(), (int)pTemplate->buttons.size())) return FALSE;
+    return LoadToolBarPictures(bar, toolbarId, swaps);
+}

@@ -1,6 +1,7 @@
 #include "sheet_editor/shell/FormatBar.h"
 
 #include "gui/FontSizeText.h"
+#include "gui/ToolBarBitmaps.h"
 #include "sheet_editor/shell/BarPictures.h"
 #include "gui/MenuIconTable.h"
 #include "model/draw/DefaultFonts.h"
@@ -47,7 +48,7 @@ BOOL CFormatBar::Create(CFrameWnd* pParent) {
     const DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY |
                         CBRS_SIZE_DYNAMIC | CBRS_HIDE_INPLACE;
     if (!CreateEx(pParent, TBSTYLE_FLAT, style, CRect(0, 0, 0, 0), 130)) return FALSE;
-    if (!LoadToolBar(130) || !LoadBarPictures(*this, 130, 130)) return FALSE;
+    if (!LoadToolBarWithPictures(*this, 130)) return FALSE;
     SetWindowText(CString(u"書式設定"));
     SetHeight(30);
     return PlaceBoxes();

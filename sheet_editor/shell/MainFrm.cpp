@@ -17,7 +17,9 @@ const int kRemovedCommandCount = (int)(sizeof kRemovedCommands / sizeof kRemoved
 
 namespace {
 
-CMainFrameHost* Host() { return dynamic_cast<CMainFrameHost*>(AfxGetApp()); }
+CMainFrameHost* Host() {
+    return dynamic_cast<CMainFrameHost*>(AfxGetApp());
+}
 
 // The removed toolbar buttons: 57640 on the standard bar, 383, 387 and 32935 on the format bar.
 void DeleteButton(CToolBar& bar, UINT id) {
@@ -126,7 +128,16 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
 
 BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
                            CCreateContext* pContext) {
-    return CFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext);
+    if (!CFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext)) return FALSE;
+    // The icon menu made at creation stays the frame's menu, whatever menu the frame loading
+    // set after creation.
+    if (m_menu.GetSafeHmenu() && GetMenu()->GetSafeHmenu() != m_menu.GetSafeHmenu()) {
+        CMenu* pOld = GetMenu();
+        if (!SetMenu(&m_menu)) return FALSE;
+        if (pOld) pOld->DestroyMenu();
+        DrawMenuBar();
+    }
+    return TRUE;
 }
 
 void CMainFrame::RecalcLayout(BOOL bNotify) {

@@ -1,12 +1,13 @@
 #include "sheet_editor/shell/QuestionToolBar.h"
 
+#include "gui/ToolBarBitmaps.h"
 #include "sheet_editor/shell/BarPictures.h"
 
 BOOL CQuestionToolBar::Create(CFrameWnd* pParent) {
     const DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY |
                         CBRS_SIZE_DYNAMIC | CBRS_HIDE_INPLACE;
     if (!CreateEx(pParent, TBSTYLE_FLAT, style, CRect(0, 0, 0, 0), 303)) return FALSE;
-    if (!LoadToolBar(303) || !LoadBarPictures(*this, 303, 303)) return FALSE;
+    if (!LoadToolBarWithPictures(*this, 303)) return FALSE;
     SetWindowText(CString(u"問題ツール"));
     SetHeight(30);
     const int index = CommandToIndex(ID_QUESTION_ADD_RESEARCH);

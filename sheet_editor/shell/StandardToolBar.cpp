@@ -1,6 +1,7 @@
 #include "sheet_editor/shell/StandardToolBar.h"
 
 #include "gui/ZoomText.h"
+#include "gui/ToolBarBitmaps.h"
 #include "sheet_editor/shell/BarPictures.h"
 #include "platform/win/MulDiv.h"
 
@@ -31,7 +32,7 @@ BOOL CStandardToolBar::Create(CFrameWnd* pParent) {
     const DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY |
                         CBRS_SIZE_DYNAMIC | CBRS_HIDE_INPLACE;
     if (!CreateEx(pParent, TBSTYLE_FLAT, style, CRect(0, 0, 0, 0), AFX_IDW_TOOLBAR)) return FALSE;
-    if (!LoadToolBar(128) || !LoadBarPictures(*this, 128, 128)) return FALSE;
+    if (!LoadToolBarWithPictures(*this, 128)) return FALSE;
     SetWindowText(CString(u"標準"));
     SetHeight(30);
     return TRUE;

@@ -46,16 +46,16 @@ void FrameTest::TearDown() {
 
 CMainFrame* FrameTest::MakeFrame() {
     CloseFrame();
-    m_pDoc.reset(new CFrameTestDoc);
+    m_pDoc = new CFrameTestDoc;
     CCreateContext context;
     context.m_pNewViewClass = RUNTIME_CLASS(CFrameTestView);
-    context.m_pCurrentDoc = m_pDoc.get();
+    context.m_pCurrentDoc = m_pDoc;
     m_pFrame = new CMainFrame;
     if (!m_pFrame->LoadFrame(128, WS_OVERLAPPEDWINDOW, nullptr, &context)) {
         m_pFrame = nullptr;
         return nullptr;
     }
-    m_pFrame->InitialUpdateFrame(m_pDoc.get(), TRUE);
+    m_pFrame->InitialUpdateFrame(m_pDoc, TRUE);
     m_pFrame->SetWindowPos(nullptr, 0, 0, 1100, 700, SWP_NOZORDER);
     AfxPumpMessages();
     return m_pFrame;

@@ -44,7 +44,7 @@ protected:
     std::string Picture(const char* name) const { return std::string(name); }
 
     CMainFrame* m_pFrame = nullptr;
-    std::unique_ptr<CFrameTestDoc> m_pDoc;
+    CFrameTestDoc* m_pDoc = nullptr; // the frame's view takes it and the framework deletes it
 };
 
 // The menu as text: "id text" per item, "—" per separator, "[text]" per popup, nested by two

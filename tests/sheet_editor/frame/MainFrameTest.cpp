@@ -23,21 +23,23 @@ TEST_F(FrameTest, MenuBarHoldsTheBuildsEightMenus) {
     ASSERT_TRUE(pMenu);
     EXPECT_EQ(pMenu->GetMenuItemCount(), 8);
     EXPECT_EQ(RenderMenu(pMenu), kBuildMenu);
-    EXPECT_EQ(pMenu, &pFrame->GetIconMenu()); // the owner-drawn menu replaced the plain one
+    EXPECT_EQ(pMenu->GetSafeHmenu(),
+              pFrame->GetIconMenu().GetSafeHmenu()); // the owner-drawn menu replaced the plain one
 }
 
 TEST_F(FrameTest, ToolbarsHoldTheirButtonsAfterTheRemovals) {
     CMainFrame* pFrame = MakeFrame();
     ASSERT_TRUE(pFrame);
     EXPECT_EQ(ButtonIds(pFrame->GetStandardBar()),
-              (std::vector<UINT>{57600, 57601, 57603, 0, 33006, 0, 57607, 57609, 0, 57635, 57634, 57637, 0, 57643, 57644, 0,
-                                 32774, 32779, 57666}));
+              (std::vector<UINT>{57600, 57601, 57603, 0, 33006, 0, 57607, 57609, 0, 57635, 57634, 57637, 0,
+                                 57643, 57644, 0, 32774, 32779, 57666}));
     EXPECT_EQ(ButtonIds(pFrame->GetFormatBar()),
-              (std::vector<UINT>{32777, 32778, 0, 32787, 32788, 32789, 32855, 0, 32853, 32854, 32860, 32861, 0, 32858,
-                                 32859, 32790, 32862, 0, 377, 382, 378, 381, 0, 32970}));
+              (std::vector<UINT>{32777, 32778, 0,     32787, 32788, 32789, 32855, 0,
+                                 32853, 32854, 32860, 32861, 0,     32858, 32859, 32790,
+                                 32862, 0,     377,   382,   378,   381,   0,     32970}));
     EXPECT_EQ(ButtonIds(pFrame->GetQuestionBar()),
-              (std::vector<UINT>{32884, 0, 32893, 32894, 0, 32895, 32896, 0, 32875, 32876, 32899, 0, 32880, 32991, 0, 32882,
-                                 32877}));
+              (std::vector<UINT>{32884, 0, 32893, 32894, 0, 32895, 32896, 0, 32875, 32876, 32899, 0, 32880,
+                                 32991, 0, 32882, 32877}));
     EXPECT_EQ(pFrame->GetMathBar().GetCount(), 15);
 
     // The boxes and the large buttons sit on their placeholders.
@@ -212,7 +214,8 @@ TEST_F(FrameTest, ThePaletteBarSendsItsCharactersToTheView) {
     CPaletteGrid& grid = bar.GetGrid();
     CRect client;
     grid.GetClientRect(&client);
-    QTest::mouseClick(grid.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(client.Width() / 20, client.Height() / 16));
+    QTest::mouseClick(grid.GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(client.Width() / 20, client.Height() / 16));
     AfxPumpMessages();
     ASSERT_EQ(View()->inserts.size(), 1u);
     EXPECT_EQ(View()->inserts[0].ch, u'⇒');
