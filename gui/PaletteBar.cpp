@@ -11,6 +11,8 @@ BOOL CPaletteBar::Create(CFrameWnd* pParent, PaletteSetId set, BOOL vertical) {
     if (!m_tab.CreateOver(this, set)) return FALSE;
     SetWindowText(CString(reinterpret_cast<const WCHAR*>(u"文字パレット")));
     m_tab.GetGrid().SetVertical(vertical);
+    // Clicks go to the frame the bar belongs to, docked or floating.
+    m_tab.GetGrid().SetTarget(pParent);
     return TRUE;
 }
 

@@ -6,7 +6,9 @@
 BOOL LoadToolBarPictures(CToolBar& bar, UINT toolbarId, const std::vector<std::pair<UINT, UINT>>& swaps) {
     const CToolBarTemplate* pTemplate = AfxFindToolBarTemplate(toolbarId);
     if (!pTemplate) return FALSE;
-    HBITMAP h = CreateToolBarStrip(pTemplate->buttons, pTemplate->cx, pTemplate->cy, swaps);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    HBITMAP h = CreateToolBarStrip(pTemplate->buttons, pTemplate->cx, pTemplate->cy, swaps,
+                                   QColor(GetRValue(face), GetGValue(face), GetBValue(face)));
     return h && bar.SetBitmap(h);
 }
 

@@ -6,13 +6,13 @@
 #include <QPainter>
 
 QImage ToolBarStripImage(const std::vector<UINT>& ids, int cx, int cy,
-                         const std::vector<std::pair<UINT, UINT>>& swaps) {
+                         const std::vector<std::pair<UINT, UINT>>& swaps, QColor ground) {
     int count = 0;
     for (UINT id : ids)
         if (id) ++count;
     if (count == 0 || cx <= 0 || cy <= 0) return QImage();
     QImage strip(count * cx, cy, QImage::Format_ARGB32_Premultiplied);
-    strip.fill(Qt::transparent);
+    strip.fill(ground);
     QPainter p(&strip);
     int k = 0;
     for (UINT id : ids) {
@@ -29,7 +29,7 @@ QImage ToolBarStripImage(const std::vector<UINT>& ids, int cx, int cy,
 }
 
 HBITMAP CreateToolBarStrip(const std::vector<UINT>& ids, int cx, int cy,
-                           const std::vector<std::pair<UINT, UINT>>& swaps) {
-    const QImage strip = ToolBarStripImage(ids, cx, cy, swaps);
+                           const std::vector<std::pair<UINT, UINT>>& swaps, QColor ground) {
+    const QImage strip = ToolBarStripImage(ids, cx, cy, swaps, ground);
     return strip.isNull() ? nullptr : CreateBitmapFromImage(strip);
 }

@@ -8,6 +8,10 @@
 #include "model/draw/FontList.h"
 #include "platform/win/MulDiv.h"
 
+#include <QFontMetrics>
+#include <QWidget>
+
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -96,7 +100,12 @@ BOOL CFormatBar::PlaceBoxes() {
     m_fontNameBox.SetCurSel(fonts > 0 ? selected : -1);
 
     CClientDC dc(this);
-    const int width = dc.GetDeviceCaps(LOGPIXELSY) <= 96 ? 48 : 64;
+    int width = dc.GetDeviceCaps(LOGPIXELSY) <= 96 ? 48 : 64;
+    // Room for "10.5" beside this desktop's drop-down arrow, which can be wider than 48 allows.
+    if (QWidget* probe = m_fontNameBox.GetWidget()) {
+        const int digits = probe->fontMetrics().horizontalAdvance(QStringLiteral("10.5"));
+        width = std::max(width, digits + 34);
+    }
     r = MakeSeparator(*this, IDC_FONT_SIZE, width);
     r.right = r.left + width;
     r.bottom = r.top + 200;

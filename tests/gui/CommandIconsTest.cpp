@@ -118,6 +118,7 @@ TEST(CommandIcons, HoverButtonsHaveFourStates) {
 } // namespace
 
 #include "gui/ToolBarPictures.h"
+#include "platform/gdi/FixedDevice.h"
 #include "platform/gdi/Gdi.h"
 
 namespace {
@@ -136,12 +137,16 @@ TEST(ToolBarPictures, StripsHoldOnePicturePerButtonAndTakeSwaps) {
     EXPECT_NE(Cut(vertical, 2, 16), Cut(plain, 2, 16));
     EXPECT_EQ(Cut(vertical, 3, 16), Cut(plain, 3, 16));
     EXPECT_TRUE(ToolBarStripImage({0, 0}, 16, 15).isNull());
-    HBITMAP bitmap = CreateToolBarStrip(ids, 16, 15);
+    HBITMAP bitmap = CreateToolBarStrip(ids, 16, 15, {}, QColor(212, 208, 200));
     ASSERT_TRUE(bitmap);
     BITMAP bm{};
     ASSERT_TRUE(GetObjectA(bitmap, sizeof bm, &bm));
     EXPECT_EQ(bm.bmWidth, 64);
     EXPECT_EQ(bm.bmHeight, 15);
+    // A bitmap keeps no transparency: the pictures stand on the ground colour.
+    const QImage* pixels = GetBitmapImage(bitmap);
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(QColor(pixels->pixel(0, 0)), QColor(212, 208, 200));
     DeleteObject(bitmap);
 }
 

@@ -25,6 +25,7 @@ public:
     void OnDraw(CDC* pDC) override;
     afx_msg LRESULT OnInsertString(WPARAM wParam, LPARAM lParam);
     afx_msg void OnTemplate(UINT nID) { commands.push_back(nID); }
+    afx_msg void OnSaveFormat() { commands.push_back(461); }
     afx_msg void OnZoomEnter(NMHDR*, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 };
