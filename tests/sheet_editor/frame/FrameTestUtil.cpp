@@ -43,11 +43,13 @@ void CFrameTestView::OnZoomEnter(NMHDR*, LRESULT* pResult) {
 void FrameTest::SetUp() {
     AfxTest::SetUp();
     CreateGdiResources();
+    m_pApp.reset(new CFrameTestApp);
 }
 
 void FrameTest::TearDown() {
     CloseFrame();
     AfxTest::TearDown();
+    m_pApp.reset();
 }
 
 CMainFrame* FrameTest::MakeFrame() {

@@ -34,6 +34,18 @@ class CFrameTestDoc : public CDocument {
     DECLARE_DYNCREATE(CFrameTestDoc)
 };
 
+// The application a frame test runs in: the profile for the bar layout, and the host of the
+// frame's state, recording the batch exports asked of it.
+class CFrameTestApp : public CWinApp, public CMainFrameHost {
+public:
+    CFrameTestApp() : CWinApp("Sabrel") { SetRegistryKey("Orvane Pellomark"); }
+    CMainFrameState& GetMainFrameState() override { return state; }
+    void RunBatchExport(CDocument*, BOOL word) override { exports.push_back(word ? "word" : "ichitaro"); }
+
+    CMainFrameState state;
+    std::vector<std::string> exports;
+};
+
 class FrameTest : public AfxTest {
 protected:
     void SetUp() override;
@@ -44,6 +56,7 @@ protected:
     CFrameTestView* View() { return static_cast<CFrameTestView*>(m_pFrame->GetActiveView()); }
     std::string Picture(const char* name) const { return std::string(name); }
 
+    std::unique_ptr<CFrameTestApp> m_pApp;
     CMainFrame* m_pFrame = nullptr;
     CFrameTestDoc* m_pDoc = nullptr; // the frame's view takes it and the framework deletes it
 };

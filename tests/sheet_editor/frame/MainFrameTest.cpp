@@ -256,8 +256,9 @@ TEST_F(FrameTest, BatchRequestsCloseTheFrame) {
     HWND hFrame = pFrame->GetSafeHwnd();
     pFrame->SendMessage(WM_BATCH_WORD, 0, 0);
     AfxPumpMessages();
-    EXPECT_FALSE(::IsWindow(hFrame)); // closed even without an export to run
+    EXPECT_FALSE(::IsWindow(hFrame)); // closed after the export
     m_pFrame = nullptr;
+    EXPECT_EQ(m_pApp->exports, std::vector<std::string>{"word"});
 }
 
 } // namespace
