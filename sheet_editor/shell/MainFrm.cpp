@@ -144,12 +144,6 @@ void CMainFrame::RecalcLayout(BOOL bNotify) {
     CFrameWnd::RecalcLayout(bNotify);
 }
 
-BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
-    if (m_wndStandardBar.GetSafeHwnd() && m_wndStandardBar.PreTranslateMessage(pMsg)) return TRUE;
-    if (m_wndFormatBar.GetSafeHwnd() && m_wndFormatBar.PreTranslateMessage(pMsg)) return TRUE;
-    return CFrameWnd::PreTranslateMessage(pMsg);
-}
-
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
     if (!m_wndStandardBar.Create(this) || !m_wndStatusBar.Create(this) || !m_wndFormatBar.Create(this) ||

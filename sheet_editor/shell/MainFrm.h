@@ -39,8 +39,6 @@ public:
     BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                    CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
     void RecalcLayout(BOOL bNotify = TRUE) override;
-    // Enter in a box of the standard or format bar becomes the bar's notification.
-    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // Alignment commands, palette button and their pictures for the writing direction; doing it
     // twice in the same direction changes nothing.
