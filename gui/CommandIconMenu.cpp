@@ -96,7 +96,8 @@ void CCommandIconMenu::MeasureItem(LPMEASUREITEMSTRUCT lpMIS) {
     const CString caption = m_pCaptions ? m_pCaptions->GetCaption((int)lpMIS->itemData) : CString();
     CFont font;
     font.CreateFontIndirect(&m_menuFont);
-    CClientDC dc(nullptr);
+    CDC dc; // measured as on the screen: a memory context of the screen's resolution
+    dc.CreateCompatibleDC(nullptr);
     CFont* pOld = dc.SelectObject(&font);
     const SIZE size = MeasureMenuCaption(&dc, caption);
     dc.SelectObject(pOld);
