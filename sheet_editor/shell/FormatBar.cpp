@@ -69,6 +69,7 @@ BOOL CFormatBar::PlaceBoxes() {
     if (!m_fontNameBox.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST, r, this,
                               IDC_FONT_NAME))
         return FALSE;
+    m_fontNameBox.SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     if (!m_fontImages.Create(16, 16, ILC_COLOR4 | ILC_MASK, 2, 2)) return FALSE;
     for (UINT icon : {151u, 150u}) {
         HICON h = CreateCommandIcon(icon, 16, 16);
@@ -113,6 +114,7 @@ BOOL CFormatBar::PlaceBoxes() {
                                   CBS_AUTOHSCROLL,
                               r, this, IDC_FONT_SIZE))
         return FALSE;
+    m_fontSizeBox.SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     m_fontSizeBox.SetCurSel(FindFontSizeListEntry("10.5"));
     return TRUE;
 }
