@@ -29,15 +29,20 @@ CStringW Wide(const std::u16string& s) {
     return CStringW(s.data(), (int)s.size());
 }
 
-// "<what>: Code=0x%x Source=Line:%ld; Char:%ld Error Description=%s" of a DOM's parse error.
-CStringW ParseErrorText(const char* what, const IXMLDOMDocument2Ptr& pDom) {
-    IXMLDOMParseErrorPtr e = pDom->parseError();
+// "<what>: Code=0x%x Source=Line:%ld; Char:%ld Error Description=%s".
+CStringW ErrorText(const char* what, LONG code, LONG line, LONG pos, const std::u16string& reason) {
     char head[160];
     snprintf(head, sizeof head, "%s: Code=0x%x Source=Line:%ld; Char:%ld Error Description=", what,
-             (unsigned)e->errorCode(), (long)e->line(), (long)e->linepos());
+             (unsigned)code, (long)line, (long)pos);
     CStringW text(head);
-    text += Wide(e->reason()).GetString();
+    text += Wide(reason).GetString();
     return text;
+}
+
+// The same of a DOM's parse error.
+CStringW ParseErrorText(const char* what, const IXMLDOMDocument2Ptr& pDom) {
+    IXMLDOMParseErrorPtr e = pDom->parseError();
+    return ErrorText(what, e->errorCode(), e->line(), e->linepos(), e->reason());
 }
 
 // The print XML keeps white space as it stands: a search program of nothing but spaces still
@@ -240,7 +245,17 @@ BOOL CPrintStorage::BuildSheet(CEditPrint* pSheet, const IXMLDOMDocument2Ptr& pD
         }
 
         if (!root->removeChild(style)) return FALSE;
-        std::u16string fo = pDom->transformNode(style);
+        std::u16string fo;
+        try {
+            fo = pDom->transformNode(style);
+        } catch (_com_error& e) {
+            // A stylesheet stopped at the bounds of a transformation is an XSLT error the user
+            // is told of; a transformation that fails by itself ends the load without a word.
+            if (e.Error() != E_ABORT) return FALSE;
+            m_Storage.ShowMessage(CStringW(u"XSLTでのエラー"));
+            m_Storage.ShowMessage(ErrorText("XSLT Error", e.Error(), 0, 0, e.Description()));
+            return FALSE;
+        }
         if (IsEmptyOutput(fo)) {
             m_Storage.ShowMessage(CStringW(u"XSLTでのエラー"));
             m_Storage.ShowMessage(ParseErrorText("XSLT Error", pDom));

@@ -5,6 +5,10 @@
 #include "model/sheet/EditKimeiran.h"
 #include "model/sheet/EditPrint.h"
 #include "model/sheet/EditSentence.h"
+#include "platform/afxwin/AfxRes.h"
+#include "platform/afxwin/FileDialog.h"
+#include "platform/afxwin/WinApp.h"
+#include "sheet_editor/document/DialogStandIn.h"
 #include "sheet_editor/document/DocumentTexts.h"
 #include "sheet_editor/document/NameFields.h"
 
@@ -12,8 +16,6 @@
 #include <memory>
 
 namespace {
-
-enum { ID_FILE_PRINT = 57607, ID_FILE_PRINT_PREVIEW = 57609 };
 
 // The page as the dialog shows it: a vertical sheet's paper turned a quarter.
 CPageSetupValues ToDialog(CEditPrint* sheet) {
@@ -74,47 +76,88 @@ std::array<CEditSentence*, 3> AnswerParts(CEditPrint* sheet, int big, int small)
 
 } // namespace
 
-void CTolvaDoc::PostCommandToMainWindow(UINT) {}
+void CTolvaDoc::PostCommandToMainWindow(UINT nID) {
+    if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, nID, 0);
+}
 
-int CTolvaDoc::AskUser(const WCHAR* text, const WCHAR*, UINT nType) {
-    ShowDocMessage(text);
-    switch (nType & 0x0F) {
-    case MB_YESNO:
-        return (nType & MB_DEFBUTTON2) ? IDNO : IDYES;
-    case MB_YESNOCANCEL:
-        return (nType & MB_DEFBUTTON2) ? IDNO : IDYES;
-    case MB_OKCANCEL:
-        return (nType & MB_DEFBUTTON2) ? IDCANCEL : IDOK;
-    }
+int CTolvaDoc::AskUser(const WCHAR* text, const WCHAR* caption, UINT nType) {
+    return AfxGetUiServices()->MessageBox(AfxGetMainWnd(), CString(text), CString(caption), nType);
+}
+
+int CTolvaDoc::AskToSaveChanges(const CString& name) {
+    return AfxGetUiServices()->MessageBox(AfxGetMainWnd(), AfxFormatString1(AFX_IDP_ASK_TO_SAVE, name),
+                                          CString(kAppCaption), MB_YESNOCANCEL | MB_ICONQUESTION);
+}
+
+INT_PTR CTolvaDoc::RunSaveDialog(CSaveDialogRequest& request) {
+    CString filter;
+    for (const auto& f : request.m_Filters) filter += f.first + "|" + f.second + "|";
+    filter += "|";
+    CFileDialog dialog(FALSE, request.m_strDefExt, request.m_strFileName, request.m_nFlags, filter,
+                       AfxGetMainWnd());
+    dialog.m_ofn.lpstrTitle = request.m_strTitle;
+    if (dialog.DoModal() != IDOK) return IDCANCEL;
+    request.m_strPath = dialog.GetPathName();
+    request.m_nFilterIndex = (int)dialog.m_ofn.nFilterIndex;
     return IDOK;
 }
 
-int CTolvaDoc::AskToSaveChanges(const CString&) {
-    return IDCANCEL;
+// The shell's dialogs are not part of the program yet: stand-ins carry their values.
+INT_PTR CTolvaDoc::RunPageSetupSheet(int nFirstPage, CWnd* pParent, CPageSetupValues& values) {
+    values.nFirstPage = nFirstPage;
+    CDialogStandIn<CPageSetupValues> sheet(0, "CPageSetupSheet", u"ページ設定", values, pParent);
+    return sheet.DoModal();
 }
 
-INT_PTR CTolvaDoc::RunSaveDialog(CSaveDialogRequest&) {
-    return IDCANCEL;
+INT_PTR CTolvaDoc::RunCharSpacingDlg(int& spacing) {
+    CDialogStandIn<int> dialog(321, "CCharSpacingDlg", u"文字間", spacing, nullptr);
+    return dialog.DoModal();
 }
 
-INT_PTR CTolvaDoc::RunPageSetupSheet(int, CWnd*, CPageSetupValues&) {
-    return IDCANCEL;
+INT_PTR CTolvaDoc::RunLineSpacingDlg(int& spacing) {
+    CDialogStandIn<int> dialog(320, "CLineSpacingDlg", u"行間", spacing, nullptr);
+    return dialog.DoModal();
 }
 
-INT_PTR CTolvaDoc::RunCharSpacingDlg(int&) {
-    return IDCANCEL;
+INT_PTR CTolvaDoc::RunAnswerDisplayDlg(CWnd* pParent, std::vector<AnswerDisplayRow>& rows) {
+    CDialogStandIn<std::vector<AnswerDisplayRow>> dialog(318, "CAnswerDisplayDlg",
+                                                         u"解答・解説　の表示・非表示", rows, pParent);
+    return dialog.DoModal();
 }
 
-INT_PTR CTolvaDoc::RunLineSpacingDlg(int&) {
-    return IDCANCEL;
+INT_PTR CTolvaDoc::RunNameFieldDlg(CWnd* pParent, std::vector<int>& placements) {
+    CDialogStandIn<std::vector<int>> dialog(338, "CNameFieldDlg", u"記名欄", placements, pParent);
+    return dialog.DoModal();
 }
 
-INT_PTR CTolvaDoc::RunAnswerDisplayDlg(CWnd*, std::vector<AnswerDisplayRow>&) {
-    return IDCANCEL;
+// --- the commands of the menu ---
+
+void CTolvaDoc::OnFilePageSetup() {
+    DoPageSetup(0, nullptr);
 }
 
-INT_PTR CTolvaDoc::RunNameFieldDlg(CWnd*, std::vector<int>&) {
-    return IDCANCEL;
+void CTolvaDoc::OnColumns() {
+    DoPageSetup(0, nullptr);
+}
+
+void CTolvaDoc::OnSeparateAnswers() {
+    DoPageSetup(2, nullptr);
+}
+
+void CTolvaDoc::OnAnswerDisplay() {
+    EditAnswerDisplay(nullptr);
+}
+
+void CTolvaDoc::OnNameField() {
+    EditNameField(nullptr);
+}
+
+void CTolvaDoc::OnUpdateSaveAsWord(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(IsWordPresent());
+}
+
+void CTolvaDoc::OnUpdateSaveAsIchitaro(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(IsIchitaroPresent());
 }
 
 // --- page setup ---

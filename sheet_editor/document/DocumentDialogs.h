@@ -19,6 +19,7 @@ struct AnswerDisplayRow {
 // The page-setup sheet's members as the document gives and takes them: whole millimetres as
 // seen on paper (a vertical sheet turned a quarter).
 struct CPageSetupValues {
+    int nFirstPage = 0; // the page shown first: 0 paper, 2 separate answer sheets
     int nPaperWidth = 0;
     int nPaperHeight = 0;
     int nMarginTop = 0;

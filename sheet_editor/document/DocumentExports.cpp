@@ -3,6 +3,10 @@
 #include "sheet_editor/document/TolvaDoc.h"
 
 #include "model/sheet/EditPrint.h"
+#include "platform/afxwin/AfxRes.h"
+#include "platform/afxwin/FileDialog.h"
+#include "platform/afxwin/UiServices.h"
+#include "platform/afxwin/Resources.h"
 #include "sheet_editor/document/DocumentFiles.h"
 #include "sheet_editor/document/DocumentTexts.h"
 
@@ -42,16 +46,19 @@ BOOL CTolvaDoc::SaveConverted(ConverterKind kind, const char* title, const char*
     }
     if (!m_pSheet || !path || !*path) return FALSE;
     BOOL ok = FALSE;
+    BeginWaitCursor();
     try {
         CPrivateFolder folder(GetTempFolder());
-        if (!folder.IsMade()) return FALSE;
-        const CString temp = folder.GetPath() + CSplitPath(title).m_strTitle + ".tmp";
-        ok = SaveFile(temp) && RunConverter(kind, temp, path);
-        m_pSheet->DeleteWrittenFiles();
-        std::remove(temp);
+        if (folder.IsMade()) {
+            const CString temp = folder.GetPath() + CSplitPath(title).m_strTitle + ".tmp";
+            ok = SaveFile(temp) && RunConverter(kind, temp, path);
+            m_pSheet->DeleteWrittenFiles();
+            std::remove(temp);
+        }
     } catch (...) {
         ok = FALSE;
     }
+    EndWaitCursor();
     return ok;
 }
 
@@ -63,14 +70,15 @@ BOOL CTolvaDoc::SaveAsText(const char* title, const char* path) {
     return SaveConverted(CONVERT_TEXT, title, path);
 }
 
-BOOL CTolvaDoc::AskOutputPath(const char* title, const char* extension, const char* filterName,
+BOOL CTolvaDoc::AskOutputPath(const WCHAR* title, const char* extension, const WCHAR* filterName,
                               CString* pTitle, CString* pPath) {
     CSaveDialogRequest request;
-    request.m_strTitle = title;
+    request.m_strTitle = CString(title);
     request.m_strFileName = ReplaceExtension(GetPathName(), extension);
     request.m_strDefExt = extension;
     request.m_nFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
-    request.m_Filters = {{filterName, CString("*") + extension}, {kAllFilesFilter, "*.*"}};
+    request.m_Filters = {{CString(filterName), CString("*") + extension},
+                         {AfxLoadString(AFX_IDS_ALLFILTER), "*.*"}};
     if (RunSaveDialog(request) != IDOK || request.m_strPath.IsEmpty()) return FALSE;
     *pPath = request.m_strPath;
     *pTitle = CSplitPath(request.m_strPath).m_strName;
@@ -83,7 +91,7 @@ void CTolvaDoc::OnSaveAsHtml() {
         return;
     }
     CString title, path;
-    if (AskOutputPath("HTML形式で保存", ".htm", "HTMLファイル(*.htm)", &title, &path))
+    if (AskOutputPath(u"HTML形式で保存", ".htm", u"HTMLファイル(*.htm)", &title, &path))
         SaveAsHtml(title, path);
 }
 
@@ -104,8 +112,8 @@ void CTolvaDoc::ExportToWordProcessor(BOOL bWord) {
     if (m_pSheet->GetColumnCount() > 1 && placed)
         AskUser(kTwoColumnNameField, kAppCaption, MB_OK | MB_ICONINFORMATION);
     CString title, path;
-    if (bWord ? !AskOutputPath("Word形式で保存", ".doc", "Wordファイル(*.doc)", &title, &path)
-              : !AskOutputPath("一太郎形式で保存", ".jtd", "一太郎ファイル(*.jtd)", &title, &path))
+    if (bWord ? !AskOutputPath(u"Word形式で保存", ".doc", u"Wordファイル(*.doc)", &title, &path)
+              : !AskOutputPath(u"一太郎形式で保存", ".jtd", u"一太郎ファイル(*.jtd)", &title, &path))
         return;
     // Files are not locked against other programs here: the file-in-use question never arises.
     if (bWord)

@@ -380,3 +380,16 @@ TEST(LoadPipeline, XslFoNestedTooDeepIsAParseError) {
     EXPECT_EQ(load.Messages().substr(0, 28), "FO Parsing Error: Code=0xc00");
     EXPECT_EQ(load.sheet->GetChildCount(), 0);
 }
+
+TEST(LoadPipeline, AStylesheetStoppedAtTheBoundsIsAnXsltError) {
+    const XsltLimits saved = GetXsltLimits();
+    XsltLimits tight = saved;
+    tight.xpathSteps = 20;
+    SetXsltLimits(tight);
+    CLoad load;
+    EXPECT_FALSE(load.File(OneQuestion().Build()));
+    SetXsltLimits(saved);
+    EXPECT_EQ(load.Messages(), "XSLTでのエラー\nXSLT Error: Code=0x80004004 Source=Line:0; Char:0 Error "
+                               "Description=The transformation was stopped after 20 XPath steps.\n");
+    EXPECT_EQ(load.sheet->GetChildCount(), 0);
+}

@@ -1,6 +1,7 @@
 #include "model/edit/EditUndo.h"
 #include "model/sheet/EditKimeiran.h"
 #include "model/sheet/EditSentence.h"
+#include "platform/afxwin/WinApp.h"
 #include "sheet_editor/document/DocumentTexts.h"
 #include "tests/sheet_editor/document/DocumentTestUtil.h"
 
@@ -11,8 +12,10 @@ using doctest::CSampleDocTest;
 namespace {
 
 std::string Text(const WCHAR* s) {
-    return sheetdump::Utf8(CStringW(s));
+    return doctest::Utf8(s);
 }
+
+using doctest::AnswerDialog;
 
 struct Geometry {
     SIZE paper;
@@ -39,6 +42,24 @@ std::vector<int> Placements(CEditPrint* sheet, int pages) {
 
 using PageSetupTest = CSampleDocTest;
 
+// A main window that keeps the commands posted to it.
+class CPostRecorder : public CWnd {
+public:
+    CPostRecorder() {
+        CreateEx(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr);
+        m_app.m_pMainWnd = this;
+    }
+    ~CPostRecorder() override { m_app.m_pMainWnd = nullptr; }
+    BOOL OnCommand(WPARAM wParam, LPARAM) override {
+        m_commands.push_back((UINT)LOWORD(wParam));
+        return TRUE;
+    }
+    std::vector<UINT> m_commands;
+
+private:
+    CWinApp m_app;
+};
+
 } // namespace
 
 TEST_F(PageSetupTest, AVerticalSheetIsShownTurnedAndComesBackInWholeMillimetres) {
@@ -49,9 +70,10 @@ TEST_F(PageSetupTest, AVerticalSheetIsShownTurnedAndComesBackInWholeMillimetres)
         sheet->SetMargins(RECT{1234, 2050, 1599, 3001}); // left, top, right, bottom
         sheet->m_LineSpacingAttr.m_spacing = 89;
         sheet->m_DecorationAttr.m_letterSpacing = 35;
-        doc.m_PageSetup = [](CPageSetupValues&) { return (INT_PTR)IDOK; };
+        CPageSetupValues v;
+        AnswerDialog<CPageSetupValues>(doc.m_ui, IDOK, nullptr, &v);
         EXPECT_EQ(doc.DoPageSetup(0, nullptr), 1);
-        const CPageSetupValues& v = doc.m_shownSetup;
+        EXPECT_EQ(doc.m_ui.Modals(), std::vector<std::string>(vertical + 1, "CPageSetupSheet"));
         if (vertical) {
             EXPECT_EQ(v.nPaperWidth, 297);
             EXPECT_EQ(v.nPaperHeight, 210);
@@ -73,43 +95,45 @@ TEST_F(PageSetupTest, AVerticalSheetIsShownTurnedAndComesBackInWholeMillimetres)
         EXPECT_EQ(sheet->m_LineSpacingAttr.m_spacing, 89);
         EXPECT_EQ(sheet->m_DecorationAttr.m_letterSpacing, 35);
         EXPECT_TRUE(doc.IsModified());
-        EXPECT_EQ(doc.m_hints.back(), HINT_PAGE_SETUP);
+        EXPECT_EQ(doc.Hints().back(), HINT_PAGE_SETUP);
+        EXPECT_EQ(doctest::Utf8(doc.m_ui.Last(CScriptedUiServices::CRequest::Modal)->text), "ページ設定");
     }
 }
 
 TEST_F(PageSetupTest, TheValuesTakenBackAreApplied) {
-    doc.m_PageSetup = [](CPageSetupValues& v) {
-        v.nPaperWidth = 257, v.nPaperHeight = 364;
-        v.nMarginTop = 5, v.nMarginLeft = 6, v.nMarginBottom = 7, v.nMarginRight = 8;
-        v.nColumnIndex = 1;
-        v.nLineSpacing = 101; // halved, whole units
-        v.nCharSpacing = 71;
-        return (INT_PTR)IDOK;
-    };
+    CPageSetupValues shown;
+    AnswerDialog<CPageSetupValues>(
+        doc.m_ui, IDOK,
+        [](CPageSetupValues& v) {
+            v.nPaperWidth = 257, v.nPaperHeight = 364;
+            v.nMarginTop = 5, v.nMarginLeft = 6, v.nMarginBottom = 7, v.nMarginRight = 8;
+            v.nColumnIndex = 1;
+            v.nLineSpacing = 101; // halved, whole units
+            v.nCharSpacing = 71;
+        },
+        &shown);
     doc.SetModifiedFlag(FALSE);
-    ASSERT_EQ(doc.DoPageSetup(2, nullptr), 1);
-    EXPECT_EQ(doc.m_firstPages, std::vector<int>{2});
+    ASSERT_TRUE(doc.OnCmdMsg(ID_FORMAT_SEPARATE_ANSWERS, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(shown.nFirstPage, 2);
     EXPECT_EQ(GeometryOf(sheet), (Geometry{SIZE{25700, 36400}, RECT{600, 500, 800, 700}}));
     EXPECT_EQ(sheet->GetColumnCount(), 2);
     EXPECT_EQ(sheet->m_LineSpacingAttr.m_spacing, 50);
     EXPECT_EQ(sheet->m_DecorationAttr.m_letterSpacing, 71);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_TRUE(doc.m_posted.empty());
-    EXPECT_TRUE(doc.m_asked.empty()); // no wide table to ask about
+    EXPECT_EQ(doc.m_ui.CountRequests(CScriptedUiServices::CRequest::MessageBox), 0); // no wide table
 }
 
 TEST_F(PageSetupTest, CancelChangesNothing) {
     const Geometry before = GeometryOf(sheet);
-    doc.m_PageSetup = [](CPageSetupValues& v) {
+    AnswerDialog<CPageSetupValues>(doc.m_ui, IDCANCEL, [](CPageSetupValues& v) {
         v.nPaperWidth = 1;
         v.nColumnIndex = 1;
-        return (INT_PTR)IDCANCEL;
-    };
+    });
     EXPECT_EQ(doc.DoPageSetup(0, nullptr), 2);
     EXPECT_EQ(GeometryOf(sheet), before);
     EXPECT_EQ(sheet->GetColumnCount(), 1);
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_TRUE(doc.m_hints.empty());
+    EXPECT_TRUE(doc.Hints().empty());
 }
 
 TEST_F(PageSetupTest, AWideTableAsksBeforeTheColumnsChange) {
@@ -123,18 +147,18 @@ TEST_F(PageSetupTest, AWideTableAsksBeforeTheColumnsChange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         sheet->m_PageSize.m_columns = 1;
-        doc.m_asked.clear();
-        doc.m_answers = {c.answer};
-        doc.m_PageSetup = [](CPageSetupValues& v) {
+        doc.m_ui.m_requests.clear();
+        doc.m_ui.AnswerMessageBox(c.answer);
+        AnswerDialog<CPageSetupValues>(doc.m_ui, IDOK, [](CPageSetupValues& v) {
             v.nColumnIndex = 1;
             v.nCharSpacing = 99;
-            return (INT_PTR)IDOK;
-        };
+        });
         EXPECT_EQ(doc.DoPageSetup(0, nullptr), 1);
-        ASSERT_EQ(doc.m_asked.size(), 1u);
-        EXPECT_EQ(doc.m_asked[0].text, Text(kOverflowingTable));
-        EXPECT_EQ(doc.m_asked[0].caption, "確認");
-        EXPECT_EQ(doc.m_asked[0].type, (UINT)(MB_YESNO | MB_DEFBUTTON2));
+        const CScriptedUiServices::CRequest* asked = doc.m_ui.Last(CScriptedUiServices::CRequest::MessageBox);
+        ASSERT_NE(asked, nullptr);
+        EXPECT_EQ(doctest::Utf8(asked->text), Text(kOverflowingTable));
+        EXPECT_EQ(doctest::Utf8(asked->caption), "確認");
+        EXPECT_EQ(asked->nType, (UINT)(MB_YESNO | MB_DEFBUTTON2));
         EXPECT_EQ(sheet->GetColumnCount(), c.columns);
         EXPECT_EQ(sheet->m_DecorationAttr.m_letterSpacing, 99); // the rest applies either way
     }
@@ -147,13 +171,11 @@ TEST_F(PageSetupTest, ThePrintButtonsPostTheirCommands) {
     } cases[] = {{IDOK, {}}, {IDC_PAGE_SETUP_PRINT, {57607}}, {IDC_PAGE_SETUP_PREVIEW, {57609}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result);
-        doc.m_posted.clear();
-        doc.m_PageSetup = [&](CPageSetupValues& v) {
-            v.nMarginTop = 33;
-            return c.result;
-        };
+        CPostRecorder main;
+        AnswerDialog<CPageSetupValues>(doc.m_ui, c.result, [](CPageSetupValues& v) { v.nMarginTop = 33; });
         EXPECT_EQ(doc.DoPageSetup(0, nullptr), 1);
-        EXPECT_EQ(doc.m_posted, c.posted);
+        AfxPumpMessages();
+        EXPECT_EQ(main.m_commands, c.posted);
         EXPECT_EQ(GeometryOf(sheet).margins.top, 3300);
     }
 }
@@ -164,10 +186,7 @@ TEST_F(PageSetupTest, ANewLayoutModeRearrangesAndEndsTheHistory) {
     auto* action = new CEditUndoList;
     action->AddIndexedRecord(UndoOp::InsertedAt, first, first, 0, sheet, 0, nullptr);
     doc.AddUndo(action);
-    doc.m_PageSetup = [](CPageSetupValues& v) {
-        v.nLayoutMode = 1;
-        return (INT_PTR)IDOK;
-    };
+    AnswerDialog<CPageSetupValues>(doc.m_ui, IDOK, [](CPageSetupValues& v) { v.nLayoutMode = 1; });
     ASSERT_EQ(doc.DoPageSetup(2, nullptr), 1);
     EXPECT_EQ(sheet->m_nLayoutMode, 1);
     // The index-based record would now undo at a wrong position: it is gone with the history.
@@ -175,6 +194,7 @@ TEST_F(PageSetupTest, ANewLayoutModeRearrangesAndEndsTheHistory) {
     EXPECT_EQ(doc.GetUndo(), nullptr);
     // The same mode again rearranges nothing and keeps the history.
     doc.AddUndo(new CEditUndoList);
+    AnswerDialog<CPageSetupValues>(doc.m_ui, IDOK);
     ASSERT_EQ(doc.DoPageSetup(0, nullptr), 1);
     EXPECT_EQ(doc.GetHistory().GetCount(), 1);
 }
@@ -197,21 +217,19 @@ TEST_F(PageSetupTest, SpacingDialogsShowAndStoreTheirValues) {
         sheet->m_LineSpacingAttr.m_spacing = 71;
         sheet->m_DecorationAttr.m_letterSpacing = 35;
         doc.SetModifiedFlag(FALSE);
-        doc.m_hints.clear();
-        doc.m_shownSpacings.clear();
-        doc.m_SpacingDlg = [&](int& v) {
-            v = c.typed;
-            return c.result;
-        };
-        if (c.line)
-            doc.OnLineSpacing();
-        else
-            doc.OnCharSpacing();
-        EXPECT_EQ(doc.m_shownSpacings, std::vector<int>{c.shown});
+        doc.ClearHints();
+        doc.m_ui.m_requests.clear();
+        int shown = -1;
+        AnswerDialog<int>(
+            doc.m_ui, c.result, [&](int& v) { v = c.typed; }, &shown);
+        doc.OnCmdMsg(c.line ? ID_FORMAT_LINE_SPACING : ID_FORMAT_CHAR_SPACING, CN_COMMAND, nullptr, nullptr);
+        EXPECT_EQ(doc.m_ui.Modals(),
+                  std::vector<std::string>{c.line ? "CLineSpacingDlg" : "CCharSpacingDlg"});
+        EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(c.line ? sheet->m_LineSpacingAttr.m_spacing : sheet->m_DecorationAttr.m_letterSpacing,
                   c.stored);
         EXPECT_EQ(doc.IsModified(), c.result == IDOK);
-        EXPECT_EQ(doc.m_hints, c.result == IDOK ? std::vector<int>{HINT_RELAYOUT} : std::vector<int>{});
+        EXPECT_EQ(doc.Hints(), c.result == IDOK ? std::vector<int>{HINT_RELAYOUT} : std::vector<int>{});
     }
 }
 
@@ -226,13 +244,17 @@ protected:
 } // namespace
 
 TEST_F(AnswerDisplayTest, RowsComeInSheetOrderAndGoBackToTheirParts) {
-    doc.m_AnswerDisplay = [](std::vector<AnswerDisplayRow>& rows) {
-        for (AnswerDisplayRow& r : rows) r.answer = 0, r.explanation = r.small ? 0 : 2, r.field = 2;
-        return (INT_PTR)IDOK;
-    };
-    doc.EditAnswerDisplay(nullptr);
+    std::vector<AnswerDisplayRow> rows;
+    AnswerDialog<std::vector<AnswerDisplayRow>>(
+        doc.m_ui, IDOK,
+        [](std::vector<AnswerDisplayRow>& rows) {
+            for (AnswerDisplayRow& r : rows) r.answer = 0, r.explanation = r.small ? 0 : 2, r.field = 2;
+        },
+        &rows);
+    ASSERT_TRUE(doc.OnCmdMsg(ID_VIEW_ANSWER_DISPLAY, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(doc.m_ui.Modals(), std::vector<std::string>{"CAnswerDisplayDlg"});
     std::vector<std::vector<int>> shown;
-    for (const AnswerDisplayRow& r : doc.m_shownRows)
+    for (const AnswerDisplayRow& r : rows)
         shown.push_back({r.big, r.small, r.field, r.answer, r.explanation});
     // Answers and explanations are hidden in the file; no part has an answer field (0).
     EXPECT_EQ(shown, (std::vector<std::vector<int>>{{1, 0, 0, 2, 2},
@@ -245,28 +267,28 @@ TEST_F(AnswerDisplayTest, RowsComeInSheetOrderAndGoBackToTheirParts) {
     EXPECT_EQ(sheet->FindBigQuestionPart(2, 4)->m_Layout.nHidden, 2);
     EXPECT_EQ(sheet->FindSmallQuestionPart(1, 2, 3)->m_Layout.nHidden, 0);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(doc.m_hints, std::vector<int>{HINT_RELAYOUT});
+    EXPECT_EQ(doc.Hints(), std::vector<int>{HINT_RELAYOUT});
 }
 
 TEST_F(AnswerDisplayTest, CancelStillUpdatesTheViews) {
+    AnswerDialog<std::vector<AnswerDisplayRow>>(doc.m_ui, IDCANCEL, [](std::vector<AnswerDisplayRow>& rows) {
+        for (AnswerDisplayRow& r : rows) r.answer = 0;
+    });
     doc.EditAnswerDisplay(nullptr);
     EXPECT_EQ(sheet->FindBigQuestionPart(1, 3)->m_Layout.nHidden, 2);
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_EQ(doc.m_hints, std::vector<int>{HINT_RELAYOUT});
+    EXPECT_EQ(doc.Hints(), std::vector<int>{HINT_RELAYOUT});
 }
 
 TEST_F(AnswerDisplayTest, PagesThatGoTakeTheirNameFieldsToTheHistory) {
     // Name fields on pages 1 and 3 of three, placed by the name-field command: its records name them.
     sheet->m_nPageCount = 3;
-    doc.m_NameField = [](std::vector<int>& flags) {
-        flags = {1, 0, 1};
-        return (INT_PTR)IDOK;
-    };
+    AnswerDialog<std::vector<int>>(doc.m_ui, IDOK, [](std::vector<int>& flags) { flags = {1, 0, 1}; });
     doc.EditNameField(nullptr);
     ASSERT_EQ(sheet->m_NameLayer.GetChildCount(), 2);
     CQMXMLNode* onPage3 = sheet->m_NameLayer.GetChildAt(1);
     doc.m_view.m_Relayout = [](CEditPrint* s) { s->m_nPageCount = 1; };
-    doc.m_AnswerDisplay = [](std::vector<AnswerDisplayRow>&) { return (INT_PTR)IDOK; };
+    AnswerDialog<std::vector<AnswerDisplayRow>>(doc.m_ui, IDOK);
     doc.EditAnswerDisplay(nullptr);
     EXPECT_EQ(Placements(sheet, 3), (std::vector<int>{1, 0, 0}));
     EXPECT_EQ(sheet->m_NameLayer.GetChildCount(), 1);
@@ -288,29 +310,36 @@ protected:
     void SetUp() override {
         CSampleDocTest::SetUp();
         sheet->m_nPageCount = 3;
-        doc.m_NameField = [](std::vector<int>& flags) {
-            flags = {1, 0, 1};
-            return (INT_PTR)IDOK;
-        };
+        AnswerDialog<std::vector<int>>(
+            doc.m_ui, IDOK,
+            [](std::vector<int>& flags) {
+                flags = {1, 0, 1};
+            },
+            &m_firstShown);
         doc.EditNameField(nullptr);
-        doc.m_hints.clear();
+        doc.ClearHints();
         doc.m_view.m_pCaret = sheet->GetEditChild(0);
     }
     std::vector<CQMXMLNode*> Layer() { return sheet->m_NameLayer.GetChildren(); }
+    std::vector<int> m_firstShown;
 };
 
 } // namespace
 
 TEST_F(NameFieldTest, ThePlacementsBecomeCopiesOfTheTemplateOnTheirPages) {
-    EXPECT_EQ(doc.m_shownPlacements, (std::vector<int>{1, 0, 0})); // as the file had them
+    EXPECT_EQ(m_firstShown, (std::vector<int>{1, 0, 0})); // as the file had them
     const std::vector<CQMXMLNode*> before = Layer();
-    doc.m_NameField = [](std::vector<int>& flags) {
-        flags = {0, 1, 1};
-        return (INT_PTR)IDOK;
-    };
+    std::vector<int> shown;
+    AnswerDialog<std::vector<int>>(
+        doc.m_ui, IDOK,
+        [](std::vector<int>& flags) {
+            flags = {0, 1, 1};
+        },
+        &shown);
     doc.SetModifiedFlag(FALSE);
-    doc.EditNameField(nullptr);
-    EXPECT_EQ(doc.m_shownPlacements, (std::vector<int>{1, 0, 1}));
+    ASSERT_TRUE(doc.OnCmdMsg(ID_INSERT_NAME_FIELD, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(doctest::Utf8(doc.m_ui.Last(CScriptedUiServices::CRequest::Modal)->text), "記名欄");
+    EXPECT_EQ(shown, (std::vector<int>{1, 0, 1}));
     EXPECT_EQ(Placements(sheet, 3), (std::vector<int>{0, 1, 1}));
     ASSERT_EQ(sheet->m_NameLayer.GetChildCount(), 2);
     CStringW tmpl, copy;
@@ -322,7 +351,7 @@ TEST_F(NameFieldTest, ThePlacementsBecomeCopiesOfTheTemplateOnTheirPages) {
         EXPECT_EQ(sheetdump::Utf8(copy), sheetdump::Utf8(tmpl));
     }
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(doc.m_hints, std::vector<int>{HINT_RELAYOUT});
+    EXPECT_EQ(doc.Hints(), std::vector<int>{HINT_RELAYOUT});
 
     // The records number pages as the sheet does, from 1.
     CEditUndoList* action = doc.GetHistory().GetAt(0);
@@ -341,10 +370,7 @@ TEST_F(NameFieldTest, ThePlacementsBecomeCopiesOfTheTemplateOnTheirPages) {
 
 TEST_F(NameFieldTest, UndoGivesBackTheSameFieldsOnTheirPagesAndRedoTheCopies) {
     const std::vector<CQMXMLNode*> before = Layer();
-    doc.m_NameField = [](std::vector<int>& flags) {
-        flags = {0, 1, 0};
-        return (INT_PTR)IDOK;
-    };
+    AnswerDialog<std::vector<int>>(doc.m_ui, IDOK, [](std::vector<int>& flags) { flags = {0, 1, 0}; });
     doc.EditNameField(nullptr);
     const std::vector<CQMXMLNode*> after = Layer();
     ASSERT_EQ(after.size(), 1u);
@@ -370,30 +396,24 @@ TEST_F(NameFieldTest, UndoGivesBackTheSameFieldsOnTheirPagesAndRedoTheCopies) {
 TEST_F(NameFieldTest, CancelOrNoViewChangesNothing) {
     const std::vector<CQMXMLNode*> before = Layer();
     const int actions = doc.GetHistory().GetCount();
-    doc.m_NameField = [](std::vector<int>& flags) {
-        flags = {0, 0, 0};
-        return (INT_PTR)IDCANCEL;
-    };
+    AnswerDialog<std::vector<int>>(doc.m_ui, IDCANCEL, [](std::vector<int>& flags) { flags = {0, 0, 0}; });
     doc.EditNameField(nullptr);
-    doc.m_pFirstView = nullptr;
-    doc.m_NameField = [](std::vector<int>& flags) {
-        flags = {0, 0, 0};
-        return (INT_PTR)IDOK;
-    };
-    doc.EditNameField(nullptr);
+    doc.RemoveView(&doc.m_view);
+    doc.EditNameField(nullptr); // without a view there is no dialog
+    doc.AddView(&doc.m_view);
+    EXPECT_EQ(doc.m_ui.Modals(), std::vector<std::string>(2, "CNameFieldDlg"));
     EXPECT_EQ(Layer(), before);
     EXPECT_EQ(doc.GetHistory().GetCount(), actions);
-    EXPECT_TRUE(doc.m_hints.empty());
+    EXPECT_TRUE(doc.Hints().empty());
 }
 
 TEST_F(NameFieldTest, NoPlacementsAndNoFieldsRecordNothing) {
-    doc.m_NameField = [](std::vector<int>& flags) {
-        flags.assign(flags.size(), 0);
-        return (INT_PTR)IDOK;
-    };
+    auto none = [](std::vector<int>& flags) { flags.assign(flags.size(), 0); };
+    AnswerDialog<std::vector<int>>(doc.m_ui, IDOK, none);
     doc.EditNameField(nullptr);
     ASSERT_EQ(sheet->m_NameLayer.GetChildCount(), 0);
     const int actions = doc.GetHistory().GetCount();
+    AnswerDialog<std::vector<int>>(doc.m_ui, IDOK, none);
     doc.EditNameField(nullptr);
     EXPECT_EQ(doc.GetHistory().GetCount(), actions); // an empty action is not pushed
 }
@@ -410,7 +430,7 @@ TEST_F(FieldSizeTest, ResetClearsEverySizeInOneUndoableAction) {
     EXPECT_EQ(a->m_FixedSize.m_first, 0);
     EXPECT_EQ(b->m_FixedSize.m_first, 0);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(doc.m_hints, std::vector<int>{HINT_RELAYOUT});
+    EXPECT_EQ(doc.Hints(), std::vector<int>{HINT_RELAYOUT});
     ASSERT_EQ(doc.GetHistory().GetCount(), 1);
     EXPECT_EQ(doc.GetHistory().GetAt(0)->GetCount(), 2);
     ASSERT_TRUE(doc.ReplayUndo(&doc.m_view));
@@ -421,9 +441,21 @@ TEST_F(FieldSizeTest, ResetClearsEverySizeInOneUndoableAction) {
 
     // With no size set there is nothing to do.
     doc.SetModifiedFlag(FALSE);
-    doc.m_hints.clear();
+    doc.ClearHints();
     doc.ResetFieldSizes();
     EXPECT_EQ(doc.GetHistory().GetCount(), 1);
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_TRUE(doc.m_hints.empty());
+    EXPECT_TRUE(doc.Hints().empty());
+}
+
+TEST_F(PageSetupTest, TheStandInDialogsShowTheirCaptions) {
+    // Until the shell's dialogs are part of the program, a stand-in window runs in their place.
+    const char* base = std::getenv("QM_TEST_TMP");
+    const std::string png = std::string(base && *base ? base : "/tmp") + "/document_standin_dialog.png";
+    doc.m_ui.RunModal([&](CWnd& window) {
+        EXPECT_TRUE(AfxSaveWindowImage(&window, png.c_str()));
+        static_cast<CDialog&>(window).EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(doc.DoPageSetup(0, nullptr), 2);
+    EXPECT_TRUE(storagetest::Exists(png));
 }

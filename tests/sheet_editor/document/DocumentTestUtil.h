@@ -1,13 +1,20 @@
-// A headless print document for the tests: what it asks the user is answered from a script and
-// kept, its view updates are kept, its temporary folder is the test's own, and a small view
-// stands in for the sheet view.
+// A headless print document for the tests: what it asks goes to the scripted UI services, which
+// answer as the test says and keep what was asked; a small view stands in for the sheet view and
+// keeps the updates it was sent; the temporary folder is the test's own.
 #pragma once
 
 #include "model/draw/Caret.h"
 #include "model/sheet/EditPrint.h"
+#include "platform/afxwin/AnsiText.h"
+#include "platform/afxwin/FileDialog.h"
+#include "platform/afxwin/ScriptedUiServices.h"
+#include "platform/afxwin/View.h"
+#include "platform/afxwin/WinApp.h"
+#include "sheet_editor/document/DialogStandIn.h"
 #include "sheet_editor/document/TolvaDoc.h"
 #include "tests/storage/support/TestFiles.h"
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <string>
@@ -15,10 +22,18 @@
 
 namespace doctest {
 
-// The view's side of the document and of the undo replay.
-class CFakeView : public ITolvaDocView, public CUndoViewState {
+inline std::string Utf8(const CString& cp932) {
+    return QStringFromAnsi(cp932).toStdString();
+}
+inline std::string Utf8(const WCHAR* text) {
+    return sheetdump::Utf8(CStringW(text));
+}
+
+// The view's side of the document and of the undo replay; the updates it was sent.
+class CFakeView : public CView, public ITolvaDocView, public CUndoViewState {
 public:
-    explicit CFakeView(CTolvaDoc* pDoc) : m_pDoc(pDoc) {}
+    void OnDraw(CDC*) override {}
+    void OnUpdate(CView*, LPARAM lHint, CObject*) override { m_hints.push_back((int)lHint); }
     int GetEditMode() override { return m_nMode; }
     void EndNameFieldEdit() override {
         ++m_nEnded;
@@ -26,15 +41,19 @@ public:
     }
     CEditNode* GetCaretNode() override { return m_pCaret; }
     void RelayoutSheet() override {
-        if (m_Relayout) m_Relayout(m_pDoc->GetEditPrint());
+        auto* doc = dynamic_cast<CTolvaDoc*>(GetDocument());
+        if (m_Relayout && doc) m_Relayout(doc->GetEditPrint());
     }
     void SetEditMode(int nMode) override { m_nMode = nMode; }
     void SetEditedNameField(CEditNode* pField) override { m_pEdited = pField; }
     void SetCaretNode(CEditNode* pNode) override { m_pCaret = pNode; }
     void SaveCaret() override { ++m_nSaves; }
-    CEditNode* GetSheetRoot() override { return m_pDoc->GetEditPrint(); }
+    CEditNode* GetSheetRoot() override {
+        auto* doc = dynamic_cast<CTolvaDoc*>(GetDocument());
+        return doc ? doc->GetEditPrint() : nullptr;
+    }
 
-    CTolvaDoc* m_pDoc;
+    std::vector<int> m_hints;
     int m_nMode = 0;
     int m_nEnded = 0;
     int m_nSaves = 0;
@@ -44,94 +63,104 @@ public:
     std::function<void(CEditPrint*)> m_Relayout;
 };
 
-// One question the document asked.
-struct CAsked {
-    std::string text;
-    std::string caption;
-    UINT type;
+// What a file dialog was opened with.
+struct CShownFileDialog {
+    std::string title;
+    std::string fileName;
+    std::string defExt;
+    DWORD flags;
+    std::vector<std::pair<std::string, std::string>> filters;
 };
+
+// The scripted services, with the file dialog's filter chosen as well and its set-up kept.
+class CDocumentUi : public CScriptedUiServices {
+public:
+    void AnswerFileDialog(const std::string& path, int nFilterIndex) {
+        m_fileAnswers.push_back({path, nFilterIndex});
+    }
+    INT_PTR RunFileDialog(CFileDialog& dialog) override {
+        CShownFileDialog shown{dialog.m_ofn.lpstrTitle ? Utf8(CString(dialog.m_ofn.lpstrTitle)) : "",
+                               dialog.m_ofn.lpstrFile ? dialog.m_ofn.lpstrFile : "",
+                               dialog.m_ofn.lpstrDefExt ? dialog.m_ofn.lpstrDefExt : "",
+                               dialog.m_ofn.Flags,
+                               {}};
+        for (const auto& f : dialog.GetFilters()) shown.filters.push_back({Utf8(f.first), f.second.str()});
+        m_fileDialogs.push_back(shown);
+        if (m_fileAnswers.empty()) return CScriptedUiServices::RunFileDialog(dialog);
+        const auto answer = m_fileAnswers.front();
+        m_fileAnswers.pop_front();
+        dialog.SetResult({CString(answer.first.c_str())}, (DWORD)answer.second);
+        m_requests.push_back(
+            {CRequest::FileDialog, CString(), CString(), dialog.m_ofn.Flags, 0, CString(), IDOK});
+        return IDOK;
+    }
+
+    // The texts of the message boxes, in UTF-8.
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> texts;
+        for (const CRequest& r : m_requests)
+            if (r.kind == CRequest::MessageBox) texts.push_back(Utf8(r.text));
+        return texts;
+    }
+    // The modal windows shown, by class name.
+    std::vector<std::string> Modals() const {
+        std::vector<std::string> names;
+        for (const CRequest& r : m_requests)
+            if (r.kind == CRequest::Modal) names.push_back(r.className.str());
+        return names;
+    }
+
+    std::vector<CShownFileDialog> m_fileDialogs;
+
+private:
+    std::deque<std::pair<std::string, int>> m_fileAnswers;
+};
+
+// Answers the next stand-in dialog for values of type T: the script sees the values the
+// document gave and changes them; the dialog ends with the result.
+template <class T>
+void AnswerDialog(CDocumentUi& ui, INT_PTR result, std::function<void(T&)> change = nullptr,
+                  T* shown = nullptr) {
+    ui.RunModal([=](CWnd& window) {
+        T* values = StandInValues<T>(window);
+        ASSERT_NE(values, nullptr) << "not the dialog the test expected";
+        if (shown) *shown = *values;
+        if (change) change(*values);
+        static_cast<CDialog&>(window).EndDialog((int)result);
+    });
+}
 
 class CTestDoc : public CTolvaDoc {
 public:
-    explicit CTestDoc(const std::string& folder) : m_folder(folder), m_view(this) {
+    explicit CTestDoc(const std::string& folder) : m_folder(folder) {
         std::filesystem::create_directories(folder + "tmp");
-        GetStorageContext().m_pMessages = &m_sink;
-        m_UpdateHook = [this](CView*, LPARAM hint, CObject*) { m_hints.push_back((int)hint); };
-        m_pFirstView = &m_view;
+        m_ui.m_strTempFolder = CString((folder + "tmp/").c_str());
+        AfxSetUiServices(&m_ui);
+        m_bAutoDelete = FALSE; // the test owns the document
+        AddView(&m_view);
     }
-    CString GetTempFolder() const override { return CString((m_folder + "tmp/").c_str()); }
-    const std::vector<std::string>& Messages() const { return m_sink.m_messages; }
-    std::string LastMessage() const { return Messages().empty() ? std::string() : Messages().back(); }
-
-    int AskUser(const WCHAR* text, const WCHAR* caption, UINT nType) override {
-        m_asked.push_back({sheetdump::Utf8(CStringW(text)), sheetdump::Utf8(CStringW(caption)), nType});
-        return Next(m_answers, IDOK);
+    ~CTestDoc() override {
+        RemoveView(&m_view);
+        AfxSetUiServices(nullptr);
     }
-    int AskToSaveChanges(const CString& name) override {
-        m_askedToSave.push_back(name.str());
-        return Next(m_answers, IDCANCEL);
+    std::vector<std::string> Messages() const { return m_ui.Messages(); }
+    std::string LastMessage() const {
+        const std::vector<std::string> m = Messages();
+        return m.empty() ? std::string() : m.back();
     }
-    INT_PTR RunSaveDialog(CSaveDialogRequest& r) override {
-        m_saveDialogs.push_back(r);
-        if (m_savePaths.empty()) return IDCANCEL;
-        r.m_strPath = m_savePaths.front().first.c_str();
-        r.m_nFilterIndex = m_savePaths.front().second;
-        m_savePaths.pop_front();
-        return IDOK;
-    }
-    INT_PTR RunPageSetupSheet(int nFirstPage, CWnd*, CPageSetupValues& v) override {
-        m_firstPages.push_back(nFirstPage);
-        m_shownSetup = v;
-        return m_PageSetup ? m_PageSetup(v) : IDCANCEL;
-    }
-    INT_PTR RunCharSpacingDlg(int& spacing) override { return Spacing(spacing); }
-    INT_PTR RunLineSpacingDlg(int& spacing) override { return Spacing(spacing); }
-    INT_PTR RunAnswerDisplayDlg(CWnd*, std::vector<AnswerDisplayRow>& rows) override {
-        m_shownRows = rows;
-        return m_AnswerDisplay ? m_AnswerDisplay(rows) : IDCANCEL;
-    }
-    INT_PTR RunNameFieldDlg(CWnd*, std::vector<int>& placements) override {
-        m_shownPlacements = placements;
-        return m_NameField ? m_NameField(placements) : IDCANCEL;
-    }
-    void PostCommandToMainWindow(UINT nID) override { m_posted.push_back(nID); }
+    const std::vector<int>& Hints() const { return m_view.m_hints; }
+    void ClearHints() { m_view.m_hints.clear(); }
 
     std::string m_folder;
-    storagetest::CRecordingSink m_sink;
-    std::vector<int> m_hints;
+    CDocumentUi m_ui;
     CFakeView m_view;
+};
 
-    // The script: answers to message boxes and prompts in turn, the save dialog's choices
-    // (path, filter index), and what each dialog does to its values (its result).
-    std::deque<int> m_answers;
-    std::deque<std::pair<std::string, int>> m_savePaths;
-    std::function<INT_PTR(CPageSetupValues&)> m_PageSetup;
-    std::function<INT_PTR(int&)> m_SpacingDlg;
-    std::function<INT_PTR(std::vector<AnswerDisplayRow>&)> m_AnswerDisplay;
-    std::function<INT_PTR(std::vector<int>&)> m_NameField;
-
-    // What was asked and shown.
-    std::vector<CAsked> m_asked;
-    std::vector<std::string> m_askedToSave;
-    std::vector<CSaveDialogRequest> m_saveDialogs;
-    std::vector<int> m_firstPages;
-    CPageSetupValues m_shownSetup;
-    std::vector<int> m_shownSpacings;
-    std::vector<AnswerDisplayRow> m_shownRows;
-    std::vector<int> m_shownPlacements;
-    std::vector<UINT> m_posted;
-
-private:
-    static int Next(std::deque<int>& q, int fallback) {
-        if (q.empty()) return fallback;
-        int a = q.front();
-        q.pop_front();
-        return a;
-    }
-    INT_PTR Spacing(int& spacing) {
-        m_shownSpacings.push_back(spacing);
-        return m_SpacingDlg ? m_SpacingDlg(spacing) : IDCANCEL;
-    }
+// An application that keeps the paths entering its recent-file list.
+class CRecentApp : public CWinApp {
+public:
+    void AddToRecentFileList(LPCTSTR lpszPathName) override { m_recent.push_back(lpszPathName); }
+    std::vector<std::string> m_recent;
 };
 
 // The bytes of a file; empty when there is none.
@@ -149,10 +178,6 @@ inline std::vector<std::string> FilesIn(const std::string& folder) {
     return names;
 }
 
-} // namespace doctest
-
-namespace doctest {
-
 // A document holding the sample sheet of the given pages (with its pictures), opened from a
 // plain print file that is gone again.
 class CSampleDocTest : public ::testing::Test {
@@ -165,7 +190,7 @@ protected:
         ASSERT_TRUE(doc.OnOpenDocument(path.c_str())) << doc.LastMessage();
         std::filesystem::remove_all(in);
         sheet = doc.GetEditPrint();
-        doc.m_hints.clear();
+        doc.ClearHints();
     }
 
     int m_pages;
@@ -180,7 +205,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(doc.OnNewDocument());
         sheet = doc.GetEditPrint();
-        doc.m_hints.clear();
+        doc.ClearHints();
     }
     std::string folder = storagetest::FreshFolder();
     CTestDoc doc{folder};

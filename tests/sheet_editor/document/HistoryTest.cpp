@@ -89,14 +89,14 @@ TEST_F(HistoryTest, EmptyingTheDocumentClearsTheHistory) {
     doc.AddUndo(TypeBefore(sheet->GetEditChild(0)->GetEditChild(0), u'a'));
     ASSERT_TRUE(doc.ReplayUndo(&doc.m_view)); // the character is out of the sheet now
     ASSERT_EQ(doc.GetHistory().GetRemovedNodes().size(), 1u);
-    doc.m_hints.clear();
+    doc.ClearHints();
     doc.DeleteContents();
     EXPECT_EQ(doc.GetEditPrint(), nullptr);
     EXPECT_EQ(doc.GetHistory().GetCount(), 0);
     EXPECT_EQ(doc.GetHistory().GetPosition(), -1);
     EXPECT_TRUE(doc.GetHistory().GetRemovedNodes().empty());
     EXPECT_TRUE(doc.m_bStoreAsCabinet);
-    EXPECT_EQ(doc.m_hints, std::vector<int>{HINT_EMPTIED});
+    EXPECT_EQ(doc.Hints(), std::vector<int>{HINT_EMPTIED});
 }
 
 TEST_F(HistoryTest, AReorderWithoutRecordsEndsTheActionsButKeepsWhatItDropped) {
@@ -124,10 +124,9 @@ protected:
     void SetUp() override {
         CSampleDocTest::SetUp();
         sheet->m_nPageCount = 2;
-        doc.m_NameField = [](std::vector<int>& flags) {
+        doctest::AnswerDialog<std::vector<int>>(doc.m_ui, IDOK, [](std::vector<int>& flags) {
             flags = {1, 1};
-            return (INT_PTR)IDOK;
-        };
+        });
         doc.EditNameField(nullptr);
         doc.ClearUndo();
         edited = static_cast<CEditKimeiran*>(sheet->m_NameLayer.GetEditChild(0));

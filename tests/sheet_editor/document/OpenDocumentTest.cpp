@@ -1,5 +1,6 @@
 #include "model/core/Switches.h"
 #include "sheet_editor/document/DocumentTexts.h"
+#include "platform/afxwin/WinApp.h"
 #include "storage/cabinet/Cabinet.h"
 #include "tests/platform/cabinet/CabTestUtil.h"
 #include "tests/sheet_editor/document/DocumentTestUtil.h"
@@ -47,7 +48,7 @@ struct OpenTest : ::testing::Test {
         ASSERT_TRUE(doc.OnNewDocument());
         before = doc.GetEditPrint();
         doc.SetModifiedFlag(TRUE);
-        doc.m_hints.clear();
+        doc.ClearHints();
     }
 };
 
@@ -64,7 +65,7 @@ TEST_F(OpenTest, APlainPrintFileOpensAsPlainXml) {
     EXPECT_EQ(CountPictures(sheet), 1);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_FALSE(doc.m_bStoreAsCabinet); // a plain save writes plain XML again
-    EXPECT_EQ(doc.m_hints, std::vector<int>{HINT_EMPTIED});
+    EXPECT_EQ(doc.Hints(), std::vector<int>{HINT_EMPTIED});
     EXPECT_EQ(FilesIn(folder), disk); // the file and its picture stay
     EXPECT_TRUE(doc.Messages().empty());
 }
@@ -103,7 +104,7 @@ TEST_F(OpenTest, ShortAndDamagedFilesAreRefusedAndTheSheetStays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        doc.m_sink.m_messages.clear();
+        doc.m_ui.m_requests.clear();
         const std::string path = folder + "bad.qmd";
         storagetest::WriteBytes(path, c.bytes);
         const std::vector<std::string> disk = FilesIn(folder);
@@ -111,7 +112,7 @@ TEST_F(OpenTest, ShortAndDamagedFilesAreRefusedAndTheSheetStays) {
         EXPECT_EQ(doc.LastMessage(), kReadMessage);
         EXPECT_EQ(doc.GetEditPrint(), before);
         EXPECT_TRUE(doc.IsModified()); // untouched, as the sheet is
-        EXPECT_TRUE(doc.m_hints.empty());
+        EXPECT_TRUE(doc.Hints().empty());
         EXPECT_EQ(FilesIn(folder), disk);
         EXPECT_EQ(ReadBytes(path), c.bytes);
     }
@@ -130,7 +131,7 @@ TEST_F(OpenTest, CabinetsThatAreNoLinkedPrintFileAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        doc.m_sink.m_messages.clear();
+        doc.m_ui.m_requests.clear();
         const std::string path = folder + "evil.qmd";
         ASSERT_TRUE(cabtest::WriteWithGcab(path, c.entries));
         const std::vector<std::string> disk = FilesIn(folder);
@@ -146,9 +147,11 @@ TEST_F(OpenTest, CabinetsThatAreNoLinkedPrintFileAreRefused) {
 TEST_F(OpenTest, AFileThatCannotBeOpenedIsReportedAsSuch) {
     for (const std::string& path : {folder + "missing.qmd", folder + "tmp"}) {
         SCOPED_TRACE(path);
-        doc.m_sink.m_messages.clear();
+        doc.m_ui.m_requests.clear();
         EXPECT_FALSE(doc.OnOpenDocument(path.c_str()));
-        EXPECT_EQ(doc.Messages(), std::vector<std::string>{sheetdump::Utf8(CStringW(kOpenFailed))});
+        // The class library's report of the file error, naming the file.
+        ASSERT_EQ(doc.Messages().size(), 1u);
+        EXPECT_NE(doc.LastMessage().find(path + ":"), std::string::npos) << doc.LastMessage();
         EXPECT_EQ(doc.GetEditPrint(), before);
         EXPECT_TRUE(doc.IsModified()); // untouched
     }
@@ -205,11 +208,13 @@ TEST_F(OpenTest, RunModeOneConsumesTheHandedOverFileOnly) {
     }
 }
 
+namespace {} // namespace
+
 TEST_F(OpenTest, APathSetInRunModeOneStaysOutOfTheRecentFiles) {
+    doctest::CRecentApp app;
     doc.SetPathName("/x/a.qmd");
-    EXPECT_EQ(doc.m_strAddedToMRU.str(), "/x/a.qmd");
     doc.m_nRunMode = 1;
     doc.SetPathName("/x/tmp.qmp");
     EXPECT_EQ(doc.GetPathName().str(), "/x/tmp.qmp");
-    EXPECT_EQ(doc.m_strAddedToMRU.str(), "/x/a.qmd");
+    EXPECT_EQ(app.m_recent, std::vector<std::string>{"/x/a.qmd"});
 }

@@ -1,4 +1,5 @@
 #include "model/sheet/EditKimeiran.h"
+#include "platform/afxwin/WinApp.h"
 #include "sheet_editor/document/DocumentTexts.h"
 #include "tests/platform/cabinet/CabTestUtil.h"
 #include "tests/sheet_editor/document/DocumentTestUtil.h"
@@ -13,7 +14,7 @@ using doctest::ReadBytes;
 namespace {
 
 std::string Text(const WCHAR* s) {
-    return sheetdump::Utf8(CStringW(s));
+    return doctest::Utf8(s);
 }
 
 // A document holding the one-page sample (with its picture), opened from a plain print file.
@@ -157,7 +158,7 @@ TEST_F(SaveTest, AFailedSaveLeavesTheLastGoodFileAsItWas) {
         const std::vector<std::string> disk = FilesIn(out);
         doc.m_bStoreAsCabinet = c.cabinet;
         doc.SetModifiedFlag(TRUE);
-        doc.m_sink.m_messages.clear();
+        doc.m_ui.m_requests.clear();
         EXPECT_FALSE(doc.OnSaveDocument((out + c.target).c_str()));
         EXPECT_EQ(doc.LastMessage(), Text(kSaveFailed)); // after the writer's own, if any
         EXPECT_TRUE(doc.IsModified());
@@ -177,48 +178,59 @@ TEST_F(SaveTest, SavingEndsNameFieldEditingFirst) {
     EXPECT_EQ(doc.m_view.m_nEnded, 1);
 }
 
-TEST(SaveAs, ANewSheetIsOfferedAsUntitledAndWrittenAsACabinet) {
-    const std::string folder = storagetest::FreshFolder();
-    CTestDoc doc(folder);
-    ASSERT_TRUE(doc.OnNewDocument());
+namespace {
+
+using SaveAsTest = doctest::CNewDocTest;
+
+} // namespace
+
+TEST_F(SaveAsTest, ANewSheetIsOfferedAsUntitledAndWrittenAsACabinet) {
+    doctest::CRecentApp app;
     doc.m_bStoreAsCabinet = FALSE;
-    doc.m_savePaths.push_back({folder + "first.qmd", 1});
+    doc.m_ui.AnswerFileDialog(folder + "first.qmd", 1);
     ASSERT_TRUE(doc.DoSave(nullptr));
-    ASSERT_EQ(doc.m_saveDialogs.size(), 1u);
-    const CSaveDialogRequest& r = doc.m_saveDialogs[0];
-    EXPECT_EQ(r.m_strFileName.str(), "無題.qmd");
-    EXPECT_EQ(r.m_strTitle.str(), kSaveTitle);
-    EXPECT_EQ(r.m_strDefExt.str(), "qmd");
-    EXPECT_EQ(r.m_nFlags, (unsigned)(OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST));
-    std::vector<std::pair<std::string, std::string>> filters;
-    for (const auto& f : r.m_Filters) filters.push_back({f.first.str(), f.second.str()});
-    EXPECT_EQ(filters, (std::vector<std::pair<std::string, std::string>>{{"プリントファイル(*.qmd)", "*.qmd"},
-                                                                         {"HTMLファイル(*.htm)", "*.htm"},
-                                                                         {"テキストファイル(*.txt)", "*.txt"},
-                                                                         {kAllFilesFilter, "*.*"}}));
+    ASSERT_EQ(doc.m_ui.m_fileDialogs.size(), 1u);
+    const doctest::CShownFileDialog& d = doc.m_ui.m_fileDialogs[0];
+    EXPECT_EQ(d.fileName, "無題.qmd");
+    EXPECT_EQ(d.title, "名前を付けて保存");
+    EXPECT_EQ(d.defExt, "qmd");
+    EXPECT_EQ(d.flags, (DWORD)(OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST));
+    EXPECT_EQ(d.filters,
+              (std::vector<std::pair<std::string, std::string>>{{"プリントファイル(*.qmd)", "*.qmd"},
+                                                                {"HTMLファイル(*.htm)", "*.htm"},
+                                                                {"テキストファイル(*.txt)", "*.txt"},
+                                                                {"すべてのファイル (*.*)", "*.*"}}));
     EXPECT_EQ(ReadBytes(folder + "first.qmd").substr(0, 4), "MSCF");
     EXPECT_EQ(doc.GetPathName().str(), folder + "first.qmd");
-    EXPECT_EQ(doc.GetTitle().str(), "first.qmd");
-    EXPECT_EQ(doc.m_strAddedToMRU.str(), folder + "first.qmd");
+    EXPECT_EQ(doctest::Utf8(doc.GetTitle()), "first.qmd");
+    EXPECT_EQ(app.m_recent, std::vector<std::string>{folder + "first.qmd"});
     EXPECT_FALSE(doc.IsModified());
 
     // The next Save As starts from the document's path; the all-files filter packs as well.
     doc.m_bStoreAsCabinet = FALSE;
-    doc.m_savePaths.push_back({folder + "second.any", 4});
+    doc.m_ui.AnswerFileDialog(folder + "second.any", 4);
     ASSERT_TRUE(doc.DoSave(nullptr));
-    EXPECT_EQ(doc.m_saveDialogs[1].m_strFileName.str(), folder + "first.qmd");
+    EXPECT_EQ(doc.m_ui.m_fileDialogs[1].fileName, folder + "first.qmd");
     EXPECT_EQ(ReadBytes(folder + "second.any").substr(0, 4), "MSCF");
     // A copy keeps the document's own path.
-    doc.m_savePaths.push_back({folder + "copy.qmd", 1});
+    doc.m_ui.AnswerFileDialog(folder + "copy.qmd", 1);
     ASSERT_TRUE(doc.DoSave(nullptr, FALSE));
-    EXPECT_EQ(doc.m_saveDialogs[2].m_strTitle.str(), kSaveCopyTitle);
+    EXPECT_EQ(doc.m_ui.m_fileDialogs[2].title, Text(kSaveCopyTitle));
     EXPECT_EQ(doc.GetPathName().str(), folder + "second.any");
+    EXPECT_TRUE(storagetest::Exists(folder + "copy.qmd"));
 }
 
-TEST(SaveAs, OtherFormatsLeaveTheDocumentAsItWas) {
-    const std::string folder = storagetest::FreshFolder();
-    CTestDoc doc(folder);
-    ASSERT_TRUE(doc.OnNewDocument());
+TEST_F(SaveAsTest, TheSaveCommandsOfTheMenuReachTheDocument) {
+    doc.m_ui.AnswerFileDialog(folder + "menu.qmd", 1);
+    EXPECT_TRUE(doc.OnCmdMsg(ID_FILE_SAVE_AS, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(storagetest::Exists(folder + "menu.qmd"));
+    doc.SetModifiedFlag(TRUE);
+    EXPECT_TRUE(doc.OnCmdMsg(ID_FILE_SAVE, CN_COMMAND, nullptr, nullptr)); // to its own path, no dialog
+    EXPECT_EQ(doc.m_ui.m_fileDialogs.size(), 1u);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(SaveAsTest, OtherFormatsLeaveTheDocumentAsItWas) {
     doc.SetPathName((folder + "mine.qmd").c_str());
     doc.SetModifiedFlag(TRUE);
     struct Case {
@@ -228,7 +240,7 @@ TEST(SaveAs, OtherFormatsLeaveTheDocumentAsItWas) {
     } cases[] = {{2, "page.htm", kHtmlNotAvailable}, {3, "page.txt", kTextNotAvailable}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        doc.m_savePaths.push_back({folder + c.name, c.filter});
+        doc.m_ui.AnswerFileDialog(folder + c.name, c.filter);
         EXPECT_FALSE(doc.DoSave(nullptr));
         EXPECT_EQ(doc.LastMessage(), Text(c.message));
         EXPECT_EQ(doc.GetPathName().str(), folder + "mine.qmd");
@@ -236,17 +248,15 @@ TEST(SaveAs, OtherFormatsLeaveTheDocumentAsItWas) {
         EXPECT_FALSE(storagetest::Exists(folder + c.name));
     }
     // Cancel saves nothing.
+    doc.m_ui.CancelFileDialog();
     EXPECT_FALSE(doc.DoSave(nullptr));
     EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"tmp"});
 }
 
-TEST(SaveAs, AFailedSaveAsOverAnExistingFileKeepsIt) {
-    const std::string folder = storagetest::FreshFolder();
-    CTestDoc doc(folder);
-    ASSERT_TRUE(doc.OnNewDocument());
+TEST_F(SaveAsTest, AFailedSaveAsOverAnExistingFileKeepsIt) {
     storagetest::WriteBytes(folder + "old.qmd", "keep me");
-    std::filesystem::remove_all(folder + "tmp"); // packing has nowhere to write the print file
-    doc.m_savePaths.push_back({folder + "old.qmd", 1});
+    doc.m_ui.m_strTempFolder = CString((folder + "gone/").c_str()); // nowhere to write the print file
+    doc.m_ui.AnswerFileDialog(folder + "old.qmd", 1);
     EXPECT_FALSE(doc.DoSave(nullptr));
     EXPECT_EQ(doc.LastMessage(), Text(kSaveFailed));
     EXPECT_EQ(ReadBytes(folder + "old.qmd"), "keep me");
@@ -278,12 +288,17 @@ TEST(SaveModified, TheAnswerDecides) {
         ASSERT_TRUE(doc.OnNewDocument());
         if (c.hasPath) doc.SetPathName((folder + "sheet.qmd").c_str());
         doc.SetModifiedFlag(c.modified);
-        doc.m_answers.assign(c.answers.begin(), c.answers.end());
-        if (c.chooseFile) doc.m_savePaths.push_back({folder + "sheet.qmd", 1});
+        for (int a : c.answers) doc.m_ui.AnswerMessageBox(a);
+        if (c.chooseFile) doc.m_ui.AnswerFileDialog(folder + "sheet.qmd", 1);
         EXPECT_EQ(doc.SaveModified(), c.result);
-        EXPECT_EQ(!doc.m_askedToSave.empty(), c.asked);
-        if (c.asked) {
-            EXPECT_EQ(doc.m_askedToSave[0], c.hasPath ? "sheet.qmd" : "無題");
+        const CScriptedUiServices::CRequest* asked =
+            doc.m_ui.m_requests.empty() ? nullptr : &doc.m_ui.m_requests.front();
+        EXPECT_EQ(asked != nullptr, c.asked);
+        if (asked) {
+            EXPECT_EQ(doctest::Utf8(asked->text),
+                      std::string(c.hasPath ? "sheet.qmd" : "無題") + " への変更を保存しますか?");
+            EXPECT_EQ(doctest::Utf8(asked->caption), Text(kAppCaption));
+            EXPECT_EQ(asked->nType, (UINT)(MB_YESNOCANCEL | MB_ICONQUESTION));
         }
         EXPECT_EQ(storagetest::Exists(folder + "sheet.qmd"), c.saved);
     }
@@ -295,7 +310,7 @@ TEST(SaveModified, AFailingSaveKeepsTheDocumentOpen) {
     ASSERT_TRUE(doc.OnNewDocument());
     doc.SetPathName((folder + "missing/sheet.qmd").c_str());
     doc.SetModifiedFlag(TRUE);
-    doc.m_answers = {IDYES};
+    doc.m_ui.AnswerMessageBox(IDYES);
     EXPECT_FALSE(doc.SaveModified());
     EXPECT_EQ(doc.LastMessage(), Text(kSaveFailed));
     EXPECT_TRUE(doc.IsModified());
@@ -347,15 +362,16 @@ TEST(SaveAsHtml, TheCommandOffersTheDocumentsNameAsHtml) {
     const std::string folder = storagetest::FreshFolder();
     CConvertingDoc doc(folder);
     ASSERT_TRUE(doc.OnNewDocument());
-    doc.m_savePaths.push_back({folder + "x.htm", 1});
-    doc.OnSaveAsHtml();
-    ASSERT_EQ(doc.m_saveDialogs.size(), 1u);
-    EXPECT_EQ(doc.m_saveDialogs[0].m_strFileName.str(), "無題.htm");
-    EXPECT_EQ(doc.m_saveDialogs[0].m_strTitle.str(), "HTML形式で保存");
+    doc.m_ui.AnswerFileDialog(folder + "x.htm", 1);
+    EXPECT_TRUE(doc.OnCmdMsg(ID_FILE_SAVE_HTML, CN_COMMAND, nullptr, nullptr));
+    ASSERT_EQ(doc.m_ui.m_fileDialogs.size(), 1u);
+    EXPECT_EQ(doc.m_ui.m_fileDialogs[0].fileName, "無題.htm");
+    EXPECT_EQ(doc.m_ui.m_fileDialogs[0].title, "HTML形式で保存");
+    EXPECT_EQ(doc.m_ui.m_fileDialogs[0].filters.at(0).first, "HTMLファイル(*.htm)");
     EXPECT_TRUE(storagetest::Exists(folder + "x.htm"));
     doc.SetPathName("/some/where/sheet.v2.qmd");
     doc.OnSaveAsHtml();
-    EXPECT_EQ(doc.m_saveDialogs[1].m_strFileName.str(), "/some/where/sheet.v2.htm");
+    EXPECT_EQ(doc.m_ui.m_fileDialogs[1].fileName, "/some/where/sheet.v2.htm");
 }
 
 TEST(OtherFormats, WithoutTheirConvertersTheCommandsSaySo) {
@@ -364,50 +380,46 @@ TEST(OtherFormats, WithoutTheirConvertersTheCommandsSaySo) {
     ASSERT_TRUE(doc.OnNewDocument());
     doc.OnSaveAsHtml();
     EXPECT_EQ(doc.LastMessage(), Text(kHtmlNotAvailable));
-    EXPECT_TRUE(doc.m_saveDialogs.empty());
+    EXPECT_TRUE(doc.m_ui.m_fileDialogs.empty());
 
     struct Case {
-        bool word;
+        UINT command;
         const char* title;
         const char* name;
         const char* filter;
         const WCHAR* message;
     } cases[] = {
-        {true, "Word形式で保存", "無題.doc", "Wordファイル(*.doc)", kWordNotAvailable},
-        {false, "一太郎形式で保存", "無題.jtd", "一太郎ファイル(*.jtd)", kIchitaroNotAvailable},
+        {ID_FILE_SAVE_WORD, "Word形式で保存", "無題.doc", "Wordファイル(*.doc)", kWordNotAvailable},
+        {ID_FILE_SAVE_ICHITARO, "一太郎形式で保存", "無題.jtd", "一太郎ファイル(*.jtd)",
+         kIchitaroNotAvailable},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
+        // Without the word processor the command is not offered.
+        EXPECT_FALSE(AfxQueryCommandState(&doc, c.command).m_bEnabled);
         // Two columns with a name field: the conversion loses the name field, which is said first.
         doc.GetEditPrint()->m_PageSize.m_columns = 2;
         doc.GetEditPrint()->SetPageNameField(1, 1);
-        doc.m_asked.clear();
-        doc.m_saveDialogs.clear();
-        doc.m_sink.m_messages.clear();
-        doc.m_savePaths.push_back({folder + "out.doc", 1});
-        if (c.word)
-            doc.OnSaveAsWord();
-        else
-            doc.OnSaveAsIchitaro();
-        ASSERT_EQ(doc.m_asked.size(), 1u);
-        EXPECT_EQ(doc.m_asked[0].text, Text(kTwoColumnNameField));
-        EXPECT_EQ(doc.m_asked[0].caption, Text(kAppCaption));
-        EXPECT_EQ(doc.m_asked[0].type, (UINT)MB_ICONINFORMATION);
-        ASSERT_EQ(doc.m_saveDialogs.size(), 1u);
-        EXPECT_EQ(doc.m_saveDialogs[0].m_strTitle.str(), c.title);
-        EXPECT_EQ(doc.m_saveDialogs[0].m_strFileName.str(), c.name);
-        EXPECT_EQ(doc.m_saveDialogs[0].m_Filters.at(0).first.str(), c.filter);
-        EXPECT_EQ(doc.m_saveDialogs[0].m_Filters.at(1).second.str(), "*.*");
+        doc.m_ui.m_requests.clear();
+        doc.m_ui.m_fileDialogs.clear();
+        doc.m_ui.AnswerFileDialog(folder + "out.doc", 1);
+        EXPECT_TRUE(doc.OnCmdMsg(c.command, CN_COMMAND, nullptr, nullptr));
+        ASSERT_GE(doc.m_ui.m_requests.size(), 1u);
+        const CScriptedUiServices::CRequest& notice = doc.m_ui.m_requests[0];
+        EXPECT_EQ(doctest::Utf8(notice.text), Text(kTwoColumnNameField));
+        EXPECT_EQ(doctest::Utf8(notice.caption), Text(kAppCaption));
+        EXPECT_EQ(notice.nType, (UINT)MB_ICONINFORMATION);
+        ASSERT_EQ(doc.m_ui.m_fileDialogs.size(), 1u);
+        EXPECT_EQ(doc.m_ui.m_fileDialogs[0].title, c.title);
+        EXPECT_EQ(doc.m_ui.m_fileDialogs[0].fileName, c.name);
+        EXPECT_EQ(doc.m_ui.m_fileDialogs[0].filters.at(0).first, c.filter);
+        EXPECT_EQ(doc.m_ui.m_fileDialogs[0].filters.at(1).second, "*.*");
         EXPECT_EQ(doc.LastMessage(), Text(c.message));
         // One column: no notice; cancel ends the command.
         doc.GetEditPrint()->m_PageSize.m_columns = 1;
-        doc.m_asked.clear();
-        doc.m_sink.m_messages.clear();
-        if (c.word)
-            doc.OnSaveAsWord();
-        else
-            doc.OnSaveAsIchitaro();
-        EXPECT_TRUE(doc.m_asked.empty());
+        doc.m_ui.m_requests.clear();
+        doc.m_ui.CancelFileDialog();
+        EXPECT_TRUE(doc.OnCmdMsg(c.command, CN_COMMAND, nullptr, nullptr));
         EXPECT_TRUE(doc.Messages().empty());
     }
     EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"tmp"});
