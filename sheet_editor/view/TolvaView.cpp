@@ -118,27 +118,16 @@ CTolvaView::CTolvaView() {
     if (!CreateOffscreenBitmap()) ShowViewMessage(ViewText(kBitmapFailed), MB_OK);
 }
 
-CTolvaView::~CTolvaView() {
-    if (m_pTolvaDoc && m_pTolvaDoc->m_pFirstView == this) {
-        m_pTolvaDoc->m_pFirstView = nullptr;
-        m_pTolvaDoc->m_UpdateHook = nullptr;
-    }
-}
+CTolvaView::~CTolvaView() = default;
 
 // --- the document ---
 
 CTolvaDoc* CTolvaView::GetDocument() const {
-    if (m_pTolvaDoc) return m_pTolvaDoc;
     return dynamic_cast<CTolvaDoc*>(m_pDocument);
 }
 
 void CTolvaView::SetTolvaDocument(CTolvaDoc* pDoc) {
-    m_pTolvaDoc = pDoc;
-    if (!pDoc) return;
-    pDoc->m_pFirstView = this;
-    pDoc->m_UpdateHook = [this](CView* pSender, LPARAM lHint, CObject* pHint) {
-        if (pSender != this) OnUpdate(pSender, lHint, pHint);
-    };
+    if (pDoc && m_pDocument != pDoc) pDoc->AddView(this);
 }
 
 CEditPrint* CTolvaView::GetSheet() const {

@@ -65,7 +65,7 @@ public:
     ~CTolvaView() override;
 
     CTolvaDoc* GetDocument() const;
-    // The document the view shows, until the document reaches the view through the template.
+    // Shows the document (the template does this when it makes the view).
     void SetTolvaDocument(CTolvaDoc* pDoc);
     CEditPrint* GetSheet() const;
 
@@ -264,6 +264,5 @@ protected:
     BOOL m_bImeOpenForMath = FALSE;
 
 private:
-    CTolvaDoc* m_pTolvaDoc = nullptr;
     BOOL HasFocus() const;
 };
