@@ -228,6 +228,7 @@ TEST_F(EmbeddedObjects, AReportedExtentResizesTheNodeFromItsTopLeftTurnedInVerti
         RECT expected;
     } cases[] = {{0, {1000, 2000, 5000, 5000}}, {1, {1000, 2000, 4000, 6000}}};
     const int saved = SheetIsVertical;
+    RecordHints();
     for (const Case& c : cases) {
         SheetIsVertical = c.vertical;
         CEditObject node;
@@ -237,11 +238,11 @@ TEST_F(EmbeddedObjects, AReportedExtentResizesTheNodeFromItsTopLeftTurnedInVerti
         item->Close(OLECLOSE_NOSAVE);
         node.m_Layout.rcNode = RECT{1000, 2000, 6000, 7000};
         doc->SetModifiedFlag(FALSE);
-        doc->ClearHints();
+        m_hints.m_hints.clear();
         item->OnChange(OLE_CHANGED, DVASPECT_CONTENT);
         EXPECT_EQ(node.m_Layout.rcNode, c.expected);
         EXPECT_TRUE(doc->IsModified());
-        EXPECT_EQ(doc->Hints(), (std::vector<int>{1, 1, 1}));
+        EXPECT_EQ(Hints(), (std::vector<int>{1, 1, 1}));
         // The same size again changes nothing.
         doc->SetModifiedFlag(FALSE);
         item->OnChange(OLE_CHANGED, DVASPECT_CONTENT);

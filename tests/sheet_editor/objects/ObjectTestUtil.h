@@ -11,6 +11,7 @@
 #include "model/textparts/EditFloat.h"
 #include "platform/ole/OleClassRegistry.h"
 #include "tests/platform/ole/OleTestUtil.h"
+#include "tests/sheet_editor/document/DocumentTestUtil.h"
 #include "tests/sheet_editor/view/ViewTestUtil.h"
 #include "tests/sheet_editor/view/ViewWindowTest.h"
 
@@ -31,11 +32,13 @@ class ObjectTest : public viewtest::ViewWindowTest {
 protected:
     void SetUp() override {
         ViewWindowTest::SetUp();
+        AfxSetUiServices(&m_ui);
         setenv("QM_OLE_CLASSES", (m_folder + "classes.json").c_str(), 1);
         unsetenv("QM_TEST_SERVER_MODE");
         Register(QM_TEST_OLE_SERVER);
     }
     void TearDown() override {
+        doc->RemoveView(&m_hints);
         ViewWindowTest::TearDown();
         unsetenv("QM_TEST_SERVER_MODE");
         unsetenv("QM_OLE_CLASSES");
@@ -46,7 +49,13 @@ protected:
     static void Register(const char* server) { RegisterBoxServer(server); }
     static void SetMode(const char* mode) { setenv("QM_TEST_SERVER_MODE", mode, 1); }
 
-    doctest::CDocumentUi& Ui() { return doc->m_ui; }
+    doctest::CDocumentUi& Ui() { return m_ui; }
+    // The update hints the document sends its views from now on (a test without the sheet view).
+    void RecordHints() { doc->AddView(&m_hints); }
+    const std::vector<int>& Hints() const { return m_hints.m_hints; }
+
+    doctest::CDocumentUi m_ui;
+    doctest::CFakeView m_hints;
 
     // A picture file of w x h pixels.
     std::string WritePicture(const char* name, int w, int h, QRgb colour = qRgb(200, 40, 40)) {
