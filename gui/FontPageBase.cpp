@@ -5,7 +5,7 @@
 #include "model/core/Units.h"
 #include "model/draw/FontList.h"
 #include "platform/afxwin/DataExchange.h"
-#include "platform/afxwin/WinApp.h"
+#include "platform/afxwin/Icon.h"
 
 #include <cstdlib>
 
@@ -49,8 +49,8 @@ BOOL CFontPageBase::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     MakeListFont(&m_ListFont);
     m_Icons.Create(16, 16, ILC_COLOR4, 0, 2);
-    m_Icons.Add(AfxGetApp()->LoadIcon(151));
-    m_Icons.Add(AfxGetApp()->LoadIcon(150));
+    m_Icons.Add(::LoadIcon(nullptr, MAKEINTRESOURCE(151)));
+    m_Icons.Add(::LoadIcon(nullptr, MAKEINTRESOURCE(150)));
     for (int row = 0; row < 3; ++row) FillFaceBox(row);
 
     m_SizeBox.LimitText(4);

@@ -6,7 +6,7 @@
 
 #include "gui/FaceChoice.h"
 #include "platform/afxwin/ComboBox.h"
-#include "platform/afxwin/ImageList.h"
+#include "platform/afxwin/Icon.h"
 #include "platform/afxwin/PropertySheet.h"
 #include "platform/gdi/GdiObject.h"
 

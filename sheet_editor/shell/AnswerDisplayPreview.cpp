@@ -13,11 +13,11 @@ void CAnswerDisplayPreview::OnSetup() {
     SetNumberRows((int)m_Rows.size());
     SetNumberCols(3);
     QuickSetText(-1, -1, CString(u"問題"));
-    QuickSetAlignment(-1, -1, DT_CENTER | DT_VCENTER);
+    QuickSetAlignment(-1, -1, ALIGN_CENTER);
     const char16_t* const headings[] = {u"解答欄", u"解答", u"解説"};
     for (int c = 0; c < 3; ++c) {
         QuickSetText(c, -1, CString(headings[c]));
-        QuickSetAlignment(c, -1, DT_CENTER | DT_VCENTER);
+        QuickSetAlignment(c, -1, ALIGN_CENTER);
         SetColWidth(c, 48);
     }
     for (int r = 0; r < (int)m_Rows.size(); ++r) {
@@ -28,10 +28,10 @@ void CAnswerDisplayPreview::OnSetup() {
         else
             heading.Format("%s %d", CString(u"    小問").GetString(), row.small);
         QuickSetText(-1, r, heading);
-        QuickSetAlignment(-1, r, DT_LEFT | DT_VCENTER);
+        QuickSetAlignment(-1, r, ALIGN_LEFT);
         for (int c = 0; c < 3; ++c) {
             QuickSetCellType(c, r, CELL_CHECK);
-            QuickSetAlignment(c, r, DT_CENTER | DT_VCENTER);
+            QuickSetAlignment(c, r, ALIGN_CENTER);
         }
     }
     m_Checks = checks;

@@ -95,7 +95,7 @@ CString CCheckGrid::QuickGetText(int col, int row) const {
     return c->text;
 }
 
-void CCheckGrid::QuickSetAlignment(int col, int row, UINT align) {
+void CCheckGrid::QuickSetAlignment(int col, int row, int align) {
     if (Cell* c = At(col, row)) c->align = align;
 }
 
@@ -239,11 +239,11 @@ void CCheckGrid::DrawCell(CDC& dc, const CRect& r, int col, int row) {
                   bm.bmHeight, &mem, 0, 0, SRCCOPY);
         mem.SelectObject(oldBitmap);
     } else if (!c->text.IsEmpty()) {
-        CRect t = r;
-        t.DeflateRect(2, 0);
+        const CSize size = dc.GetTextExtent(c->text, c->text.GetLength());
+        const int x = c->align == ALIGN_CENTER ? r.left + (r.Width() - size.cx) / 2 : r.left + 3;
         dc.SetBkMode(TRANSPARENT);
         dc.SetTextColor(RGB(0, 0, 0));
-        dc.DrawText(c->text, &t, c->align | DT_SINGLELINE | DT_NOPREFIX);
+        dc.TextOut(x, r.top + (r.Height() - size.cy) / 2, c->text, c->text.GetLength());
     }
 }
 

@@ -14,6 +14,8 @@ class CCheckGrid : public CWnd {
     DECLARE_DYNAMIC(CCheckGrid)
 public:
     enum { CELL_TEXT = 0, CELL_CHECK = 1, CELL_PICTURE = 2 };
+    // Texts stand centred in the cell's height, on the left or in the middle.
+    enum { ALIGN_LEFT = 0, ALIGN_CENTER = 1 };
 
     CCheckGrid();
     ~CCheckGrid() override;
@@ -37,8 +39,7 @@ public:
 
     void QuickSetText(int col, int row, const CString& text);
     CString QuickGetText(int col, int row) const;
-    // DT_LEFT, DT_CENTER, DT_RIGHT with DT_VCENTER.
-    void QuickSetAlignment(int col, int row, UINT align);
+    void QuickSetAlignment(int col, int row, int align);
     void QuickSetCellType(int col, int row, int type);
     void QuickSetBitmap(int col, int row, CBitmap* pBitmap);
 
@@ -74,7 +75,7 @@ protected:
 private:
     struct Cell {
         CString text;
-        UINT align = DT_LEFT | DT_VCENTER;
+        int align = ALIGN_LEFT;
         int type = CELL_TEXT;
         CBitmap* bitmap = nullptr;
     };

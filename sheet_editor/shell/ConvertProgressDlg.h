@@ -4,6 +4,7 @@
 
 #include "platform/afxwin/CommonControls.h"
 #include "platform/afxwin/Dialog.h"
+#include "platform/afxwin/Static.h"
 
 class CConvertProgressDlg : public CDialog {
     DECLARE_DYNAMIC(CConvertProgressDlg)

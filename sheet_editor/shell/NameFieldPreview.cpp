@@ -31,16 +31,16 @@ void CNameFieldPreview::OnSetup() {
     SetNumberRows(pages);
     SetNumberCols(2);
     QuickSetText(-1, -1, CString(u"ページ"));
-    QuickSetAlignment(-1, -1, DT_CENTER | DT_VCENTER);
+    QuickSetAlignment(-1, -1, ALIGN_CENTER);
     QuickSetText(0, -1, CString(u"記名欄"));
-    QuickSetAlignment(0, -1, DT_CENTER | DT_VCENTER);
+    QuickSetAlignment(0, -1, ALIGN_CENTER);
     SetColWidth(0, 48);
     SetColWidth(1, 99);
     for (int i = 0; i < pages; ++i) {
         CString heading;
         heading.Format("%d", i + 1);
         QuickSetText(-1, i, heading);
-        QuickSetAlignment(-1, i, DT_CENTER | DT_VCENTER);
+        QuickSetAlignment(-1, i, ALIGN_CENTER);
         SetRowHeight(i, 113);
         QuickSetCellType(0, i, CELL_CHECK);
         m_Checks.Set(i, 0, m_nFlags[i] != 0);

@@ -35,7 +35,7 @@ BOOL CPageMarginPage::OnInitDialog() {
 
 void CPageMarginPage::EndSheet(int nResult) {
     if (!UpdateData(TRUE)) return;
-    if (auto* sheet = static_cast<CPropertySheet*>(GetParent())) sheet->EndDialog(nResult);
+    if (CPropertySheet* sheet = GetSheet()) sheet->EndDialog(nResult);
 }
 
 void CPageMarginPage::OnPrint() {

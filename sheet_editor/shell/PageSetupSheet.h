@@ -21,4 +21,9 @@ public:
     CPageSizePage m_SizePage;
     CPageMarginPage m_MarginPage;
     CPageFieldPage m_FieldPage;
+
+protected:
+    // The paper page reads its spacings before the sheet takes every page.
+    afx_msg void OnOK();
+    DECLARE_MESSAGE_MAP()
 };

@@ -111,21 +111,9 @@ BOOL CPageSizePage::Accept() {
     return TRUE;
 }
 
-BOOL CPageSizePage::OnApply() {
-    if (!Accept()) {
-        if (auto* sheet = static_cast<CPropertySheet*>(GetParent())) sheet->SetActivePage(this);
-        return FALSE;
-    }
-    return CPropertyPage::OnApply();
-}
-
-void CPageSizePage::OnOK() {
-    CPropertyPage::OnOK();
-}
-
 void CPageSizePage::EndSheet(int nResult) {
     if (!Accept()) return;
-    if (auto* sheet = static_cast<CPropertySheet*>(GetParent())) sheet->EndDialog(nResult);
+    if (CPropertySheet* sheet = GetSheet()) sheet->EndDialog(nResult);
 }
 
 void CPageSizePage::OnPrint() {

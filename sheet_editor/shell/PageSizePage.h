@@ -33,10 +33,8 @@ public:
     int m_nCharSpacing = 0;   // 0.01 mm
 
     BOOL OnInitDialog() override;
-    void OnOK() override;
-    BOOL OnApply() override;
     // Reads the page into its members: the spacing texts and the paper; FALSE with the
-    // message when a spacing is refused.
+    // message when a spacing is refused. OK and the print buttons run it.
     BOOL Accept();
 
 protected:

@@ -2,6 +2,9 @@
 
 #include "platform/afxwin/DataExchange.h"
 
+#include <algorithm>
+#include <cstring>
+
 IMPLEMENT_DYNAMIC(CScoringDisplayDlg, CDialog)
 
 BEGIN_MESSAGE_MAP(CScoringDisplayDlg, CDialog)

@@ -256,12 +256,12 @@ void CScoringGridDlg::OnPaint() {
         CString number;
         if (row.small == 0) {
             number.Format("%4d", row.big);
-            dc.TextOut(2, top + (h - 12) / 2, number);
+            dc.TextOut(2, top + (h - 12) / 2, number, number.GetLength());
             EtchedHorizontal(dc, 0, client.right, top);
         } else {
             const int x = r1.left / 2 - 3;
             number.Format("%4d", row.small);
-            dc.TextOut(x, top + (h - 12) / 2, number);
+            dc.TextOut(x, top + (h - 12) / 2, number, number.GetLength());
             EtchedHorizontal(dc, x, client.right, top);
             if (row.small == 1) {
                 CPen plain(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
@@ -287,11 +287,22 @@ void CScoringGridDlg::OnPaint() {
     }
 }
 
+// Enter moves on and Escape back instead of closing the grid (or the dialog around it).
 void CScoringGridDlg::OnOK() {
-    // Enter moves on instead of closing the grid.
-    if (CWnd* parent = GetParent()) parent->SendMessage(WM_NEXTDLGCTL, 0, 0);
+    NextDlgCtrl();
 }
 
 void CScoringGridDlg::OnCancel() {
-    if (CWnd* parent = GetParent()) parent->SendMessage(WM_NEXTDLGCTL, 1, 0);
+    PrevDlgCtrl();
+}
+
+BOOL CScoringGridDlg::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
+        if (pMsg->wParam == VK_RETURN)
+            OnOK();
+        else
+            OnCancel();
+        return TRUE;
+    }
+    return CDialog::PreTranslateMessage(pMsg);
 }

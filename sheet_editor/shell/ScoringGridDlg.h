@@ -36,6 +36,7 @@ public:
 
     void OnOK() override;
     void OnCancel() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
