@@ -1,5 +1,6 @@
 #include "sheet_editor/shell/ScoringDisplayDlg.h"
 
+#include "platform/afxwin/Button.h"
 #include "platform/afxwin/DataExchange.h"
 
 #include <algorithm>
@@ -75,7 +76,9 @@ void CScoringDisplayDlg::EnableBrackets() {
 }
 
 void CScoringDisplayDlg::ApplyVisibility(int v) {
-    CheckRadioButton(1196, 1197, v == 0 ? 1196 : 1197);
+    for (UINT id : {1196u, 1197u})
+        if (auto* radio = static_cast<CButton*>(GetDlgItem(id)))
+            radio->SetCheck((id == 1196) == (v == 0) ? BST_CHECKED : BST_UNCHECKED);
     m_Grid.m_Rows.ApplyVisibility(v);
     if (m_Grid.GetSafeHwnd()) m_Grid.Refresh();
 }

@@ -168,7 +168,9 @@ void CScoringGridDlg::UpdateSum() {
 
 int CScoringGridDlg::CheckedRadio(int slot) const {
     for (int i = 1; i <= SCORE_RADIOS; ++i)
-        if (IsDlgButtonChecked(RadioId(slot, i))) return i;
+        if (auto* radio = static_cast<CButton*>(GetDlgItem(RadioId(slot, i)));
+            radio && radio->GetCheck() == BST_CHECKED)
+            return i;
     return 0;
 }
 
