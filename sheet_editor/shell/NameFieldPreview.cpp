@@ -1,5 +1,6 @@
 #include "sheet_editor/shell/NameFieldPreview.h"
 
+#include "gui/ResourceBitmap.h"
 #include "model/draw/FontList.h"
 
 #include <cstring>
@@ -22,8 +23,8 @@ CNameFieldPreview::CNameFieldPreview() {
 void CNameFieldPreview::OnSetup() {
     MakeGridFont(&m_Font);
     SetDefFont(&m_Font);
-    m_WithField.LoadBitmap(336);
-    m_WithoutField.LoadBitmap(337);
+    LoadResourceBitmap(&m_WithField, 336);
+    LoadResourceBitmap(&m_WithoutField, 337);
     const int pages = m_nPageCount < 0 ? 0 : m_nPageCount > MAX_PAGES ? MAX_PAGES : m_nPageCount;
     SetSH_Width(48);
     SetDefRowHeight(113);

@@ -1,5 +1,6 @@
 #include "sheet_editor/shell/PageFieldPage.h"
 
+#include "gui/ResourceBitmap.h"
 #include "platform/afxwin/ComboBox.h"
 #include "platform/afxwin/DataExchange.h"
 #include "platform/afxwin/Static.h"
@@ -53,7 +54,7 @@ void CPageFieldPage::ShowPattern(int pattern) {
     auto* picture = static_cast<CStatic*>(GetDlgItem(1033));
     if (!id || !picture) return;
     CBitmap next;
-    if (!next.LoadBitmap(id)) return;
+    if (!LoadResourceBitmap(&next, id)) return;
     picture->SetBitmap(next);
     m_Picture.DeleteObject();
     m_Picture.Attach(next.Detach());

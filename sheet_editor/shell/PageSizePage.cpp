@@ -1,6 +1,7 @@
 #include "sheet_editor/shell/PageSizePage.h"
 
 #include "gui/MatrixSizeDlg.h"
+#include "gui/ResourceBitmap.h"
 #include "model/core/Units.h"
 #include "platform/afxwin/ComboBox.h"
 #include "platform/afxwin/CommonControls.h"
@@ -72,7 +73,8 @@ BOOL CPageSizePage::OnInitDialog() {
         const UINT pictures[2][2] = {{1216, 406}, {1217, 407}};
         for (int i = 0; i < 2; ++i) {
             auto* picture = static_cast<CStatic*>(GetDlgItem(pictures[i][0]));
-            if (picture && m_Columns[i].LoadBitmap(pictures[i][1])) picture->SetBitmap(m_Columns[i]);
+            if (picture && LoadResourceBitmap(&m_Columns[i], pictures[i][1]))
+                picture->SetBitmap(m_Columns[i]);
         }
     }
     SetSpinRange(this, 1280, 0, 10);
