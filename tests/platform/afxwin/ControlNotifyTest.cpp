@@ -1,6 +1,9 @@
 // Controls made at run time or clicked by a person: an extended combo box moved before its
-// window is shown, and the click notifications of check boxes and radio buttons.
+// window is shown, the click notifications of check boxes and radio buttons, and the scroll bar
+// of a child dialog.
 #include "tests/platform/afxwin/AfxTestUtil.h"
+
+#include <QScrollBar>
 
 namespace {
 
@@ -62,4 +65,34 @@ TEST_F(AfxTest, CheckBoxesAndRadioButtonsTellTheirParentOfAClick) {
     EXPECT_EQ(buttons[1]->GetCheck(), BST_UNCHECKED); // a plain check box leaves its state to the program
     EXPECT_EQ(buttons[2]->GetCheck(), BST_CHECKED);
     host.DestroyWindow();
+}
+
+TEST_F(AfxTest, ChildDialogShowsItsScrollBarInsideItself) {
+    ASSERT_TRUE(AfxAddResourceText("7301 DIALOGEX 0, 0, 100, 60\n"
+                                   "STYLE DS_CONTROL | WS_CHILD | WS_VSCROLL\n"
+                                   "BEGIN\n"
+                                   "    EDITTEXT 1001, 4, 4, 40, 12\n"
+                                   "END\n"));
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, 0));
+    CDialog child;
+    ASSERT_TRUE(child.Create(7301, &host));
+    child.MoveWindow(10, 10, 200, 140);
+    SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 20, 0, 0};
+    child.SetScrollInfo(SB_VERT, &si);
+    child.ShowScrollBar(SB_VERT, TRUE);
+    child.ShowWindow(SW_SHOW);
+    AfxPumpMessages();
+    QScrollBar* bar = nullptr;
+    for (QScrollBar* b : child.GetWidget()->findChildren<QScrollBar*>())
+        if (b->orientation() == Qt::Vertical) bar = b;
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->geometry().right(), 199);
+    CRect client;
+    child.GetClientRect(&client);
+    EXPECT_EQ(client.right, bar->geometry().left());
+    child.DestroyWindow();
+    host.DestroyWindow();
+    AfxResetResources();
 }
