@@ -7,7 +7,31 @@ IMPLEMENT_DYNAMIC(CScoringGridDlg, CDialog)
 BEGIN_MESSAGE_MAP(CScoringGridDlg, CDialog)
 ON_WM_VSCROLL()
 ON_WM_MOUSEWHEEL()
+END_MESSAGE_MAP()
+
+// The grid's painting goes onto a plain window spread under its controls.
+class CScoringGridCanvas : public CWnd {
+public:
+    explicit CScoringGridCanvas(CScoringGridDlg* grid) : m_pGrid(grid) {}
+
+protected:
+    afx_msg void OnPaint() {
+        CPaintDC dc(this);
+        m_pGrid->PaintGrid(dc);
+    }
+    afx_msg BOOL OnMouseWheel(UINT, short zDelta, CPoint) {
+        m_pGrid->SendMessage(WM_VSCROLL, zDelta < 0 ? SB_LINEDOWN : SB_LINEUP, 0);
+        return TRUE;
+    }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CScoringGridDlg* m_pGrid;
+};
+
+BEGIN_MESSAGE_MAP(CScoringGridCanvas, CWnd)
 ON_WM_PAINT()
+ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 namespace {
@@ -55,6 +79,10 @@ void EtchedVertical(CDC& dc, int x, int y0, int y1) {
 
 CScoringGridDlg::CScoringGridDlg() = default;
 
+CScoringGridDlg::~CScoringGridDlg() {
+    delete m_pCanvas;
+}
+
 UINT CScoringGridDlg::RadioId(int slot, int radio) {
     return kRadios[slot - 1][radio - 1];
 }
@@ -97,6 +125,14 @@ void CScoringGridDlg::Layout() {
     ShowScrollBar(SB_VERT, m_Rows.GetCount() > SCORE_SLOTS);
     ShowWindow(SW_SHOW);
 
+    if (!m_pCanvas) {
+        CRect client;
+        GetClientRect(&client);
+        m_pCanvas = new CScoringGridCanvas(this);
+        m_pCanvas->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, client, this, 0);
+        m_pCanvas->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+
     // Every slot takes slot 1's layout, 10 pixels right and a row further down.
     std::vector<UINT> first;
     for (int i = 1; i <= SCORE_RADIOS; ++i) first.push_back(RadioId(1, i));
@@ -130,6 +166,7 @@ void CScoringGridDlg::Refresh() {
     for (int s = 1; s <= SCORE_SLOTS; ++s) FillSlot(s);
     SetRedraw(TRUE);
     Invalidate(TRUE);
+    if (m_pCanvas && m_pCanvas->GetSafeHwnd()) m_pCanvas->Invalidate(TRUE);
     UpdateSum();
 }
 
@@ -235,10 +272,10 @@ BOOL CScoringGridDlg::OnMouseWheel(UINT, short zDelta, CPoint) {
     return TRUE;
 }
 
-void CScoringGridDlg::OnPaint() {
-    CPaintDC dc(this);
+void CScoringGridDlg::PaintGrid(CDC& dc) {
     CRect client;
     GetClientRect(&client);
+    dc.FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
     const int h = RowHeight();
     CRect r1, rad[SCORE_RADIOS];
     for (int i = 0; i < SCORE_RADIOS; ++i)

@@ -5,11 +5,14 @@
 #include "platform/afxwin/Dialog.h"
 #include "sheet_editor/shell/ScoringGridRows.h"
 
+class CScoringGridCanvas;
+
 class CScoringGridDlg : public CDialog {
     DECLARE_DYNAMIC(CScoringGridDlg)
 public:
     enum { IDD = 257, IDD_LARGE_DPI = 401 };
     CScoringGridDlg();
+    ~CScoringGridDlg() override;
 
     // Makes the grid as a child of the dialog from template 257, or 401 on screens above 96
     // dots per inch.
@@ -25,6 +28,8 @@ public:
     void Refresh();
     // The height of a slot: a seventh of the window.
     int RowHeight() const;
+    // The separators and the question numbers behind the slots; the first paint arms the grid.
+    void PaintGrid(CDC& dc);
     // The control ids of slot s (1 to 7).
     static UINT RadioId(int slot, int radio); // radio 1 to 4
     static UINT EditId(int slot, int edit);   // edit 1 to 7
@@ -42,7 +47,6 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
-    afx_msg void OnPaint();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -51,4 +55,5 @@ private:
     void EditChanged(int slot);
     int CheckedRadio(int slot) const;
     void UpdateSum();
+    CScoringGridCanvas* m_pCanvas = nullptr; // a plain window under the slots that the grid paints on
 };

@@ -27,6 +27,15 @@ public:
 };
 inline ::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
+// Lets the window be shown and painted as the event loop would before a person acts.
+inline void Settle(CWnd& window) {
+    if (QWidget* w = window.GetWidget()) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+    }
+    QApplication::processEvents();
+    AfxPumpMessages();
+}
+
 inline QWidget* Item(CWnd& dlg, int id) {
     CWnd* w = dlg.GetDlgItem(id);
     return w ? w->GetWidget() : nullptr;
