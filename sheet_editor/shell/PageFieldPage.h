@@ -14,6 +14,19 @@ public:
     virtual void ResetFieldSizes() = 0;
 };
 
+// The three calls forwarded to a document that has them (the print document), without making it
+// derive from the interface.
+template <class TDoc> class CPageFieldDocumentOf : public CPageFieldDocument {
+public:
+    explicit CPageFieldDocumentOf(TDoc* pDoc) : m_pDoc(pDoc) {}
+    void EditAnswerDisplay(CWnd* pParent) override { m_pDoc->EditAnswerDisplay(pParent); }
+    void EditNameField(CWnd* pParent) override { m_pDoc->EditNameField(pParent); }
+    void ResetFieldSizes() override { m_pDoc->ResetFieldSizes(); }
+
+private:
+    TDoc* m_pDoc;
+};
+
 class CPageFieldPage : public CPropertyPage {
     DECLARE_DYNAMIC(CPageFieldPage)
 public:

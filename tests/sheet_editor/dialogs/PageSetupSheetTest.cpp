@@ -32,12 +32,12 @@ bool Ended(CWnd& w) {
     return Sheet(w).IsModalEnded() != FALSE;
 }
 
-// A document that records what the field page asks of it.
-struct CFakeDocument : CPageFieldDocument {
+// A document that records what the field page asks of it; it knows nothing of the page.
+struct CFakeDocument {
     std::vector<std::string> calls;
-    void EditAnswerDisplay(CWnd* parent) override { calls.push_back(parent ? "answers+parent" : "answers"); }
-    void EditNameField(CWnd* parent) override { calls.push_back(parent ? "names+parent" : "names"); }
-    void ResetFieldSizes() override { calls.push_back("reset"); }
+    void EditAnswerDisplay(CWnd* parent) { calls.push_back(parent ? "answers+parent" : "answers"); }
+    void EditNameField(CWnd* parent) { calls.push_back(parent ? "names+parent" : "names"); }
+    void ResetFieldSizes() { calls.push_back("reset"); }
 };
 
 } // namespace
@@ -214,8 +214,9 @@ TEST_F(AfxTest, PageSetupPrintButtons) {
 TEST_F(AfxTest, PageSetupFieldPagePicturesAndButtons) {
     for (int vertical = 0; vertical < 2; ++vertical) {
         CFakeDocument doc;
+        CPageFieldDocumentOf<CFakeDocument> calls(&doc);
         CPageSetupSheet sheet(nullptr, 2);
-        sheet.m_FieldPage.m_pDoc = &doc;
+        sheet.m_FieldPage.m_pDoc = &calls;
         sheet.m_FieldPage.m_nVertical = vertical;
         sheet.m_FieldPage.m_nPattern = 1;
         ui.AnswerMessageBox(IDCANCEL);
