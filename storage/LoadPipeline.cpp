@@ -45,20 +45,6 @@ CStringW ParseErrorText(const char* what, const IXMLDOMDocument2Ptr& pDom) {
     return ErrorText(what, e->errorCode(), e->line(), e->linepos(), e->reason());
 }
 
-// Paths are the system's own bytes; the DOM takes them as UTF-16.
-std::u16string PathToWide(const char* path) {
-    if (!path || !*path) return std::u16string();
-    for (UINT cp : {(UINT)CP_UTF8, (UINT)CP_932}) {
-        int n = MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
-        if (n <= 0) continue;
-        std::u16string w((size_t)n, u'\0');
-        MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, path, -1, (LPWSTR)w.data(), n);
-        w.resize((size_t)n - 1);
-        return w;
-    }
-    return std::u16string();
-}
-
 // The print XML keeps white space as it stands: a search program of nothing but spaces still
 // names one. The XSL-FO is read without it.
 IXMLDOMDocument2Ptr NewDom(bool keepWhiteSpace) {

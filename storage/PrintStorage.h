@@ -6,11 +6,21 @@
 // stylesheet turns the data half into XSL-FO, the XSL-FO becomes an element tree of the model,
 // and the FO reader builds the node tree from that tree. Every step catches its own failures:
 // a load either fills the sheet or returns FALSE, and the owner discards the sheet then.
+//
+// Saving: the element writer turns the node tree into XSL-FO element trees (writing the
+// linked files on the way), and the stylesheet writer fills the save skeleton's data half and
+// stylesheet from them. A save either replaces the file with a complete one or leaves the
+// disk as it was.
 #pragma once
 
 #include "model/core/StringW.h"
 #include "platform/xml/XmlDom.h"
 #include "storage/StorageContext.h"
+
+#include <functional>
+#include <set>
+#include <utility>
+#include <vector>
 
 class CQMXMLNode;
 class CEditNode;
@@ -19,6 +29,9 @@ class CEditPrint;
 class CEditTable;
 class CEditRuby;
 class CEditKan;
+struct CWriteContext;
+class CEditGraphic;
+class CEditObject;
 class CObjectNode;
 
 // At most so many elements in the XSL-FO element tree of one load.
@@ -49,7 +62,8 @@ private:
 class CPrintStorage {
 public:
     CPrintStorage() = default;
-    virtual ~CPrintStorage() = default;
+    // Deletes linked files still staged by an unfinished save.
+    virtual ~CPrintStorage();
     CPrintStorage(const CPrintStorage&) = delete;
     CPrintStorage& operator=(const CPrintStorage&) = delete;
 
@@ -80,6 +94,40 @@ public:
     void ReadFoKanbun(CQMXMLNode* pElement, CEditKan* pKan);
     void ReadFoKanbunPart(CQMXMLNode* pElement, CEditContainer* pPart);
 
+    // --- element writer ---
+    // Writes the content of one container (paragraph, text box, name field, floating frame,
+    // cell, furigana text or base, in-text answer, numbered underline, kunten part) below the
+    // parent element; a table goes to BuildTableElements, the sheet to BuildSheetElements.
+    // Pictures and objects are written as linked files beside the sheet's path, staged under
+    // temporary names until CommitLinkedFiles. FALSE when something could not be written
+    // (shown to the user where it is a file); the save that follows then fails.
+    BOOL BuildElements(CEditNode* pContainer, CQMXMLNode* pParent, CWriteContext* pCtx);
+    // One fo:block-container per paragraph, text box and page break of the sheet.
+    BOOL BuildSheetElements(CEditPrint* pSheet, CQMXMLNode* pParent, CWriteContext* pCtx);
+    BOOL BuildTableElements(CEditTable* pTable, CQMXMLNode* pTableAndCaption, CWriteContext* pCtx);
+    BOOL BuildRubyElements(CEditRuby* pRuby, CQMXMLNode* pContainer, CWriteContext* pCtx);
+    BOOL BuildKanbunElements(CEditKan* pKan, CQMXMLNode* pContainer, CWriteContext* pCtx);
+    // Export only: characters of formula elements that the export substitution table knows
+    // become their substitutes in the gaiji face.
+    static void MapMathElementText(CQMXMLNode* pElement);
+    // The linked files staged since the last commit or discard take their names (and are
+    // recorded as the sheet's written files), or are deleted.
+    BOOL CommitLinkedFiles();
+    void DiscardLinkedFiles();
+    BOOL HasWriteFailed() const { return m_bWriteFailed; }
+
+    // --- stylesheet writer and saves ---
+    // The print file at the path from the two element trees of the sheet (context's sheet).
+    // The file on disk is replaced only by a complete file.
+    BOOL WritePrintXml(CQMXMLNode* pFlow, const char* path, CQMXMLNode* pNameField);
+    // The whole save of the sheet as plain print XML at the path, with its linked files:
+    // either all of it is written or nothing changes on disk.
+    BOOL SaveXml(CEditPrint* pSheet, const char* path);
+    // The formula (.qmi) and kunten (.qmh) document forms of an element tree built by
+    // BuildElements into a CFoBlockContainerNode.
+    BOOL SaveMathFile(CQMXMLNode* pTree, const char* path);
+    BOOL SaveKanbunFile(CQMXMLNode* pTree, const char* path);
+
 protected:
     // The text of a built-in XML template (resource type "XML").
     virtual BOOL LoadTemplateText(int id, CStringW* pText);
@@ -108,6 +156,27 @@ private:
     // Score marks met so far in the part (or in-text answer, or numbered underline) being read:
     // the k-th mark takes the k-th score item of its select.
     int m_nScoreMarks = 0;
+
+    // Element writer state: the numbers of the last picture and object file, the linked
+    // files waiting for their commit (temporary path, final path) and the failure flag of
+    // the save under way.
+    void FailWrite(const CStringW& message);
+    // Runs one step of the element writer; a failure is recorded for the save and gives FALSE.
+    BOOL Step(const std::function<void()>& step);
+    // After a save: commits or discards the staged linked files and clears the failure flag.
+    BOOL FinishSave(BOOL ok);
+    CString NextLinkedName(int& counter, const char* extension);
+    void WriteLinkedPicture(CEditGraphic* pGraphic, CQMXMLNode* pBlock);
+    void WriteLinkedObject(CEditObject* pObject, CQMXMLNode* pBlock);
+    void BuildFormulaElement(CEditNode* pFormula, CQMXMLNode* pBlock);
+    void BuildContainerElements(CEditNode* pContainer, CQMXMLNode* pParent, CWriteContext& ctx);
+    CEditPrint* SheetOf(CEditNode* pNode);
+    BOOL SaveDocumentForm(CQMXMLNode* pTree, const char* path, BOOL bKanbun);
+    int m_nPictureFiles = 0;
+    int m_nObjectFiles = 0;
+    std::vector<std::pair<CString, CString>> m_StagedFiles;
+    std::set<CString> m_StagedNames;
+    BOOL m_bWriteFailed = FALSE;
 };
 
 // The element tree of an XSLT or XSL-FO DOM element and its descendants; null for any other

@@ -50,21 +50,28 @@ public:
     // Score items selected with their position ("hai[2]") instead of by name alone.
     bool m_positionedScores = false;
 
-    // A run of text; extra attributes go on its fo:inline as they stand (a font-size among
-    // them replaces the default size).
+    // A run of text; extra attributes go on its fo:inline as they stand (a font-family or
+    // font-size among them replaces the default one).
     CPartWriter& Text(const std::u16string& text, const std::u16string& attrs = u"") {
         const int n = ++m_count["sp"];
         std::u16string item = u"<sp";
         if (!text.empty() && text.find_first_not_of(u' ') == std::u16string::npos)
             item += u" xml:space=\"preserve\"";
-        if (text.find_first_of(u"<>") != std::u16string::npos)
-            item += u"><![CDATA[" + text + u"]]></sp>";
-        else
+        if (text.find_first_of(u"<>") != std::u16string::npos) {
+            // A "]]>" in the text closes the section between "]]" and ">".
+            std::u16string cdata = text;
+            for (size_t at = 0; (at = cdata.find(u"]]>", at)) != std::u16string::npos; at += 15)
+                cdata.replace(at, 3, u"]]]]><![CDATA[>");
+            item += u"><![CDATA[" + cdata + u"]]></sp>";
+        } else {
             item += u">" + Escaped(text) + u"</sp>";
+        }
         m_data += item;
-        const bool sized = attrs.find(u"font-size=") != std::u16string::npos;
-        m_block += u"<fo:inline font-family=\"" + m_face + u"\"" +
-                   (sized ? u"" : u" font-size=\"" + m_size + u"\"") + (attrs.empty() ? u"" : u" " + attrs) +
+        // A face or size among the extra attributes replaces the default one.
+        const bool face = attrs.find(u"font-family=") != std::u16string::npos;
+        const bool size = attrs.find(u"font-size=") != std::u16string::npos;
+        m_block += u"<fo:inline" + (face ? u"" : u" font-family=\"" + m_face + u"\"") +
+                   (size ? u"" : u" font-size=\"" + m_size + u"\"") + (attrs.empty() ? u"" : u" " + attrs) +
                    u"><xsl:value-of select=\"" + Ref("sp", n) + u"\"/></fo:inline>";
         m_open = true;
         return *this;

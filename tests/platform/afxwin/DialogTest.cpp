@@ -1,0 +1,199 @@
+// Dialogs from templates: dialog units, data exchange with the range messages, Enter and Esc,
+// EndDialog codes, modeless dialogs.
+#include "tests/platform/afxwin/AfxTestUtil.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+class CNumberDlg : public CDialog {
+public:
+    CNumberDlg() : CDialog(200) {}
+    int m_nNumber = 15;
+    CString m_strName = "ab";
+    int m_bBold = 1;
+    int m_nAlign = 2;
+    int m_nList = 1;
+    CString m_strFace = "Sans";
+    int inits = 0;
+
+    BOOL OnInitDialog() override {
+        ++inits;
+        auto* list = static_cast<CComboBox*>(GetDlgItem(1007));
+        for (const char16_t* s : {u"一", u"二", u"三"}) list->AddString(CString(s));
+        auto* faces = static_cast<CComboBox*>(GetDlgItem(1008));
+        for (const char* s : {"Serif", "Sans", "Mono"}) faces->AddString(s);
+        return CDialog::OnInitDialog();
+    }
+    void DoDataExchange(CDataExchange* pDX) override {
+        DDX_Text(pDX, 1001, m_nNumber);
+        DDV_MinMaxInt(pDX, m_nNumber, 10, 20);
+        DDX_Text(pDX, 1002, m_strName);
+        DDV_MaxChars(pDX, m_strName, 4);
+        DDX_Check(pDX, 1003, m_bBold);
+        DDX_Radio(pDX, 1004, m_nAlign);
+        DDX_CBIndex(pDX, 1007, m_nList);
+        DDX_CBString(pDX, 1008, m_strFace);
+    }
+    afx_msg void OnRetry() { EndDialog(IDRETRY); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CNumberDlg, CDialog)
+ON_BN_CLICKED(1009, OnRetry)
+END_MESSAGE_MAP()
+
+QWidget* Item(CWnd& dlg, int id) {
+    CWnd* w = dlg.GetDlgItem(id);
+    return w ? w->GetWidget() : nullptr;
+}
+
+// Types into an edit or an editable combo box, over what it holds.
+void Type(CWnd& dlg, int id, const char* text) {
+    QWidget* w = Item(dlg, id);
+    auto* e = qobject_cast<QLineEdit*>(w);
+    if (auto* c = qobject_cast<QComboBox*>(w)) e = c->lineEdit();
+    ASSERT_NE(e, nullptr);
+    w->setFocus();
+    e->selectAll();
+    if (!*text) QTest::keyClick(e, Qt::Key_Backspace);
+    TypeText(w, QString::fromUtf8(text));
+}
+
+} // namespace
+
+TEST_F(AfxTest, TemplateSizesAreDialogUnitsOfTheDialogFont) {
+    CNumberDlg dlg;
+    ui.RunModal([](CWnd& w) {
+        auto& d = static_cast<CDialog&>(w);
+        const CSize base = d.GetBaseUnits();
+        EXPECT_GT(base.cx, 2);
+        EXPECT_GT(base.cy, 8);
+        EXPECT_EQ(base, AfxDialogBaseUnits(Ansi("ＭＳ Ｐゴシック"), 9));
+        CRect client;
+        d.GetClientRect(&client);
+        CRect want(0, 0, 180, 120);
+        d.MapDialogRect(&want);
+        EXPECT_EQ(client, want);
+        CRect ok(67, 99, 67 + 50, 99 + 14);
+        d.MapDialogRect(&ok);
+        CRect got;
+        d.GetDlgItem(IDOK)->GetWindowRect(&got);
+        d.ScreenToClient(&got);
+        EXPECT_EQ(got, ok);
+        d.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST_F(AfxTest, DataExchangeFillsTheControlsAndReadsThemBackOnOK) {
+    CNumberDlg dlg;
+    ui.AnswerModal(IDOK, [](CWnd& d) {
+        CString s;
+        d.GetDlgItemText(1001, s);
+        EXPECT_EQ(s, CString("15"));
+        EXPECT_EQ(static_cast<CButton*>(d.GetDlgItem(1006))->GetCheck(), BST_CHECKED);
+        EXPECT_EQ(static_cast<CComboBox*>(d.GetDlgItem(1007))->GetCurSel(), 1);
+        Type(d, 1001, "12");
+        Type(d, 1002, "xyz");
+        QTest::mouseClick(Item(d, 1003), Qt::LeftButton); // unchecks
+        QTest::mouseClick(Item(d, 1004), Qt::LeftButton);
+        Type(d, 1008, "Mo");
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_nNumber, 12);
+    EXPECT_EQ(dlg.m_strName, CString("xyz"));
+    EXPECT_EQ(dlg.m_bBold, 0);
+    EXPECT_EQ(dlg.m_nAlign, 0);
+    EXPECT_EQ(dlg.m_strFace, CString("Mo"));
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+TEST_F(AfxTest, AValueOutOfRangeIsRefusedWithTheRangeMessageAndTheDialogStays) {
+    struct Case {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"25", "10 から 20 までの整数を入力してください。"},
+        {"1x", "整数を入力してください。"},
+        {"", "整数を入力してください。"},
+    };
+    for (const Case& c : cases) {
+        CNumberDlg dlg;
+        ui.m_requests.clear();
+        bool stayed = false;
+        ui.AnswerModal(IDOK, [&](CWnd& d) {
+            Type(d, 1001, c.typed);
+            QTest::mouseClick(Item(d, IDOK), Qt::LeftButton);
+            stayed = d.IsWindowVisible() && !static_cast<CDialog&>(d).IsModalEnded();
+            EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(1001)) << c.typed;
+            Type(d, 1001, "20");
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK) << c.typed;
+        EXPECT_TRUE(stayed) << c.typed;
+        ASSERT_EQ(ui.CountRequests(CScriptedUiServices::CRequest::MessageBox), 1) << c.typed;
+        EXPECT_EQ(Utf8(ui.Last(CScriptedUiServices::CRequest::MessageBox)->text), c.message);
+        EXPECT_EQ(dlg.m_nNumber, 20);
+    }
+}
+
+TEST_F(AfxTest, TheTextLimitOfDataExchangeCountsBytes) {
+    CNumberDlg dlg;
+    ui.AnswerModal(IDOK, [](CWnd& d) { Type(d, 1002, "あいう"); }); // 6 bytes: only "あい" fits
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(Utf8(dlg.m_strName), "あい");
+}
+
+TEST_F(AfxTest, EnterPressesTheDefaultButtonAndEscCancels) {
+    struct Case {
+        int focus;
+        Qt::Key key;
+        INT_PTR result;
+    } cases[] = {
+        {1001, Qt::Key_Return, IDOK},
+        {1001, Qt::Key_Escape, IDCANCEL},
+        {1009, Qt::Key_Return, IDRETRY}, // a focused push button is pressed instead
+    };
+    for (const Case& c : cases) {
+        CNumberDlg dlg;
+        ui.RunModal([&](CWnd& d) {
+            d.GetDlgItem(c.focus)->SetFocus();
+            QTest::keyClick(QApplication::focusWidget(), c.key);
+        });
+        EXPECT_EQ(dlg.DoModal(), c.result) << c.key;
+    }
+}
+
+TEST_F(AfxTest, ClosingTheWindowIsCancel) {
+    CNumberDlg dlg;
+    ui.RunModal([](CWnd& d) { d.GetWidget()->close(); });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST_F(AfxTest, AModalDialogRunsInTheRealLoopWithTheQtServices) {
+    AfxSetUiServices(nullptr);
+    CNumberDlg dlg;
+    QTimer::singleShot(0, [&]() { QTest::mouseClick(Item(dlg, 1009), Qt::LeftButton); });
+    EXPECT_EQ(dlg.DoModal(), IDRETRY);
+    EXPECT_EQ(dlg.inits, 1);
+}
+
+TEST_F(AfxTest, AModelessDialogLivesUntilItIsDestroyed) {
+    CNumberDlg dlg;
+    ASSERT_TRUE(dlg.Create(200));
+    EXPECT_EQ(dlg.inits, 1);
+    EXPECT_FALSE(dlg.IsWindowVisible()); // the template has no WS_VISIBLE
+    dlg.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(dlg.IsWindowVisible());
+    EXPECT_EQ(dlg.GetDlgItem(IDOK)->GetParent(), &dlg);
+    ASSERT_TRUE(AfxSaveWindowImage(&dlg, Tmp("number.png").c_str()));
+    EXPECT_TRUE(QImage(QString::fromStdString(Tmp("number.png"))).width() > 100);
+    dlg.DestroyWindow();
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+TEST_F(AfxTest, AMissingTemplateMakesNoDialog) {
+    CDialog dlg(9999);
+    EXPECT_EQ(dlg.DoModal(), -1);
+    EXPECT_FALSE(dlg.Create(9999));
+}

@@ -1,0 +1,159 @@
+// Windows over widgets: Qt events become messages, painting goes through the off-screen surface,
+// timers and the default processing of controls.
+#include "tests/platform/afxwin/AfxTestUtil.h"
+
+#include <QImage>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class CProbeWnd : public CWnd {
+public:
+    std::vector<std::string> log;
+    COLORREF fill = RGB(255, 0, 0);
+    int paints = 0;
+
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint pt) {
+        log.push_back("down " + std::to_string(pt.x) + "," + std::to_string(pt.y) +
+                      ((nFlags & MK_CONTROL) ? " ctrl" : ""));
+    }
+    afx_msg void OnLButtonUp(UINT, CPoint) { log.push_back("up"); }
+    afx_msg void OnLButtonDblClk(UINT, CPoint) { log.push_back("dbl"); }
+    afx_msg void OnKeyDown(UINT nChar, UINT, UINT) { log.push_back("key " + std::to_string(nChar)); }
+    afx_msg void OnChar(UINT nChar, UINT, UINT) { log.push_back("char " + std::to_string(nChar)); }
+    afx_msg void OnSize(UINT, int cx, int cy) {
+        log.push_back("size " + std::to_string(cx) + "x" + std::to_string(cy));
+    }
+    afx_msg void OnTimer(UINT_PTR id) {
+        log.push_back("timer " + std::to_string(id));
+        KillTimer(id);
+    }
+    afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+    afx_msg void OnPaint() {
+        CPaintDC dc(this);
+        CRect rc;
+        GetClientRect(&rc);
+        dc.FillSolidRect(&rc, fill);
+        ++paints;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CProbeWnd, CWnd)
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_KEYDOWN()
+ON_WM_CHAR()
+ON_WM_SIZE()
+ON_WM_TIMER()
+ON_WM_ERASEBKGND()
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+// An edit whose handler eats digits and lets everything else through to the control.
+class CLettersEdit : public CWnd {
+public:
+    afx_msg void OnChar(UINT nChar, UINT, UINT) {
+        if (nChar < '0' || nChar > '9') Default();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CLettersEdit, CWnd)
+ON_WM_CHAR()
+END_MESSAGE_MAP()
+
+class WindowTest : public AfxTest {
+protected:
+    void SetUp() override {
+        AfxTest::SetUp();
+        ASSERT_TRUE(
+            top.CreateEx(0, "QmTestTop", "top", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, nullptr, nullptr));
+        ASSERT_TRUE(probe.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 60), &top, 100));
+        top.ShowWindow(SW_SHOW);
+        probe.log.clear();
+    }
+    CWnd top;
+    CProbeWnd probe;
+};
+
+} // namespace
+
+TEST_F(WindowTest, MouseAndKeysArriveAsMessagesWithTheirArguments) {
+    QTest::mouseClick(probe.GetWidget(), Qt::LeftButton, Qt::ControlModifier, QPoint(5, 7));
+    probe.SetFocus();
+    QTest::keyClick(probe.GetWidget(), Qt::Key_A);
+    QTest::keyClick(probe.GetWidget(), Qt::Key_Left);
+    const std::vector<std::string> want = {"down 5,7 ctrl", "up", "key 65", "char 97", "key 37"};
+    EXPECT_EQ(probe.log, want);
+    probe.log.clear();
+    QTest::mouseDClick(probe.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+    EXPECT_NE(std::find(probe.log.begin(), probe.log.end(), "dbl"), probe.log.end());
+}
+
+TEST_F(WindowTest, ADoubleByteCharacterComesAsTwoCharMessagesOfItsCodePageBytes) {
+    probe.SetFocus();
+    TypeText(probe.GetWidget(), QString::fromUtf8("あ"));
+    const std::vector<std::string> want = {"char 130", "char 160"}; // 0x82 0xA0
+    EXPECT_EQ(probe.log, want);
+}
+
+TEST_F(WindowTest, SizeIsToldWithTheClientArea) {
+    probe.MoveWindow(10, 10, 80, 30);
+    ASSERT_FALSE(probe.log.empty());
+    EXPECT_EQ(probe.log.back(), "size 80x30");
+    CRect rc;
+    probe.GetClientRect(&rc);
+    EXPECT_EQ(rc, CRect(0, 0, 80, 30));
+}
+
+TEST_F(WindowTest, PaintingLandsInTheWindowAndAClientContextShowsAtOnce) {
+    QImage shot = probe.GetWidget()->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(50, 25)), QColor(255, 0, 0));
+    const int paints = probe.paints;
+    {
+        CClientDC dc(&probe);
+        dc.FillSolidRect(0, 0, 10, 10, RGB(0, 0, 255));
+    }
+    shot = probe.GetWidget()->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(5, 5)), QColor(0, 0, 255)); // no WM_PAINT painted over it
+    EXPECT_EQ(QColor(shot.pixel(50, 25)), QColor(255, 0, 0));
+    EXPECT_EQ(probe.paints, paints);
+    probe.fill = RGB(0, 128, 0);
+    probe.Invalidate();
+    shot = probe.GetWidget()->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(5, 5)), QColor(0, 128, 0));
+    EXPECT_GT(probe.paints, paints);
+}
+
+TEST_F(WindowTest, TimersSendTheirId) {
+    probe.SetTimer(7, 5);
+    QTRY_COMPARE_WITH_TIMEOUT(probe.log.empty(), false, 2000);
+    EXPECT_EQ(probe.log.front(), "timer 7");
+}
+
+TEST_F(WindowTest, ADefaultCallLetsTheControlProcessTheKey) {
+    CWnd edit;
+    ASSERT_TRUE(
+        edit.Create(WC_EDIT, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 70, 110, 90), &top, 101));
+    CLettersEdit hook;
+    ASSERT_TRUE(hook.SubclassWindow(edit.Detach()));
+    hook.SetFocus();
+    QTest::keyClicks(hook.GetWidget(), "a1b2");
+    CString text;
+    hook.GetWindowText(text);
+    EXPECT_EQ(text, CString("ab"));
+}
+
+TEST_F(WindowTest, DestroyingAParentTakesItsChildWindowsAlong) {
+    CWnd child;
+    ASSERT_TRUE(child.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 5, 5), &probe, 5));
+    EXPECT_EQ(probe.GetDlgItem(5), &child);
+    EXPECT_EQ(child.GetParent(), &probe);
+    top.DestroyWindow();
+    EXPECT_EQ(child.m_hWnd, nullptr);
+    EXPECT_EQ(probe.m_hWnd, nullptr);
+}
