@@ -6,6 +6,8 @@
 class CDocument;
 class CFrameWnd;
 class CPrintInfo;
+class CPrintPreviewState;
+class CPreviewView;
 
 #define AFX_WS_DEFAULT_VIEW (WS_CHILD | WS_VISIBLE | WS_BORDER)
 
@@ -24,6 +26,30 @@ public:
     virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
     virtual void OnActivateFrame(UINT nState, CFrameWnd* pFrameWnd);
     virtual BOOL IsSelected(const CObject* pDocItem) const;
+
+    // Printing and print preview. The overridables are the view's; the page loop, the print
+    // dialog and the preview come with the print library (platform/afxwin/print).
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo) {
+        (void)pInfo;
+        return TRUE;
+    }
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) { (void)pDC, (void)pInfo; }
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo) {
+        (void)pInfo;
+        OnDraw(pDC);
+    }
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) { (void)pDC, (void)pInfo; }
+    virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView) {
+        (void)point, (void)pView;
+        OnEndPrinting(pDC, pInfo);
+    }
+    // The print dialog (not for the preview or a direct print) and the printer's context.
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
+    // Opens the preview window of the class for this view (or pPrintView); takes pState.
+    BOOL DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeClass* pPreviewViewClass,
+                        CPrintPreviewState* pState);
+    afx_msg void OnFilePrint();
+    afx_msg void OnFilePrintPreview();
     // The view's own map first, then the document's.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;

@@ -58,6 +58,10 @@ enum {
     EDIT_RELAYOUT_BY_HINT = 4,   // relayout through OnUpdate hint 0 instead of LayoutSheet
 };
 
+// The printer's paper size code and orientation for the sheet's stored paper pair (in vertical
+// writing the pair is height, width); 0 and 0 for a pair outside the table.
+void SheetPaperCode(SIZE stored, BOOL bVertical, short* pCode, short* pOrientation);
+
 class CTolvaView : public CView, public CUndoViewState, public ITolvaDocView, public ITolvaItemView {
     DECLARE_DYNCREATE(CTolvaView)
 public:
@@ -152,6 +156,17 @@ public:
     void ItemDocToClient(RECT* pRect) const override;
     const CEditMapper& GetItemMapper() const override;
 
+    // --- printing and print preview (TolvaViewPrint.cpp) ---
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView) override;
+    // MM_TEXT; in vertical writing the page's right edge stands at the device's x 0.
+    void SetPrintOrigin(CDC* pDC, CEditMapper* pMapper, const RECT& rcPage);
+    // The application's default paper for the printer (0: the printer's own choice).
+    virtual void SetDefaultPaper(short nPaperCode, short nOrientation);
+    POINT GetPrintOrigin() const { return m_ptPrintOrigin; }
+
     // The drag selection follows the rubber band's rectangle (client pixels); the selection
     // itself is the mouse handling's.
     void TrackSelection(const RECT& rcClient);
@@ -206,6 +221,8 @@ protected:
     afx_msg void OnImageSize();
     afx_msg void OnUpdateImageSize(CCmdUI* pCmdUI);
     afx_msg void OnCancelEditItem();
+    afx_msg void OnFilePrint();
+    afx_msg void OnFilePrintPreview();
     DECLARE_MESSAGE_MAP()
 
     // The object commands' steps.
@@ -262,6 +279,7 @@ protected:
     POINT m_ptWindowOrigin{0, 0};
     BOOL m_bImeOpenForText = TRUE;
     BOOL m_bImeOpenForMath = FALSE;
+    POINT m_ptPrintOrigin{0, 0};
 
 private:
     BOOL HasFocus() const;

@@ -131,6 +131,40 @@ BOOL GetPaperSize(short paperCode, SIZE* tenthsOfMm) {
     return FALSE;
 }
 
+std::vector<CString> EnumPrinterNames() {
+    EnsureGuiApp();
+    std::vector<CString> names{CString(PDF_PRINTER_NAME)};
+    for (const QString& n : QPrinterInfo::availablePrinterNames()) {
+        const std::u16string w = n.toStdU16String();
+        const int len = WideCharToMultiByte(CP_ACP, 0, w.c_str(), -1, nullptr, 0, nullptr, nullptr);
+        std::string a((size_t)std::max(len, 1), '\0');
+        WideCharToMultiByte(CP_ACP, 0, w.c_str(), -1, a.data(), len, nullptr, nullptr);
+        names.emplace_back(a.c_str());
+    }
+    return names;
+}
+
+HDC CreatePreviewDC(HDC hPrinter, int dpi) {
+    DC* printer = AsDC(hPrinter);
+    if (!printer || printer->technology != DT_RASPRINTER || dpi <= 0 || printer->dpiX <= 0) return nullptr;
+    auto scaled = [&](int v, int from) { return (int)std::lround((double)v * dpi / from); };
+    const int w = std::max(1, scaled(printer->horzRes, printer->dpiX));
+    const int h = std::max(1, scaled(printer->vertRes, printer->dpiY));
+    auto img = std::make_unique<QImage>(w, h, QImage::Format_RGB32);
+    if (img->isNull()) return nullptr;
+    img->fill(0xFFFFFFFFu);
+    auto* dc = new DC(OBJ_DC);
+    dc->technology = DT_RASPRINTER;
+    dc->dpiX = dc->dpiY = dpi;
+    dc->horzRes = w, dc->vertRes = h;
+    dc->paper = SIZE{scaled(printer->paper.cx, printer->dpiX), scaled(printer->paper.cy, printer->dpiY)};
+    dc->paperOffset =
+        POINT{scaled(printer->paperOffset.x, printer->dpiX), scaled(printer->paperOffset.y, printer->dpiY)};
+    dc->ownImage = std::move(img);
+    Register(dc);
+    return reinterpret_cast<HDC>(dc);
+}
+
 HDC CreateDCA(LPCSTR, LPCSTR device, LPCSTR output, const DEVMODEA* dm) {
     EnsureGuiApp();
     auto job = std::make_unique<PrintJob>();

@@ -4,7 +4,10 @@
 // area (HORZRES, VERTRES, HORZSIZE, VERTSIZE), the whole sheet (PHYSICALWIDTH/HEIGHT) and where
 // the printable area starts on it (PHYSICALOFFSETX/Y), all in device pixels but the sizes in mm.
 #pragma once
+#include "platform/afx/String.h"
 #include "platform/gdi/GdiTypes.h"
+
+#include <vector>
 
 #define CCHDEVICENAME 32
 
@@ -70,3 +73,11 @@ int AbortDoc(HDC hdc);
 
 // The size of a paper code, portrait, in 0.1 mm; FALSE for codes this layer does not know.
 BOOL GetPaperSize(short paperCode, SIZE* tenthsOfMm);
+
+// The printers a job can go to: the PDF printer first, then the system's (CUPS) printers.
+std::vector<CString> EnumPrinterNames();
+
+// A page of the printer drawn for the print preview: a white image of the printer's printable
+// area at dpi dots per inch that reports itself as that printer (the same sheet and offsets,
+// scaled). Null when the printer context is not one or the image cannot be made.
+HDC CreatePreviewDC(HDC hPrinter, int dpi);

@@ -5,6 +5,7 @@
 #include "platform/afxwin/Button.h"
 #include "platform/afxwin/FileDialog.h"
 #include "platform/afxwin/ListBox.h"
+#include "platform/afxwin/DialogItems.h"
 #include "platform/afxwin/Resources.h"
 #include "platform/ole/OleClientItem.h"
 
@@ -21,17 +22,6 @@ namespace {
 
 // The layer's own template number for the dialog.
 const UINT kInsertObjectTemplate = 30900;
-
-CDialogItemTemplate Item(const char* cls, const char* utf8, int id, DWORD style, int x, int y, int cx,
-                         int cy) {
-    CDialogItemTemplate t;
-    t.cls = cls;
-    t.text = QString::fromUtf8(utf8);
-    t.id = id;
-    t.style = WS_CHILD | WS_VISIBLE | style;
-    t.x = x, t.y = y, t.cx = cx, t.cy = cy;
-    return t;
-}
 
 CString Text(const char16_t* text) {
     return CString(text);
@@ -53,19 +43,19 @@ BOOL COleInsertDialog::BeginModal(CWnd* pOwner) {
     t.cy = 150;
     t.caption = QString::fromUtf8("オブジェクトの挿入");
     t.items = {
-        Item("Button", "新規作成(&N)", IDC_IO_CREATE_NEW, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 7, 20,
-             64, 10),
-        Item("Button", "ファイルから(&F)", IDC_IO_CREATE_FROM_FILE, BS_AUTORADIOBUTTON, 7, 36, 64, 10),
-        Item("Static", "オブジェクトの種類(&T):", IDC_IO_TYPE_LABEL, 0, 80, 7, 140, 9),
-        Item("ListBox", "", IDC_IO_TYPE_LIST,
-             LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP | LBS_NOINTEGRALHEIGHT, 80, 18, 140, 66),
-        Item("Static", "ファイル(&L):", IDC_IO_FILE_LABEL, 0, 80, 7, 140, 9),
-        Item("Edit", "", IDC_IO_FILE, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 80, 18, 140, 13),
-        Item("Button", "参照(&B)...", IDC_IO_BROWSE, BS_PUSHBUTTON | WS_TABSTOP, 80, 36, 50, 14),
-        Item("Button", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 230, 7, 54, 14),
-        Item("Button", "キャンセル", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 230, 24, 54, 14),
-        Item("Button", "結果", -1, BS_GROUPBOX, 7, 92, 213, 51),
-        Item("Static", "", IDC_IO_RESULT, 0, 14, 104, 199, 34),
+        DialogItem("Button", "新規作成(&N)", IDC_IO_CREATE_NEW, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 7,
+                   20, 64, 10),
+        DialogItem("Button", "ファイルから(&F)", IDC_IO_CREATE_FROM_FILE, BS_AUTORADIOBUTTON, 7, 36, 64, 10),
+        DialogItem("Static", "オブジェクトの種類(&T):", IDC_IO_TYPE_LABEL, 0, 80, 7, 140, 9),
+        DialogItem("ListBox", "", IDC_IO_TYPE_LIST,
+                   LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP | LBS_NOINTEGRALHEIGHT, 80, 18, 140, 66),
+        DialogItem("Static", "ファイル(&L):", IDC_IO_FILE_LABEL, 0, 80, 7, 140, 9),
+        DialogItem("Edit", "", IDC_IO_FILE, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 80, 18, 140, 13),
+        DialogItem("Button", "参照(&B)...", IDC_IO_BROWSE, BS_PUSHBUTTON | WS_TABSTOP, 80, 36, 50, 14),
+        DialogItem("Button", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 230, 7, 54, 14),
+        DialogItem("Button", "キャンセル", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 230, 24, 54, 14),
+        DialogItem("Button", "結果", -1, BS_GROUPBOX, 7, 92, 213, 51),
+        DialogItem("Static", "", IDC_IO_RESULT, 0, 14, 104, 199, 34),
     };
     m_bModal = TRUE;
     if (pOwner) m_pParentWnd = pOwner;
