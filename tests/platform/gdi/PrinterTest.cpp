@@ -9,6 +9,7 @@
 
 #include "platform/gdi/print/Printer.h"
 #include "tests/platform/gdi/GdiTestUtil.h"
+#include "tests/platform/gdi/PdfTestUtil.h"
 
 #include <sys/stat.h>
 
@@ -29,26 +30,9 @@ DEVMODEA Paper(short code, short orientation, short dpi = 0) {
     return dm;
 }
 
-QString RunTool(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-struct PdfInfo {
-    int pages = 0;
-    double w = 0, h = 0; // points
-};
-PdfInfo ReadPdfInfo(const QString& file) {
-    PdfInfo info;
-    const QString out = RunTool("pdfinfo", {file});
-    auto m = QRegularExpression("Pages:\\s+(\\d+)").match(out);
-    if (m.hasMatch()) info.pages = m.captured(1).toInt();
-    m = QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+) pts").match(out);
-    if (m.hasMatch()) info.w = m.captured(1).toDouble(), info.h = m.captured(2).toDouble();
-    return info;
-}
+using pdftest::PdfInfo;
+using pdftest::ReadPdfInfo;
+using pdftest::RunTool;
 
 double Points(int tenthsOfMm) {
     return tenthsOfMm / 254.0 * 72.0;
