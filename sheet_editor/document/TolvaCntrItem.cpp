@@ -39,6 +39,11 @@ void CTolvaCntrItem::UpdateViews(LPARAM lHint) {
         doc->UpdateAllViews(nullptr, lHint, lHint == HINT_OBJECT_RECT ? m_pNode : nullptr);
 }
 
+ITolvaItemView* CTolvaCntrItem::GetItemView() const {
+    CTolvaDoc* doc = GetDocument();
+    return doc ? dynamic_cast<ITolvaItemView*>(doc->GetFirstDocView()) : nullptr;
+}
+
 BOOL CTolvaCntrItem::UpdateExtent(RECT* pRect) {
     CSize extent;
     if (!pRect || !GetCachedExtent(&extent, GetDrawAspect())) return FALSE;
@@ -101,10 +106,11 @@ void CTolvaCntrItem::OnChange(OLE_NOTIFICATION nCode, DWORD dwParam) {
 BOOL CTolvaCntrItem::OnChangeItemPosition(const CRect& rectPos) {
     try {
         if (!COleClientItem::OnChangeItemPosition(rectPos)) return FALSE;
-        if (!m_pNode || !m_pView) return TRUE;
+        ITolvaItemView* view = GetItemView();
+        if (!m_pNode || !view) return TRUE;
         UpdateViews(HINT_OBJECT_RECT);
         RECT rc = rectPos;
-        m_pView->GetItemMapper().DeviceToDocRect(&rc);
+        view->GetItemMapper().DeviceToDocRect(&rc);
         if (SheetIsVertical) rc = RECT{rc.top, rc.right, rc.bottom, rc.left};
         m_pNode->m_Layout.rcNode = rc;
         UpdateViews(HINT_OBJECT_RECT);
@@ -119,12 +125,13 @@ BOOL CTolvaCntrItem::OnChangeItemPosition(const CRect& rectPos) {
 
 void CTolvaCntrItem::OnGetItemPosition(CRect& rPosition) {
     try {
-        if (!m_pNode || !m_pView) {
+        ITolvaItemView* view = GetItemView();
+        if (!m_pNode || !view) {
             rPosition.SetRectEmpty();
             return;
         }
         RECT rc = m_pNode->m_Layout.rcNode;
-        m_pView->ItemDocToClient(&rc);
+        view->ItemDocToClient(&rc);
         rPosition = rc;
     } catch (...) {
     }

@@ -9,7 +9,7 @@ class CTolvaDoc;
 class CEditMapper;
 class CEditNode;
 
-// The view an item is opened from: its client pixels and the sheet's units.
+// The document's view as its items see it: its client pixels and the sheet's units.
 class ITolvaItemView {
 public:
     virtual ~ITolvaItemView() = default;
@@ -47,13 +47,12 @@ public:
     void OnActivate() override;
     BOOL OnChangeItemPosition(const CRect& rectPos) override;
 
-    // The view the object was opened from (for its positions); not owned.
-    ITolvaItemView* m_pView = nullptr;
-
 private:
     CEditObject* m_pNode = nullptr;
     CString m_strReported; // the failure last shown, so that one failure is shown once
     void UpdateViews(LPARAM lHint);
+    // The document's first view, through which positions are given; null without one.
+    ITolvaItemView* GetItemView() const;
 };
 
 // The items of the sheet's object nodes join the document (after a load, which made them with

@@ -185,7 +185,6 @@ void CTolvaView::FailObjectCreation(CTolvaCntrItem* pItem) {
 }
 
 void CTolvaView::OpenNewObject(CTolvaCntrItem* pItem) {
-    pItem->m_pView = this;
     if (!pItem->DoVerb(OLEIVERB_SHOW, this)) pItem->ReportServerFailure();
 }
 

@@ -142,6 +142,63 @@ TEST_F(EmbeddedObjectsInView, AnOpenObjectWhoseServerCrashesWhileSavingIsReporte
     EXPECT_EQ(ShownColour(node), kBoxNew);
 }
 
+// What an open object's server sends while the sheet waits reaches the sheet through the event
+// loop: an edit repaints it, closing the window leaves it loaded, and nothing is asked.
+TEST_F(EmbeddedObjectsInView, EditsAndClosingReportedByTheServerLaterReachTheSheet) {
+    struct Case {
+        const char* mode;
+        COLORREF shown;
+        bool stillOpen;
+    } cases[] = {{"edit-later", kBoxEdited, true}, {"close-later", kBoxEdited, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        CloseWindow();
+        SetMode(c.mode);
+        Ui().m_requests.clear();
+        CEditNode* node = InsertThroughDialog(ChooseNew());
+        CTolvaCntrItem* item = ItemOf(node);
+        ASSERT_NE(item, nullptr);
+        doc->SetModifiedFlag(FALSE);
+        for (int i = 0; i < 200 && item->GetNativeData().size() < 20; ++i) {
+            QTest::qWait(10);
+            AfxPumpMessages();
+        }
+        for (int i = 0; i < 100 && !c.stillOpen && item->IsRunning(); ++i) QTest::qWait(10);
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(item->IsOpen(), c.stillOpen);
+        EXPECT_EQ(ShownColour(node), c.shown);
+        EXPECT_TRUE(Ui().Messages().empty());
+        item->Close(OLECLOSE_NOSAVE);
+    }
+}
+
+TEST_F(EmbeddedObjectsInView, AMovedFrameStoresItsRectangleInTheNodeTurnedInVerticalWriting) {
+    for (bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical);
+        CloseWindow();
+        CEditNode* node = InsertThroughDialog(ChooseNew(), vertical);
+        CTolvaCntrItem* item = ItemOf(node);
+        ASSERT_NE(item, nullptr);
+        item->Close(OLECLOSE_NOSAVE);
+        const int saved = SheetIsVertical;
+        SheetIsVertical = vertical;
+        doc->SetModifiedFlag(FALSE);
+        const CRect moved(100, 50, 196, 98); // 96 x 48 pixels at 100 %
+        EXPECT_TRUE(item->OnChangeItemPosition(moved));
+        RECT expected = moved;
+        view->GetMapper().DeviceToDocRect(&expected);
+        if (vertical) expected = RECT{expected.top, expected.right, expected.bottom, expected.left};
+        EXPECT_EQ(node->m_Layout.rcNode, expected);
+        EXPECT_TRUE(doc->IsModified());
+        CRect shown;
+        item->OnGetItemPosition(shown);
+        RECT client = node->m_Layout.rcNode;
+        view->DocToClient(&client);
+        EXPECT_EQ(RECT(shown), client);
+        SheetIsVertical = saved;
+    }
+}
+
 TEST_F(EmbeddedObjectsInView, FromAFileTheObjectTakesItsExtentTurnedInVerticalWriting) {
     // The box's native data: the archive string "box <cx> <cy> <label>".
     const std::string path = m_folder + "three-by-one.box";

@@ -179,6 +179,16 @@ TEST_F(Printing, WithoutASheetOrWithTheDialogCancelledNothingIsPrinted) {
     EXPECT_TRUE(m_ui.Modals().empty()); // no job, no dialog
 }
 
+TEST_F(Printing, PrintingWithoutTheDialogUsesThePrinterLastChosen) {
+    OpenWindow();
+    Open(2);
+    const std::string pdf = m_folder + "direct.pdf";
+    AfxGetPrinterDefaults().strOutput = pdf.c_str();
+    Command(ID_FILE_PRINT_DIRECT);
+    EXPECT_TRUE(m_ui.Modals().empty());
+    EXPECT_EQ(ReadPdfInfo(pdf).pages, Sheet()->m_nPageCount);
+}
+
 TEST_F(Printing, AFileThatCannotBeWrittenGivesTheLibrarysMessage) {
     OpenWindow();
     Open(1);
