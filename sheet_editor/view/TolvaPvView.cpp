@@ -14,7 +14,7 @@ ON_COMMAND(ID_FILE_PAGE_SETUP, OnPreviewPageSetup)
 END_MESSAGE_MAP()
 
 void CTolvaPvView::OnPreviewPageSetup() {
-    auto* view = dynamic_cast<CTolvaView*>(m_pPrintView);
+    auto* view = dynamic_cast<CTolvaView*>(GetPrintView());
     CTolvaDoc* doc = view ? view->GetDocument() : nullptr;
     if (!doc) return;
     if (doc->DoPageSetup(1, this) != 1) return;

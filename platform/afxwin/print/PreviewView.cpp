@@ -56,6 +56,7 @@ BOOL CPreviewView::PreCreateWindow(CREATESTRUCT& cs) {
 
 BOOL CPreviewView::SetPrintView(CView* pPrintView, CPrintInfo* pInfo, CPrintPreviewState* pState, UINT) {
     m_pPrintView = pPrintView;
+    m_printViewWidget = pPrintView ? pPrintView->GetWidget() : nullptr;
     m_pPreviewInfo = pInfo;
     m_pPreviewState = pState;
     const UINT count = pInfo->GetMaxPage() >= pInfo->GetMinPage() ? pInfo->GetMaxPage() : pInfo->GetMinPage();
@@ -83,6 +84,13 @@ BOOL CPreviewView::SetPrintView(CView* pPrintView, CPrintInfo* pInfo, CPrintPrev
     UpdateBar();
     ShowWindow(SW_SHOW);
     return TRUE;
+}
+
+CView* CPreviewView::GetPrintView() const {
+    // The view's object goes before its widget does.
+    if (!m_printViewWidget) return nullptr;
+    CWnd* alive = CWnd::FromHandlePermanent(reinterpret_cast<HWND>(m_printViewWidget.data()));
+    return alive == m_pPrintView ? m_pPrintView : nullptr;
 }
 
 void CPreviewView::OnUpdate(CView*, LPARAM, CObject*) {
@@ -190,7 +198,11 @@ void CPreviewView::OnDraw(CDC* pDC) {
     GetClientRect(&client);
     CBrush back(RGB(128, 128, 128)), paper(RGB(255, 255, 255)), shadow(RGB(64, 64, 64)), frame(RGB(0, 0, 0));
     pDC->FillRect(&client, &back);
-    if (!m_pPreviewInfo || !m_pPrintView || m_bClosed) return;
+    if (!m_pPreviewInfo || m_bClosed) return;
+    if (!GetPrintView()) {
+        OnPreviewClose(); // the view it showed is gone
+        return;
+    }
     const UINT saved = m_pPreviewInfo->m_nCurPage;
     for (UINT i = 0; i < m_nPages; ++i) {
         const CRect rc = GetPageRect((int)i);
@@ -206,7 +218,7 @@ void CPreviewView::OnDraw(CDC* pDC) {
 }
 
 void CPreviewView::OnPreviewPrint() {
-    CView* printView = m_pPrintView;
+    CView* printView = GetPrintView();
     OnPreviewClose();
     if (printView) printView->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
 }
@@ -215,7 +227,7 @@ void CPreviewView::OnPreviewClose() {
     if (m_bClosed) return;
     m_bClosed = TRUE;
     ShowWindow(SW_HIDE);
-    if (m_pPrintView && m_pPreviewInfo) {
+    if (GetPrintView() && m_pPreviewInfo) {
         CDC attrib;
         attrib.Attach(m_pPreviewInfo->m_pPD->m_pd.hDC);
         attrib.m_bPrinting = TRUE;

@@ -6,6 +6,9 @@
 #include "platform/afxwin/View.h"
 #include "platform/afxwin/print/PrintInfo.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <memory>
 #include <vector>
 
@@ -23,7 +26,8 @@ public:
 
     UINT GetCurrentPage() const { return m_nCurrentPage; }
     UINT GetPageCount() const { return m_nPages; }
-    CView* GetPrintView() const { return m_pPrintView; }
+    // The printing view while its window is there: a preview outlives no view.
+    CView* GetPrintView() const;
     CPrintInfo* GetPrintInfo() const { return m_pPreviewInfo; }
     // Where page n of the ones shown (0 or 1) stands in the client area: the paper's rectangle.
     CRect GetPageRect(int nIndex) const;
@@ -58,6 +62,7 @@ private:
     void LayoutBar(int cx);
     void UpdateBar();
     void DrawPage(CDC* pDC, UINT nPage, const CRect& rcPaper);
+    QPointer<QWidget> m_printViewWidget;
     std::vector<std::unique_ptr<CButton>> m_buttons;
     std::unique_ptr<CStatic> m_pageText;
     BOOL m_bClosed = FALSE;

@@ -87,6 +87,7 @@ TEST_F(EmbeddedObjectsInView, RoundTripEditResizeSaveReloadAndDrawWithoutTheServ
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(SizeOf(node->m_Layout.rcNode), (SIZE{6000, 2000}));
     EXPECT_EQ(ShownColour(node), kBoxEdited);
+    SavePng(Grab(), "sheet_with_object");
     item->Close(OLECLOSE_SAVEIFDIRTY);
     EXPECT_FALSE(item->IsRunning());
 

@@ -116,6 +116,36 @@ TEST_F(PictureCommands, ResizeModeIsOfferedOnAPictureAndTheCommandTurnsItOnAndOf
     EXPECT_EQ(view->m_pResizedPicture, nullptr);
 }
 
+TEST_F(PictureCommands, NothingGoesInlineInAFormulaNorFloatsOutsideAParagraph) {
+    OpenWindow();
+    Open(1);
+    CEditNode* inFormula = nullptr;
+    std::function<void(CQMXMLNode*)> find = [&](CQMXMLNode* n) {
+        for (CQMXMLNode* c : n->GetChildren()) {
+            if (!inFormula && (NodeTypeOf(n) & NodeBits::Formula)) inFormula = static_cast<CEditNode*>(c);
+            find(c);
+        }
+    };
+    find(Sheet());
+    ASSERT_NE(inFormula, nullptr);
+    for (UINT id : {ID_INSERT_IMAGE_INLINE, ID_INSERT_IMAGE, ID_INSERT_OBJECT, ID_INSERT_FIGURE}) {
+        PutCaret(inFormula);
+        Command(id);
+    }
+    EXPECT_TRUE(Ui().m_fileDialogs.empty()); // not even asked
+    EXPECT_EQ(Ui().Modals().size(), 0u);
+    EXPECT_EQ(Actions(), 0);
+}
+
+TEST_F(PictureCommands, TheInsertCommandsAreOffered) {
+    OpenWindow();
+    Open(1);
+    PutCaret(MidLine());
+    for (UINT id : {ID_INSERT_IMAGE_INLINE, ID_INSERT_IMAGE, ID_OLE_INSERT_NEW, ID_INSERT_OBJECT,
+                    ID_INSERT_FIGURE_INLINE, ID_INSERT_FIGURE})
+        EXPECT_TRUE(AfxQueryCommandState(view, id).m_bEnabled) << id;
+}
+
 TEST_F(PictureCommands, ACancelledFileDialogChangesNothing) {
     OpenWindow();
     Open(1);

@@ -257,6 +257,19 @@ TEST_F(Printing, PreviewShowsPagesAndReopensOnTheSamePageAfterPageSetup) {
     EXPECT_EQ(Layout(), before);
 }
 
+TEST_F(Printing, APreviewWhoseViewWentClosesItself) {
+    OpenWindow();
+    Open(1);
+    Command(ID_FILE_PRINT_PREVIEW);
+    CTolvaPvView* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    CloseWindow();
+    preview->Invalidate(FALSE);
+    preview->UpdateWindow();
+    AfxPumpMessages();
+    EXPECT_EQ(OpenPreview(), nullptr);
+}
+
 TEST_F(Printing, APreviewReopenedAfterPageSetupKeepsToTheNewPageCount) {
     OpenWindow();
     Open(1);
