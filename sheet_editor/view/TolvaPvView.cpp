@@ -17,7 +17,7 @@ void CTolvaPvView::OnPreviewPageSetup() {
     auto* view = dynamic_cast<CTolvaView*>(GetPrintView());
     CTolvaDoc* doc = view ? view->GetDocument() : nullptr;
     if (!doc) return;
-    if (doc->DoPageSetup(1, this) != 1) return;
+    if (doc->DoPageSetup(0, this) != 1) return; // on its first page
     doc->m_bPreviewRestart = 1;
     doc->m_nPreviewPage = (int)m_nCurrentPage;
     doc->m_nPreviewPages = (int)m_nPages;

@@ -150,6 +150,9 @@ public:
     void CreateImageObject(CEditGraphic* pPicture, CEditUndoList* pGroup);
     // Makes the item the selected one, closing another that is open; repaints.
     void ActivateItem(COleClientItem* pItem);
+    // Opens the object in its server's window (a double-click, a new object); a server that
+    // fails is reported and the object keeps its last good picture.
+    BOOL OpenItem(COleClientItem* pItem, LONG nVerb = OLEIVERB_SHOW);
 #ifdef QM_VIEW_TRACKERS
     void GetObjectTrackerRect(CEditNode* pNode, CRectTracker* pTracker);
 #endif
@@ -235,7 +238,6 @@ protected:
     void FinishInsertion(CEditUndoList* pGroup, CEditNode* pDirty);
     BOOL AddObjectNode(CTolvaCntrItem* pItem, const RECT& rc);
     void FailObjectCreation(CTolvaCntrItem* pItem);
-    void OpenNewObject(CTolvaCntrItem* pItem);
     void AfterObjectInsert(CTolvaCntrItem* pItem);
 
     // One of the view's own message boxes (bitmap failure, the input method's limits).

@@ -184,8 +184,14 @@ void CTolvaView::FailObjectCreation(CTolvaCntrItem* pItem) {
     ShowObjectMessage(ViewText(kObjectCreateFailed));
 }
 
-void CTolvaView::OpenNewObject(CTolvaCntrItem* pItem) {
-    if (!pItem->DoVerb(OLEIVERB_SHOW, this)) pItem->ReportServerFailure();
+BOOL CTolvaView::OpenItem(COleClientItem* pItem, LONG nVerb) {
+    if (!pItem) return FALSE;
+    if (pItem->DoVerb(nVerb, this)) return TRUE;
+    if (auto* item = dynamic_cast<CTolvaCntrItem*>(pItem))
+        item->ReportServerFailure();
+    else
+        ShowObjectMessage(pItem->GetLastErrorText());
+    return FALSE;
 }
 
 void CTolvaView::AfterObjectInsert(CTolvaCntrItem* pItem) {
@@ -221,7 +227,7 @@ BOOL CTolvaView::InsertOleObject() {
     const BOOL added = AddObjectNode(item, rc);
     EndWaitCursor();
     if (!added) return FALSE;
-    if (dlg.GetSelectionType() == COleInsertDialog::createNewItem) OpenNewObject(item);
+    if (dlg.GetSelectionType() == COleInsertDialog::createNewItem) OpenItem(item);
     AfterObjectInsert(item);
     return TRUE;
 }
@@ -269,7 +275,7 @@ void CTolvaView::OnInsertFigureInline() {
     item->UpdateLink();
     item->UpdateExtent(&rc);
     if (!AddObjectNode(item, rc)) return;
-    OpenNewObject(item);
+    OpenItem(item);
     AfterObjectInsert(item);
 }
 

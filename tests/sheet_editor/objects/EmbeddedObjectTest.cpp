@@ -111,6 +111,12 @@ TEST_F(EmbeddedObjectsInView, RoundTripEditResizeSaveReloadAndDrawWithoutTheServ
     EXPECT_EQ(SizeOf(reloaded->m_Layout.rcNode), (SIZE{6000, 2000}));
     EXPECT_EQ(ShownColour(reloaded), kBoxEdited);
     EXPECT_TRUE(Ui().Messages().empty());
+
+    // Opening it for editing needs the server: a clear message, and the picture stays.
+    EXPECT_FALSE(view->OpenItem(again));
+    ASSERT_EQ(Ui().Messages().size(), 1u);
+    EXPECT_NE(Ui().Messages()[0].find("通信に失敗しました"), std::string::npos);
+    EXPECT_EQ(ShownColour(reloaded), kBoxEdited);
 }
 
 TEST_F(EmbeddedObjectsInView, AServerThatFailsLeavesTheLastGoodPictureAndSaysSo) {
