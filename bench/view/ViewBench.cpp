@@ -1,11 +1,15 @@
-// The sheet view on sample sheets of 1, 10 and 50 pages: painting one screen.
-#include "model/draw/Caret.h"
+// The sheet view in its window on sample sheets of 1, 10 and 50 pages (text, formulas, furigana,
+// tables, kanbun, a picture per page): painting one screen at 100 % and 200 %, scrolling by one
+// page, and one typed character from the edit to the finished repaint, relayout included.
+#include <QApplication>
+
 #include "model/draw/GdiResourceSet.h"
-#include "model/draw/Mapper.h"
+#include "model/edit/EditNode.h"
 #include "model/sheet/EditPrint.h"
-#include "platform/gdi/Gdi.h"
-#include "sheet_editor/view/SheetPaint.h"
-#include "storage/PrintStorage.h"
+#include "platform/afxwin/UiServices.h"
+#include "platform/afxwin/Wnd.h"
+#include "sheet_editor/view/SheetViewHost.h"
+#include "sheet_editor/view/TolvaView.h"
 #include "tests/storage/support/TestFiles.h"
 
 #include <benchmark/benchmark.h>
@@ -16,6 +20,8 @@
 
 namespace {
 
+const int kWidth = 1280, kHeight = 900;
+
 std::string Folder(int pages) {
     const char* base = std::getenv("TMPDIR");
     std::filesystem::path dir =
@@ -24,76 +30,141 @@ std::string Folder(int pages) {
     return dir.string() + "/";
 }
 
-struct Loaded {
-    CPrintStorage storage;
-    std::unique_ptr<CEditPrint> sheet{new CEditPrint};
+using namespace printsample;
+
+// Pages of running text without page breaks: five questions of nine lines each per page, so
+// that an edit near the start moves everything after it.
+CSampleSheet DenseSheet(int pages) {
+    const char16_t line[] = u"次の方程式を解きなさい。ただし、xは実数とする。2x+3=11のとき、xの値を求めよ。";
+    CSampleSheet sample;
+    CPrintFileBuilder& b = sample.builder;
+    for (int big = 1; big <= 5 * pages; ++big) {
+        CPartWriter text;
+        text.BigNumber().Text(line).Score(2, 5, 2, 10, true).EndLine();
+        for (int l = 0; l < 7; ++l) text.Text(line).Text(u"下線", u"text-decoration=\"underline\"").EndLine();
+        text.Ruby(u"方程式", u"ほうていしき").Formula(u"<mi>x</mi><mo>=</mo><mn>4</mn>").EndLine();
+        b.Part(big, 0, 1, text);
+    }
+    b.m_pages = pages;
+    return sample;
+}
+
+// A document with a sheet, shown in a view of kWidth x kHeight pixels.
+struct Shown {
+    CTolvaDoc doc;
+    CWnd top;
+    CTolvaView* view = nullptr;
+
+    explicit Shown(int pages, bool dense) {
+        const std::string path = storagetest::WriteSample(Folder(pages) + (dense ? "d" : ""),
+                                                          dense ? DenseSheet(pages) : SampleSheet(pages));
+        doc.OnOpenDocument(path.c_str());
+        top.CreateEx(0, "QmBenchTop", "bench", WS_OVERLAPPEDWINDOW, 0, 0, kWidth, kHeight, nullptr, nullptr);
+        view = new CTolvaView;
+        view->SetTolvaDocument(&doc);
+        view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), &top, 1);
+        top.ShowWindow(SW_SHOW);
+        AfxPumpMessages(); // the window is shown on the screen
+        view->OnInitialUpdate();
+        Repaint();
+    }
+    ~Shown() {
+        view->DestroyWindow();
+        top.DestroyWindow();
+    }
+    void Repaint() {
+        view->Invalidate(FALSE);
+        view->UpdateWindow();
+    }
 };
 
-Loaded& Sheet(int pages) {
-    static std::map<int, std::unique_ptr<Loaded>> cache;
-    std::unique_ptr<Loaded>& slot = cache[pages];
-    if (!slot) {
-        slot.reset(new Loaded);
-        const std::string path = storagetest::WriteSample(Folder(pages), printsample::SampleSheet(pages));
-        slot->storage.LoadXml(slot->sheet.get(), path.c_str());
-        HDC screen = GetDC(nullptr);
-        CDC dc;
-        dc.Attach(screen);
-        CEditMapper m;
-        LayoutSheetOn(&dc, &m, slot->sheet.get());
-        dc.Detach();
-        ReleaseDC(nullptr, screen);
-    }
+void Setup() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    static int argc = 1;
+    static char name[] = "bench_view";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    static CConsoleUiServices quiet;
+    AfxSetUiServices(&quiet);
+    CreateGdiResources();
+}
+
+long long CountNodes(CQMXMLNode* n) {
+    long long c = 1;
+    for (CQMXMLNode* child : n->GetChildren()) c += CountNodes(child);
+    return c;
+}
+
+// kind 0: the sample sheets of the question search (a page break after every question); 1: dense
+// running text.
+Shown& Sheet(int pages, int kind = 0) {
+    Setup();
+    static std::map<std::pair<int, int>, std::unique_ptr<Shown>> shown;
+    std::unique_ptr<Shown>& slot = shown[{pages, kind}];
+    if (!slot) slot.reset(new Shown(pages, kind == 1));
     return *slot;
 }
 
 void BM_PaintScreen(benchmark::State& state) {
-    CreateGdiResources();
-    Loaded& l = Sheet((int)state.range(0));
-    const int w = 1280, h = 900;
-    HDC screen = GetDC(nullptr);
-    CDC mem;
-    mem.Attach(CreateCompatibleDC(screen));
-    HBITMAP bmp = CreateCompatibleBitmap(screen, w + 256, h + 256);
-    HGDIOBJ old = SelectObject(mem.m_hDC, bmp);
-    CEditMapper m;
-    m.SetZoom((int)state.range(1));
-    m.m_nOriginY = 0;
-    CEditCaret caret;
-    CBrush grey(RGB(160, 160, 160));
+    Shown& s = Sheet((int)state.range(0));
+    s.view->GetMapper().SetZoom((int)state.range(1));
+    s.view->OnUpdate(nullptr, 4, nullptr);
+    for (auto _ : state) s.Repaint();
+    state.counters["pages"] = s.view->GetSheet()->m_nPageCount;
+    s.view->GetMapper().SetZoom(100);
+    s.view->OnUpdate(nullptr, 4, nullptr);
+}
+
+// The relayout alone after one edit, for how it grows with the sheet.
+void BM_RelayoutAfterOneEdit(benchmark::State& state) {
+    Shown& s = Sheet((int)state.range(0), (int)state.range(1));
+    CEditNode* paragraph = s.view->GetSheet()->GetEditChild(0);
     for (auto _ : state) {
-        RECT clip{0, 0, w, h};
-        mem.FillRect(&clip, &grey);
-        DrawSheet(&mem, &m, l.sheet.get(), &caret);
+        paragraph->GetEditChild(1)->m_Layout.bRelayout = 1;
+        paragraph->SetSentenceDirty(TRUE);
+        s.view->LayoutSheet(nullptr);
     }
-    state.counters["pages"] = l.sheet->m_nPageCount;
-    SelectObject(mem.m_hDC, old);
-    DeleteObject(bmp);
-    DeleteDC(mem.Detach());
-    ReleaseDC(nullptr, screen);
+    state.counters["pages"] = s.view->GetSheet()->m_nPageCount;
+    state.counters["nodes"] = (double)CountNodes(s.view->GetSheet());
+}
+
+void BM_ScrollOnePage(benchmark::State& state) {
+    Shown& s = Sheet((int)state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.view->GetMapper().m_nOriginY = 0;
+        s.view->UpdateScrollRange(nullptr);
+        s.view->UpdateWindow();
+        state.ResumeTiming();
+        s.view->SendMessage(WM_VSCROLL, SB_PAGEDOWN);
+        s.view->UpdateWindow();
+    }
+    state.counters["pages"] = s.view->GetSheet()->m_nPageCount;
+}
+
+// One character into the first paragraph's text, as typing goes through the editing sequence:
+// insertion with undo, relayout, caret, repaint.
+void BM_TypeOneCharacter(benchmark::State& state) {
+    Shown& s = Sheet((int)state.range(0), (int)state.range(1));
+    CEditNode* paragraph = s.view->GetSheet()->GetEditChild(0);
+    for (auto _ : state) {
+        s.view->SetCaretNode(paragraph->GetEditChild(3));
+        s.view->RunEdit(
+            [](CEditCaret* caret, CEditUndoList* group) {
+                return caret->m_pNode->InsertChar(caret, CStringW(u"字"), group);
+            },
+            EDIT_TAKE_FORMAT);
+        s.view->UpdateWindow();
+    }
+    state.counters["pages"] = s.view->GetSheet()->m_nPageCount;
+    state.counters["nodes"] = (double)CountNodes(s.view->GetSheet());
 }
 
 } // namespace
 
 BENCHMARK(BM_PaintScreen)->ArgsProduct({{1, 10, 50}, {100, 200}})->Unit(benchmark::kMillisecond);
-
-namespace {
-void BM_FillAndCopyOnly(benchmark::State& state) {
-    const int w = 1280, h = 900;
-    HDC screen = GetDC(nullptr);
-    CDC mem, dst;
-    mem.Attach(CreateCompatibleDC(screen));
-    dst.Attach(CreateCompatibleDC(screen));
-    HBITMAP bmp = CreateCompatibleBitmap(screen, w + 256, h + 256);
-    HBITMAP bmp2 = CreateCompatibleBitmap(screen, w, h);
-    SelectObject(mem.m_hDC, bmp);
-    SelectObject(dst.m_hDC, bmp2);
-    CBrush grey(RGB(160, 160, 160));
-    for (auto _ : state) {
-        RECT clip{0, 0, w, h};
-        if (state.range(0) & 1) mem.FillRect(&clip, &grey);
-        if (state.range(0) & 2) dst.BitBlt(0, 0, w, h, &mem, 0, 0, SRCCOPY);
-    }
-}
-} // namespace
-BENCHMARK(BM_FillAndCopyOnly)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelayoutAfterOneEdit)->ArgsProduct({{1, 10, 50}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollOnePage)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeOneCharacter)->ArgsProduct({{1, 10, 50}, {0, 1}})->Unit(benchmark::kMillisecond);
