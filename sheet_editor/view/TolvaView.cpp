@@ -15,6 +15,7 @@
 #include "platform/gdi/SystemMetrics.h"
 #include "sheet_editor/view/SheetPaint.h"
 #include "sheet_editor/view/SheetViewHost.h"
+#include "sheet_editor/view/ViewInputIds.h"
 #include "sheet_editor/view/ViewTexts.h"
 
 #include <cstdlib>
@@ -54,6 +55,13 @@ ON_COMMAND(ID_VIEW_EDIT_UNDO, OnEditUndo)
 ON_UPDATE_COMMAND_UI(ID_VIEW_EDIT_UNDO, OnUpdateAlwaysEnabled)
 ON_COMMAND(ID_VIEW_EDIT_REDO, OnEditRedo)
 ON_UPDATE_COMMAND_UI(ID_VIEW_EDIT_REDO, OnUpdateAlwaysEnabled)
+ON_WM_CHAR()
+ON_WM_KEYDOWN()
+ON_MESSAGE(WM_VIEW_INSERT_STRING, OnInsertString)
+ON_MESSAGE(WM_IME_NOTIFY, OnImeNotify)
+ON_MESSAGE(WM_IME_CHAR, OnImeChar)
+ON_COMMAND(ID_VIEW_EDIT_CLEAR, OnEditClear)
+ON_UPDATE_COMMAND_UI(ID_VIEW_EDIT_CLEAR, OnUpdateAlwaysEnabled)
 END_MESSAGE_MAP()
 
 namespace {

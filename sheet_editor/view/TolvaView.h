@@ -104,6 +104,28 @@ public:
     // The status pane's text: "%3dページ" for the caret node's page, empty without one.
     CString GetPagePaneText() const;
 
+    // --- typing, the input method and caret moves (TolvaViewKeys.cpp, TolvaViewIme.cpp) ---
+    void InsertTypedChar(UINT nChar);
+    void TypeBackspace();
+    void TypeReturn();
+    BOOL DeleteForward();
+    // A cursor key as the writing direction turns it; bExtend: Shift is held.
+    void HandleCursorKey(UINT nChar, BOOL bExtend);
+    void MoveCaretBackward(BOOL bExtend);
+    void MoveCaretForward(BOOL bExtend);
+    void MoveCaretLineUp(BOOL bExtend);
+    void MoveCaretLineDown(BOOL bExtend);
+    void MoveCaretLineEnd(BOOL bExtend);
+    void MoveCaretLineStart(BOOL bExtend);
+    // The input method's result at the caret as one undo group; the characters inserted.
+    int InsertImeResult(const CStringW& text);
+    BOOL IsImeOpen();
+    // Opens or closes the input method, only when its state differs.
+    void SetImeOpen(BOOL bOpen);
+    BOOL IsLeadBytePending() const { return m_bLeadBytePending; }
+    BOOL GetImeOpenForText() const { return m_bImeOpenForText; }
+    BOOL GetImeOpenForMath() const { return m_bImeOpenForMath; }
+
     // --- the undo replay's view state ---
     void SetEditMode(int nMode) override;
     void SetEditedNameField(CEditNode* pNameField) override;
@@ -152,6 +174,13 @@ protected:
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    // Typing and the input method.
+    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg LRESULT OnInsertString(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnImeNotify(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnImeChar(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnEditClear();
     // Commands.
     afx_msg void OnViewLineBreaks();
     afx_msg void OnUpdateViewLineBreaks(CCmdUI* pCmdUI);
