@@ -126,6 +126,15 @@ public:
     BOOL GetImeOpenForText() const { return m_bImeOpenForText; }
     BOOL GetImeOpenForMath() const { return m_bImeOpenForMath; }
 
+    // --- the clipboard (TolvaViewClipboard.cpp) ---
+    BOOL HasSelection() const;
+    // The selection as a node list on the clipboard; FALSE when nothing reached it.
+    BOOL CopySelection();
+    // Takes the first of the node list, text and a picture on the clipboard; a VIEW_PASTE_ value.
+    int PasteClipboard();
+    // A loaded picture in a new floating frame at the caret; the group goes to the history.
+    void CreateImageObject(CEditNode* pPicture, CEditUndoList* pGroup);
+
     // --- the undo replay's view state ---
     void SetEditMode(int nMode) override;
     void SetEditedNameField(CEditNode* pNameField) override;
@@ -181,6 +190,15 @@ protected:
     afx_msg LRESULT OnImeNotify(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnImeChar(WPARAM wParam, LPARAM lParam);
     afx_msg void OnEditClear();
+    // The clipboard.
+    afx_msg void OnEditCopy();
+    afx_msg void OnEditCut();
+    afx_msg void OnEditPaste();
+    afx_msg void OnCopyPlainText();
+    afx_msg void OnCopyObjectPicture();
+    afx_msg void OnUpdateHasSelection(CCmdUI* pCmdUI);
+    int PasteNodeList();
+    int PastePicture();
     // Commands.
     afx_msg void OnViewLineBreaks();
     afx_msg void OnUpdateViewLineBreaks(CCmdUI* pCmdUI);
