@@ -50,7 +50,7 @@ BOOL CPrintStorage::SaveDocumentForm(CQMXMLNode* pTree, const char* path, BOOL b
             const BOOL written = bKanbun ? WriteKanbunFoContainer(pTree, box, CStringW(), &ctx)
                                          : WriteMathFoContainer(pTree, box, CStringW(), &ctx);
             if (!written) throw 0;
-            dom->save(CStringW(path).GetString());
+            dom->save(PathToWide(path).c_str());
         });
     }
     return FinishSave(ok);

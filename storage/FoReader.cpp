@@ -37,25 +37,39 @@ int CodeOf(const CQMXMLNode* p) {
     return p ? p->GetType() : 0;
 }
 
-template <class T> T* Append(CQMXMLNode* pParent, T* pNode) {
+template <class T> T* Append(CNodeBudget& budget, CQMXMLNode* pParent, T* pNode) {
     std::unique_ptr<T> owned(pNode);
+    budget.Take(1);
     pParent->AppendChild(owned.get());
     return owned.release();
+}
+
+size_t CountNodes(const CQMXMLNode* p) {
+    size_t n = 1;
+    for (const CQMXMLNode* c : p->GetChildren()) n += CountNodes(c);
+    return n;
 }
 
 bool IsSheet(const CEditNode* p) {
     return p && (DWORD)p->GetType() == NodeCode::EditPrint;
 }
 
-// Each character of the text (a surrogate pair stays one character).
-template <class F> void ForEachCharacter(const CStringW& text, F each) {
-    const std::u16string& s = text.str();
+// One character node of class T per character of the inline's text (a surrogate pair stays
+// one character), in the inline's format: read once, copied to the rest of the run.
+template <class T> void AppendRun(CNodeBudget& budget, CQMXMLNode* pTarget, CQMXMLNode* pInline) {
+    const std::u16string& s = pInline->GetText().str();
+    T* first = nullptr;
     for (size_t i = 0; i < s.size();) {
-        size_t n =
-            s[i] >= 0xD800 && s[i] < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000
-                ? 2
-                : 1;
-        each(CStringW(s.data() + i, (int)n));
+        const bool pair =
+            s[i] >= 0xD800 && s[i] < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000;
+        const size_t n = pair ? 2 : 1;
+        T* c = Append(budget, pTarget, new T(CStringW(s.data() + i, (int)n)));
+        if (first) {
+            c->CopyFormat(first);
+        } else {
+            c->SetFormatFromFoNode(pInline);
+            first = c;
+        }
         i += n;
     }
 }
@@ -88,16 +102,13 @@ void TakeContainerDecoration(CEditNode* pNode, const CQMXMLNode* pElement) {
 
 // A kanbun part of one character per character of the inline's text, closed by a kanbun line
 // break; both in the inline's format.
-void FillMarkPart(CEditContainer* pPart, CQMXMLNode* pInline, bool baseline) {
+void FillMarkPart(CNodeBudget& budget, CEditContainer* pPart, CQMXMLNode* pInline, bool baseline) {
     if (!pPart || !pInline) return;
     pPart->DeleteAllChildren();
-    auto take = [&](CEditNode* n) {
-        n->SetFormatFromFoNode(pInline);
-        if (baseline) n->m_ScriptAttr.m_first = 0;
-        pPart->AppendChild(n);
-    };
-    ForEachCharacter(pInline->GetText(), [&](const CStringW& ch) { take(new CEditKanChar(ch)); });
-    take(new CEditKanCR);
+    AppendRun<CEditKanChar>(budget, pPart, pInline);
+    Append(budget, pPart, new CEditKanCR)->SetFormatFromFoNode(pInline);
+    if (baseline)
+        for (CQMXMLNode* c : pPart->GetChildren()) static_cast<CEditNode*>(c)->m_ScriptAttr.m_first = 0;
 }
 
 } // namespace
@@ -157,7 +168,7 @@ void CPrintStorage::ReadFoBlockChild(CQMXMLNode* pChild, CEditNode* pTarget) {
         ReadFoInline(pChild, pTarget);
         break;
     case ELEM_FO_FLOAT: {
-        CEditFloat* frame = Append(pTarget, new CEditFloat);
+        CEditFloat* frame = Append(m_Budget, pTarget, new CEditFloat);
         frame->SetPositionFromFoNode(pChild);
         ReadFoNode(pChild, frame);
         if (frame->GetChildCount() <= 1) frame->DetachAndDelete();
@@ -176,7 +187,7 @@ void CPrintStorage::ReadFoBlockChild(CQMXMLNode* pChild, CEditNode* pTarget) {
         break;
     }
     case ELEM_FO_TABLE_AND_CAPTION:
-        ReadFoTable(pChild, Append(pTarget, new CEditTable));
+        ReadFoTable(pChild, Append(m_Budget, pTarget, new CEditTable));
         break;
     default:
         break;
@@ -191,7 +202,9 @@ void CPrintStorage::ReadPageSequenceMaster(CQMXMLNode* pElement, CEditPrint* pSh
         const CStringW& name = static_cast<CFoSinglePageMasterReferenceNode*>(refs[i])->m_strMasterReference;
         if (name != u"KimeiBodyPage" && name != u"KimeiBodyFooterPage") continue;
         pSheet->SetPageNameField((int)i + 1, 1);
-        Append(&pSheet->m_NameLayer, new CEditKimeiran);
+        // One name field per page of the table, however many masters name the page.
+        if (pSheet->m_NameLayer.GetChildCount() < SHEET_PAGE_RECORDS)
+            Append(m_Budget, &pSheet->m_NameLayer, new CEditKimeiran);
     }
 }
 
@@ -205,7 +218,9 @@ void CPrintStorage::ReadNameFieldContent(CQMXMLNode* pElement, CEditPrint* pShee
     m_nScoreMarks = 0;
     ReadFoNode(box, &tmpl);
 
-    // Every placed name field is a copy of the template, made from one stored image of it.
+    // Every placed name field is a copy of the template, made from one stored image of it; the
+    // copies count against the load's nodes like the template did.
+    const size_t nodes = CountNodes(&tmpl);
     CMemFile image;
     {
         CArchive ar(&image, CArchive::store);
@@ -215,6 +230,7 @@ void CPrintStorage::ReadNameFieldContent(CQMXMLNode* pElement, CEditPrint* pShee
     for (CQMXMLNode* c : pSheet->m_NameLayer.GetChildren()) {
         auto* field = dynamic_cast<CEditKimeiran*>(c);
         if (!field) continue;
+        m_Budget.Take(nodes);
         field->DeleteAllChildren();
         image.SeekToBegin();
         CArchive ar(&image, CArchive::load);
@@ -228,20 +244,20 @@ void CPrintStorage::ReadFlow(CQMXMLNode* pElement, CEditPrint* pSheet) {
         m_nScoreMarks = 0;
         switch (c->m_nTemplateKind) {
         case TEMPLATE_GAI: {
-            CEditGai* box = Append(pSheet, new CEditGai);
+            CEditGai* box = Append(m_Budget, pSheet, new CEditGai);
             box->SetVisibilityFromFoNode(c);
             ReadFoNode(c, box);
             break;
         }
         case TEMPLATE_KAIPAGE:
-            Append(pSheet, new CEditKaiPage)->AddMarkerLine();
+            Append(m_Budget, pSheet, new CEditKaiPage)->AddMarkerLine();
             break;
         default: {
-            CEditSentence* part = Append(pSheet, new CEditSentence);
+            CEditSentence* part = Append(m_Budget, pSheet, new CEditSentence);
             part->SetVisibilityFromFoNode(c);
             ReadFoNode(c, part);
             CQMXMLNode* last = part->GetLastChild();
-            if (last && !((DWORD)last->GetType() & NodeBits::LineBreak)) part->AppendChild(new CEditCR);
+            if (last && !((DWORD)last->GetType() & NodeBits::LineBreak)) Append(m_Budget, part, new CEditCR);
             break;
         }
         }
@@ -259,10 +275,7 @@ void CPrintStorage::ReadFoInline(CQMXMLNode* pBlock, CEditNode* pTarget) {
                 break;
             case ELEM_FO_INLINE:
                 lastInline = c;
-                ForEachCharacter(c->GetText(), [&](const CStringW& ch) {
-                    CEditChar* n = Append(pTarget, new CEditChar(ch));
-                    n->SetFormatFromFoNode(c);
-                });
+                AppendRun<CEditChar>(m_Budget, pTarget, c);
                 break;
             case ELEM_FO_INSTREAM_FOREIGN_OBJECT:
                 if (c->GetChildCount() > 0) ReadForeignObject(c, pTarget);
@@ -271,7 +284,7 @@ void CPrintStorage::ReadFoInline(CQMXMLNode* pBlock, CEditNode* pTarget) {
                 ReadExternalGraphic(c, pTarget);
                 break;
             case ELEM_FO_TABLE_AND_CAPTION:
-                ReadFoTable(c, Append(pTarget, new CEditTable));
+                ReadFoTable(c, Append(m_Budget, pTarget, new CEditTable));
                 break;
             default:
                 break;
@@ -282,7 +295,7 @@ void CPrintStorage::ReadFoInline(CQMXMLNode* pBlock, CEditNode* pTarget) {
     // line is written as a block whose only inline carries the break's own font, which would
     // otherwise be lost.
     Trapped([&] {
-        CEditCR* brk = Append(pTarget, new CEditCR);
+        CEditCR* brk = Append(m_Budget, pTarget, new CEditCR);
         if (lastInline) {
             brk->m_FontAttr.Copy(static_cast<CFoInlineNode*>(lastInline)->m_font);
             brk->SyncLogFontFromFormat();
@@ -294,21 +307,21 @@ void CPrintStorage::ReadFoInline(CQMXMLNode* pBlock, CEditNode* pTarget) {
 void CPrintStorage::ReadInlineContainer(CQMXMLNode* pElement, CEditNode* pTarget) {
     switch (pElement->m_nTemplateKind) {
     case TEMPLATE_RUBY:
-        ReadFoRuby(pElement, Append(pTarget, new CEditRuby));
+        ReadFoRuby(pElement, Append(m_Budget, pTarget, new CEditRuby));
         break;
     case TEMPLATE_CYUKAI:
-        ReadScoreScope(pElement, Append(pTarget, new CEditCyukai));
+        ReadScoreScope(pElement, Append(m_Budget, pTarget, new CEditCyukai));
         break;
     case TEMPLATE_KAN_A:
     case TEMPLATE_KAN_B: {
-        CEditKan* kan = Append(pTarget, new CEditKan);
+        CEditKan* kan = Append(m_Budget, pTarget, new CEditKan);
         kan->m_nFrameMode = pElement->m_nTemplateKind == TEMPLATE_KAN_B ? 1 : 0;
         ReadFoKanbun(pElement, kan);
         kan->LockFrame(TRUE);
         break;
     }
     case TEMPLATE_KASEN:
-        ReadScoreScope(pElement, Append(pTarget, new CEditKasen));
+        ReadScoreScope(pElement, Append(m_Budget, pTarget, new CEditKasen));
         break;
     default:
         ReadFoNode(pElement, pTarget);
@@ -333,12 +346,12 @@ void CPrintStorage::ReadForeignObject(CQMXMLNode* pElement, CEditNode* pTarget) 
         break;
     case ELEM_DNO: {
         const int style = static_cast<CNumberElemNode*>(item)->m_nNumberingStyle;
-        Append(pTarget, new CEditDmonno(style >= 0 ? style : vertical ? 2 : 0));
+        Append(m_Budget, pTarget, new CEditDmonno(style >= 0 ? style : vertical ? 2 : 0));
         break;
     }
     case ELEM_NO: {
         const int style = static_cast<CNumberElemNode*>(item)->m_nNumberingStyle;
-        Append(pTarget, new CEditMonno(style >= 0 ? style : vertical ? 3 : 1));
+        Append(m_Budget, pTarget, new CEditMonno(style >= 0 ? style : vertical ? 3 : 1));
         break;
     }
     case ELEM_HAI: {
@@ -351,7 +364,7 @@ void CPrintStorage::ReadForeignObject(CQMXMLNode* pElement, CEditNode* pTarget) 
         const CHaitenAttr& attr = (k <= (int)items.size() ? items[(size_t)k - 1] : items.front())->m_haiten;
         if ((DWORD)pTarget->GetType() == NodeCode::EditSentence)
             static_cast<CEditSentence*>(pTarget)->m_Haiten.Copy(attr);
-        CEditHaiten* mark = Append(pTarget, new CEditHaiten);
+        CEditHaiten* mark = Append(m_Budget, pTarget, new CEditHaiten);
         mark->m_Haiten.Copy(attr);
         const bool shown = attr.m_visibility != 0;
         mark->m_Layout.nHidden = shown ? 0 : 2;
@@ -359,7 +372,7 @@ void CPrintStorage::ReadForeignObject(CQMXMLNode* pElement, CEditNode* pTarget) 
         break;
     }
     case ELEM_MATH:
-        if (CEditMath* formula = BuildFormulaFromMathElement(item)) Append(pTarget, formula);
+        if (CEditMath* formula = BuildFormulaFromMathElement(item)) Append(m_Budget, pTarget, formula);
         break;
     default:
         break;
@@ -369,13 +382,13 @@ void CPrintStorage::ReadForeignObject(CQMXMLNode* pElement, CEditNode* pTarget) 
 void CPrintStorage::ReadObject(CObjectNode* pItem, CEditNode* pTarget) {
     const CString path = LinkedFilePath(m_Storage, pItem->m_strData);
     if (path.IsEmpty()) {
-        Append(pTarget, new CEditCR);
+        Append(m_Budget, pTarget, new CEditCR);
         return;
     }
     CFile file;
     CFileException error;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
-        Append(pTarget, new CEditCR);
+        Append(m_Budget, pTarget, new CEditCR);
         m_Storage.ShowMessage(ExceptionText(&error));
         return;
     }
@@ -386,13 +399,13 @@ void CPrintStorage::ReadObject(CObjectNode* pItem, CEditNode* pTarget) {
         item->Serialize(ar);
     } catch (CException* e) {
         // A damaged object file: as if it could not be opened.
-        Append(pTarget, new CEditCR);
+        Append(m_Budget, pTarget, new CEditCR);
         m_Storage.ShowMessage(ExceptionText(e));
         e->Delete();
         return;
     }
     RecordLoadedFile(path);
-    CEditObject* node = Append(pTarget, new CEditObject);
+    CEditObject* node = Append(m_Budget, pTarget, new CEditObject);
     node->AttachItem(item.release());
     node->m_strSourcePath = path;
     node->m_Layout.nWidth = pItem->m_nWidth;
@@ -402,13 +415,12 @@ void CPrintStorage::ReadObject(CObjectNode* pItem, CEditNode* pTarget) {
 
 void CPrintStorage::ReadExternalGraphic(CQMXMLNode* pElement, CEditNode* pTarget) {
     auto* g = static_cast<CFoExternalGraphicNode*>(pElement);
-    CEditGraphic* picture = Append(pTarget, new CEditGraphic);
+    CEditGraphic* picture = Append(m_Budget, pTarget, new CEditGraphic);
     const CString path = LinkedFilePath(m_Storage, g->m_strSrc);
-    if (path.IsEmpty()) return;
     CEditMapper screen;
-    if (!picture->LoadImageFile(path, &screen)) return;
     // Only a file that really was a picture is recorded for deletion with the sheet.
-    RecordLoadedFile(path);
+    if (!path.IsEmpty() && picture->LoadImageFile(path, &screen)) RecordLoadedFile(path);
+    // A picture that could not be read keeps its place at the size the file gives.
     if (g->m_size.m_first > 0 && g->m_size.m_second > 0) {
         picture->m_Layout.nWidth = g->m_size.m_first;
         picture->m_Layout.nHeight = g->m_size.m_second;
@@ -432,7 +444,7 @@ void CPrintStorage::ReadFoTable(CQMXMLNode* pElement, CEditTable* pTable) {
         for (CQMXMLNode* row : group->GetChildren()) {
             pTable->m_nColumns = row->GetChildCount();
             for (CQMXMLNode* c : row->GetChildren()) {
-                CEditCell* cell = Append(pTable, new CEditCell);
+                CEditCell* cell = Append(m_Budget, pTable, new CEditCell);
                 if (auto* e = dynamic_cast<CFoTableElemNode*>(c)) {
                     for (CEditNode* n : {(CEditNode*)cell, (CEditNode*)pTable}) {
                         n->m_ShadingAttr.m_borderKind = e->m_shadingBorder.m_borderKind;
@@ -449,8 +461,8 @@ void CPrintStorage::ReadFoRuby(CQMXMLNode* pElement, CEditRuby* pRuby) {
     Trapped([&] {
         if (!pElement || !pRuby) return;
         pRuby->SetDecorationFromFoNode(pElement);
-        CEditRubyBase* base = Append(pRuby, new CEditRubyBase);
-        CEditRubyText* reading = Append(pRuby, new CEditRubyText);
+        CEditRubyBase* base = Append(m_Budget, pRuby, new CEditRubyBase);
+        CEditRubyText* reading = Append(m_Budget, pRuby, new CEditRubyText);
         ReadFoInline(pElement->GetChildAt(0), reading);
         ReadFoInline(pElement->GetChildAt(1), base);
     });
@@ -463,19 +475,19 @@ void CPrintStorage::ReadFoKanbun(CQMXMLNode* pElement, CEditKan* pKan) {
         const bool formB = pKan->m_nFrameMode == 1;
         pKan->BuildFrame(formB ? TRUE : FALSE);
         CEditOkurigana* right = pKan->GetPart2();
-        if (right) right->m_nSide = 1;
+        if (right) right->m_nSide = right->m_nMode = 1;
         ReadFoKanbunPart(pElement->GetChildAt(0), right);
         ReadFoKanbunPart(pElement->GetChildAt(2), pKan->GetPart3());
         CQMXMLNode* marks = pElement->GetChildAt(1);
         if (!marks) return;
-        FillMarkPart(pKan->GetPart0(), marks->GetChildAt(0), false);
-        FillMarkPart(pKan->GetPart1(), marks->GetChildAt(1), false);
+        FillMarkPart(m_Budget, pKan->GetPart0(), marks->GetChildAt(0), false);
+        FillMarkPart(m_Budget, pKan->GetPart1(), marks->GetChildAt(1), false);
         if (!formB)
-            FillMarkPart(pKan->GetPart4(), marks->GetChildAt(2), true);
+            FillMarkPart(m_Budget, pKan->GetPart4(), marks->GetChildAt(2), true);
         else if (CQMXMLNode* own = marks->GetChildAt(2))
             pKan->m_Hyphen.SetFormatFromFoNode(own);
-        FillMarkPart(pKan->GetPart5(), marks->GetChildAt(3), true);
-        if (!formB) FillMarkPart(pKan->GetPart6(), marks->GetChildAt(4), false);
+        FillMarkPart(m_Budget, pKan->GetPart5(), marks->GetChildAt(3), true);
+        if (!formB) FillMarkPart(m_Budget, pKan->GetPart6(), marks->GetChildAt(4), false);
     });
 }
 
@@ -489,12 +501,9 @@ void CPrintStorage::ReadFoKanbunPart(CQMXMLNode* pElement, CEditContainer* pPart
             for (CQMXMLNode* in : block->GetChildren()) {
                 if (CodeOf(in) != ELEM_FO_INLINE) continue;
                 format = in;
-                ForEachCharacter(in->GetText(), [&](const CStringW& ch) {
-                    CEditKanChar* n = Append(pPart, new CEditKanChar(ch));
-                    n->SetFormatFromFoNode(in);
-                });
+                AppendRun<CEditKanChar>(m_Budget, pPart, in);
             }
-            Append(pPart, new CEditKanCR)->SetFormatFromFoNode(format);
+            Append(m_Budget, pPart, new CEditKanCR)->SetFormatFromFoNode(format);
         }
     });
 }

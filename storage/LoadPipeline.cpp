@@ -6,17 +6,21 @@
 #include "model/sheet/EditPrint.h"
 #include "model/xml/ElementNodes.h"
 #include "platform/win/CodePage.h"
+#include "storage/DomWalk.h"
 #include "storage/PrintStorage.h"
 #include "storage/QuestionIdText.h"
 #include "storage/TemplateResources.h"
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace {
 
-const char16_t kXslNamespace[] = u"xmlns:xsl='http://www.w3.org/1999/XSL/Transform'";
+const char kXslUri[] = "http://www.w3.org/1999/XSL/Transform";
+const char kFoUri[] = "http://www.w3.org/1999/XSL/Format";
 const char16_t kXslFoNamespaces[] =
     u"xmlns:xsl='http://www.w3.org/1999/XSL/Transform' xmlns:fo='http://www.w3.org/1999/XSL/Format'";
 const char16_t kFoNamespace[] = u"xmlns:fo='http://www.w3.org/1999/XSL/Format'";
@@ -25,29 +29,20 @@ CStringW Wide(const std::u16string& s) {
     return CStringW(s.data(), (int)s.size());
 }
 
-// "<what>: Code=0x%x Source=Line:%ld; Char:%ld Error Description=%s" of a DOM's parse error.
-CStringW ParseErrorText(const char* what, const IXMLDOMDocument2Ptr& pDom) {
-    IXMLDOMParseErrorPtr e = pDom->parseError();
+// "<what>: Code=0x%x Source=Line:%ld; Char:%ld Error Description=%s".
+CStringW ErrorText(const char* what, LONG code, LONG line, LONG pos, const std::u16string& reason) {
     char head[160];
     snprintf(head, sizeof head, "%s: Code=0x%x Source=Line:%ld; Char:%ld Error Description=", what,
-             (unsigned)e->errorCode(), (long)e->line(), (long)e->linepos());
+             (unsigned)code, (long)line, (long)pos);
     CStringW text(head);
-    text += Wide(e->reason()).GetString();
+    text += Wide(reason).GetString();
     return text;
 }
 
-// Paths are the system's own bytes; the DOM takes them as UTF-16.
-std::u16string PathToWide(const char* path) {
-    if (!path || !*path) return std::u16string();
-    for (UINT cp : {(UINT)CP_UTF8, (UINT)CP_932}) {
-        int n = MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
-        if (n <= 0) continue;
-        std::u16string w((size_t)n, u'\0');
-        MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, path, -1, (LPWSTR)w.data(), n);
-        w.resize((size_t)n - 1);
-        return w;
-    }
-    return std::u16string();
+// The same of a DOM's parse error.
+CStringW ParseErrorText(const char* what, const IXMLDOMDocument2Ptr& pDom) {
+    IXMLDOMParseErrorPtr e = pDom->parseError();
+    return ErrorText(what, e->errorCode(), e->line(), e->linepos(), e->reason());
 }
 
 // The print XML keeps white space as it stands: a search program of nothing but spaces still
@@ -62,8 +57,8 @@ IXMLDOMDocument2Ptr NewDom(bool keepWhiteSpace) {
 
 // The text of the first node the path finds, without U+0020, CR and LF; *pFound tells whether
 // the node's text was not empty before.
-CStringW HeaderText(const IXMLDOMDocument2Ptr& pDom, const char16_t* xpath, bool* pFound) {
-    IXMLDOMNodePtr node = pDom->selectSingleNode(xpath);
+CStringW HeaderText(const IXMLDOMDocument2Ptr& pDom, const char* name, bool* pFound) {
+    IXMLDOMNodePtr node = FindFirstElement(pDom, name, nullptr);
     std::u16string text = node ? node->text() : std::u16string();
     if (pFound) *pFound = !text.empty();
     std::u16string kept;
@@ -119,13 +114,35 @@ void CompleteScoreMark(CEditSentence* pPart) {
     mark->m_Haiten.Copy(pPart->m_Haiten);
 }
 
+// Every big and small question's first paragraph gets its score mark. The paragraphs are
+// indexed once: looking each question up in the sheet would take the square of its size.
 void CompleteScoreMarks(CEditPrint* pSheet) {
-    const int bigCount = pSheet->CountBigQuestions();
+    std::map<std::pair<int, int>, CEditSentence*> first;
+    std::map<int, int> smallTexts;
+    std::set<int> bigTexts;
+    int bigCount = 0;
+    for (int i = 0; i < pSheet->GetChildCount(); ++i) {
+        CEditNode* c = pSheet->GetEditChild(i);
+        if ((DWORD)c->GetType() != NodeCode::EditSentence) continue;
+        auto* part = static_cast<CEditSentence*>(c);
+        first.emplace(std::make_pair(part->m_nBigIndex, part->m_nSmallIndex), part);
+        if (part->m_nPartKind != 1) continue;
+        if (part->m_nSmallIndex == 0) {
+            ++bigCount;
+            bigTexts.insert(part->m_nBigIndex);
+        } else {
+            ++smallTexts[part->m_nBigIndex];
+        }
+    }
+    auto find = [&](int big, int small) {
+        auto it = first.find({big, small});
+        return it == first.end() ? nullptr : it->second;
+    };
     for (int b = 1; b <= bigCount; ++b) {
-        CompleteScoreMark(pSheet->FindBigQuestionPart(b, 0));
-        const int smallCount = pSheet->CountSmallQuestions(b);
+        CompleteScoreMark(find(b, 0));
+        const int smallCount = bigTexts.count(b) ? smallTexts[b] : 0;
         for (int s = 1; s <= smallCount; ++s) {
-            CEditSentence* part = pSheet->FindSmallQuestionPart(b, s, 0);
+            CEditSentence* part = find(b, s);
             if (!part) continue;
             if (part->m_Haiten.m_type != 4) part->m_Haiten.m_visibility = 0;
             CompleteScoreMark(part);
@@ -195,25 +212,24 @@ BOOL CPrintStorage::BuildSheet(CEditPrint* pSheet, const IXMLDOMDocument2Ptr& pD
         pDom->setProperty(u"SelectionLanguage", u"XPath");
 
         bool named = false;
-        pSheet->m_strSearchProgId = HeaderText(pDom, u"//SearchProgID", &named);
+        pSheet->m_strSearchProgId = HeaderText(pDom, "SearchProgID", &named);
         m_Storage.m_bReSearch = named ? 1 : 0;
-        pSheet->m_strSearchInfo = HeaderText(pDom, u"//SearchInfo", nullptr);
+        pSheet->m_strSearchInfo = HeaderText(pDom, "SearchInfo", nullptr);
 
         pSheet->ClearIdList();
-        if (IXMLDOMNodePtr v2 = pDom->selectSingleNode(u"//MondaiID2")) {
+        if (IXMLDOMNodePtr v2 = FindFirstElement(pDom, "MondaiID2", nullptr)) {
             pSheet->m_nIdListForm = 2;
             ParseQuestionIdsV2(Wide(v2->text()), pSheet->m_IdList);
         } else {
             pSheet->m_nIdListForm = 1;
-            IXMLDOMNodePtr v1 = pDom->selectSingleNode(u"//MondaiID");
+            IXMLDOMNodePtr v1 = FindFirstElement(pDom, "MondaiID", nullptr);
             ParseQuestionIdsV1(v1 ? Wide(v1->text()) : CStringW(), pSheet->m_IdList);
         }
 
-        pDom->setProperty(u"SelectionNamespaces", kXslNamespace);
-        IXMLDOMNodePtr style = pDom->selectSingleNode(u"//xsl:stylesheet");
+        IXMLDOMNodePtr style = FindFirstElement(pDom, "stylesheet", kXslUri);
         if (!style) return FALSE;
         pDom->setProperty(u"SelectionNamespaces", kXslFoNamespaces);
-        if (IXMLDOMNodePtr flow = style->selectSingleNode(u".//fo:flow")) {
+        if (IXMLDOMNodePtr flow = FindFirstElement(style, "flow", kFoUri)) {
             CQMXMLNode* list = CreateFoElementTree(flow);
             if (!list) return FALSE;
             pSheet->SetPartIndex(list);
@@ -229,7 +245,17 @@ BOOL CPrintStorage::BuildSheet(CEditPrint* pSheet, const IXMLDOMDocument2Ptr& pD
         }
 
         if (!root->removeChild(style)) return FALSE;
-        std::u16string fo = pDom->transformNode(style);
+        std::u16string fo;
+        try {
+            fo = pDom->transformNode(style);
+        } catch (_com_error& e) {
+            // A stylesheet stopped at the bounds of a transformation is an XSLT error the user
+            // is told of; a transformation that fails by itself ends the load without a word.
+            if (e.Error() != E_ABORT) return FALSE;
+            m_Storage.ShowMessage(CStringW(u"XSLTでのエラー"));
+            m_Storage.ShowMessage(ErrorText("XSLT Error", e.Error(), 0, 0, e.Description()));
+            return FALSE;
+        }
         if (IsEmptyOutput(fo)) {
             m_Storage.ShowMessage(CStringW(u"XSLTでのエラー"));
             m_Storage.ShowMessage(ParseErrorText("XSLT Error", pDom));
@@ -244,7 +270,7 @@ BOOL CPrintStorage::BuildSheet(CEditPrint* pSheet, const IXMLDOMDocument2Ptr& pD
 
         IXMLDOMElementPtr foRoot = pDom->documentElement();
         if (foRoot && foRoot->nodeName() == u"fo:root") {
-            tree.reset(CreateFoElementTree(foRoot));
+            tree.reset(CreateFoElementTree(foRoot, m_nElementLimit));
         } else {
             // A bare fragment: it becomes the text of big question 1 in the FO skeleton.
             CStringW skeleton;
@@ -259,7 +285,7 @@ BOOL CPrintStorage::BuildSheet(CEditPrint* pSheet, const IXMLDOMDocument2Ptr& pD
             IXMLDOMNodePtr frameFlow = frame->selectSingleNode(u"//fo:flow");
             if (!frameFlow) return FALSE;
             if (foRoot) frameFlow->appendChild(foRoot);
-            tree.reset(CreateFoElementTree(frame->documentElement()));
+            tree.reset(CreateFoElementTree(frame->documentElement(), m_nElementLimit));
             CQMXMLNode* list = new CFoFlowNode;
             pSheet->SetPartIndex(list);
             auto* entry = new CXslApplyTemplatesNode;
@@ -278,8 +304,10 @@ BOOL CPrintStorage::BuildSheet(CEditPrint* pSheet, const IXMLDOMDocument2Ptr& pD
         pSheet->m_NameTemplate.BuildDefaultContent();
 
         if (tree->GetType() != ELEM_FO_ROOT) return FALSE;
+        m_Budget.Reset(m_nNodeLimit);
         ReadFoNode(tree.get(), pSheet);
         tree.reset();
+        if (m_Budget.IsExceeded()) return FALSE;
 
         if (pSheet->m_Layout.nVertical) RotateVerticalGeometry(pSheet);
         pSheet->m_nLayoutMode = layoutMode;
@@ -304,47 +332,5 @@ void CPrintStorage::EmptySheet(CEditPrint* pSheet) {
         pSheet->m_strSearchProgId.Empty();
         pSheet->m_strSearchInfo.Empty();
     } catch (...) {
-    }
-}
-
-CQMXMLNode* CreateFoElementTree(const IXMLDOMNodePtr& pDom) {
-    try {
-        if (!pDom) return nullptr;
-        const int code = ElementCodeFromName(pDom->nodeName().c_str());
-        if (!(code & ELEM_CLASS_XSL)) return nullptr;
-        std::unique_ptr<CQMXMLNode> node(CreateXMLNode(code));
-        if (!node) return nullptr;
-        ReadFoDomTree(node.get(), pDom);
-        return node.release();
-    } catch (...) {
-        return nullptr;
-    }
-}
-
-void CopyFoAttributes(CQMXMLNode* pElement, const IXMLDOMNodePtr& pDom) {
-    if (!pElement || !pDom) return;
-    if (IXMLDOMNamedNodeMapPtr attrs = pDom->attributes()) {
-        for (LONG i = 0, n = attrs->length(); i < n; ++i) {
-            IXMLDOMNodePtr a = attrs->item(i);
-            if (a && a->nodeType() == NODE_ATTRIBUTE)
-                CQMXMLNode::SetAttribute(pElement, Wide(a->nodeName()), Wide(a->nodeValue()));
-        }
-    }
-}
-
-void ReadFoDomTree(CQMXMLNode* pElement, const IXMLDOMNodePtr& pDom) {
-    if (!pElement || !pDom) return;
-    CopyFoAttributes(pElement, pDom);
-    for (IXMLDOMNodePtr c = pDom->firstChild(); c; c = c->nextSibling()) {
-        const DOMNodeType type = c->nodeType();
-        if (type == NODE_ELEMENT) {
-            std::unique_ptr<CQMXMLNode> child(CreateXMLNode(ElementCodeFromName(c->nodeName().c_str())));
-            if (!child) continue;
-            CQMXMLNode* p = child.release();
-            pElement->AppendChild(p);
-            ReadFoDomTree(p, c);
-        } else if (type == NODE_TEXT || type == NODE_CDATA_SECTION) {
-            pElement->SetText(Wide(c->nodeValue()));
-        }
     }
 }

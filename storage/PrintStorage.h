@@ -34,6 +34,31 @@ class CEditGraphic;
 class CEditObject;
 class CObjectNode;
 
+// At most so many elements in the XSL-FO element tree of one load.
+enum : size_t { kFoElementLimit = 1000000 };
+
+// How many nodes one load may still build: a stylesheet can turn a small file into any amount
+// of XSL-FO, and the sheet's nodes are large. Past the bound the load fails.
+class CNodeBudget {
+public:
+    enum : size_t { kSheetNodes = 1000000 }; // some 1000 pages
+    struct Exceeded {};
+    void Reset(size_t nodes = kSheetNodes) { m_left = nodes, m_bExceeded = false; }
+    // Throws Exceeded when fewer than n are left.
+    void Take(size_t n) {
+        if (n > m_left) {
+            m_bExceeded = true;
+            throw Exceeded();
+        }
+        m_left -= n;
+    }
+    bool IsExceeded() const { return m_bExceeded; }
+
+private:
+    size_t m_left = kSheetNodes;
+    bool m_bExceeded = false;
+};
+
 class CPrintStorage {
 public:
     CPrintStorage() = default;
@@ -43,6 +68,8 @@ public:
     CPrintStorage& operator=(const CPrintStorage&) = delete;
 
     CStorageContext& GetStorageContext() { return m_Storage; }
+    // At most this many nodes of the sheet and elements of its XSL-FO per load (tests lower them).
+    void SetLoadLimits(size_t nodes, size_t elements) { m_nNodeLimit = nodes, m_nElementLimit = elements; }
 
     // --- load pipeline ---
     // Fills an empty sheet from the new-sheet template (its vertical form on request).
@@ -123,6 +150,9 @@ private:
     // In the context and in the sheet's own list.
     void RecordLoadedFile(const CString& path);
 
+    size_t m_nNodeLimit = CNodeBudget::kSheetNodes;
+    size_t m_nElementLimit = kFoElementLimit;
+    CNodeBudget m_Budget;
     // Score marks met so far in the part (or in-text answer, or numbered underline) being read:
     // the k-th mark takes the k-th score item of its select.
     int m_nScoreMarks = 0;
@@ -150,8 +180,8 @@ private:
 };
 
 // The element tree of an XSLT or XSL-FO DOM element and its descendants; null for any other
-// node. The caller owns the tree.
-CQMXMLNode* CreateFoElementTree(const IXMLDOMNodePtr& pDom);
+// node and for a tree of more than maxElements elements. The caller owns the tree.
+CQMXMLNode* CreateFoElementTree(const IXMLDOMNodePtr& pDom, size_t maxElements = kFoElementLimit);
 // Copies the DOM node's attributes into the element node and appends a child element node per
 // child element whose name the model knows (others are dropped with their subtrees); text and
 // CDATA children become the node's text.

@@ -1,12 +1,14 @@
 #include "storage/StorageContext.h"
 
+#include "platform/win/CodePage.h"
+
 #include <cstdio>
 #include <cstring>
 
 void CStorageContext::SetPath(const char* path) {
     m_strPath = path ? path : "";
-    const int slash = m_strPath.FindOneOf("/\\") < 0 ? -1 : (int)m_strPath.str().find_last_of("/\\");
-    m_strFolder = slash < 0 ? CString() : m_strPath.Left(slash + 1);
+    const size_t slash = m_strPath.str().find_last_of("/\\");
+    m_strFolder = slash == std::string::npos ? CString() : m_strPath.Left((int)slash + 1);
 }
 
 void CStorageContext::ShowMessage(const CStringW& text) {
@@ -28,6 +30,21 @@ void CStorageContext::DeleteLoadedFiles() {
 
 BOOL IsPlainLinkedFileName(const char* name) {
     if (!name || !*name) return FALSE;
-    if (std::strpbrk(name, "/\\:")) return FALSE;
-    return std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
+    // Looked at as characters: in cp932 the second byte of a character may be a backslash.
+    const CStringW wide(name);
+    if (wide.FindOneOf(u"/\\:") >= 0) return FALSE;
+    return wide != u"." && wide != u"..";
+}
+
+std::u16string PathToWide(const char* path) {
+    if (!path || !*path) return std::u16string();
+    for (UINT cp : {(UINT)CP_UTF8, (UINT)CP_932}) {
+        int n = MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
+        if (n <= 0) continue;
+        std::u16string w((size_t)n, u'\0');
+        MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, path, -1, (LPWSTR)w.data(), n);
+        w.resize((size_t)n - 1);
+        return w;
+    }
+    return std::u16string();
 }

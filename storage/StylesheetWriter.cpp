@@ -255,9 +255,9 @@ BOOL CPrintStorage::WritePrintXml(CQMXMLNode* pFlow, const char* path, CQMXMLNod
                 WriteTemplate(dom, stylesheet, static_cast<CXslApplyTemplatesNode*>(entries[i])->m_strSelect,
                               parts[i]);
             }
-            const CStringW target(path);
+            const std::u16string target = PathToWide(path);
             try {
-                dom->save(target.GetString());
+                dom->save(target.c_str());
             } catch (const _com_error&) {
                 ShowXmlParseError(m_Storage, u"XML", dom->parseError());
                 throw;

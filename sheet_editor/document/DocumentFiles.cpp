@@ -7,26 +7,6 @@
 #include <unistd.h>
 #include <vector>
 
-int ReadLeadingBytes(const char* path, char lead[4]) {
-    std::memset(lead, 0, 4);
-    if (!path || !*path) return -1;
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return -1;
-    struct stat st;
-    if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
-        std::fclose(f);
-        return -1;
-    }
-    const int n = (int)std::fread(lead, 1, 4, f);
-    std::fclose(f);
-    return n;
-}
-
-BOOL FileSizeAbove(const char* path, long long size) {
-    struct stat st;
-    return path && stat(path, &st) == 0 && (long long)st.st_size > size;
-}
-
 BOOL IsCabinetSignature(const char lead[4]) {
     return std::memcmp(lead, "MSCF", 4) == 0;
 }

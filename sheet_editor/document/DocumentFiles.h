@@ -1,12 +1,8 @@
-// File steps of the print document: the leading bytes of a file, a folder of its own for the
+// File steps of the print document: the cabinet signature, a folder of its own for the
 // files one load or save unpacks or writes, and a path split into folder, name and title.
 #pragma once
 #include "platform/afx/String.h"
 
-// Reads up to four bytes from the file's start; the count read, or -1 when it cannot be opened.
-int ReadLeadingBytes(const char* path, char lead[4]);
-// The file holds more than that many bytes.
-BOOL FileSizeAbove(const char* path, long long size);
 // The cabinet signature "MSCF".
 BOOL IsCabinetSignature(const char lead[4]);
 

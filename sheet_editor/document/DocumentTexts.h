@@ -8,8 +8,6 @@ inline constexpr WCHAR kAppCaption[] = u"Lumvik　数学 - 問題作成エディ
 inline constexpr WCHAR kNewSheetFailed[] = u"空のプリント作成に失敗しました。";
 inline constexpr WCHAR kReadFailed[] = u"ファイルの読込に失敗しました。";
 inline constexpr WCHAR kSaveFailed[] = u"ファイルの保存に失敗しました。";
-// Until the window layer reports file exceptions with the class library's own text.
-inline constexpr WCHAR kOpenFailed[] = u"ドキュメントを開くことができません。";
 inline constexpr WCHAR kOverflowingTable[] = u"はみ出す表組みがあります。よろしいですか？";
 inline constexpr WCHAR kOverflowCaption[] = u"確認";
 inline constexpr WCHAR kTwoColumnNameField[] =
@@ -20,3 +18,8 @@ inline constexpr WCHAR kHtmlNotAvailable[] = u"HTML形式での保存は、こ�
 inline constexpr WCHAR kTextNotAvailable[] = u"テキスト形式での保存は、このバージョンではまだ使えません。";
 inline constexpr WCHAR kWordNotAvailable[] = u"Word形式での保存は、このバージョンではまだ使えません。";
 inline constexpr WCHAR kIchitaroNotAvailable[] = u"一太郎形式での保存は、このバージョンではまだ使えません。";
+
+// Texts of the save dialogs.
+inline constexpr WCHAR kSaveCopyTitle[] = u"コピーを保存";
+inline constexpr char kUntitledFile[] = "無題"; // file-system bytes
+inline constexpr char kDefaultExtension[] = "qmd";

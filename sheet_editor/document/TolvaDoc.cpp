@@ -7,15 +7,43 @@
 #include "model/sheet/EditSentence.h"
 #include "sheet_editor/document/DocumentFiles.h"
 #include "sheet_editor/document/DocumentTexts.h"
+#include "platform/afxwin/AfxRes.h"
+#include "platform/afxwin/FileDialog.h"
+#include "platform/afxwin/UiServices.h"
+#include "platform/afxwin/AnsiText.h"
+#include "platform/afxwin/Resources.h"
+#include "platform/afxwin/View.h"
+#include "platform/afxwin/WinApp.h"
 #include "storage/cabinet/Cabinet.h"
+
+#include <QFileInfo>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
+IMPLEMENT_DYNCREATE(CTolvaDoc, COleDocument)
+
+BEGIN_MESSAGE_MAP(CTolvaDoc, COleDocument)
+ON_COMMAND(ID_FILE_SAVE_HTML, OnSaveAsHtml)
+ON_COMMAND(ID_FILE_SAVE_WORD, OnSaveAsWord)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_WORD, OnUpdateSaveAsWord)
+ON_COMMAND(ID_FILE_SAVE_ICHITARO, OnSaveAsIchitaro)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_ICHITARO, OnUpdateSaveAsIchitaro)
+ON_COMMAND(ID_FILE_PAGE_SETUP, OnFilePageSetup)
+ON_COMMAND(ID_FORMAT_COLUMNS, OnColumns)
+ON_COMMAND(ID_FORMAT_SEPARATE_ANSWERS, OnSeparateAnswers)
+ON_COMMAND(ID_FORMAT_CHAR_SPACING, OnCharSpacing)
+ON_COMMAND(ID_FORMAT_LINE_SPACING, OnLineSpacing)
+ON_COMMAND(ID_VIEW_ANSWER_DISPLAY, OnAnswerDisplay)
+ON_COMMAND(ID_INSERT_NAME_FIELD, OnNameField)
+END_MESSAGE_MAP()
+
 CTolvaDoc::CTolvaDoc()
     : m_bStoreAsCabinet(TRUE), m_bPreviewRestart(0), m_nPreviewPage(0), m_nPreviewPages(0),
-      m_pSheet(nullptr) {}
+      m_pSheet(nullptr) {
+    m_Storage.m_pMessages = this;
+}
 
 CTolvaDoc::~CTolvaDoc() {
     DeleteSheet();
@@ -66,7 +94,8 @@ BOOL CTolvaDoc::ReplayRedo(CUndoViewState* pView) {
 }
 
 void CTolvaDoc::OnSheetReordered() {
-    ClearUndo();
+    // Nodes the reorder dropped stay until the next clearing: the caret may stand in one.
+    m_History.DropActions();
 }
 
 // --- the sheet ---
@@ -88,8 +117,19 @@ void CTolvaDoc::DeleteSheet() {
 void CTolvaDoc::DeleteContents() {
     DeleteSheet();
     m_bStoreAsCabinet = TRUE;
-    CInterimOleDocument::DeleteContents();
+    COleDocument::DeleteContents();
     UpdateAllViews(nullptr, HINT_EMPTIED);
+}
+
+void CTolvaDoc::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint) {
+    COleDocument::UpdateAllViews(pSender, lHint, pHint);
+    if (m_UpdateHook) m_UpdateHook(pSender, lHint, pHint);
+}
+
+ITolvaDocView* CTolvaDoc::GetFirstDocView() const {
+    if (m_pFirstView) return m_pFirstView;
+    POSITION pos = GetFirstViewPosition();
+    return pos ? dynamic_cast<ITolvaDocView*>(GetNextView(pos)) : nullptr;
 }
 
 void CTolvaDoc::AdoptSheet(CEditPrint* pSheet) {
@@ -99,11 +139,15 @@ void CTolvaDoc::AdoptSheet(CEditPrint* pSheet) {
 }
 
 void CTolvaDoc::ShowDocMessage(const WCHAR* text) {
-    m_Storage.ShowMessage(CStringW(text));
+    AfxGetUiServices()->MessageBox(AfxGetMainWnd(), CString(text), CString(kAppCaption), MB_OK);
+}
+
+void CTolvaDoc::ShowMessage(const CStringW& text) {
+    ShowDocMessage(text.GetString());
 }
 
 BOOL CTolvaDoc::OnNewDocument() {
-    if (!CInterimOleDocument::OnNewDocument()) return FALSE;
+    if (!COleDocument::OnNewDocument()) return FALSE;
     std::unique_ptr<CEditPrint> sheet(NewSheet());
     m_Storage.SetPath(GetPathName());
     if (!LoadTemplate(sheet.get(), IsNewSheetVertical())) {
@@ -165,40 +209,51 @@ BOOL CTolvaDoc::LoadFile(const char* path, BOOL bCabinet) {
 }
 
 BOOL CTolvaDoc::OnOpenDocument(LPCTSTR lpszPathName) {
+    // Every failure leaves the sheet on screen and the modified flag as they were, so that the
+    // frame knows the old content is intact.
     const BOOL wasModified = IsModified();
+    BeginWaitCursor();
     SetModifiedFlag(TRUE);
-    char lead[4];
-    const int first = ReadLeadingBytes(lpszPathName, lead);
-    if (first < 0) {
-        SetModifiedFlag(wasModified);
-        ReportOpenFailure(lpszPathName);
-        return FALSE;
+    char lead[4] = {};
+    UINT got = 0;
+    ULONGLONG length = 0;
+    {
+        CFile file;
+        CFileException error;
+        if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyWrite, &error)) {
+            SetModifiedFlag(wasModified);
+            EndWaitCursor();
+            ReportSaveLoadException(lpszPathName, &error, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+            return FALSE;
+        }
+        try {
+            length = file.GetLength();
+            got = file.Read(lead, 4);
+        } catch (CException* e) {
+            e->Delete();
+        }
     }
     BOOL ok = FALSE;
-    if (first >= 4 && FileSizeAbove(lpszPathName, 4)) {
+    if (got == 4 && length > 4) {
         const BOOL cabinet = IsCabinetSignature(lead);
-        SetModifiedFlag(FALSE);
         ok = LoadFile(lpszPathName, cabinet);
         if (ok) m_bStoreAsCabinet = cabinet;
         // The search handed the file over to be consumed, whatever the load gave.
         if (GetRunMode() == 1 && !cabinet) std::remove(lpszPathName);
     }
+    EndWaitCursor();
     if (!ok) {
-        // The sheet on screen is as it was; the frame keeps the document's own modified state.
-        SetModifiedFlag(FALSE);
+        SetModifiedFlag(wasModified);
         ShowDocMessage(kReadFailed);
         return FALSE;
     }
+    SetModifiedFlag(FALSE);
     return TRUE;
-}
-
-void CTolvaDoc::ReportOpenFailure(LPCTSTR) {
-    ShowDocMessage(kOpenFailed);
 }
 
 void CTolvaDoc::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU) {
     // A sheet handed over by the search is not a file of the user's.
-    CInterimOleDocument::SetPathName(lpszPathName, GetRunMode() == 1 ? FALSE : bAddToMRU);
+    COleDocument::SetPathName(lpszPathName, GetRunMode() == 1 ? FALSE : bAddToMRU);
 }
 
 // --- saving ---
@@ -229,12 +284,14 @@ BOOL CTolvaDoc::SaveCabinet(const char* path) {
 
 BOOL CTolvaDoc::OnSaveDocument(LPCTSTR lpszPathName) {
     BOOL ok = FALSE;
+    BeginWaitCursor();
     try {
         if (lpszPathName && *lpszPathName)
             ok = m_bStoreAsCabinet ? SaveCabinet(lpszPathName) : SaveFile(lpszPathName);
     } catch (...) {
         ok = FALSE;
     }
+    EndWaitCursor();
     if (!ok) {
         ShowDocMessage(kSaveFailed);
         return FALSE;
@@ -244,19 +301,51 @@ BOOL CTolvaDoc::OnSaveDocument(LPCTSTR lpszPathName) {
 }
 
 BOOL CTolvaDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace) {
-    // The file at the path is replaced only by a complete one, so a failure leaves it alone.
-    return CInterimOleDocument::DoSave(lpszPathName, bReplace);
+    CString path = lpszPathName ? lpszPathName : "";
+    if (path.IsEmpty()) {
+        CSaveDialogRequest request;
+        request.m_strTitle = bReplace ? AfxLoadString(AFX_IDS_SAVEFILE) : CString(kSaveCopyTitle);
+        request.m_strFileName = GetPathName();
+        if (request.m_strFileName.IsEmpty() && bReplace)
+            request.m_strFileName = CString(kUntitledFile) + "." + kDefaultExtension;
+        request.m_strDefExt = kDefaultExtension;
+        request.m_nFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
+        const CString pattern = CString("*.") + kDefaultExtension;
+        request.m_Filters = {{CString(u"プリントファイル(") + pattern + ")", pattern},
+                             {CString(u"HTMLファイル(*.htm)"), "*.htm"},
+                             {CString(u"テキストファイル(*.txt)"), "*.txt"},
+                             {AfxLoadString(AFX_IDS_ALLFILTER), "*.*"}};
+        if (RunSaveDialog(request) != IDOK || request.m_strPath.IsEmpty()) return FALSE;
+        path = request.m_strPath;
+        // Other formats leave the document's own path and modified state as they are.
+        const CString title = CSplitPath(path).m_strName;
+        if (request.m_nFilterIndex == 2) return SaveAsHtml(title, path);
+        if (request.m_nFilterIndex == 3) return SaveAsText(title, path);
+        m_bStoreAsCabinet = TRUE;
+    }
+    // The file at the path is replaced only by a complete one: a failure leaves it as it was.
+    if (!OnSaveDocument(path)) return FALSE;
+    if (bReplace) SetPathName(path);
+    return TRUE;
 }
 
 BOOL CTolvaDoc::SaveModified() {
-    return CInterimOleDocument::SaveModified();
+    if (!IsModified()) return TRUE;
+    CString name = GetTitle();
+    if (!GetPathName().IsEmpty())
+        name = AnsiFromQString(QFileInfo(QString::fromLocal8Bit(GetPathName().GetString())).fileName());
+    if (name.IsEmpty()) name = AfxLoadString(AFX_IDS_UNTITLED);
+    switch (AskToSaveChanges(name)) {
+    case IDCANCEL:
+        return FALSE;
+    case IDYES:
+        return DoFileSave();
+    }
+    return TRUE;
 }
 
 // --- surroundings ---
 
 CString CTolvaDoc::GetTempFolder() const {
-    const char* dir = std::getenv("TMPDIR");
-    CString folder = dir && *dir ? dir : "/tmp";
-    if (folder[folder.GetLength() - 1] != '/') folder += '/';
-    return folder;
+    return AfxGetUiServices()->GetTempFolder();
 }

@@ -11,6 +11,13 @@
 #include "sheet_editor/view/CaretFormat.h"
 #include "sheet_editor/view/ViewScroll.h"
 
+// The trackers come with the window layer's rectangle tracker.
+#if __has_include("platform/afxwin/RectTracker.h")
+#define QM_VIEW_TRACKERS 1
+#include "sheet_editor/view/AspectTracker.h"
+#include "sheet_editor/view/FieldSizeTracker.h"
+#endif
+
 #include <functional>
 
 class CCmdUI;
@@ -54,7 +61,7 @@ public:
     ~CTolvaView() override;
 
     CTolvaDoc* GetDocument() const;
-    // The document the view shows, until the document reaches the view through the template.
+    // Shows the document (the template does this when it makes the view).
     void SetTolvaDocument(CTolvaDoc* pDoc);
     CEditPrint* GetSheet() const;
 
@@ -159,7 +166,17 @@ public:
     // The client area's size in pixels.
     virtual SIZE GetClientSize() const;
 
-    // The edit modes' entry points (their commands are in other Parts).
+    // The drag selection follows the rubber band's rectangle (client pixels); the selection
+    // itself is the mouse handling's.
+    void TrackSelection(const RECT& rcClient);
+
+    // The edit modes' nodes and trackers (their commands are in other Parts).
+#ifdef QM_VIEW_TRACKERS
+    CAspectTracker m_ItemTracker;
+    CFieldSizeTracker m_FieldTracker;
+    CRectTracker m_NameFieldTracker;
+    CAspectTracker m_PictureTracker;
+#endif
     CEditNode* m_pEditedNameField = nullptr;
     CEditNode* m_pResizedPicture = nullptr;
     CEditNode* m_pCurrentField = nullptr;
@@ -222,7 +239,7 @@ protected:
     void ApplyBars(const VIEW_SCROLL_BARS& bars);
     BOOL CreateOffscreenBitmap();
     void ChecksOfTheInputMethod();
-    // The text the view keeps for the edit mode's tracker; trackers come with their commands.
+    // The tracker of the edit mode, round its node, on the window.
     void DrawModeTrackers(CDC* pDC);
 
     CDC m_OffscreenDC;
@@ -254,6 +271,5 @@ protected:
     BOOL m_bImeOpenForMath = FALSE;
 
 private:
-    CTolvaDoc* m_pTolvaDoc = nullptr;
     BOOL HasFocus() const;
 };

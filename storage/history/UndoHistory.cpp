@@ -72,13 +72,17 @@ CEditUndoList* CUndoHistory::GetRedo() {
 }
 
 void CUndoHistory::ClearUndo(CQMXMLNode* pSheetRoot) {
+    DropActions();
+    PurgeRemovedNodes(pSheetRoot);
+}
+
+void CUndoHistory::DropActions() {
     while (!m_Actions.empty()) {
         CEditUndoList* a = m_Actions.front();
         m_Actions.pop_front();
         DestroyQuietly(a);
     }
     m_nPosition = -1;
-    PurgeRemovedNodes(pSheetRoot);
 }
 
 void CUndoHistory::AddRemovedNode(CQMXMLNode* pNode) {
@@ -93,9 +97,13 @@ void CUndoHistory::AddRemovedNode(CQMXMLNode* pNode) {
 }
 
 void CUndoHistory::PurgeRemovedNodes(CQMXMLNode* pSheetRoot) {
+    // A sheet root also holds the name fields of its layer and the template they are copied from.
     CQMXMLNode* layer = nullptr;
-    if (pSheetRoot && (DWORD)pSheetRoot->GetType() == NodeCode::EditPrint)
+    CQMXMLNode* nameTemplate = nullptr;
+    if (pSheetRoot && (DWORD)pSheetRoot->GetType() == NodeCode::EditPrint) {
         layer = &static_cast<CEditPrint*>(pSheetRoot)->m_NameLayer;
+        nameTemplate = &static_cast<CEditPrint*>(pSheetRoot)->m_NameTemplate;
+    }
     // Decide every node before freeing any: a node still in the sheet is only forgotten, a node
     // inside another removed node goes with it, the others are freed. Deleting one of those
     // changes nothing the others are decided on, so the result is that of taking the list from
@@ -105,7 +113,7 @@ void CUndoHistory::PurgeRemovedNodes(CQMXMLNode* pSheetRoot) {
         CQMXMLNode* node = m_Removed[i];
         bool inSheet = false, insideRemoved = false;
         for (CQMXMLNode* p = node; p && !inSheet; p = HoldingParent(p)) {
-            inSheet = p == pSheetRoot || (layer && p == layer);
+            inSheet = p == pSheetRoot || (layer && (p == layer || p == nameTemplate));
             if (p != node && m_RemovedSet.count(p)) insideRemoved = true;
         }
         if (!inSheet && !insideRemoved) doomed.push_back(node);

@@ -35,10 +35,14 @@ public:
     // Deletes every action and frees the removed nodes that are not in the sheet; the position
     // becomes -1.
     void ClearUndo(CQMXMLNode* pSheetRoot);
+    // Deletes every action but keeps the removed nodes, which the caret may still stand in:
+    // they go at the next ClearUndo. The position becomes -1.
+    void DropActions();
     // Remembers a detached node, once however often it is named.
     void AddRemovedNode(CQMXMLNode* pNode);
     // Frees the removed nodes that are no longer in the sheet (the root's tree or, for a sheet
-    // root, its floating layer); a removed node inside another removed node goes with it.
+    // root, its floating layer and its name-field template); a removed node inside another
+    // removed node goes with it.
     void PurgeRemovedNodes(CQMXMLNode* pSheetRoot);
 
     int GetPosition() const { return m_nPosition; }

@@ -24,6 +24,7 @@
 #include "platform/win/CodePage.h"
 #include "platform/xml/XmlDom.h"
 #include "tests/model/mathml/MathMLTestUtil.h"
+#include "tests/storage/support/PrintFileSamples.h"
 
 #include <QImage>
 
@@ -297,6 +298,13 @@ void ImageSeeds() {
     std::filesystem::remove_all(scratch, ec);
 }
 
+// Whole print files of one page, as the editor and as the question search write them.
+void PrintFileSeeds() {
+    WriteText("print_file", "editor", Utf8(printsample::SampleSheet(1).builder.Build()));
+    WriteText("print_file", "search",
+              Utf8(printsample::SampleSheet(1, printsample::Style::Search).builder.Build()));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -311,5 +319,6 @@ int main(int argc, char** argv) {
     MathSeeds();
     DocumentSeeds();
     ImageSeeds();
+    PrintFileSeeds();
     return 0;
 }

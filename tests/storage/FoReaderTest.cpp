@@ -26,15 +26,17 @@ TEST(FoReader, ContentOfAPart) {
                  .Text(u"枠",
                        u"border-style=\"dashed\" background-color=\"Silver\" background-image=\"cross\"")
                  .Text(u"x", u"baseline-shift=\"sub\" font-stretch=\"condensed\"")
-                 .Text(u"番", u"bango-type=\"string\" bango-string=\"ア\" bango-force=\"3\"")
-                 .EndLine();
+                 .Text(u"番", u"bango-type=\"string\" bango-string=\"ア\" bango-force=\"3\"");
+             w.m_face = u"ＭＳ ゴシック";
+             w.Text(u"ゴ").EndLine();
          },
          R"(CEditChar "太" face=ＭＳ Ｐ明朝 h=-371 weight=700 italic=1 color=#ff0000
 CEditChar "下" face=ＭＳ Ｐ明朝 h=-371 under=7 underw=1 strike=1 strikew=1
 CEditChar "枠" face=ＭＳ Ｐ明朝 h=-371 shade=#c0c0c0 hatch=5 border=4 borderw=1
 CEditChar "x" face=ＭＳ Ｐ明朝 h=-371 stretch=1 script=1
 CEditChar "番" face=ＭＳ Ｐ明朝 h=-371 bango=6 force=3 bangotext="ア"
-CEditCR align=0 spacing=71 face=ＭＳ Ｐ明朝 h=-371
+CEditChar "ゴ" face=ＭＳ ゴシック h=-371
+CEditCR align=0 spacing=71 face=ＭＳ ゴシック h=-371
 )"},
         {"alignments and an empty line keeping its size",
          [](CPartWriter& w) {
@@ -79,6 +81,26 @@ CEditCR align=0 spacing=71 face=ＭＳ Ｐ明朝 h=-371
   CEditMathCR "" face=Times New Roman h=-371 italic=1
 CEditCR align=0 spacing=71 face=ＭＳ Ｐ明朝 h=-371
 )"},
+        {"formulas that are in-text answers",
+         [](CPartWriter& w) {
+             w.Formula(u"<mi>y</mi>", u"qmtype=\"cyukai\"")
+                 .Formula(u"<mi>a</mi><mo>=</mo><mrow qmtype=\"cyukai\"><mn>3</mn></mrow>")
+                 .EndLine();
+         },
+         R"(CEditMath
+  CEditMathCyukai
+    CEditMathChar "y" face=Times New Roman h=-371
+    CEditMathCR "" face=Times New Roman h=-371
+  CEditMathCR "" face=Times New Roman h=-371
+CEditMath
+  CEditMathChar "a" face=Times New Roman h=-371
+  CEditMathChar "=" face=Times New Roman h=-371
+  CEditMathCyukai
+    CEditMathChar "3" face=Times New Roman h=-371
+    CEditMathCR "" face=Times New Roman h=-371
+  CEditMathCR "" face=Times New Roman h=-371
+CEditCR align=0 spacing=71 face=ＭＳ Ｐ明朝 h=-371
+)"},
         {"furigana",
          [](CPartWriter& w) { w.Ruby(u"漢", u"かん", u"border-after-style=\"double\"").EndLine(); },
          R"(CEditRuby after=2 afterw=1
@@ -99,41 +121,41 @@ CEditCR align=0 spacing=71 face=ＭＳ Ｐ明朝 h=-371
          },
          R"(CEditKan mode=0
   CEditKunten
-    CEditKanChar "「" face=@ＭＳ 明朝 h=-371
-    CEditKanCR "" face=@ＭＳ 明朝 h=-371
+    CEditKanChar "「" face=ＭＳ Ｐ明朝 h=-371
+    CEditKanCR "" face=ＭＳ Ｐ明朝 h=-371
   CEditKunten
-    CEditKanChar "学" face=@ＭＳ 明朝 h=-371
-    CEditKanCR "" face=@ＭＳ 明朝 h=-371
-  CEditOkurigana side=1
-    CEditKanChar "ブ" face=@ＭＳ 明朝 h=-176
-    CEditKanCR "" face=@ＭＳ 明朝 h=-176
+    CEditKanChar "学" face=ＭＳ Ｐ明朝 h=-371
+    CEditKanCR "" face=ＭＳ Ｐ明朝 h=-371
+  CEditOkurigana side=1 mode=1
+    CEditKanChar "ブ" face=ＭＳ Ｐ明朝 h=-176
+    CEditKanCR "" face=ＭＳ Ｐ明朝 h=-176
   CEditOkurigana side=0
-    CEditKanChar "ヲ" face=@ＭＳ 明朝 h=-176
-    CEditKanCR "" face=@ＭＳ 明朝 h=-176
+    CEditKanChar "ヲ" face=ＭＳ Ｐ明朝 h=-176
+    CEditKanCR "" face=ＭＳ Ｐ明朝 h=-176
   CEditKunten
-    CEditKanChar "。" face=@ＭＳ 明朝 h=-371 script=2 script0=0
-    CEditKanCR "" face=@ＭＳ 明朝 h=-371 script=2 script0=0
+    CEditKanChar "。" face=ＭＳ Ｐ明朝 h=-371 script=2 script0=0
+    CEditKanCR "" face=ＭＳ Ｐ明朝 h=-371 script=2 script0=0
   CEditKunten
-    CEditKanChar "レ" face=@ＭＳ 明朝 h=-371 script=1 script0=0
-    CEditKanCR "" face=@ＭＳ 明朝 h=-371 script=1 script0=0
+    CEditKanChar "レ" face=ＭＳ Ｐ明朝 h=-371 script=1 script0=0
+    CEditKanCR "" face=ＭＳ Ｐ明朝 h=-371 script=1 script0=0
   CEditKunten
-    CEditKanChar "」" face=@ＭＳ 明朝 h=-371
-    CEditKanCR "" face=@ＭＳ 明朝 h=-371
+    CEditKanChar "」" face=ＭＳ Ｐ明朝 h=-371
+    CEditKanCR "" face=ＭＳ Ｐ明朝 h=-371
 CEditKan mode=1
   CEditKunten
-    CEditKanCR "" face=@ＭＳ 明朝 h=-371
+    CEditKanCR "" face=ＭＳ Ｐ明朝 h=-371
   CEditKunten
-    CEditKanChar "而" face=@ＭＳ 明朝 h=-371
-    CEditKanCR "" face=@ＭＳ 明朝 h=-371
-  CEditOkurigana side=1
-    CEditKanChar "シ" face=@ＭＳ 明朝 h=-176
-    CEditKanChar "テ" face=@ＭＳ 明朝 h=-176
-    CEditKanCR "" face=@ＭＳ 明朝 h=-176
+    CEditKanChar "而" face=ＭＳ Ｐ明朝 h=-371
+    CEditKanCR "" face=ＭＳ Ｐ明朝 h=-371
+  CEditOkurigana side=1 mode=1
+    CEditKanChar "シ" face=ＭＳ Ｐ明朝 h=-176
+    CEditKanChar "テ" face=ＭＳ Ｐ明朝 h=-176
+    CEditKanCR "" face=ＭＳ Ｐ明朝 h=-176
   CEditOkurigana side=0
-    CEditKanCR "" face=@ＭＳ 明朝 h=-176
+    CEditKanCR "" face=ＭＳ Ｐ明朝 h=-176
   CEditKunten
-    CEditKanChar "二" face=@ＭＳ 明朝 h=-371 script=1 script0=0
-    CEditKanCR "" face=@ＭＳ 明朝 h=-371 script=1 script0=0
+    CEditKanChar "二" face=ＭＳ Ｐ明朝 h=-371 script=1 script0=0
+    CEditKanCR "" face=ＭＳ Ｐ明朝 h=-371 script=1 script0=0
 CEditCR align=0 spacing=71 face=ＭＳ Ｐ明朝 h=-371
 )"},
         {"in-text answer and numbered underline",
@@ -210,4 +232,37 @@ CEditCR align=0 spacing=71 face=ＭＳ Ｐ明朝 h=-371
         ASSERT_TRUE(load.File(storagetest::OneAnswerPart(c.write).Build())) << load.Messages();
         EXPECT_EQ(storagetest::DumpChildren(load.sheet->GetEditChild(1)), c.expected);
     }
+}
+
+// Old files select every score item of a part at each of its marks ("hai" without a position);
+// each mark must still read its own item.
+TEST(FoReader, EachScoreMarkReadsItsOwnItem) {
+    for (bool positioned : {false, true}) {
+        SCOPED_TRACE(positioned ? "hai[k]" : "hai");
+        CLoad load;
+        ASSERT_TRUE(load.File(storagetest::OneAnswerPart([&](CPartWriter& w) {
+                                  w.m_positionedScores = positioned;
+                                  w.Score(1, 0, 0, 5, true)
+                                      .Answer([](CPartWriter& a) { a.Text(u"答").Score(3, 2, 0, 7, false); })
+                                      .Score(2, 1, 2, 3, false, u"［")
+                                      .EndLine();
+                              }).Build()));
+        auto* part = static_cast<CEditSentence*>(load.sheet->GetEditChild(1));
+        EXPECT_EQ(storagetest::DumpChildren(part),
+                  "CEditHaiten stop=1 type=1 p1=0 p2=0 p3=5 vis=1 fence=\"（\"\n"
+                  "CEditCyukai\n"
+                  "  CEditChar \"答\" face=ＭＳ Ｐ明朝 h=-371\n"
+                  "  CEditHaiten hidden=2 stop=0 type=3 p1=2 p2=0 p3=7 vis=0 fence=\"（\"\n"
+                  "  CEditCR align=0 spacing=71 face=ＭＳ Ｐ明朝 h=-371\n"
+                  "CEditHaiten hidden=2 stop=0 type=2 p1=1 p2=2 p3=3 vis=0 fence=\"［\"\n"
+                  "CEditCR align=0 spacing=71 face=ＭＳ Ｐ明朝 h=-371\n");
+        // The paragraph's own record is that of its last mark.
+        EXPECT_EQ(part->m_Haiten.m_type, 2);
+    }
+    // One mark per part reads as it always did.
+    CLoad one;
+    ASSERT_TRUE(one.File(
+        storagetest::OneAnswerPart([](CPartWriter& w) { w.Score(4, 0, 0, 9, true).EndLine(); }).Build()));
+    EXPECT_EQ(sheetdump::NodeLine(one.sheet->GetEditChild(1)->GetEditChild(0)),
+              "CEditHaiten stop=1 type=4 p1=0 p2=0 p3=9 vis=1 fence=\"（\"");
 }

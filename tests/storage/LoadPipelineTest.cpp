@@ -335,3 +335,61 @@ TEST(LoadPipeline, AMissingFileIsAParseError) {
     EXPECT_EQ(load.Messages(), "XML Parsing Error: Code=0x80070002 Source=Line:0; Char:0 Error "
                                "Description=The system cannot locate the object specified.\n");
 }
+
+// A stylesheet can make any amount of XSL-FO from a small file: past the bounds of one load the
+// load fails and the sheet stays empty.
+TEST(LoadPipeline, BoundsOfOneLoad) {
+    CPrintFileBuilder named = OneQuestion();
+    named.m_pages = 3;
+    named.m_namePages = {1, 2, 3};
+    CPartWriter name;
+    name.Text(u"氏名").EndLine();
+    named.NameField(name);
+    struct Case {
+        const char* name;
+        std::u16string text;
+        size_t nodes, elements;
+        BOOL ok;
+    };
+    const Case cases[] = {
+        {"within both", OneQuestion().Build(), 1000, 1000, TRUE},
+        {"too many nodes", OneQuestion().Build(), 2, 1000, FALSE},
+        {"too many elements", OneQuestion().Build(), 1000, 5, FALSE},
+        // Question 3 nodes, three name fields and their template's 3 nodes, 4 in each copy.
+        {"name fields within", named.Build(), 21, 1000, TRUE},
+        {"the copies of the name field count", named.Build(), 20, 1000, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLoad load;
+        load.storage.SetLoadLimits(c.nodes, c.elements);
+        EXPECT_EQ(load.File(c.text), c.ok);
+        EXPECT_EQ(load.sheet->GetChildCount() > 0, c.ok == TRUE);
+        EXPECT_EQ(load.Messages(), "");
+    }
+}
+
+TEST(LoadPipeline, XslFoNestedTooDeepIsAParseError) {
+    CLoad load;
+    EXPECT_FALSE(load.File(WithStylesheet(
+        u"<xsl:template match=\"/\"><fo:root><xsl:call-template name=\"nest\"><xsl:with-param name=\"n\" "
+        u"select=\"400\"/></xsl:call-template></fo:root></xsl:template>"
+        u"<xsl:template name=\"nest\"><xsl:param name=\"n\"/><fo:block-container><xsl:if test=\"$n &gt; 0\">"
+        u"<xsl:call-template name=\"nest\"><xsl:with-param name=\"n\" select=\"$n - 1\"/></xsl:call-template>"
+        u"</xsl:if></fo:block-container></xsl:template>")));
+    EXPECT_EQ(load.Messages().substr(0, 28), "FO Parsing Error: Code=0xc00");
+    EXPECT_EQ(load.sheet->GetChildCount(), 0);
+}
+
+TEST(LoadPipeline, AStylesheetStoppedAtTheBoundsIsAnXsltError) {
+    const XsltLimits saved = GetXsltLimits();
+    XsltLimits tight = saved;
+    tight.xpathSteps = 20;
+    SetXsltLimits(tight);
+    CLoad load;
+    EXPECT_FALSE(load.File(OneQuestion().Build()));
+    SetXsltLimits(saved);
+    EXPECT_EQ(load.Messages(), "XSLTでのエラー\nXSLT Error: Code=0x80004004 Source=Line:0; Char:0 Error "
+                               "Description=The transformation was stopped after 20 XPath steps.\n");
+    EXPECT_EQ(load.sheet->GetChildCount(), 0);
+}

@@ -91,6 +91,12 @@ TEST(PrintFileLoad, SamplesOfBothWritersInBothDirections) {
                                      "CEditTable=2 CEditCell=12 CEditGraphic=2 CEditCyukai=4 CEditKasen=4 "
                                      "CEditKan=2 CEditKaiPage=1 CEditGai=1 ");
 
+            // A page break is a paragraph holding its marker line.
+            // (in the default face of the writing direction).
+            EXPECT_EQ(storagetest::DumpChildren(sheet->GetEditChild(8)),
+                      std::string("CEditCR align=0 spacing=71 text=\"----- 改ページ -----\" face=") +
+                          (vertical ? "@ＭＳ 明朝" : "ＭＳ Ｐ明朝") + " h=-282 color=#808080\n");
+
             // Every paragraph of a question carries the question's record.
             auto* small = static_cast<CEditSentence*>(sheet->GetEditChild(12));
             EXPECT_EQ(small->m_MondaiId.m_nQuestionId, 2002);

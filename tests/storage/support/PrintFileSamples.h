@@ -543,7 +543,7 @@ inline CSampleSheet SampleSheet(int pages, Style style = Style::Editor) {
         CPartWriter answer, explanation;
         answer.Text(u"答え　").Formula(u"<mn>" + n + u"</mn><mo>/</mo><mn>3</mn>").EndLine();
         b.Part(page, 0, 3, answer, u"visibility=\"collapse\"");
-        for (int line = 0; line < 4; ++line)
+        for (int line = 0; line < 10; ++line)
             explanation.Text(u"解説：分母と分子をそれぞれ計算してから約分する。Step " + N(line + 1) + u".")
                 .EndLine();
         b.Part(page, 0, 4, explanation, u"visibility=\"collapse\"");

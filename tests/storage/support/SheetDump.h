@@ -142,7 +142,8 @@ inline std::string NodeLine(CEditNode* n) {
     if (auto* t = dynamic_cast<CEditTable*>(n))
         return s + Num("rows", t->m_nRows) + Num("cols", t->m_nColumns) + Decoration(n);
     if (type == NodeCode::EditCell) return s + Decoration(n);
-    if (auto* k = dynamic_cast<CEditOkurigana*>(n)) return s + Num("side", k->m_nSide);
+    if (auto* k = dynamic_cast<CEditOkurigana*>(n))
+        return s + Num("side", k->m_nSide) + NumIf("mode", n->m_nMode);
     if (auto* g = dynamic_cast<CEditGraphic*>(n))
         return s + Num("px", g->m_nPixelWidth) + Num("py", g->m_nPixelHeight) + Num("w", g->m_Layout.nWidth) +
                Num("h", g->m_Layout.nHeight) + " file=" + FileName(g->m_strPath);
