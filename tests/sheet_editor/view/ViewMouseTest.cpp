@@ -160,6 +160,18 @@ TEST_F(MouseTest, AClickPutsTheCaretBeforeOrAfterTheCharacterItHits) {
     EXPECT_STREQ(FindChar(u"い")->m_Layout.lf.lfFaceName, view->GetCaret().m_InputFont.lfFaceName);
 }
 
+TEST_F(MouseTest, InVerticalWritingTheLowerHalfIsAfter) {
+    OpenText([](CPartWriter& t) { t.m_face = u"ＭＳ 明朝"; t.Text(u"あいう").EndLine(); }, true);
+    PaintNow();
+    Click(At(FindChar(u"い"), 0.5, 0.25));
+    EXPECT_EQ(FindChar(u"い"), view->GetCaretNode());
+    Click(At(FindChar(u"い"), 0.5, 0.75));
+    EXPECT_EQ(FindChar(u"う"), view->GetCaretNode());
+    Drag({At(FindChar(u"あ"), 0.5, 0.25), At(FindChar(u"う"), 0.5, 0.25)});
+    EXPECT_EQ("あい", Selected());
+    SavePng(Grab(), "sheet_view_vertical_selection");
+}
+
 TEST_F(MouseTest, DragsSelectAndShiftClickExtendsFromTheDragsStart) {
     OpenText([](CPartWriter& t) {
         t.m_face = u"ＭＳ 明朝";
@@ -169,6 +181,7 @@ TEST_F(MouseTest, DragsSelectAndShiftClickExtendsFromTheDragsStart) {
     Drag({At(FindChar(u"い"), 0.25), At(FindChar(u"う")), At(FindChar(u"え"), 0.25)});
     EXPECT_EQ("いう", Selected());
     EXPECT_EQ(FindChar(u"え"), view->GetCaretNode());
+    SavePng(Grab(), "sheet_view_drag_selection");
     // Shift: from where that drag began to the new point.
     Click(At(FindChar(u"お"), 0.25), Qt::ShiftModifier);
     EXPECT_EQ("いうえ", Selected());
