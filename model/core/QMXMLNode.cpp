@@ -3,12 +3,42 @@
 #include "platform/afx/MemFile.h"
 
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
 
 IMPLEMENT_SERIAL(CQMXMLNode, CObject, 1)
 
 namespace {
 const int kSheetLineBreak = 0x11001002;
+// Every sheet and formula code carries it; element codes never do.
+const int kDocumentNodeBit = 0x00001000;
+
+// Counts the node parts read, so that a child can be told from a back-reference: a child made
+// for its place was read after its parent's child loop asked for it.
+thread_local unsigned long long t_loadClock = 0;
+// Child loops open on the stack of the current load.
+thread_local int t_loadNesting = 0;
+
+// The type code each node class stamps at construction.
+int ClassTypeCode(const CRuntimeClass* pClass) {
+    static thread_local std::unordered_map<const CRuntimeClass*, int> codes;
+    auto it = codes.find(pClass);
+    if (it != codes.end()) return it->second;
+    std::unique_ptr<CObject> probe(pClass->CreateObject());
+    CQMXMLNode* node = dynamic_cast<CQMXMLNode*>(probe.get());
+    const int code = node ? node->GetType() : 0;
+    codes[pClass] = code;
+    return code;
 }
+
+// Element nodes are stored under the plain node's class with their element codes; every other
+// class carries the code it stamps.
+bool TypeAgreesWithClass(const CQMXMLNode* pNode) {
+    const CRuntimeClass* pClass = pNode->GetRuntimeClass();
+    if (pClass == RUNTIME_CLASS(CQMXMLNode)) return (pNode->GetType() & kDocumentNodeBit) == 0;
+    return pNode->GetType() == ClassTypeCode(pClass);
+}
+} // namespace
 
 bool QMIsNullNode(const void* p) {
     // Launder the pointer so that a test of `this` is neither warned about nor removed.
@@ -304,20 +334,35 @@ void CQMXMLNode::Serialize(CArchive& ar) {
         for (CQMXMLNode* p : m_children) ar << p;
         return;
     }
+    m_nLoadStamp = ++t_loadClock;
     m_strText.Serialize(ar);
     int nCount = 0;
-    ar >> m_nType >> m_nSpare >> m_bBlank >> m_nTemplateKind >> m_nMode >> nCount;
-    struct Loading {
-        bool& flag;
-        explicit Loading(bool& f) : flag(f) { flag = true; }
-        ~Loading() { flag = false; }
-    } loading(m_bLoading);
+    ar >> m_nType;
+    // Code tests decide how a node is cast: a code of another class would make it pass for one.
+    if (!TypeAgreesWithClass(this)) AfxThrowArchiveException(CArchiveException::badClass);
+    ar >> m_nSpare >> m_bBlank >> m_nTemplateKind >> m_nMode >> nCount;
+    if (nCount <= 0) return;
+    struct Nesting {
+        Nesting() { ++t_loadNesting; }
+        ~Nesting() { --t_loadNesting; }
+    } nesting;
+    if (t_loadNesting > kMaxLoadNesting) AfxThrowArchiveException(CArchiveException::badIndex);
     for (int i = 0; i < nCount; ++i) {
+        const unsigned long long asked = t_loadClock;
         CQMXMLNode* p = static_cast<CQMXMLNode*>(ar.ReadObject(RUNTIME_CLASS(CQMXMLNode)));
         if (!p) continue;
-        // A damaged stream may point back at a node that is already placed or still loading;
-        // taking it would make a cycle or a second owner.
-        if (p->m_pParent || p->m_bLoading) AfxThrowArchiveException(CArchiveException::badIndex);
+        // A stored tree names every node once. A node read before this child was asked for is a
+        // back-reference, maybe to a node still loading (an enclosing node, or one whose embedded
+        // member is loading now): taking it would make a cycle or a second owner.
+        if (p->m_nLoadStamp <= asked || p->m_pParent) AfxThrowArchiveException(CArchiveException::badIndex);
+        if (!CanHoldLoadedChild(p)) {
+            delete p;
+            AfxThrowArchiveException(CArchiveException::badClass);
+        }
         AppendChild(p);
     }
+}
+
+BOOL CQMXMLNode::CanHoldLoadedChild(const CQMXMLNode*) const {
+    return TRUE;
 }

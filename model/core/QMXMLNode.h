@@ -71,7 +71,14 @@ public:
 
     // Text, type code, spare flag, blank flag, template kind, mode, child count, then each
     // child as a tagged object. Archive failures reach the caller (the text traps its own).
+    // Loading refuses, as archive errors: a type code that is not its class's, a child that the
+    // archive did not make for this place (a back-reference: a cycle or a second owner), a child
+    // this node may not hold, and nesting deeper than kMaxLoadNesting.
     void Serialize(CArchive& ar) override;
+    // Whether a child of this class may stand below this node when a stored tree is read.
+    virtual BOOL CanHoldLoadedChild(const CQMXMLNode* pChild) const;
+
+    enum { kMaxLoadNesting = 512 };
 
     // Parses one XML attribute of an element node into the element's typed members; names
     // the element does not know are dropped (model/xml/AttributeReader.cpp).
@@ -93,8 +100,8 @@ protected:
 
 private:
     void AppendAllText(std::u16string& out) const;
-    mutable int m_nIndexHint = -1; // last known index in the parent's list
-    bool m_bLoading = false;       // while its children are being read
+    mutable int m_nIndexHint = -1;       // last known index in the parent's list
+    unsigned long long m_nLoadStamp = 0; // when its node part was last read (a load counter)
 };
 
 // A pointer test that the compiler may not fold away for `this`.

@@ -21,3 +21,23 @@ int ParseLength(const CStringW& text);
 int ParsePointsText(const CString& text);
 // A plain decimal text to a double.
 double ParseDecimalText(const CString& text);
+
+// No length of a sheet comes near 100 m, nor a coordinate of its scrolled document near 10 km:
+// lengths and coordinates from outside are held to these, so that the layout's sums, doubles
+// and scalings stay within int.
+const int kMaxSheetLength = 10000000;
+const int kMaxSheetCoordinate = 1000000000;
+inline bool IsSaneLength(long long v) {
+    return v >= -kMaxSheetLength && v <= kMaxSheetLength;
+}
+inline bool IsSaneCoordinate(long long v) {
+    return v >= -kMaxSheetCoordinate && v <= kMaxSheetCoordinate;
+}
+inline int ClampLength(long long v) {
+    return v < -kMaxSheetLength ? -kMaxSheetLength : v > kMaxSheetLength ? kMaxSheetLength : (int)v;
+}
+inline int ClampCoordinate(long long v) {
+    return v < -kMaxSheetCoordinate  ? -kMaxSheetCoordinate
+           : v > kMaxSheetCoordinate ? kMaxSheetCoordinate
+                                     : (int)v;
+}

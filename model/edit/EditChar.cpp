@@ -221,6 +221,10 @@ void CEditChar::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) 
     }
 }
 
+BOOL CEditChar::CanHoldLoadedChild(const CQMXMLNode*) const {
+    return FALSE;
+}
+
 void CEditChar::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         ar << m_nContentKind;

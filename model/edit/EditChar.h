@@ -14,6 +14,8 @@ public:
     ~CEditChar() override;
 
     void Serialize(CArchive& ar) override;
+    // A character holds no nodes, nor do the characters embedded in blocks and formulas.
+    BOOL CanHoldLoadedChild(const CQMXMLNode* pChild) const override;
     CEditNode* HitTest(int x, int y, int* pAfter) override;
     void Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
     int Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) override;

@@ -1,6 +1,7 @@
 #include "model/edit/EditContainer.h"
 
 #include "model/core/Numbering.h"
+#include "model/core/Units.h"
 #include "model/draw/Caret.h"
 #include "model/draw/Mapper.h"
 #include "model/edit/EditChar.h"
@@ -85,6 +86,13 @@ void CEditContainer::Serialize(CArchive& ar) {
         if (len != 16) AfxThrowArchiveException(CArchiveException::genericException);
         ar.Read(b, 16);
         m_LineSpacingAttr.FromBytes(b);
+        // Margins and spacing enter the layout's sums and doubles.
+        const int values[] = {m_MarginAttr.m_left,       m_MarginAttr.m_top,
+                              m_MarginAttr.m_right,      m_MarginAttr.m_bottom,
+                              m_LineSpacingAttr.m_first, m_LineSpacingAttr.m_spacing,
+                              m_LineSpacingAttr.m_third, m_LineSpacingAttr.m_align};
+        for (int v : values)
+            if (!IsSaneLength(v)) AfxThrowArchiveException(CArchiveException::genericException);
         int n = 0;
         ar >> n;
         if (n < 0) AfxThrowArchiveException(CArchiveException::genericException);
@@ -153,8 +161,8 @@ void CEditContainer::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT*
         m_Layout.nWidth = m_Layout.nHeight = m_Layout.nAscent = m_Layout.nAxis = 0;
         RemoveAllBoxes();
         if (!IsVisible()) return;
-        const int avail = pCtx ? pCtx->nAvailWidth : 0;
-        const int spacing = pCtx ? pCtx->nLineSpacing : 0;
+        const int avail = pCtx ? ClampLength(pCtx->nAvailWidth) : 0;
+        const int spacing = pCtx ? ClampLength(pCtx->nLineSpacing) : 0;
         const int count = GetChildCount();
         // Plain characters of one format share one measuring font: the one each would make.
         std::vector<std::pair<LOGFONTA, CFont*>> fonts;
@@ -214,8 +222,10 @@ void CEditContainer::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT*
             if (!c) return;
             BOOL floating = IsFloat(c);
             int w = c->m_Layout.nWidth;
+            // Frames take the fit test too, so that every line the arrangement starts at a frame
+            // has its own record.
             BOOL breakBefore = prev && HasBits(prev, NodeBits::LineBreak);
-            if (!breakBefore && !floating) {
+            if (!breakBefore) {
                 int room = y < floatBottom ? avail - floatWidth : avail;
                 breakBefore = line.info.nWidth + w > room;
             }
@@ -290,7 +300,7 @@ int CEditContainer::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
         if (count == 0 || pCtx->nBox < 0 || pCtx->nBox >= GetBoxCount()) return m_Layout.rcNode.bottom;
         CEditBox* box = GetBox(pCtx->nBox);
         if (!box || box->GetLineCount() == 0) return m_Layout.rcNode.bottom;
-        const int spacing = pCtx->nLineSpacing;
+        const int spacing = ClampLength(pCtx->nLineSpacing);
         int lineNo = 0;
         EDIT_LINE_INFO line;
         box->GetLine(&line, 0);
@@ -324,7 +334,9 @@ int CEditContainer::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
             if (c->m_Layout.nBox < pCtx->nBox) continue;
             if (c->m_Layout.nBox > pCtx->nBox) break;
             if (IsFloat(c)) {
-                if (c->GetPrevSibling()) {
+                // A frame opens the next line only where the measured line ended before it; one
+                // that fitted stands in its line, which goes on after it.
+                if (c->GetPrevSibling() && index >= line.nCount) {
                     if (!nextLine()) break;
                     x = x0 + AlignmentOffset(LineBreakAlignment(brk), line.info.nWidth);
                 }

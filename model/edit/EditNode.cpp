@@ -1,5 +1,6 @@
 #include "model/edit/EditNode.h"
 
+#include "model/core/Units.h"
 #include "model/draw/Caret.h"
 #include "model/edit/EditDrawRes.h"
 #include "model/draw/Mapper.h"
@@ -73,6 +74,47 @@ void ReadRawBlock(CArchive& ar, void* block, UINT size) {
 }
 
 namespace {
+
+void ClampRect(RECT& r) {
+    r = RECT{ClampCoordinate(r.left), ClampCoordinate(r.top), ClampCoordinate(r.right),
+             ClampCoordinate(r.bottom)};
+}
+
+void ClampMetrics(TEXTMETRICA& tm) {
+    for (LONG* v : {&tm.tmHeight, &tm.tmAscent, &tm.tmDescent, &tm.tmInternalLeading, &tm.tmExternalLeading,
+                    &tm.tmAveCharWidth, &tm.tmMaxCharWidth, &tm.tmOverhang})
+        *v = ClampLength(*v);
+}
+
+// A stored node brings lengths that the layout adds, doubles and scales. Its format (font,
+// fixed size, spacing, line widths, label size) beyond the sheet's bounds makes the stream a
+// damaged one; its measures and places, which the next layout recomputes, are held to the bounds.
+bool TakeStoredLengths(CEditNode& n) {
+    const LONG format[] = {n.m_Layout.lf.lfHeight,
+                           n.m_Layout.lf.lfWidth,
+                           n.m_FontAttr.m_size,
+                           n.m_FixedSize.m_first,
+                           n.m_FixedSize.m_second,
+                           n.m_DecorationAttr.m_letterSpacing,
+                           n.m_DecorationAttr.m_underlineWidth,
+                           n.m_DecorationAttr.m_lineThroughWidth,
+                           n.m_ShadingAttr.m_borderWidth,
+                           n.m_ShadingAttr.m_beforeWidth,
+                           n.m_ShadingAttr.m_afterWidth,
+                           n.m_BangoAttr.m_size};
+    for (LONG v : format)
+        if (!IsSaneLength(v)) return false;
+    EDIT_LAYOUT_INFO& l = n.m_Layout;
+    for (LONG* v : {&l.nWidth, &l.nHeight, &l.nAscent, &l.nAxis}) *v = ClampLength(*v);
+    n.m_nOverhangLeft = ClampLength(n.m_nOverhangLeft);
+    n.m_nOverhangRight = ClampLength(n.m_nOverhangRight);
+    ClampRect(l.rcNode);
+    ClampRect(l.rcRef);
+    ClampRect(l.rcCell);
+    ClampMetrics(l.tm);
+    ClampMetrics(l.tmRef);
+    return true;
+}
 
 template <class T> void WriteRecord(CArchive& ar, const T& rec) {
     BYTE b[T::STORED_SIZE];
@@ -160,8 +202,13 @@ void CEditNode::Serialize(CArchive& ar) {
         ar >> m_nOverhangRight;
         // A face field read from outside is made well-formed before anything uses it.
         m_Layout.lf.lfFaceName[LF_FACESIZE - 1] = 0;
+        if (!TakeStoredLengths(*this)) AfxThrowArchiveException(CArchiveException::genericException);
     }
     CQMXMLNode::Serialize(ar);
+}
+
+BOOL CEditNode::CanHoldLoadedChild(const CQMXMLNode* pChild) const {
+    return dynamic_cast<const CEditNode*>(pChild) != nullptr;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -25,6 +25,8 @@ public:
     ~CEditNode() override;
 
     void Serialize(CArchive& ar) override;
+    // Sheet and formula nodes hold sheet and formula nodes only.
+    BOOL CanHoldLoadedChild(const CQMXMLNode* pChild) const override;
 
     // --- virtual interface, in slot order ---
     virtual CEditNode* HitTest(int x, int y, int* pAfter);

@@ -2,6 +2,7 @@
 
 #include "model/draw/Mapper.h"
 #include "platform/afx/Archive.h"
+#include "platform/afx/Exception.h"
 #include "platform/gdi/Gdi.h"
 
 IMPLEMENT_SERIAL(CEditObject, CEditNode, 1)
@@ -42,6 +43,8 @@ void CEditObject::DeleteItem() {
         m_pItem->Delete();
         delete m_pItem;
         m_pItem = nullptr;
+    } catch (CException* e) {
+        e->Delete();
     } catch (...) {
     }
 }
@@ -75,14 +78,29 @@ void CEditObject::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT*) {
     SetTextAlign(hdc, oldAlign);
 }
 
+namespace {
+// An object whose item never loaded stores its path behind a NUL, which no real path holds,
+// and no item: it reloads as the same empty object.
+const char kNoItemMark = '\0';
+} // namespace
+
 void CEditObject::Serialize(CArchive& ar) {
     // Failures reach the caller: a half-read object would leave the stream out of step.
     if (ar.IsStoring()) {
-        ar << m_strSourcePath;
-        if (!m_pItem) AfxThrowArchiveException(CArchiveException::genericException);
-        m_pItem->Serialize(ar);
+        if (!m_pItem) {
+            ar << (CString(kNoItemMark) + m_strSourcePath);
+        } else {
+            ar << m_strSourcePath;
+            m_pItem->Serialize(ar);
+        }
     } else {
         ar >> m_strSourcePath;
+        if (!m_strSourcePath.IsEmpty() && m_strSourcePath[0] == kNoItemMark) {
+            m_strSourcePath = CString(m_strSourcePath.str().substr(1));
+            DeleteItem();
+            CEditNode::Serialize(ar);
+            return;
+        }
         EditObjectItemFactory make = g_itemFactory;
         if (!make) AfxThrowArchiveException(CArchiveException::badClass);
         CEditObjectItem* item = make();

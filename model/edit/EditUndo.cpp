@@ -196,12 +196,13 @@ int ApplyValue(CEditNode* n, int op, int v) {
     case UndoOp::BlockUnderlineWidth:
         n->m_ShadingAttr.m_afterWidth = v;
         break;
-    case UndoOp::Alignment:
-        if (n->GetType() & NodeBits::LineBreak) {
-            // Only a real line break carries a line format.
-            if (CEditCR* cr = dynamic_cast<CEditCR*>(n)) cr->m_LineFormat.m_align = v;
-        }
+    case UndoOp::Alignment: {
+        // Only a real line break carries a line format; any other node is left as it is.
+        CEditCR* cr = (n->GetType() & NodeBits::LineBreak) ? dynamic_cast<CEditCR*>(n) : nullptr;
+        if (!cr) return 1;
+        cr->m_LineFormat.m_align = v;
         break;
+    }
     case UndoOp::KanFrameMode:
         if ((DWORD)n->GetType() == NodeCode::EditKan) SetKanFrameMode(n, v);
         return 1;
@@ -296,9 +297,11 @@ int ApplyUndoRecord(CEditUndoRecord* r, BOOL undo, std::vector<CEditNode*>* pRem
 int ReplayUndoList(CEditUndoList* pList, BOOL undo, std::vector<CEditNode*>* pRemoved, CEditNode** ppCaret) {
     if (!pList) return 0;
     int n = pList->GetCount();
+    int all = 1;
+    // A record that cannot be applied is passed over; the rest of the group still applies.
     for (int k = 0; k < n; k++) {
         CEditUndoRecord* r = pList->GetAt(undo ? n - 1 - k : k);
-        if (!ApplyUndoRecord(r, undo, pRemoved, ppCaret)) return 0;
+        if (!ApplyUndoRecord(r, undo, pRemoved, ppCaret)) all = 0;
     }
-    return 1;
+    return all;
 }

@@ -116,5 +116,6 @@ private:
 // belong to the editing window; 1 otherwise.
 int ApplyUndoRecord(CEditUndoRecord* pRec, BOOL undo, std::vector<CEditNode*>* pRemoved, CEditNode** ppCaret);
 // Replays a whole group: undo from the last record to the first, redo from the first to the
-// last. Returns 0 when a record stopped the replay.
+// last. A record that is not applied is passed over and the others still apply; the result is
+// then 0 (no refresh), else 1.
 int ReplayUndoList(CEditUndoList* pList, BOOL undo, std::vector<CEditNode*>* pRemoved, CEditNode** ppCaret);

@@ -1,5 +1,6 @@
 #include "model/sheet/EditPrint.h"
 
+#include "model/core/Units.h"
 #include "model/draw/Mapper.h"
 #include "model/edit/EditHooks.h"
 #include "model/sheet/EditSentence.h"
@@ -25,7 +26,7 @@ void SetNameFieldPlaced(CEditNode* pSheetRoot, int placement, BOOL placed) {
 CEditPrint::CEditPrint()
     : CEditContainer(NodeCode::EditPrint), m_pPartIndex(nullptr), m_nPageGapX(500), m_nPageGapY(500),
       m_nPageCount(1), m_NameLayer(0), m_nLayoutMode(0), m_nIdListForm(1), m_pPartCache(nullptr),
-      m_pFontCache(nullptr), m_nLayoutDepth(0) {
+      m_pFontCache(nullptr), m_pfnRetiredSink(nullptr), m_pRetiredContext(nullptr), m_nLayoutDepth(0) {
     m_Layout.bCaretStop = 0;
     m_NameLayer.m_Layout.bCaretStop = 0;
     memset(m_PageRecords, 0, sizeof m_PageRecords);
@@ -68,13 +69,40 @@ void CEditPrint::SetMargins(const RECT& m) {
 }
 
 void CEditPrint::GetTextAreaSize(SIZE* pOut) {
-    pOut->cx = m_PageSize.m_width - m_MarginAttr.m_left - m_MarginAttr.m_right;
-    pOut->cy = m_PageSize.m_height - m_MarginAttr.m_top - m_MarginAttr.m_bottom;
+    // Computed wide and held to the sheet's bounds: paper and margins come from the file.
+    pOut->cx = ClampLength((long long)m_PageSize.m_width - m_MarginAttr.m_left - m_MarginAttr.m_right);
+    pOut->cy = ClampLength((long long)m_PageSize.m_height - m_MarginAttr.m_top - m_MarginAttr.m_bottom);
 }
 
 void CEditPrint::GetDocumentExtent(SIZE* pOut) {
-    pOut->cx = m_nPageGapX + m_PageSize.m_width + 3000;
-    pOut->cy = (m_nPageGapY + m_PageSize.m_height) * m_nPageCount + 3000;
+    pOut->cx = ClampCoordinate((long long)m_nPageGapX + m_PageSize.m_width + 3000);
+    pOut->cy = ClampCoordinate(((long long)m_nPageGapY + m_PageSize.m_height) * m_nPageCount + 3000);
+}
+
+int CEditPrint::Geometry::ColumnWidth(int W, int columns, int gap) {
+    if (columns <= 1) return W;
+    return ClampLength(((long long)W - (long long)(columns - 1) * gap) / columns);
+}
+
+int CEditPrint::Geometry::PageTop(int p) const {
+    return ClampCoordinate((long long)(p - 1) * paperHeight + (long long)p * gapY + top);
+}
+
+void CEditPrint::GetGeometry(Geometry* g) const {
+    SIZE area;
+    const_cast<CEditPrint*>(this)->GetTextAreaSize(&area);
+    g->W = area.cx;
+    g->H = area.cy;
+    g->C = GetColumnCount();
+    g->gap = ClampLength(m_PageSize.m_columnGap);
+    g->Wc = Geometry::ColumnWidth(g->W, g->C, g->gap);
+    g->spacing = ClampLength(m_LineSpacingAttr.m_spacing);
+    g->letter = ClampLength(m_DecorationAttr.m_letterSpacing);
+    g->left = ClampLength(m_MarginAttr.m_left);
+    g->top = ClampLength(m_MarginAttr.m_top);
+    g->paperHeight = ClampLength(m_PageSize.m_height);
+    g->gapX = ClampLength(m_nPageGapX);
+    g->gapY = ClampLength(m_nPageGapY);
 }
 
 int CEditPrint::GetPageNameField(int page) const {
@@ -99,7 +127,8 @@ namespace {
 struct PageState {
     int p = 1, c = 0, cx = 0, rx = 0, ry = 0, rh = 0, pw = 0, nf = 0, n = 0;
     bool pageBreak = false;
-    int boxesInColumn = 0; // boxes other than the name field in the current column
+    int boxesInColumn = 0;  // boxes other than the name field in the current column
+    bool underName = false; // the page's name field stands alone above the next box
 };
 
 int BoxHeight(CEditNode* pNode, int box) {
@@ -127,14 +156,9 @@ int BoxCount(CEditNode* pNode) {
 // boxes fill a column top to bottom, narrow boxes stand side by side in rows, a box that does
 // not fit goes to the next column or page, and a visible page break ends its page.
 void CEditPrint::Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMapper, int vertical) {
-    SIZE area;
-    GetTextAreaSize(&area);
-    const int W = area.cx, H = area.cy;
-    const int C = GetColumnCount();
-    const int gap = m_PageSize.m_columnGap;
-    const int Wc = C == 1 ? W : (W - (C - 1) * gap) / C;
-    const int spacing = m_LineSpacingAttr.m_spacing;
-    const int letter = m_DecorationAttr.m_letterSpacing;
+    Geometry g;
+    GetGeometry(&g);
+    const int W = g.W, H = g.H, C = g.C, gap = g.gap, Wc = g.Wc, spacing = g.spacing, letter = g.letter;
     PageState s;
     *pPages = 1;
 
@@ -147,8 +171,8 @@ void CEditPrint::Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMappe
             c.nAvailHeight = H;
             c.nPage = s.p;
             c.nBox = box;
-            c.x = m_MarginAttr.m_left + m_nPageGapX + s.cx + s.rx;
-            c.y = (s.p - 1) * m_PageSize.m_height + s.p * m_nPageGapY + m_MarginAttr.m_top + s.ry;
+            c.x = ClampCoordinate((long long)g.left + g.gapX + s.cx + s.rx);
+            c.y = ClampCoordinate((long long)g.PageTop(s.p) + s.ry);
             c.nLineSpacing = spacing;
             c.nLetterSpacing = letter;
             node->m_Layout.nPage = s.p;
@@ -168,6 +192,7 @@ void CEditPrint::Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMappe
         const int h = BoxHeight(f, 0);
         put(f, 0, h, W, W);
         s.nf = h;
+        s.underName = true;
         return true;
     };
     auto newPage = [&]() -> bool {
@@ -176,6 +201,7 @@ void CEditPrint::Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMappe
         s.cx = s.rx = s.ry = s.rh = s.nf = 0;
         s.pageBreak = false;
         s.boxesInColumn = 0;
+        s.underName = false;
         return nameField();
     };
     // Steps 4 to 7 for one box of a child.
@@ -197,6 +223,22 @@ void CEditPrint::Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMappe
             if (!newPage()) return false;
             fresh = true;
         }
+        // Below the name field that opened the page the box is checked against the column
+        // height once more: it goes on to the next column, or to the next page when that one has
+        // no name field to leave it short again.
+        if (s.underName && s.ry + s.rh + h > H) {
+            if (s.c + 1 < C) {
+                ++s.c;
+                s.cx += gap + Wc;
+                s.rx = s.rh = s.pw = 0;
+                s.ry = s.nf;
+                fresh = false;
+            } else if (!GetPageNameField(s.p + 1)) {
+                if (!newPage()) return false;
+                fresh = true;
+            }
+        }
+        s.underName = false;
         if (s.rx + s.pw + w > Wc || (fresh && s.rh > 0)) {
             s.ry += s.rh;
             s.rx = s.rh = 0;
@@ -250,9 +292,9 @@ void CEditPrint::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCt
     std::unordered_map<std::string, std::unique_ptr<CFont>>* outerFonts = m_pFontCache;
     if (!m_pFontCache) m_pFontCache = &fonts;
     try {
-        SIZE area;
-        GetTextAreaSize(&area);
-        const int W = area.cx, H = area.cy;
+        Geometry g;
+        GetGeometry(&g);
+        const int W = g.W, H = g.H;
         m_Layout.nWidth = W;
         m_Layout.nHeight = 0;
 
@@ -268,8 +310,8 @@ void CEditPrint::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCt
         nc.nAvailWidth = nc.nFullWidth = nc.nColumnWidth = W;
         nc.nAvailHeight = nc.nColumnHeight = H;
         nc.nPage = nc.nColumn = 1;
-        nc.nLineSpacing = m_LineSpacingAttr.m_spacing;
-        nc.nLetterSpacing = m_DecorationAttr.m_letterSpacing;
+        nc.nLineSpacing = g.spacing;
+        nc.nLetterSpacing = g.letter;
         {
             EDIT_LAYOUT_CONTEXT c = nc;
             m_NameTemplate.Layout(pDC, pMapper, &c);
@@ -371,13 +413,11 @@ void CEditPrint::ShareIndent(CEditSentence* pText, int indent) {
 void CEditPrint::ArrangePrintPage(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     try {
         const int page = pCtx->nPage;
-        SIZE area;
-        GetTextAreaSize(&area);
-        const int W = area.cx, H = area.cy;
-        const int C = GetColumnCount();
-        const int gap = m_PageSize.m_columnGap;
-        const int Wc = C == 1 ? W : (W - (C - 1) * gap) / C;
+        Geometry g;
+        GetGeometry(&g);
+        const int W = g.W, H = g.H, C = g.C, gap = g.gap, Wc = g.Wc;
         int c = 0, cx = 0, rx = 0, ry = 0, rh = 0, pw = 0, nf = 0, inColumn = 0;
+        bool underName = false;
         auto put = [&](CEditNode* node, int box, int h, int w, int chosen) {
             EDIT_LAYOUT_CONTEXT ctx = ZeroLayoutContext();
             ctx.nAvailWidth = chosen - rx;
@@ -385,10 +425,10 @@ void CEditPrint::ArrangePrintPage(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
             ctx.nAvailHeight = H;
             ctx.nPage = page;
             ctx.nBox = box;
-            ctx.x = m_MarginAttr.m_left + cx + rx;
-            ctx.y = m_MarginAttr.m_top + ry;
-            ctx.nLineSpacing = m_LineSpacingAttr.m_spacing;
-            ctx.nLetterSpacing = m_DecorationAttr.m_letterSpacing;
+            ctx.x = ClampCoordinate((long long)g.left + cx + rx);
+            ctx.y = ClampCoordinate((long long)g.top + ry);
+            ctx.nLineSpacing = g.spacing;
+            ctx.nLetterSpacing = g.letter;
             node->Arrange(&ctx, vertical);
             pw = w;
             if (h > rh) rh = h;
@@ -400,6 +440,7 @@ void CEditPrint::ArrangePrintPage(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
                 const int h = BoxHeight(f, 0);
                 put(f, 0, h, W, W);
                 nf = h;
+                underName = true;
                 break;
             }
         }
@@ -421,6 +462,15 @@ void CEditPrint::ArrangePrintPage(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
                     ry = nf;
                     inColumn = 0;
                 }
+                // As on the sheet: a box too tall for the room below the name field stands in
+                // the next column.
+                if (underName && ry + rh + h > H && c + 1 < C) {
+                    ++c;
+                    cx += gap + Wc;
+                    rx = rh = pw = 0;
+                    ry = nf;
+                }
+                underName = false;
                 if (rx + pw + w > Wc) {
                     ry += rh;
                     rx = rh = 0;
@@ -556,9 +606,9 @@ bool FindWideTable(CEditNode* p, int columnWidth) {
 
 BOOL CEditPrint::HasOverflowingTable(int columns) {
     if (columns <= 1) return FALSE;
-    SIZE area;
-    GetTextAreaSize(&area);
-    const int Wc = (area.cx - (columns - 1) * m_PageSize.m_columnGap) / columns;
+    Geometry g;
+    GetGeometry(&g);
+    const int Wc = Geometry::ColumnWidth(g.W, columns, g.gap);
     return FindWideTable(this, Wc) ? TRUE : FALSE;
 }
 

@@ -38,7 +38,13 @@ public:
     void SetMargins(const RECT& margins);
     void GetTextAreaSize(SIZE* pOut);
     void GetDocumentExtent(SIZE* pOut);
-    int GetColumnCount() const { return m_PageSize.m_columns < 1 ? 1 : m_PageSize.m_columns; }
+    // 1 to kMaxColumns.
+    int GetColumnCount() const {
+        return m_PageSize.m_columns < 1             ? 1
+               : m_PageSize.m_columns > kMaxColumns ? kMaxColumns
+                                                    : m_PageSize.m_columns;
+    }
+    enum { kMaxColumns = 64 };
     // Name-field flag of page k (1-based); 0 beyond the page table.
     int GetPageNameField(int page) const;
     void SetPageNameField(int page, int flag);
@@ -148,6 +154,20 @@ private:
     void* m_pRetiredContext;
     int m_nLayoutDepth;
 
+    // The sheet's measures as its passes use them, each held to the sheet's bounds, so that
+    // values from a hostile file cannot overflow the pagination's sums.
+    struct Geometry {
+        int W, H;       // text area
+        int C, gap, Wc; // columns, their gap and width
+        int spacing, letter;
+        int left, top; // margins
+        int paperHeight, gapX, gapY;
+        // Top of the text area of page p in the scrolled document.
+        int PageTop(int p) const;
+        // A column's width for a column count, as the passes compute it.
+        static int ColumnWidth(int W, int columns, int gap);
+    };
+    void GetGeometry(Geometry* pOut) const;
     void Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMapper, int vertical);
     CEditSentence* NewPart(int kind, int big, int small);
     void InsertPart(CEditSentence* pPart, int index, CEditCaret* pCaret, CEditUndoList* pUndo);

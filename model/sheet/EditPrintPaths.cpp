@@ -9,7 +9,9 @@
 
 namespace {
 
-const char* const kPartSteps[] = {"dai", "ran", "kai", "setsu"};
+// The last step of a part's path by part kind 1 to 5; a paragraph under a question's path may
+// name a text box too.
+const char* const kPartSteps[] = {"dai", "ran", "kai", "setsu", "gai"};
 
 CStringW PartPath(int big, int small, int kind) {
     char buf[96];
@@ -46,13 +48,15 @@ int CEditPrint::BuildPartPathList() {
                 char buf[32];
                 snprintf(buf, sizeof buf, "/print/gai[%d]", ++gai);
                 m_pPartIndex->AppendChild(NewEntry(CStringW(buf), type, 0, 0, 5));
-            } else if (type == NodeCode::EditKaiPage) {
+            } else if (type == NodeCode::EditKaiPage ||
+                       (type == NodeCode::EditSentence && static_cast<CEditSentence*>(c)->m_nPartKind == 6)) {
+                // A paragraph that stood in a page break's place is saved in that place again.
                 CFoBlockContainerNode* b = new CFoBlockContainerNode;
                 b->m_breakAfter.m_first = 2;
                 m_pPartIndex->AppendChild(b);
             } else if (type == NodeCode::EditSentence) {
                 CEditSentence* s = static_cast<CEditSentence*>(c);
-                if (s->m_nPartKind < 1 || s->m_nPartKind > 4) return 0;
+                if (s->m_nPartKind < 1 || s->m_nPartKind > 5) return 0;
                 m_pPartIndex->AppendChild(NewEntry(PartPath(s->m_nBigIndex, s->m_nSmallIndex, s->m_nPartKind),
                                                    type, s->m_nBigIndex, s->m_nSmallIndex, s->m_nPartKind));
             } else {
@@ -74,8 +78,10 @@ int CEditPrint::ApplyPartPathList() {
             CEditNode* c = GetEditChild(i);
             const DWORD type = NodeTypeOf(c);
             if (NodeTypeOf(e) == 1027) {
+                CXslApplyTemplatesNode* entry = dynamic_cast<CXslApplyTemplatesNode*>(e);
+                if (!entry) return 0;
                 std::vector<CStringW> steps;
-                SplitSlashPath(steps, static_cast<CXslApplyTemplatesNode*>(e)->m_strSelect);
+                SplitSlashPath(steps, entry->m_strSelect);
                 if (type == NodeCode::EditSentence) {
                     if (steps.size() < 4) return 0;
                     CEditSentence* s = static_cast<CEditSentence*>(c);
@@ -89,6 +95,8 @@ int CEditPrint::ApplyPartPathList() {
                         kind = 3;
                     else if (last.Find(u"setsu") >= 0)
                         kind = 4;
+                    else if (last.Find(u"gai") >= 0)
+                        kind = 5;
                     // Any other step would give a part that the next save cannot describe.
                     if (kind == 0) return 0;
                     s->m_nBigIndex = ParseBracketIndex(steps[1]);
@@ -99,10 +107,8 @@ int CEditPrint::ApplyPartPathList() {
                     static_cast<CEditSentence*>(c)->m_nPartKind = 5;
                 }
             } else if (NodeTypeOf(e) == 3105) {
-                // A plain paragraph in a page break's place could not be saved again.
-                if (type == NodeCode::EditSentence) return 0;
-                if (type == NodeCode::EditGai || type == NodeCode::EditKaiPage ||
-                    type == NodeCode::EditKimeiran)
+                if (type == NodeCode::EditSentence || type == NodeCode::EditGai ||
+                    type == NodeCode::EditKaiPage || type == NodeCode::EditKimeiran)
                     static_cast<CEditSentence*>(c)->m_nPartKind = 6;
             } else {
                 return 0;

@@ -1,6 +1,7 @@
 #include "model/sheet/EditSentence.h"
 
 #include "model/core/Switches.h"
+#include "model/core/Units.h"
 #include "model/draw/Mapper.h"
 #include "model/draw/Caret.h"
 #include "model/draw/DefaultFonts.h"
@@ -239,12 +240,14 @@ void CEditSentence::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* 
         }
         RenumberSerialRuns();
 
-        int avail = pCtx->nAvailWidth;
-        if (m_FixedSize.m_first > 0) avail = m_FixedSize.m_first;
+        // The context's measures come from the sheet's settings: held to the sheet's bounds, so
+        // that doubling the spacing and summing the lines stay within int.
+        int avail = ClampLength(pCtx->nAvailWidth);
+        if (m_FixedSize.m_first > 0) avail = ClampLength(m_FixedSize.m_first);
         m_Layout.nWidth = avail;
-        const int columnHeight = pCtx->nColumnHeight;
-        int heightLeft = columnHeight - pCtx->y;
-        const int spacing = pCtx->nLineSpacing;
+        const int columnHeight = ClampLength(pCtx->nColumnHeight);
+        int heightLeft = ClampLength((long long)columnHeight - pCtx->y);
+        const int spacing = ClampLength(pCtx->nLineSpacing);
         const int n = GetChildCount();
 
         // First pass: show or hide the numbers, mark the serial runs, measure the children.
@@ -318,7 +321,9 @@ void CEditSentence::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* 
         delete pFont;
         pFont = nullptr;
 
-        int hanging;
+        // The hanging indent lives in the margin record, where the arrangement of left frames
+        // finds it.
+        int& hanging = m_MarginAttr.m_left;
         if (m_nPartKind == 1) {
             hanging = 0;
             m_nSharedIndent = 0;
@@ -374,7 +379,7 @@ void CEditSentence::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* 
             bool endLine = false, wrapped = false;
             if (prev && IsLineBreak(prev)) {
                 endLine = true;
-            } else if (IsLineBreak(c) || isFloat) {
+            } else if (IsLineBreak(c)) {
             } else if (IsNoLineStartChar(c) && !(prev && IsNoLineStartChar(prev))) {
             } else if (line.nCount > 0) {
                 const int limit = avail - (y < floatBottom ? floatWidth : 0);
@@ -523,7 +528,7 @@ int CEditSentence::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
         if (!IsVisible()) return 0;
         const int boxIndex = pCtx->nBox;
         if (boxIndex < 0 || boxIndex >= GetBoxCount()) return 0;
-        const int spacing = pCtx->nLineSpacing;
+        const int spacing = ClampLength(pCtx->nLineSpacing);
         if (boxIndex == 0) {
             EDIT_LAYOUT_CONTEXT lc = ZeroLayoutContext();
             lc.x = pCtx->x - 1000;
@@ -563,7 +568,11 @@ int CEditSentence::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
                 lineStart();
             }
             if (NodeTypeOf(c) == NodeCode::EditFloat) {
-                if (!newLine) {
+                // A frame opens the next line only where the measured line ended before it; one
+                // that fitted stands in its line, and the line goes on after it from the pen.
+                const bool opensLine = !newLine && indexInLine >= pLine->nCount;
+                const bool inLine = !newLine && !opensLine;
+                if (opensLine) {
                     lineStart();
                     y += pLine->info.nHeight;
                     yIn += pLine->info.nHeight;
@@ -589,7 +598,7 @@ int CEditSentence::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
                 fc.nLetterSpacing = pCtx->nLetterSpacing;
                 c->Arrange(&fc, vertical);
                 c->m_Layout.nPage = pCtx->nPage;
-                lineStart();
+                if (!inLine) lineStart();
                 continue;
             }
             if (indexInLine >= pLine->nCount) {

@@ -186,7 +186,7 @@ void CEditGraphic::Serialize(CArchive& ar) {
         ar >> width >> height >> palette;
         ar.Read(&info, sizeof info);
         ar >> n;
-        if (n < 0) AfxThrowArchiveException(CArchiveException::badSchema);
+        if (n < 0 || width < 0 || height < 0) AfxThrowArchiveException(CArchiveException::badSchema);
         // Read in steps, so that a size the stream cannot back never becomes an allocation.
         std::vector<BYTE> bytes;
         const int step = 1 << 16;
@@ -289,7 +289,7 @@ void CEditGraphic::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT*) {
         mapper.DocToDeviceRect(&dst);
         // Never ask for more pixels than the image holds, whatever size the node was given.
         SIZE px = GetDIBSize(m_hImage);
-        RECT src{0, 0, std::min(m_nPixelWidth, (int)px.cx), std::min(m_nPixelHeight, (int)px.cy)};
+        RECT src{0, 0, std::clamp(m_nPixelWidth, 0, (int)px.cx), std::clamp(m_nPixelHeight, 0, (int)px.cy)};
         PaintDIB(pDC->m_hDC, &dst, m_hImage, &src, m_hPalette ? CPalette::FromHandle(m_hPalette) : nullptr);
     } catch (...) {
     }

@@ -249,8 +249,10 @@ void CEditKan::RebuildFrame(const CEditKanChar* pTemplate, BOOL hyphen) {
     } catch (...) {
         return;
     }
+    // The placeholder is half as tall as the block's character, however often it is rebuilt.
+    const LONG height = main->m_Layout.lf.lfHeight;
     BuildParts(hyphen, main, nullptr);
-    if (hyphen) m_Hyphen.m_Layout.lf.lfHeight /= 2;
+    if (hyphen) m_Hyphen.m_Layout.lf.lfHeight = height / 2;
 }
 
 void CEditKan::BuildFrameFromText(const CStringW& text, BOOL hyphen, const LOGFONTA* pFont) {
@@ -261,8 +263,9 @@ void CEditKan::BuildFrameFromText(const CStringW& text, BOOL hyphen, const LOGFO
     } catch (...) {
         return;
     }
+    const LONG height = main->m_Layout.lf.lfHeight;
     BuildParts(hyphen, main, pFont);
-    if (hyphen) m_Hyphen.m_Layout.lf.lfHeight /= 2;
+    if (hyphen) m_Hyphen.m_Layout.lf.lfHeight = height / 2;
 }
 
 BOOL CEditKan::GetMainCell(LONG* pWidth, LONG* pHeight, LOGFONTA* pFont) {

@@ -5,6 +5,8 @@
 #include "platform/gdi/GdiObject.h"
 #include "platform/win/Rect.h"
 
+struct DOCINFOA;
+
 class CDC {
 public:
     CDC() = default;
@@ -194,6 +196,16 @@ public:
     // Metafiles.
     BOOL PlayMetaFile(HMETAFILE mf) { return ::PlayMetaFile(m_hDC, mf); }
     BOOL PlayMetaFile(HENHMETAFILE mf, LPCRECT r) { return ::PlayEnhMetaFile(m_hDC, mf, r); }
+
+    // Printing, with the printer devices (platform/gdi/print, target platform_gdi_print).
+    // initData is a DEVMODEA or null.
+    BOOL CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData);
+    int StartDoc(LPCSTR docName);
+    int StartDoc(const DOCINFOA* di);
+    int StartPage();
+    int EndPage();
+    int EndDoc();
+    int AbortDoc();
 
 protected:
     bool m_temporary = false;

@@ -213,9 +213,13 @@ int GetDeviceCaps(HDC hdc, int index) {
     case SIZEPALETTE:
         return 0;
     case PHYSICALWIDTH:
-        return dc->technology == DT_RASPRINTER ? w : 0;
+        return dc->technology != DT_RASPRINTER ? 0 : dc->paper.cx ? dc->paper.cx : w;
     case PHYSICALHEIGHT:
-        return dc->technology == DT_RASPRINTER ? h : 0;
+        return dc->technology != DT_RASPRINTER ? 0 : dc->paper.cy ? dc->paper.cy : h;
+    case PHYSICALOFFSETX:
+        return dc->technology == DT_RASPRINTER ? dc->paperOffset.x : 0;
+    case PHYSICALOFFSETY:
+        return dc->technology == DT_RASPRINTER ? dc->paperOffset.y : 0;
     }
     return 0;
 }

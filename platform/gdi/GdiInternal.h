@@ -147,6 +147,11 @@ struct DCState {
     QRegion clip; // device units
 };
 
+// What a device keeps besides its state: a printer's job.
+struct DeviceJob {
+    virtual ~DeviceJob() = default;
+};
+
 struct DC : Object {
     explicit DC(DWORD t) : Object(t) {}
     ~DC() override;
@@ -162,6 +167,9 @@ struct DC : Object {
     std::unique_ptr<std::vector<GdiRecord>> records; // the fixed-metrics device's recording
     MetaFile* meta = nullptr;                        // a metafile context's calls
     bool playing = false;
+    std::unique_ptr<DeviceJob> job; // printers
+    SIZE paper{0, 0};               // printers: the whole sheet, and where the printable area
+    POINT paperOffset{0, 0};        // (HORZRES x VERTRES) starts on it, in device pixels
 
     QImage* target() {
         if (s.bitmap) return &s.bitmap->image;

@@ -345,6 +345,22 @@ public:
 // The program ids that name a DOM document.
 bool IsXmlDocumentProgId(const char16_t* progId);
 
+// Bounds of one transformNode: a stylesheet comes with the document and may be hostile. Past any
+// bound the transformation stops and transformNode throws `_com_error(E_ABORT)` whose description
+// names the bound (other failures of the transformation are E_FAIL); nothing else changes.
+// Memory counts what the XML libraries hold beyond what they held when the transformation started.
+#ifndef E_ABORT
+#define E_ABORT ((HRESULT)0x80004004L)
+#endif
+struct XsltLimits {
+    double seconds = 20;
+    size_t bytes = (size_t)512 << 20;
+    unsigned long xpathSteps = 200000000; // XPath evaluation steps, all expressions together
+    int templateDepth = 1000;             // nested template calls
+};
+XsltLimits GetXsltLimits();
+void SetXsltLimits(const XsltLimits& limits);
+
 template <class T> HRESULT CXmlPtr<T>::CreateInstance(const char16_t* progId) {
     m_obj = T();
     if (!IsXmlDocumentProgId(progId)) return REGDB_E_CLASSNOTREG;

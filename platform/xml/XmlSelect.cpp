@@ -115,7 +115,10 @@ std::u16string IXMLDOMNode::transformNode(const IXMLDOMNodePtr& stylesheet) cons
         xsltFreeStylesheet(style);
         throw;
     }
+    // The stylesheet comes with the document: it runs within bounds of time, memory and work.
+    CTransformBound bound;
     xsltTransformContextPtr ctxt = xsltNewTransformContext(style, src);
+    bound.Watch(ctxt);
     xsltSecurityPrefsPtr sec = xsltNewSecurityPrefs();
     if (!ctxt || !sec) {
         if (sec) xsltFreeSecurityPrefs(sec);
@@ -144,11 +147,15 @@ std::u16string IXMLDOMNode::transformNode(const IXMLDOMNodePtr& stylesheet) cons
         }
         if (buf) xmlOutputBufferClose(buf);
     }
+    const std::string over = bound.Exceeded();
+    if (!over.empty()) failed = true;
+    bound.Watch(nullptr);
     xsltFreeTransformContext(ctxt);
     xsltFreeSecurityPrefs(sec);
     if (res) xmlFreeDoc(res);
     xmlFreeDoc(src);
     xsltFreeStylesheet(style);
+    if (!over.empty()) Fail(E_ABORT, over);
     if (failed) Fail(E_FAIL, cap.Text().empty() ? std::string("The transformation failed.") : cap.Text());
     // The text is UTF-16 now, whatever the stylesheet's output encoding said.
     if (out.compare(0, 6, "<?xml ") == 0) {

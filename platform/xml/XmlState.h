@@ -4,6 +4,8 @@
 
 #include <libxml/tree.h>
 
+struct _xsltTransformContext;
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,5 +81,22 @@ void WriteXml(std::u16string& out, xmlNodePtr node, CTarget target);
 
 // Qualified name of an element or attribute (UTF-8).
 std::string QName(xmlNodePtr n);
+
+// Gives the XML libraries allocation functions that count what they hold; called once before
+// the libraries are first used.
+void InstallCountingAllocator();
+
+// Holds one transformation to the limits of GetXsltLimits from construction to destruction.
+// Watch() is the libxslt context to stop; Exceeded() tells which bound was passed, if any.
+class CTransformBound {
+public:
+    CTransformBound();
+    ~CTransformBound();
+    CTransformBound(const CTransformBound&) = delete;
+    CTransformBound& operator=(const CTransformBound&) = delete;
+    void Watch(_xsltTransformContext* ctxt);
+    // Empty while every bound holds, else the description of the failure.
+    std::string Exceeded() const;
+};
 
 } // namespace xmldom

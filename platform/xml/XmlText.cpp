@@ -73,6 +73,7 @@ xmlParserInputPtr RefuseEntity(const char*, const char*, xmlParserCtxtPtr) {
 void InstallHandlers() {
     static std::once_flag once;
     std::call_once(once, [] {
+        InstallCountingAllocator();
         xmlInitParser();
         exsltRegisterAll();
         xmlSetExternalEntityLoader(RefuseEntity);

@@ -181,7 +181,8 @@ TEST(QMXMLNode, TreeOperations) {
     EXPECT_EQ(a->GetFirstChild(), a1);
     EXPECT_EQ(a1->m_pParent, a);
     EXPECT_EQ(stranger.InsertBefore(a1), 0);
-    a->InsertChild(99, Node(1, u"end"));
+    CQMXMLNode* end = Node(1, u"end");
+    a->InsertChild(99, end);
     EXPECT_EQ(a->GetLastChild()->m_strText, u"end");
     a->InsertChild(-5, Node(2, u"front"));
     EXPECT_EQ(a->GetChildAt(0)->m_strText, u"front");
@@ -193,6 +194,7 @@ TEST(QMXMLNode, TreeOperations) {
     EXPECT_EQ(a->GetChildCount(), 1);
     EXPECT_EQ(a2->m_pParent, nullptr);
     delete a2;
+    delete end;
 
     b1->Detach();
     EXPECT_EQ(b->GetChildCount(), 0);

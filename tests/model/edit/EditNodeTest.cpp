@@ -85,6 +85,28 @@ TEST(EditNode, SettersRecordOldAndNewValuesBeforeChanging) {
     EXPECT_EQ(c.m_BangoAttr.m_text, u"");
 }
 
+TEST(EditNode, ReplayPassesOverRecordsItCannotApply) {
+    CEditChar a(u'a'), b(u'b');
+    CEditUndoList undo;
+    a.SetBold(TRUE, &undo);
+    undo.AddValueRecord(999, &a, 0, 1); // a code nobody knows
+    b.SetBold(TRUE, &undo);
+    EXPECT_EQ(ReplayUndoList(&undo, TRUE, nullptr, nullptr), 0); // no refresh...
+    EXPECT_EQ(a.m_Layout.lf.lfWeight, 400);                      // ...but the whole group is undone
+    EXPECT_EQ(b.m_Layout.lf.lfWeight, 400);
+    EXPECT_EQ(ReplayUndoList(&undo, FALSE, nullptr, nullptr), 0);
+    EXPECT_EQ(a.m_Layout.lf.lfWeight, 700);
+    EXPECT_EQ(b.m_Layout.lf.lfWeight, 700);
+
+    // An alignment record on a node that is no longer a line break changes nothing.
+    CEditUndoList align;
+    align.AddValueRecord(UndoOp::Alignment, &a, 0, 2);
+    a.m_Layout.bRelayout = 0;
+    const EDIT_LAYOUT_INFO before = a.m_Layout;
+    EXPECT_EQ(ReplayUndoList(&align, TRUE, nullptr, nullptr), 1);
+    EXPECT_EQ(std::memcmp(&before, &a.m_Layout, sizeof before), 0);
+}
+
 TEST(EditNode, FaceChangesOnlyForInstalledFacesAndKeepsTheWholeFontForUndo) {
     CEditChar c(u'a');
     CEditUndoList undo;
@@ -290,7 +312,8 @@ TEST(EditNodeArchive, TreeRoundTripKeepsEveryBlock) {
 }
 
 TEST(EditNodeArchive, LongBlocksAreSkippedAndShortOnesKeepTheRest) {
-    CEditNode n(NodeCode::EditGraphic);
+    CEditNode n;
+    n.m_nMode = 6;
     n.m_FixedSize.m_first = 10;
     n.m_FixedSize.m_second = 20;
     std::vector<BYTE> b = StoreObject(&n);
@@ -305,7 +328,7 @@ TEST(EditNodeArchive, LongBlocksAreSkippedAndShortOnesKeepTheRest) {
     EXPECT_EQ(l->m_FixedSize.m_first, 10);
     EXPECT_EQ(l->m_FixedSize.m_second, 20);
     EXPECT_EQ(l->m_BangoAttr.m_fixedNumber, -1);
-    EXPECT_EQ((DWORD)l->GetType(), NodeCode::EditGraphic);
+    EXPECT_EQ(l->m_nMode, 6); // the rest of the stream read in step
 }
 
 TEST(EditNodeArchive, DamagedStreamsFailTheWholeLoad) {
@@ -321,7 +344,7 @@ TEST(EditNodeArchive, DamagedStreamsFailTheWholeLoad) {
     b[TagLength("CEditContainer")] = 12;
     EXPECT_TRUE(LoadFails(b));
     // A label text whose byte count runs past the stream.
-    CEditNode n(NodeCode::EditGraphic);
+    CEditNode n;
     std::vector<BYTE> t = StoreObject(&n);
     t[TagLength("CEditNode") + kText] = 0x40;
     EXPECT_TRUE(LoadFails(t));

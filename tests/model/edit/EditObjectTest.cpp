@@ -88,3 +88,26 @@ TEST(EditObject, StoresPathItemAndNodeAndFailsAsAWhole) {
     EXPECT_TRUE(LoadFails(cut));
     SetEditObjectItemFactory(nullptr);
 }
+
+// An object whose linked file failed to load has no item; its paragraph must still copy, undo
+// and save.
+TEST(EditObject, ObjectWithoutItemStoresAndReloadsAsTheSameEmptyObject) {
+    std::unique_ptr<CEditContainer> para(MakeLine(u"a"));
+    CEditObject* o = new CEditObject;
+    o->m_strSourcePath = "missing.bin";
+    o->m_Layout.rcNode = RECT{0, 0, 300, 200};
+    para->InsertChild(1, o);
+    for (bool factory : {false, true}) {
+        if (factory) SetEditObjectItemFactory([]() -> CEditObjectItem* { return new TestItem; });
+        CEditContainer copy;
+        ASSERT_TRUE(para->CopyTo(&copy)) << factory;
+        ASSERT_EQ(copy.GetChildCount(), 3);
+        CEditObject* lo = dynamic_cast<CEditObject*>(Child(&copy, 1));
+        ASSERT_NE(lo, nullptr);
+        EXPECT_EQ(lo->GetItem(), nullptr);
+        EXPECT_STREQ((LPCSTR)lo->m_strSourcePath, "missing.bin");
+        EXPECT_EQ(lo->m_Layout.rcNode.right, 300);
+        EXPECT_EQ(StoreObject(lo), StoreObject(o)); // and stores the same again
+    }
+    SetEditObjectItemFactory(nullptr);
+}

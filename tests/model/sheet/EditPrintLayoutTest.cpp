@@ -2,15 +2,18 @@
 #include "model/edit/EditHooks.h"
 #include "model/sheet/EditPrint.h"
 #include "model/sheet/EditTable.h"
+#include "model/core/Units.h"
 #include "tests/model/sheet/SheetTestUtil.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -105,6 +108,55 @@ TEST_F(SheetTest, NameFieldsOnFlaggedPagesPushTheTextDown) {
     EXPECT_EQ(4, sheet.m_nPageCount);
 }
 
+// A box that does not fit below the name field that opened its page goes on to the next
+// column, or to the next page when that page has no name field; otherwise it stays and overflows.
+TEST_F(SheetTest, BoxBelowANameFieldIsCheckedAgainstTheColumnHeight) {
+    struct Case {
+        int fillers;            // 100-high paragraphs before the tall one
+        std::vector<int> named; // pages with a name field
+        int columns;
+        int page, left, top; // where the 800-high paragraph stands
+    };
+    const Case cases[] = {
+        {0, {1}, 1, 2, 500, PageTop(2)},
+        {0, {1, 2}, 1, 1, 500, PageTop(1) + 300},
+        {0, {1}, 2, 1, 500 + 550, PageTop(1) + 300},
+        {10, {2}, 1, 3, 500, PageTop(3)},
+        {10, {2, 3}, 1, 2, 500, PageTop(2) + 300},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << k.fillers << " fillers, " << k.named.size() << " name fields, "
+                                          << k.columns << " columns");
+        sheet.DeleteAllChildren();
+        sheet.m_NameLayer.DeleteAllChildren();
+        for (int p = 1; p <= 4; ++p) sheet.SetPageNameField(p, 0);
+        for (int p : k.named) {
+            sheet.SetPageNameField(p, 1);
+            CEditKimeiran* f = new CEditKimeiran;
+            FillText(f, u"な", 300);
+            sheet.m_NameLayer.AppendChild(f);
+        }
+        sheet.m_PageSize.m_columns = k.columns;
+        sheet.m_PageSize.m_columnGap = 100;
+        for (int i = 0; i < k.fillers; ++i) AddParagraph(u"あ");
+        CEditSentence* tall = AddParagraph(u"い");
+        tall->GetEditChild(0)->m_Layout.lf.lfHeight = -800;
+        tall->GetEditChild(1)->m_Layout.lf.lfHeight = -800;
+        Run();
+        EXPECT_EQ(k.page, tall->m_Layout.nPage);
+        EXPECT_EQ(k.left, tall->m_Layout.rcNode.left);
+        EXPECT_EQ(k.top, tall->m_Layout.rcNode.top);
+        EXPECT_EQ(k.page, sheet.m_nPageCount);
+
+        // Printing the page places the box where the sheet did, relative to the paper.
+        EDIT_LAYOUT_CONTEXT pc = ZeroLayoutContext();
+        pc.nPage = k.page;
+        sheet.ArrangePrintPage(&pc, 0);
+        EXPECT_EQ(k.left - 500, tall->m_Layout.rcNode.left);
+        EXPECT_EQ(k.top - PageTop(k.page), tall->m_Layout.rcNode.top);
+    }
+}
+
 TEST_F(SheetTest, SurplusNameFieldsHideAndComeBack) {
     for (int p = 1; p <= 3; ++p) {
         sheet.SetPageNameField(p, 1);
@@ -151,6 +203,34 @@ TEST_F(SheetTest, TallBoxStandsAloneAndOverflows) {
     EXPECT_EQ(2, tall->m_Layout.nPage);
     EXPECT_EQ(PageTop(2), tall->m_Layout.rcNode.top);
     EXPECT_EQ(2, sheet.m_nPageCount);
+}
+
+// Paper, margins and spacing come from the file: whatever they are, the passes stay within
+// the sheet's bounds.
+TEST_F(SheetTest, ExtremeSheetSettingsStayWithinBounds) {
+    sheet.SetPageSize(SIZE{INT_MAX, INT_MAX});
+    sheet.SetMargins(RECT{INT_MIN, INT_MIN, INT_MAX, -5});
+    sheet.m_LineSpacingAttr.m_spacing = INT_MAX;
+    sheet.m_PageSize.m_columns = INT_MAX;
+    sheet.m_PageSize.m_columnGap = INT_MIN;
+    for (int i = 0; i < 3; ++i) AddParagraph(u"あい");
+    SIZE area;
+    sheet.GetTextAreaSize(&area);
+    EXPECT_EQ(kMaxSheetLength, area.cx);
+    EXPECT_EQ(kMaxSheetLength, area.cy);
+    Run();
+    for (int i = 0; i < sheet.GetChildCount(); ++i) {
+        CEditContainer* p = static_cast<CEditContainer*>(sheet.GetEditChild(i));
+        ASSERT_GT(p->GetBoxCount(), 0);
+        const EDIT_LINE_INFO& line = p->GetBox(0)->Line(0);
+        EXPECT_GT(line.info.nHeight, 0) << i;
+        EXPECT_LE(line.info.nHeight, 3 * kMaxSheetLength) << i;
+        EXPECT_LE(p->m_Layout.rcNode.left, p->m_Layout.rcNode.right) << i;
+    }
+    SIZE extent;
+    sheet.GetDocumentExtent(&extent);
+    EXPECT_GT(extent.cx, 0);
+    EXPECT_GT(extent.cy, 0);
 }
 
 TEST_F(SheetTest, EmptySheetHasOnePage) {

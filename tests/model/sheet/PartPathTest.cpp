@@ -115,13 +115,48 @@ TEST(PartPaths, MissingIndexThrowsAndMismatchesFail) {
     flow->AppendChild(entry(u"/print/dmon[1]/mon/xyz"));
     EXPECT_EQ(0, sheet.ApplyPartPathList());
     flow->DeleteAllChildren();
-    flow->AppendChild(new CFoBlockContainerNode);
-    EXPECT_EQ(0, sheet.ApplyPartPathList());
-    flow->DeleteAllChildren();
     flow->AppendChild(entry(u"/print/dmon[1]"));
     EXPECT_EQ(0, sheet.ApplyPartPathList());
     flow->DeleteAllChildren();
     EXPECT_EQ(0, sheet.ApplyPartPathList());
+}
+
+// A paragraph under a question's path naming a text box, and one in a page break's place, load
+// with part kinds 5 and 6 and are saved with the same entries.
+TEST(PartPaths, TextBoxPathsAndPageBreakEntriesOverParagraphsLoadAndSaveAgain) {
+    CEditPrint sheet;
+    for (int k = 0; k < 4; ++k) Add(sheet, new CEditSentence, 7, 7, 1);
+    CFoFlowNode* flow = new CFoFlowNode;
+    const char16_t* paths[] = {u"/print/dmon[2]/smon[3]/gai", nullptr, u"/print/dmon[4]/mon/gai",
+                               u"/print/dmon[1]/mon/dai"};
+    for (const char16_t* path : paths) {
+        if (!path) {
+            flow->AppendChild(new CFoBlockContainerNode);
+            continue;
+        }
+        CXslApplyTemplatesNode* e = new CXslApplyTemplatesNode;
+        e->m_strSelect = CStringW(path);
+        flow->AppendChild(e);
+    }
+    sheet.SetPartIndex(flow);
+    ASSERT_EQ(1, sheet.ApplyPartPathList());
+    const int tags[][3] = {{2, 3, 5}, {7, 7, 6}, {4, 0, 5}, {1, 0, 1}};
+    for (int i = 0; i < 4; ++i) {
+        CEditSentence* s = static_cast<CEditSentence*>(sheet.GetEditChild(i));
+        EXPECT_EQ(tags[i][0], s->m_nBigIndex) << i;
+        EXPECT_EQ(tags[i][1], s->m_nSmallIndex) << i;
+        EXPECT_EQ(tags[i][2], s->m_nPartKind) << i;
+    }
+
+    ASSERT_EQ(1, sheet.BuildPartPathList());
+    CQMXMLNode* index = sheet.m_pPartIndex;
+    ASSERT_EQ(4, index->GetChildCount());
+    EXPECT_EQ(CStringW(paths[0]), SelectOf(index, 0));
+    ASSERT_EQ(ELEM_FO_BLOCK_CONTAINER, index->GetChildAt(1)->GetType());
+    EXPECT_EQ(2, static_cast<CFoBlockContainerNode*>(index->GetChildAt(1))->m_breakAfter.m_first);
+    EXPECT_EQ(CStringW(paths[2]), SelectOf(index, 2));
+    EXPECT_EQ(CStringW(paths[3]), SelectOf(index, 3));
+    EXPECT_EQ(5, static_cast<CXslApplyTemplatesNode*>(index->GetChildAt(0))->m_anReserved[3]);
 }
 
 } // namespace

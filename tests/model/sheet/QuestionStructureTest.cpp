@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <new>
 #include <string>
 
 namespace {
@@ -237,6 +239,27 @@ TEST_F(QuestionTest, RearrangementRetiresOldPageBreaks) {
     ASSERT_EQ(3u, sheet.GetRetiredNodes().size());
     EXPECT_EQ(br, sheet.GetRetiredNodes()[0]); // still alive for the history
     EXPECT_NE(br, sheet.GetEditChild(1));
+}
+
+// A sheet made in memory that held something else has no sink until one is installed.
+TEST(QuestionSheet, SheetOverStaleMemoryRetiresIntoItsOwnList) {
+    alignas(CEditPrint) unsigned char raw[sizeof(CEditPrint)];
+    memset(raw, 0xA5, sizeof raw);
+    CEditPrint* sheet = new (raw) CEditPrint;
+    for (int kind = 1; kind <= 4; ++kind) {
+        CEditSentence* s = new CEditSentence;
+        s->m_nBigIndex = 1;
+        s->m_nPartKind = kind;
+        s->AppendChild(MakeChar(u"あ"));
+        s->AppendChild(MakeCR());
+        sheet->AppendChild(s);
+    }
+    sheet->ArrangeQuestionParts(1);
+    sheet->ArrangeQuestionParts(1);
+    EXPECT_EQ(3u, sheet->GetRetiredNodes().size());
+    EXPECT_EQ(4, sheet->DeleteBigQuestion(1, nullptr, nullptr));
+    EXPECT_EQ(7u, sheet->GetRetiredNodes().size());
+    sheet->~CEditPrint();
 }
 
 TEST_F(QuestionTest, RetiredNodesGoToTheDocumentsSinkWhenOneIsInstalled) {

@@ -103,6 +103,31 @@ TEST(Kanbun, BuildsBothFormsWithTheirParts) {
     EXPECT_EQ(main->m_Layout.lf.lfWeight, 700);
 }
 
+TEST(Kanbun, RebuildingKeepsTheHyphenPlaceholderHalfTheCharacter) {
+    CEditKanChar tmpl(u'之');
+    tmpl.m_Layout.lf.lfHeight = -600;
+    LOGFONTA font = tmpl.m_Layout.lf;
+    font.lfHeight = -800;
+    CEditKan kan;
+    kan.m_nFrameMode = 1;
+    for (int round = 0; round < 3; round++) {
+        SCOPED_TRACE(round);
+        kan.RebuildFrame(&tmpl, TRUE);
+        EXPECT_EQ(kan.m_Hyphen.m_Layout.lf.lfHeight, -300);
+    }
+    for (int round = 0; round < 3; round++) {
+        SCOPED_TRACE(round);
+        kan.BuildFrameFromText(u"学", TRUE, &font);
+        EXPECT_EQ(kan.m_Hyphen.m_Layout.lf.lfHeight, -400);
+    }
+    // A stored block keeps the size its placeholder has.
+    kan.m_Hyphen.m_Layout.lf.lfHeight = -777;
+    std::unique_ptr<CObject> back(LoadObject(StoreObject(&kan)));
+    auto* loaded = dynamic_cast<CEditKan*>(back.get());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->m_Hyphen.m_Layout.lf.lfHeight, -777);
+}
+
 TEST(Kanbun, SizesThePartsFromTheMainCharacter) {
     std::unique_ptr<CEditKan> kan(MakeBlock(FALSE));
     CEditNode* main = kan->GetPart1()->GetEditChild(0);

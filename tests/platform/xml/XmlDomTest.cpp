@@ -238,6 +238,68 @@ TEST(XmlDomTransform, FailuresAreExceptions) {
     EXPECT_THROW(doc->transformNode(nullptr), _com_error);
 }
 
+// Stylesheets come with their documents: one that runs away is stopped at its bound, the
+// failure names the bound, and the next transformation runs as usual.
+TEST(XmlDomTransform, RunawayStylesheetsStopAtTheirBound) {
+    const XsltLimits saved = GetXsltLimits();
+    XsltLimits small;
+    small.seconds = 0.5;
+    small.bytes = (size_t)8 << 20;
+    small.xpathSteps = 2000000;
+    SetXsltLimits(small);
+    std::u16string many = u"<a>";
+    for (int i = 0; i < 100; ++i) many += u"<b/>";
+    IXMLDOMDocument2Ptr doc = Load((many + u"</a>").c_str());
+    const std::u16string head =
+        u"<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>";
+    struct Case {
+        const char16_t* body;
+        const char16_t* bound; // a word of the description
+    } cases[] = {
+        // A string doubled 27 times.
+        {u"<xsl:template name='d'><xsl:param name='s'/><xsl:param name='n'/><xsl:choose>"
+         u"<xsl:when test='$n &gt; 0'><xsl:call-template name='d'>"
+         u"<xsl:with-param name='s' select='concat($s, $s)'/><xsl:with-param name='n' select='$n - 1'/>"
+         u"</xsl:call-template></xsl:when><xsl:otherwise><xsl:value-of select='string-length($s)'/>"
+         u"</xsl:otherwise></xsl:choose></xsl:template>"
+         u"<xsl:template match='/'><r><xsl:call-template name='d'><xsl:with-param name='s' "
+         u"select=\"'abcdefgh'\"/>"
+         u"<xsl:with-param name='n' select='27'/></xsl:call-template></r></xsl:template>",
+         u"memory"},
+        // Nested for-each over every node, six deep.
+        {u"<xsl:template match='/'><r><xsl:for-each select='//node()'><xsl:for-each select='//node()'>"
+         u"<xsl:for-each select='//node()'><xsl:for-each select='//node()'><xsl:for-each select='//node()'>"
+         u"<xsl:for-each select='//node()'><x/></xsl:for-each></xsl:for-each></xsl:for-each></xsl:for-each>"
+         u"</xsl:for-each></xsl:for-each></r></xsl:template>",
+         u"stopped"},
+        // One expression that walks every node for every node for every node.
+        {u"<xsl:template match='/'><r><xsl:value-of select='count(//node()[count(//node()[count(//node()) "
+         u"&gt; 0])"
+         u" &gt; 0][count(//node()[count(//node()) &gt; 0]) &gt; 0])'/></r></xsl:template>",
+         u"XPath"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.body).substr(0, 60));
+        IXMLDOMDocument2Ptr sheet = Load((head + c.body + u"</xsl:stylesheet>").c_str());
+        const std::u16string before = doc->xml();
+        try {
+            doc->transformNode(sheet);
+            ADD_FAILURE() << "not stopped";
+        } catch (const _com_error& e) {
+            EXPECT_EQ(e.Error(), E_ABORT);
+            EXPECT_NE(Narrow(e.Description()).find(Narrow(c.bound)), std::string::npos)
+                << Narrow(e.Description());
+        }
+        EXPECT_EQ(doc->xml(), before);
+        IXMLDOMDocument2Ptr plain =
+            Load((head + u"<xsl:template match='/'><n><xsl:value-of select='count(//b)'/>"
+                         u"</n></xsl:template></xsl:stylesheet>")
+                     .c_str());
+        EXPECT_NE(Narrow(doc->transformNode(plain)).find("<n>100</n>"), std::string::npos);
+    }
+    SetXsltLimits(saved);
+}
+
 TEST(XmlDomSave, WritesUtf16WithAByteOrderMark) {
     IXMLDOMDocument2Ptr doc = Load(u"<?xml version='1.0' encoding='UTF-16'?>\n<print a='&quot;&lt;'>\n"
                                    u"  <sp>あ&amp;&lt;&gt;</sp><sp><![CDATA[<]]></sp>\n</print>");

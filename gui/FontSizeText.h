@@ -1,0 +1,18 @@
+// Font sizes as the size boxes show and read them: whole points and half points in text,
+// 0.01 mm inside.
+#pragma once
+#include "platform/afx/String.h"
+
+// "8" ... "72", the list of every size box.
+const int kFontSizeListCount = 17;
+extern const char* const kFontSizeList[kFontSizeListCount];
+
+// 1 to 900 points, optionally followed by "." and nothing or exactly "5" (half a point, +17).
+// FALSE for anything else, and *size is left alone.
+BOOL ParseFontSizeText(const char* text, int* size);
+
+// "10" or "10.5": the size rounded to the nearest half point.
+CString FontSizeText(int size);
+
+// The index of the list entry that reads exactly `text`, or -1.
+int FindFontSizeListEntry(const char* text);
