@@ -1,33 +1,52 @@
 #include "gui/FontSizeCombo.h"
 
-#include "gui/FontSizeText.h"
+#include "gui/PointsText.h"
+#include "model/core/Units.h"
+#include "model/draw/GdiResourceSet.h"
 #include "platform/win/MulDiv.h"
+
+IMPLEMENT_DYNAMIC(CFontSizeCombo, CComboBox)
 
 BEGIN_MESSAGE_MAP(CFontSizeCombo, CComboBox)
 ON_WM_CREATE()
 END_MESSAGE_MAP()
 
-int CFontSizeCombo::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-    if (CComboBox::OnCreate(lpCreateStruct) == -1) return -1;
+void MakeListFont(CFont* font) {
     LOGFONTA lf{};
-    ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
-    CClientDC screen(nullptr);
-    int dpi = screen.GetDeviceCaps(LOGPIXELSY);
+    GetGuiFont(&lf);
+    int dpi = 96;
+    if (HDC screen = ::GetDC(nullptr)) {
+        dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+        ::ReleaseDC(nullptr, screen);
+    }
     if (dpi <= 0) dpi = 96;
     lf.lfHeight = -MulDiv(10, dpi, 72);
     lf.lfWidth = 0;
-    m_font.CreateFontIndirect(&lf);
-    SetFont(&m_font);
+    font->DeleteObject();
+    font->CreateFontIndirect(&lf);
+}
+
+int CFontSizeCombo::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CComboBox::OnCreate(lpCreateStruct) == -1) return -1;
+    Setup();
+    return 0;
+}
+
+void CFontSizeCombo::Setup() {
+    if (!GetSafeHwnd()) return;
+    MakeListFont(&m_Font);
+    SetFont(&m_Font);
     LimitText(4);
-    for (const char* text : kFontSizeList) AddString(text);
+    ResetContent();
+    for (int i = 0; i < GetFontSizeItemCount(); ++i) AddString(GetFontSizeItem(i));
     SetCurSel(-1);
     SetWindowText("");
-    return 0;
 }
 
 int CFontSizeCombo::SetSize(int size) {
     if (!GetSafeHwnd()) return -1;
-    const CString text = FontSizeText(size);
+    CString text;
+    FormatPointsText(size, text);
     const int index = FindStringExact(-1, text);
     if (index >= 0) {
         if (GetCurSel() != index) SetCurSel(index);

@@ -164,6 +164,8 @@ void QmComboEx::resizeEvent(QResizeEvent* e) {
     if (e->size().height() != m_combo->m_editHeight) {
         if (e->size().height() > m_combo->m_editHeight) m_combo->m_droppedHeight = e->size().height();
         resize(e->size().width(), m_combo->m_editHeight);
+        // A hidden window gets no second event for that resize: the inner box follows now.
+        m_combo->setGeometry(0, 0, e->size().width(), m_combo->m_editHeight);
         return;
     }
     m_combo->setGeometry(0, 0, width(), m_combo->m_editHeight);

@@ -96,6 +96,9 @@ public:
     QmCheckable(QWidget* parent, DWORD style) : QmBridged<Base>(parent) {
         this->setAutoExclusive(false);
         this->setProperty(QM_PROP_STYLE, (uint)style);
+        // A click tells the parent, as a push button's does.
+        QObject::connect(this, &QAbstractButton::clicked, this,
+                         [this]() { CWndBridge::NotifyParent(this, BN_CLICKED); });
     }
     QString qmText() const override { return m_text; }
     void qmSetText(const QString& t) override {

@@ -102,7 +102,8 @@ QWidget* QmCreateWidgetForClass(const CREATESTRUCT& cs, QWidget* parent) {
 QRect QmClientRect(const QWidget* w) {
     QRect r = w->rect();
     CWnd* p = CWnd::FromHandlePermanent(reinterpret_cast<HWND>(const_cast<QWidget*>(w)));
-    if (!p || !w->property("qmPlain").toBool()) return r;
+    // Plain windows, and other windows once they show bars of their own (a child dialog).
+    if (!p || (!w->property("qmPlain").toBool() && !w->property("qmWantBars").toUInt())) return r;
     CWndState& st = p->State();
     const int ext = w->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     if (st.barShown[SB_VERT]) r.setRight(r.right() - ext);

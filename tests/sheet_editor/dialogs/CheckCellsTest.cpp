@@ -1,0 +1,76 @@
+#include "sheet_editor/shell/CheckCells.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A row's three cells as "x" (checked) and "." (unchecked).
+std::string Marks(const CCheckCells& c, int row) {
+    std::string s;
+    for (int col = 0; col < c.GetCols(); ++col) s += c.Get(row, col) ? 'x' : '.';
+    return s;
+}
+
+} // namespace
+
+TEST(CheckCells, HeadingDoubleClicksCheckAllUnlessAllAreChecked) {
+    CCheckCells pages;
+    pages.Resize(4, 1);
+    for (int i = 0; i < 3; ++i) pages.Set(i, 0, true);
+    pages.ToggleColumn(0); // 3 of 4: all four
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(pages.Get(i, 0));
+    pages.ToggleColumn(0); // all: none
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(pages.Get(i, 0));
+    pages.ToggleRow(2);
+    EXPECT_TRUE(pages.Get(2, 0));
+    pages.ToggleRow(2);
+    EXPECT_FALSE(pages.Get(2, 0));
+
+    CCheckCells grid;
+    grid.Resize(2, 3);
+    grid.Set(1, 0, true);
+    grid.ToggleRow(1);
+    EXPECT_EQ(Marks(grid, 1), "xxx");
+    grid.ToggleRow(1);
+    EXPECT_EQ(Marks(grid, 1), "...");
+    // Outside the grid nothing happens.
+    grid.ToggleRow(5);
+    grid.ToggleColumn(-1);
+    grid.Set(9, 9, true);
+    EXPECT_FALSE(grid.Get(9, 9));
+}
+
+TEST(CheckCells, AnswerButtons) {
+    const std::vector<AnswerDisplayRow> rows = {
+        {1, 0, 0, 0, 0}, {1, 1, 0, 0, 0}, {1, 2, 0, 0, 0}, {2, 0, 0, 0, 0}};
+    struct Case {
+        int id;
+        const char* marks[4];
+    } cases[] = {
+        {IDC_ANSWER_SHOW_FIELDS, {"...", "x..", "x..", "x.."}},
+        {IDC_ANSWER_SHOW_ANSWERS, {"...", ".x.", ".x.", ".x."}},
+        {IDC_ANSWER_SHOW_EXPLANATIONS, {"...", ".xx", ".xx", ".xx"}},
+    };
+    for (const Case& c : cases) {
+        CCheckCells cells;
+        LoadAnswerChecks(rows.data(), (int)rows.size(), &cells);
+        ApplyAnswerButton(c.id, rows, &cells);
+        for (int r = 0; r < 4; ++r) EXPECT_EQ(Marks(cells, r), c.marks[r]) << c.id << " row " << r;
+    }
+}
+
+TEST(CheckCells, AnswerStatesGoBothWays) {
+    AnswerDisplayRow rows[] = {{1, 0, 0, 2, 2}, {2, 0, 2, 0, 5}};
+    CCheckCells cells;
+    LoadAnswerChecks(rows, 2, &cells);
+    EXPECT_EQ(Marks(cells, 0), "x..");
+    EXPECT_EQ(Marks(cells, 1), ".xx"); // only 2 hides
+    StoreAnswerChecks(cells, rows, 2);
+    EXPECT_EQ(rows[0].field, 0);
+    EXPECT_EQ(rows[0].answer, 2);
+    EXPECT_EQ(rows[0].explanation, 2);
+    EXPECT_EQ(rows[1].explanation, 0);
+    EXPECT_EQ(rows[1].big, 2); // numbers stay
+}
