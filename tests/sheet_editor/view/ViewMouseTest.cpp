@@ -161,7 +161,12 @@ TEST_F(MouseTest, AClickPutsTheCaretBeforeOrAfterTheCharacterItHits) {
 }
 
 TEST_F(MouseTest, InVerticalWritingTheLowerHalfIsAfter) {
-    OpenText([](CPartWriter& t) { t.m_face = u"ＭＳ 明朝"; t.Text(u"あいう").EndLine(); }, true);
+    OpenText(
+        [](CPartWriter& t) {
+            t.m_face = u"ＭＳ 明朝";
+            t.Text(u"あいう").EndLine();
+        },
+        true);
     PaintNow();
     Click(At(FindChar(u"い"), 0.5, 0.25));
     EXPECT_EQ(FindChar(u"い"), view->GetCaretNode());
@@ -218,7 +223,6 @@ TEST_F(MouseTest, ADoubleClickSelectsTheOneCharacter) {
         view->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(p.x(), p.y()));
         EXPECT_EQ("い", Selected());
     }
-    // On a picture: the picture-resize command.
     std::vector<MSG> posted;
     AfxSetMessageSpy([&](const MSG& m, BOOL bPosted) {
         if (bPosted && m.message == WM_COMMAND) posted.push_back(m);
@@ -228,12 +232,16 @@ TEST_F(MouseTest, ADoubleClickSelectsTheOneCharacter) {
     Open(1);
     Focus();
     PaintNow();
-    const QPoint p = At(Find(NodeCode::EditGraphic));
-    view->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(p.x(), p.y()));
-    view->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(p.x(), p.y()));
+    // On a picture the picture-resize command, on a kanbun character the kunten dialog's.
+    for (CEditNode* n : {Find(NodeCode::EditGraphic), FindChar(u"学")}) {
+        const QPoint p = At(n);
+        view->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(p.x(), p.y()));
+        view->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(p.x(), p.y()));
+    }
     AfxSetMessageSpy(nullptr);
-    ASSERT_EQ(1u, posted.size());
+    ASSERT_EQ(2u, posted.size());
     EXPECT_EQ((WPARAM)ID_VIEW_IMAGE_SIZE, LOWORD(posted[0].wParam));
+    EXPECT_EQ((WPARAM)ID_VIEW_KUNTEN_FRAME, LOWORD(posted[1].wParam));
 }
 
 // The ids of a menu resource's popup, separators as 0.
