@@ -13,6 +13,7 @@
 #include "platform/afxwin/UiServices.h"
 #include "platform/afxwin/WinApp.h"
 #include "platform/afxwin/WndState.h"
+#include "platform/ime/Imm.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -82,6 +83,7 @@ void CWndBridge::Register(QWidget* w) {
     Live().insert(w);
     QObject::connect(w, &QObject::destroyed, [w]() {
         Live().erase(w);
+        ImmForgetWindow(reinterpret_cast<HWND>(w));
         Temporary().erase(w);
         auto it = Permanent().find(w);
         if (it != Permanent().end()) {
@@ -442,6 +444,7 @@ LRESULT CWnd::Default() {
 
 // Sends an owner-draw request on to the control it names.
 static LRESULT ReflectOwnerDraw(CWnd* parent, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT r = 0; AfxMenuOwnerDraw(message, lParam, &r)) return r;
     CWnd* child = nullptr;
     switch (message) {
     case WM_DRAWITEM:
@@ -590,13 +593,19 @@ int CWnd::SetDlgCtrlID(int nID) {
     return old;
 }
 
+// The nearest window among the widget's parents.
+static CWnd* ParentWindowOf(QWidget* w) {
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (QmIsWindowWidget(p) || Permanent().count(p)) return CWnd::FromHandle(QmHwnd(p));
+        if (p->isWindow()) return CWnd::FromHandle(QmHwnd(p));
+    }
+    return nullptr;
+}
+
 CWnd* CWnd::GetParent() const {
     QWidget* w = GetWidget();
     if (!w) return nullptr;
-    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
-        if (QmIsWindowWidget(p) || Permanent().count(p)) return FromHandle(QmHwnd(p));
-        if (p->isWindow()) return FromHandle(QmHwnd(p));
-    }
+    if (CWnd* p = ParentWindowOf(w)) return p;
     if (CWnd* owner = GetOwner()) return owner;
     return nullptr;
 }
@@ -620,7 +629,8 @@ CWnd* CWnd::GetOwner() const {
         QWidget* p = w->parentWidget();
         return p ? FromHandle(QmHwnd(p->window())) : nullptr;
     }
-    return nullptr;
+    // A child window without an owner of its own answers with its parent.
+    return ParentWindowOf(w);
 }
 
 void CWnd::SetOwner(CWnd* pOwnerWnd) {
@@ -1194,7 +1204,10 @@ int CWnd::RunModalLoop(DWORD) {
     QEventLoop loop;
     QEventLoop* outer = st.modalLoop;
     st.modalLoop = &loop;
-    if (!st.modalEnded && m_hWnd) loop.exec(QEventLoop::DialogExec);
+    if (!st.modalEnded && m_hWnd) {
+        QmArrowWhileAsking arrow;
+        loop.exec(QEventLoop::DialogExec);
+    }
     m_pState->modalLoop = outer;
     return m_pState->modalResult;
 }

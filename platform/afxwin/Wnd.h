@@ -221,6 +221,11 @@ public:
     static void SetCaretPos(POINT point);
     static CPoint GetCaretPos();
 
+    // The menu bar of a frame.
+    BOOL SetMenu(CMenu* pMenu);
+    CMenu* GetMenu() const;
+    void DrawMenuBar();
+
     // Message boxes through the UI services.
     int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = nullptr, UINT nType = MB_OK);
     void DragAcceptFiles(BOOL bAccept = TRUE);
@@ -370,6 +375,8 @@ BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString);
 BOOL GetCursorPos(LPPOINT lpPoint);
 // Negative when the key is down (bit 0 gives the toggle state of the lock keys).
 SHORT GetKeyState(int nVirtKey);
+// One request at a time per window: hover fires once, leave ends both.
+BOOL TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack);
 SHORT GetAsyncKeyState(int vKey);
 DWORD GetMessagePos();
 LONG GetMessageTime();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include "platform/afxwin/AnsiText.h"
 #include "platform/afxwin/WinApp.h"
 #include "platform/afxwin/WndState.h"
+#include "platform/ime/Imm.h"
 
 #include <chrono>
 #include <cstdio>
@@ -279,7 +281,7 @@ bool MouseEvent(QWidget* w, QMouseEvent* m, CWnd* p) {
         CWndBridge::Call(w, WM_SETCURSOR, (WPARAM)p->m_hWnd, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE), false);
         if (!p->m_hWnd) return true;
         CWndState& st = p->State();
-        if ((st.trackFlags & 0x1 /*TME_HOVER*/) && st.hoverTimer) st.hoverTimer->start();
+        if ((st.trackFlags & TME_HOVER) && st.hoverTimer) st.hoverTimer->start();
         bool d = false;
         CWndBridge::Call(w, WM_MOUSEMOVE, flags, PointLParam(pos), true, &d);
         return !d;
@@ -372,7 +374,7 @@ bool CWndBridge::Event(QWidget* w, QEvent* e) {
         return false;
     case QEvent::Leave: {
         CWndState& st = p->State();
-        if (st.trackFlags & 0x2 /*TME_LEAVE*/) {
+        if (st.trackFlags & TME_LEAVE) {
             st.trackFlags = 0;
             if (st.hoverTimer) st.hoverTimer->stop();
             Call(w, WM_MOUSELEAVE, 0, 0, false);
@@ -382,6 +384,51 @@ bool CWndBridge::Event(QWidget* w, QEvent* e) {
     default:
         return false;
     }
+}
+
+BOOL TrackMouseEvent(LPTRACKMOUSEEVENT t) {
+    CWnd* p = t ? CWnd::FromHandlePermanent(t->hwndTrack) : nullptr;
+    QWidget* w = p ? p->GetWidget() : nullptr;
+    if (!w) return FALSE;
+    CWndState& st = p->State();
+    if (t->dwFlags & TME_QUERY) {
+        t->dwFlags = st.trackFlags;
+        t->dwHoverTime = st.hoverTime;
+        return TRUE;
+    }
+    if (t->dwFlags & TME_CANCEL) {
+        st.trackFlags &= ~(t->dwFlags & (TME_HOVER | TME_LEAVE));
+        if (!(st.trackFlags & TME_HOVER) && st.hoverTimer) st.hoverTimer->stop();
+        return TRUE;
+    }
+    // A window the mouse is not over is left at once.
+    if ((t->dwFlags & TME_LEAVE) && !w->underMouse() &&
+        !w->rect().contains(w->mapFromGlobal(QCursor::pos()))) {
+        p->PostMessage(WM_MOUSELEAVE, 0, 0);
+        return TRUE;
+    }
+    st.trackFlags |= t->dwFlags & (TME_HOVER | TME_LEAVE);
+    if (t->dwFlags & TME_HOVER) {
+        st.hoverTime = t->dwHoverTime == HOVER_DEFAULT ? 400 : t->dwHoverTime;
+        if (!st.hoverTimer) {
+            st.hoverTimer = new QTimer;
+            st.hoverTimer->setSingleShot(true);
+            QPointer<QWidget> guard(w);
+            QObject::connect(st.hoverTimer, &QTimer::timeout, [guard]() {
+                CWnd* c = guard ? CWnd::FromHandlePermanent(QmHwnd(guard)) : nullptr;
+                if (!c || !(c->State().trackFlags & TME_HOVER)) return;
+                c->State().trackFlags &= ~TME_HOVER;
+                const QPoint pos = guard->mapFromGlobal(QCursor::pos());
+                CWndBridge::Call(
+                    guard, WM_MOUSEHOVER,
+                    MouseKeyFlags(QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers()),
+                    PointLParam(pos), false);
+            });
+        }
+        st.hoverTimer->setInterval((int)st.hoverTime);
+        st.hoverTimer->start();
+    }
+    return TRUE;
 }
 
 void CWndBridge::NotifyParent(QWidget* control, UINT code) {
@@ -409,14 +456,25 @@ namespace {
 class CPreTranslateFilter : public QObject {
 public:
     bool eventFilter(QObject* obj, QEvent* e) override {
+        if (e->type() == QEvent::ShortcutOverride) {
+            // Keys go to the windows as key presses, where accelerators see them first; Qt's
+            // shortcuts keep only the Alt keys of the menu bar.
+            auto* k = static_cast<QKeyEvent*>(e);
+            QWidget* w = qobject_cast<QWidget*>(obj);
+            if (w && !(k->modifiers() & Qt::AltModifier) && QmIsWindowWidget(w->window())) e->accept();
+            return false;
+        }
         if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
         QWidget* w = qobject_cast<QWidget*>(obj);
         if (!w) return false;
-        // Key events climb to the parents; only the first delivery is translated.
-        if (e == m_last && m_lastReceiver && w->isAncestorOf(m_lastReceiver)) return false;
-        m_last = e;
-        m_lastReceiver = w;
+        // Key events climb to the parents; only the first delivery is translated. Events built on
+        // the stack can share an address, so the key and its type must match too.
         auto* k = static_cast<QKeyEvent*>(e);
+        const Seen seen{e, e->type(), k->key(), k->timestamp()};
+        if (seen == m_last && m_lastReceiver && w != m_lastReceiver && w->isAncestorOf(m_lastReceiver))
+            return false;
+        m_last = seen;
+        m_lastReceiver = w;
         const bool up = e->type() == QEvent::KeyRelease;
         const UINT vk = QmVirtualKey(k->key(), k->modifiers());
         if (!vk) return false;
@@ -432,7 +490,16 @@ public:
     }
 
 private:
-    QEvent* m_last = nullptr;
+    struct Seen {
+        QEvent* e = nullptr;
+        QEvent::Type type = QEvent::None;
+        int key = 0;
+        quint64 time = 0;
+        bool operator==(const Seen& o) const {
+            return e == o.e && type == o.type && key == o.key && time == o.time;
+        }
+    };
+    Seen m_last;
     QPointer<QWidget> m_lastReceiver;
 };
 
@@ -443,6 +510,16 @@ void CWndBridge::EnsureAppFilter() {
     if (filter) return;
     filter = new CPreTranslateFilter;
     qApp->installEventFilter(filter);
+    // The input contexts speak to the windows through their messages.
+    ImmSetMessageSink(
+        [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+            CWnd* wnd = CWnd::FromHandle(h);
+            return wnd ? wnd->SendMessage(m, w, l) : 0;
+        },
+        [](HWND h, bool on) {
+            if (QWidget* w = CWnd::FromHandle(h) ? CWnd::FromHandle(h)->GetWidget() : nullptr)
+                w->setAttribute(Qt::WA_InputMethodEnabled, on);
+        });
 }
 
 BOOL AfxPreTranslateMessage(MSG* pMsg) {

@@ -16,6 +16,7 @@
 #include "sheet_editor/view/ObjectTexts.h"
 #include "sheet_editor/view/SheetPaint.h"
 #include "sheet_editor/view/SheetViewHost.h"
+#include "sheet_editor/view/ViewInputIds.h"
 #include "sheet_editor/view/ViewTexts.h"
 
 #include <cstdlib>
@@ -72,6 +73,26 @@ ON_COMMAND(ID_CANCEL_EDIT_CNTR, OnCancelEditItem)
 ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
+ON_WM_CHAR()
+ON_WM_KEYDOWN()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_RBUTTONDOWN()
+ON_MESSAGE(WM_VIEW_INSERT_STRING, OnInsertString)
+ON_MESSAGE(WM_IME_COMPOSITION, OnImeComposition)
+ON_MESSAGE(WM_IME_NOTIFY, OnImeNotify)
+ON_MESSAGE(WM_IME_CHAR, OnImeChar)
+ON_COMMAND(ID_VIEW_EDIT_CLEAR, OnEditClear)
+ON_UPDATE_COMMAND_UI(ID_VIEW_EDIT_CLEAR, OnUpdateAlwaysEnabled)
+ON_COMMAND(ID_VIEW_EDIT_COPY, OnEditCopy)
+ON_UPDATE_COMMAND_UI(ID_VIEW_EDIT_COPY, OnUpdateHasSelection)
+ON_COMMAND(ID_VIEW_EDIT_CUT, OnEditCut)
+ON_UPDATE_COMMAND_UI(ID_VIEW_EDIT_CUT, OnUpdateHasSelection)
+ON_COMMAND(ID_VIEW_EDIT_PASTE, OnEditPaste)
+ON_COMMAND(ID_VIEW_COPY_PLAIN_TEXT, OnCopyPlainText)
+ON_UPDATE_COMMAND_UI(ID_VIEW_COPY_PLAIN_TEXT, OnUpdateHasSelection)
+ON_COMMAND(ID_VIEW_COPY_OBJECT_PICTURE, OnCopyObjectPicture)
+ON_UPDATE_COMMAND_UI(ID_VIEW_COPY_OBJECT_PICTURE, OnUpdateHasSelection)
 END_MESSAGE_MAP()
 
 namespace {
@@ -664,8 +685,6 @@ void CTolvaView::DrawModeTrackers(CDC* pDC) {
     (void)pDC;
 #endif
 }
-
-void CTolvaView::TrackSelection(const RECT&) {}
 
 LRESULT CTolvaView::OnDisplayChange(WPARAM, LPARAM) {
     Default();

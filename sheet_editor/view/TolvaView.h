@@ -119,6 +119,44 @@ public:
     // The status pane's text: "%3dページ" for the caret node's page, empty without one.
     CString GetPagePaneText() const;
 
+    // --- typing, the input method and caret moves (TolvaViewKeys.cpp, TolvaViewIme.cpp) ---
+    void InsertTypedChar(UINT nChar);
+    void TypeBackspace();
+    void TypeReturn();
+    BOOL DeleteForward();
+    // A cursor key as the writing direction turns it; bExtend: Shift is held.
+    void HandleCursorKey(UINT nChar, BOOL bExtend);
+    void MoveCaretBackward(BOOL bExtend);
+    void MoveCaretForward(BOOL bExtend);
+    void MoveCaretLineUp(BOOL bExtend);
+    void MoveCaretLineDown(BOOL bExtend);
+    void MoveCaretLineEnd(BOOL bExtend);
+    void MoveCaretLineStart(BOOL bExtend);
+    // The input method's result at the caret as one undo group; the characters inserted.
+    int InsertImeResult(const CStringW& text);
+    BOOL IsImeOpen();
+    // Opens or closes the input method, only when its state differs.
+    void SetImeOpen(BOOL bOpen);
+    BOOL IsLeadBytePending() const { return m_bLeadBytePending; }
+    BOOL GetImeOpenForText() const { return m_bImeOpenForText; }
+    BOOL GetImeOpenForMath() const { return m_bImeOpenForMath; }
+
+    // --- the clipboard (TolvaViewClipboard.cpp) ---
+    BOOL HasSelection() const;
+    // The selection as a node list on the clipboard; FALSE when nothing reached it.
+    BOOL CopySelection();
+    // Takes the first of the node list, text and a picture on the clipboard; a VIEW_PASTE_ value.
+    int PasteClipboard();
+    // A loaded picture in a new floating frame at the caret; the group goes to the history.
+    void CreateImageObject(CEditNode* pPicture, CEditUndoList* pGroup);
+
+    // --- the mouse (TolvaViewMouse.cpp) ---
+    // A click or a drag from the point: the caret, or a selection that follows the rubber band.
+    void SelectAtPoint(UINT nFlags, CPoint point);
+    void InvertSelectionNow();
+    // The first submenu of the menu resource at the screen point.
+    void ShowContextMenu(UINT nMenuId, CPoint ptScreen);
+
     // --- the undo replay's view state ---
     void SetEditMode(int nMode) override;
     void SetEditedNameField(CEditNode* pNameField) override;
@@ -146,9 +184,7 @@ public:
     // --- pictures, figures and embedded objects (TolvaViewObjects.cpp) ---
     // The insert-object dialog and the object inserted at the caret; TRUE when one was.
     BOOL InsertOleObject();
-    // Puts the loaded picture into a new floating frame at the caret; takes both.
-    void CreateImageObject(CEditGraphic* pPicture, CEditUndoList* pGroup);
-    // Makes the item the selected one, closing another that is open; repaints.
+    // Makes the item the selected one (null: none), closing another that is open; repaints.
     void ActivateItem(COleClientItem* pItem);
     // Opens the object in its server's window (a double-click, a new object); a server that
     // fails is reported and the object keeps its last good picture.
@@ -204,6 +240,36 @@ protected:
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    // Typing and the input method.
+    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg LRESULT OnInsertString(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnImeComposition(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnImeNotify(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnImeChar(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnEditClear();
+    // The mouse.
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    void RightClick(CPoint point);
+    // The tracker's client rectangle as a node size in sheet units.
+    SIZE TrackedSize(const RECT& rcClient);
+    void ResizeNode(CEditNode* pNode, SIZE size);
+    // FALSE when the selected item's tracker took the click.
+    BOOL TrackSelectedItem(CPoint point);
+    void TrackPicture(CPoint point);
+    void TrackField(UINT nFlags, CPoint point);
+    void SetFieldLimits();
+    // The clipboard.
+    afx_msg void OnEditCopy();
+    afx_msg void OnEditCut();
+    afx_msg void OnEditPaste();
+    afx_msg void OnCopyPlainText();
+    afx_msg void OnCopyObjectPicture();
+    afx_msg void OnUpdateHasSelection(CCmdUI* pCmdUI);
+    int PasteNodeList();
+    int PastePicture();
     // Commands.
     afx_msg void OnViewLineBreaks();
     afx_msg void OnUpdateViewLineBreaks(CCmdUI* pCmdUI);
@@ -233,8 +299,6 @@ protected:
     virtual void ShowObjectMessage(const CString& text);
     // The file dialog and the picture read from the chosen file; null when cancelled or refused.
     CEditGraphic* LoadPictureFromDialog();
-    // A frame with its line break at the caret, on a line of its own; its line break.
-    CEditCR* InsertFrame(CEditUndoList* pGroup, CEditFloat** ppFrame);
     void FinishInsertion(CEditUndoList* pGroup, CEditNode* pDirty);
     BOOL AddObjectNode(CTolvaCntrItem* pItem, const RECT& rc);
     void FailObjectCreation(CTolvaCntrItem* pItem);

@@ -10,6 +10,7 @@
 #include "platform/afxwin/UiServices.h"
 #include "platform/ole/dialogs/OleInsertDialog.h"
 #include "sheet_editor/document/TolvaCntrItem.h"
+#include "sheet_editor/view/FloatingFrame.h"
 #include "sheet_editor/view/ObjectTexts.h"
 #include "sheet_editor/view/TolvaView.h"
 #include "sheet_editor/view/ViewTexts.h"
@@ -23,20 +24,6 @@ namespace {
 
 bool IsParagraph(CEditNode* pNode) {
     return NodeTypeOf(pNode) == NodeCode::EditSentence;
-}
-
-// A line starts at the caret unless the node before it is text (a character with content)
-// or something that is not a character at all.
-bool MidLine(CEditNode* pCaretNode) {
-    auto* prev = static_cast<CEditNode*>(pCaretNode->GetPrevSibling());
-    if (!prev) return false;
-    if (!(NodeTypeOf(prev) & NodeBits::Character)) return true;
-    return static_cast<CEditChar*>(prev)->m_nContentKind != 0;
-}
-
-void InsertRecorded(CEditNode* pNode, CEditNode* pBefore, CEditUndoList* pGroup) {
-    pBefore->InsertBefore(pNode);
-    pGroup->AddRecord(UndoOp::InsertedBefore, pNode, pBefore, 0, nullptr);
 }
 
 } // namespace
@@ -81,20 +68,6 @@ void CTolvaView::FinishInsertion(CEditUndoList* pGroup, CEditNode* pDirty) {
     if (pDirty) pDirty->SetSentenceDirty(TRUE);
 }
 
-CEditCR* CTolvaView::InsertFrame(CEditUndoList* pGroup, CEditFloat** ppFrame) {
-    CEditNode* caret = m_Caret.m_pNode;
-    CEditFloat* frame = new CEditFloat;
-    frame->m_FloatRecord.m_second = 2; // floats on the right
-    CEditCR* inside = new CEditCR;
-    frame->AppendChild(inside);
-    // The frame stands on a line of its own.
-    if (MidLine(caret)) InsertRecorded(new CEditCR, caret, pGroup);
-    InsertRecorded(frame, caret, pGroup);
-    InsertRecorded(new CEditCR, caret, pGroup);
-    if (ppFrame) *ppFrame = frame;
-    return inside;
-}
-
 // --- pictures ---
 
 void CTolvaView::OnInsertImageInline() {
@@ -104,7 +77,7 @@ void CTolvaView::OnInsertImageInline() {
     if (!picture) return;
     auto* group = new CEditUndoList;
     try {
-        InsertRecorded(picture, caret, group);
+        InsertBeforeCaret(&m_Caret, picture, group);
     } catch (...) {
     }
     FinishInsertion(group, caret);
@@ -117,23 +90,6 @@ void CTolvaView::OnInsertImage() {
     CEditGraphic* picture = LoadPictureFromDialog();
     if (!picture) return;
     CreateImageObject(picture, new CEditUndoList);
-}
-
-void CTolvaView::CreateImageObject(CEditGraphic* pPicture, CEditUndoList* pGroup) {
-    CEditNode* caret = m_Caret.m_pNode;
-    if (!caret || !pPicture) {
-        delete pPicture;
-        delete pGroup;
-        return;
-    }
-    try {
-        CEditCR* inside = InsertFrame(pGroup, nullptr);
-        m_Caret.m_pNode = inside;
-        InsertRecorded(pPicture, inside, pGroup);
-    } catch (...) {
-    }
-    FinishInsertion(pGroup, m_Caret.m_pNode);
-    OnUpdate(nullptr, HINT_RELAYOUT, nullptr);
 }
 
 void CTolvaView::OnImageSize() {
@@ -156,13 +112,12 @@ void CTolvaView::OnUpdateImageSize(CCmdUI* pCmdUI) {
 
 BOOL CTolvaView::AddObjectNode(CTolvaCntrItem* pItem, const RECT& rc) {
     CTolvaDoc* doc = GetDocument();
-    CEditNode* caret = m_Caret.m_pNode;
     CEditObject* node = new CEditObject;
     node->AttachItem(pItem);
     node->m_Layout.rcNode = rc;
     auto* group = new CEditUndoList;
     try {
-        InsertRecorded(node, caret, group);
+        InsertBeforeCaret(&m_Caret, node, group);
     } catch (...) {
     }
     if (group->GetCount() > 0) {
@@ -239,16 +194,14 @@ void CTolvaView::OnInsertObjectInline() {
 void CTolvaView::OnInsertObject() {
     CEditNode* start = m_Caret.m_pNode;
     if (!start || !IsParagraph(start->GetEditParent())) return;
-    CEditFloat* frame = nullptr;
     auto* group = new CEditUndoList;
-    CEditCR* inside = nullptr;
+    CEditNode* frame = nullptr;
     try {
-        inside = InsertFrame(group, &frame);
+        frame = OpenFloatingFrameAtCaret(&m_Caret, group);
     } catch (...) {
     }
     FinishInsertion(group, start);
-    if (!inside) return;
-    m_Caret.m_pNode = inside;
+    if (!frame) return;
     LayoutSheet(nullptr);
     if (InsertOleObject()) return;
     // Cancelled or failed: the frame goes again, as an action of its own; the line breaks
@@ -283,14 +236,13 @@ void CTolvaView::OnInsertFigure() {
     CEditNode* start = m_Caret.m_pNode;
     if (!start || !IsParagraph(start->GetEditParent())) return;
     auto* group = new CEditUndoList;
-    CEditCR* inside = nullptr;
+    CEditNode* frame = nullptr;
     try {
-        inside = InsertFrame(group, nullptr);
+        frame = OpenFloatingFrameAtCaret(&m_Caret, group);
     } catch (...) {
     }
     FinishInsertion(group, start);
-    if (!inside) return;
-    m_Caret.m_pNode = inside;
+    if (!frame) return;
     LayoutSheet(nullptr);
     OnInsertFigureInline();
 }
