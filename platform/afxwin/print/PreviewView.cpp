@@ -83,6 +83,12 @@ BOOL CPreviewView::SetPrintView(CView* pPrintView, CPrintInfo* pInfo, CPrintPrev
     m_pageText->Create("", WS_CHILD | WS_VISIBLE, CRect(x + 8, 8, x + 200, 26), this, 0xFFFF);
     UpdateBar();
     ShowWindow(SW_SHOW);
+    // The preview takes the view's place: the pages it draws are arranged for the printer until
+    // the preview ends.
+    if (pState && pPrintView->GetSafeHwnd()) {
+        pState->bWasVisible = pPrintView->IsWindowVisible();
+        pPrintView->ShowWindow(SW_HIDE);
+    }
     return TRUE;
 }
 
@@ -227,6 +233,7 @@ void CPreviewView::OnPreviewClose() {
     if (m_bClosed) return;
     m_bClosed = TRUE;
     ShowWindow(SW_HIDE);
+    if (GetPrintView() && m_pPreviewState && m_pPreviewState->bWasVisible) m_pPrintView->ShowWindow(SW_SHOW);
     if (GetPrintView() && m_pPreviewInfo) {
         CDC attrib;
         attrib.Attach(m_pPreviewInfo->m_pPD->m_pd.hDC);

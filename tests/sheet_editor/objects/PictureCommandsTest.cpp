@@ -111,6 +111,7 @@ TEST_F(PictureCommands, ResizeModeIsOfferedOnAPictureAndTheCommandTurnsItOnAndOf
     Command(ID_IMAGE_SIZE);
     EXPECT_EQ(view->GetEditMode(), VIEW_MODE_PICTURE);
     EXPECT_EQ(view->m_pResizedPicture, picture);
+    SavePng(Grab(), "picture_resize_mode");
     Command(ID_IMAGE_SIZE);
     EXPECT_EQ(view->GetEditMode(), VIEW_MODE_TEXT);
     EXPECT_EQ(view->m_pResizedPicture, nullptr);

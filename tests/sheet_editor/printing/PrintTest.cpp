@@ -229,6 +229,7 @@ TEST_F(Printing, PreviewShowsPagesAndReopensOnTheSamePageAfterPageSetup) {
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->GetCurrentPage(), 1u);
     EXPECT_EQ(preview->GetPageCount(), 1u);
+    EXPECT_FALSE(view->IsWindowVisible()); // the preview takes its place
     // The page is drawn: white paper with the sheet's ink on it.
     const QImage one = Shot(preview, "print_preview_one_page");
     const CRect paper = preview->GetPageRect(0);
@@ -254,6 +255,7 @@ TEST_F(Printing, PreviewShowsPagesAndReopensOnTheSamePageAfterPageSetup) {
 
     Click(again, AFX_ID_PREVIEW_CLOSE);
     EXPECT_EQ(OpenPreview(), nullptr);
+    EXPECT_TRUE(view->IsWindowVisible());
     EXPECT_EQ(Layout(), before);
 }
 
