@@ -4,9 +4,11 @@
 #include "model/core/Switches.h"
 #include "platform/afx/Archive.h"
 #include "platform/afx/File.h"
+#include "platform/afxwin/print/PrintInfo.h"
 #include "platform/ole/dialogs/OleInsertDialog.h"
 #include "sheet_editor/document/TolvaCntrItem.h"
 #include "sheet_editor/view/ObjectTexts.h"
+#include "tests/platform/gdi/PdfTestUtil.h"
 #include "tests/sheet_editor/objects/ObjectTestUtil.h"
 
 #include <filesystem>
@@ -111,6 +113,17 @@ TEST_F(EmbeddedObjectsInView, RoundTripEditResizeSaveReloadAndDrawWithoutTheServ
     EXPECT_EQ(SizeOf(reloaded->m_Layout.rcNode), (SIZE{6000, 2000}));
     EXPECT_EQ(ShownColour(reloaded), kBoxEdited);
     EXPECT_TRUE(Ui().Messages().empty());
+
+    // It prints without its server too.
+    const std::string pdf = m_folder + "with-object.pdf";
+    AfxGetPrinterDefaults().strOutput = pdf.c_str();
+    Command(ID_FILE_PRINT_DIRECT);
+    const QImage printed = pdftest::RenderPdfPage(QString::fromStdString(pdf), 1, 40, "printed_object_page");
+    int cyan = 0;
+    for (int y = 0; y < printed.height(); ++y)
+        for (int x = 0; x < printed.width(); ++x)
+            if (printed.pixel(x, y) == qRgb(0, 255, 255)) ++cyan;
+    EXPECT_GT(cyan, 100); // 60 x 20 mm at 40 dots per inch is some 1700 pixels
 
     // Opening it for editing needs the server: a clear message, and the picture stays.
     EXPECT_FALSE(view->OpenItem(again));
