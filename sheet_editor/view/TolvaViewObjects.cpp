@@ -72,7 +72,7 @@ void CTolvaView::FinishInsertion(CEditUndoList* pGroup, CEditNode* pDirty) {
 
 void CTolvaView::OnInsertImageInline() {
     CEditNode* caret = m_Caret.m_pNode;
-    if (!caret || (NodeTypeOf(caret->GetEditParent()) & NodeBits::Formula)) return;
+    if (!GetDocument() || !caret || (NodeTypeOf(caret->GetEditParent()) & NodeBits::Formula)) return;
     CEditGraphic* picture = LoadPictureFromDialog();
     if (!picture) return;
     auto* group = new CEditUndoList;
@@ -80,13 +80,18 @@ void CTolvaView::OnInsertImageInline() {
         InsertBeforeCaret(&m_Caret, picture, group);
     } catch (...) {
     }
+    if (group->GetCount() == 0) {
+        delete picture; // the model refused it
+        delete group;
+        return;
+    }
     FinishInsertion(group, caret);
     OnUpdate(nullptr, HINT_RELAYOUT, nullptr);
 }
 
 void CTolvaView::OnInsertImage() {
     CEditNode* caret = m_Caret.m_pNode;
-    if (!caret || !IsParagraph(caret->GetEditParent())) return;
+    if (!GetDocument() || !caret || !IsParagraph(caret->GetEditParent())) return;
     CEditGraphic* picture = LoadPictureFromDialog();
     if (!picture) return;
     CreateImageObject(picture, new CEditUndoList);
@@ -193,7 +198,7 @@ void CTolvaView::OnInsertObjectInline() {
 
 void CTolvaView::OnInsertObject() {
     CEditNode* start = m_Caret.m_pNode;
-    if (!start || !IsParagraph(start->GetEditParent())) return;
+    if (!GetDocument() || !start || !IsParagraph(start->GetEditParent())) return;
     auto* group = new CEditUndoList;
     CEditNode* frame = nullptr;
     try {
@@ -234,7 +239,7 @@ void CTolvaView::OnInsertFigureInline() {
 
 void CTolvaView::OnInsertFigure() {
     CEditNode* start = m_Caret.m_pNode;
-    if (!start || !IsParagraph(start->GetEditParent())) return;
+    if (!GetDocument() || !start || !IsParagraph(start->GetEditParent())) return;
     auto* group = new CEditUndoList;
     CEditNode* frame = nullptr;
     try {
@@ -253,8 +258,8 @@ void CTolvaView::OnUpdateInsertFigure(CCmdUI* pCmdUI) {
 
 void CTolvaView::ActivateItem(COleClientItem* pItem) {
     CTolvaDoc* doc = GetDocument();
-    if (doc && (!pItem || pItem != m_pSelection)) {
-        COleClientItem* active = doc->COleItemContainer::GetInPlaceActiveItem(this);
+    if (!pItem || pItem != m_pSelection) {
+        COleClientItem* active = doc ? doc->COleItemContainer::GetInPlaceActiveItem(this) : nullptr;
         if (active && active != pItem) {
             doc->SetModifiedFlag(TRUE);
             if (m_Caret.m_pNode) m_Caret.m_pNode->SetSentenceDirty(TRUE);
@@ -284,7 +289,7 @@ void CTolvaView::GetObjectTrackerRect(CEditNode* pNode, CRectTracker* pTracker) 
 }
 #endif
 
-// --- the view an item is opened from ---
+// --- the view as the document's items see it ---
 
 void CTolvaView::ItemDocToClient(RECT* pRect) const {
     DocToClient(pRect);
