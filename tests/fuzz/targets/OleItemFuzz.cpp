@@ -22,13 +22,15 @@ QM_FUZZ_TARGET(ole_item) {
             return 0;
         }
     }
-    CDC dc;
-    CBitmap bitmap;
-    if (dc.CreateCompatibleDC(nullptr) && bitmap.CreateBitmap(64, 48, 1, 32, nullptr)) {
-        CBitmap* old = dc.SelectObject(&bitmap);
-        const RECT r{0, 0, 64, 48};
-        item.Draw(&dc, &r);
-        dc.SelectObject(old);
+    {
+        // The context goes before its bitmap, which it holds selected.
+        CBitmap bitmap;
+        CDC dc;
+        if (dc.CreateCompatibleDC(nullptr) && bitmap.CreateBitmap(64, 48, 1, 32, nullptr)) {
+            dc.SelectObject(&bitmap);
+            const RECT r{0, 0, 64, 48};
+            item.Draw(&dc, &r);
+        }
     }
     CMemFile out;
     CArchive ar(&out, CArchive::store);
