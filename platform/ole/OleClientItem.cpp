@@ -132,8 +132,20 @@ void COleItemContainer::OnItemDataChanged(COleClientItem*) {}
 
 // The item.
 
+namespace {
+COleClientItem::Timeouts g_defaultTimeouts;
+} // namespace
+
+void COleClientItem::SetDefaultServerTimeouts(const Timeouts& t) {
+    g_defaultTimeouts = t;
+}
+
+COleClientItem::Timeouts COleClientItem::GetDefaultServerTimeouts() {
+    return g_defaultTimeouts;
+}
+
 COleClientItem::COleClientItem(COleItemContainer* pContainerDoc)
-    : m_pDocument(pContainerDoc), m_alive(std::make_shared<bool>(true)) {
+    : m_pDocument(pContainerDoc), m_timeouts(g_defaultTimeouts), m_alive(std::make_shared<bool>(true)) {
     if (m_pDocument) m_pDocument->AddItem(this);
 }
 

@@ -140,6 +140,9 @@ public:
 
     void SetServerTimeouts(const Timeouts& t) { m_timeouts = t; }
     const Timeouts& GetServerTimeouts() const { return m_timeouts; }
+    // The limits new items start with (a program's setting, a test's shorter ones).
+    static void SetDefaultServerTimeouts(const Timeouts& t);
+    static Timeouts GetDefaultServerTimeouts();
 
     // Overridables of the class library. OnChange gets OLE_CHANGED (parameter: the aspect),
     // OLE_SAVED, OLE_CLOSED and OLE_CHANGED_STATE (parameter: the new item state); the base

@@ -133,8 +133,13 @@ TEST_F(EmbeddedObjectsInView, RoundTripEditResizeSaveReloadAndDrawWithoutTheServ
 }
 
 TEST_F(EmbeddedObjectsInView, AServerThatFailsLeavesTheLastGoodPictureAndSaysSo) {
-    for (const char* mode :
-         {"crash-on-show", "garbage-length-on-show", "bad-picture-on-show", "cut-short-on-show"}) {
+    // Short limits for the server that hangs; the next test gets the usual ones back.
+    struct Impatient {
+        Impatient() { COleClientItem::SetDefaultServerTimeouts(COleClientItem::Timeouts{1500, 1000, 1000}); }
+        ~Impatient() { COleClientItem::SetDefaultServerTimeouts(COleClientItem::Timeouts()); }
+    } impatient;
+    for (const char* mode : {"crash-on-show", "hang-on-show", "garbage-length-on-show", "bad-picture-on-show",
+                             "cut-short-on-show"}) {
         SCOPED_TRACE(mode);
         CloseWindow();
         SetMode(mode);
