@@ -19,12 +19,14 @@
 #endif
 
 #include <functional>
+#include <vector>
 
 class CCmdUI;
 class CEditNode;
 class CEditPrint;
 class CEditUndoList;
 class COleClientItem;
+struct SCORE_SNAPSHOT;
 struct NMHDR;
 
 // Edit modes: every mouse, key and paint step of the view dispatches on one of these.
@@ -142,6 +144,29 @@ public:
     // A loaded picture in a new floating frame at the caret; the group goes to the history.
     void CreateImageObject(CEditNode* pPicture, CEditUndoList* pGroup);
 
+    // --- math mode and formula templates (TolvaViewMath.cpp) ---
+    // One template command: its structure at the caret (in a new formula when the caret is in
+    // running text), the caret in the structure's first empty place.
+    void InsertFormulaTemplate(UINT nID);
+    BOOL IsCaretInPageBreak();
+
+    // --- the format bar and the font command (TolvaViewFormatBar.cpp) ---
+    // The bar shows the caret's input face and size.
+    void SyncFormatBar();
+    // The bar's face or size becomes the input format and, with a selection, the selection's.
+    void ApplyFormatBarFace();
+    void ApplyFormatBarSize();
+    int GetFormatBarFont(LOGFONTA* pOut);
+    void ShowFormatBarFace(const char* face);
+    BOOL GetFormatBarSize(LONG* pHeight);
+    void ShowFormatBarSize(LONG height);
+
+    // --- re-search (TolvaViewReSearch.cpp) ---
+    // Through "SearchProc20", "SearchProc2" or "SearchProc"; TRUE when the sheet was rebuilt.
+    BOOL ResearchV20();
+    BOOL ResearchV2();
+    BOOL Research();
+
     // --- the undo replay's view state ---
     void SetEditMode(int nMode) override;
     void SetEditedNameField(CEditNode* pNameField) override;
@@ -226,6 +251,50 @@ protected:
     afx_msg void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
     afx_msg void OnEditUndo();
     afx_msg void OnEditRedo();
+    // Math mode and formula templates.
+    afx_msg void OnMathMode();
+    afx_msg void OnUpdateMathMode(CCmdUI* pCmdUI);
+    afx_msg void OnMathBracket(UINT nID);
+    afx_msg void OnMathFraction(UINT nID);
+    afx_msg void OnMathRadical(UINT nID);
+    afx_msg void OnMathDivision(UINT nID);
+    afx_msg void OnMathScript(UINT nID);
+    afx_msg void OnMathDecoration(UINT nID);
+    afx_msg void OnMathSum(UINT nID);
+    afx_msg void OnMathIntegral(UINT nID);
+    afx_msg void OnMathLimit(UINT nID);
+    afx_msg void OnMathTrig(UINT nID);
+    afx_msg void OnMathMatrix(UINT nID);
+    afx_msg void OnMathArrow(UINT nID);
+    afx_msg void OnMathEquation(UINT nID);
+    afx_msg void OnMathCombination(UINT nID);
+    afx_msg void OnMathPicker(UINT nID);
+    void EnterMathMode();
+    void LeaveMathMode();
+    // Tables, select all and score settings.
+    afx_msg void OnInsertTable();
+    afx_msg void OnTableFormat();
+    afx_msg void OnUpdateTableFormat(CCmdUI* pCmdUI);
+    afx_msg void OnSelectAll();
+    afx_msg void OnUpdateSelectAll(CCmdUI* pCmdUI);
+    afx_msg void OnScoreSettings();
+    // Furigana.
+    afx_msg void OnFuriganaAdd();
+    afx_msg void OnFuriganaDelete();
+    afx_msg void OnUpdateFuriganaDelete(CCmdUI* pCmdUI);
+    // The format bar and the font command.
+    afx_msg void OnFontSizeNotify(NMHDR* pNotify, LRESULT* pResult);
+    afx_msg void OnFontSizeEndEdit(NMHDR* pNotify, LRESULT* pResult);
+    afx_msg void OnFontNameSelChange();
+    afx_msg void OnFontSizeSelChange();
+    afx_msg void OnFormatFont();
+    BOOL IsWholeParagraphSelected(int first, int last);
+    void SetClosingLineBreakFont(CEditNode* pParagraph, const LOGFONTA& font, CEditUndoList* pGroup);
+    // Re-search.
+    afx_msg void OnQuestionResearch();
+    afx_msg void OnUpdateQuestionResearch(CCmdUI* pCmdUI);
+    BOOL RunReSearch(int kind);
+    BOOL MergeReSearchResult(int kind, const CString& newPath, const std::vector<SCORE_SNAPSHOT>& snapshots);
     DECLARE_MESSAGE_MAP()
 
     // One of the view's own message boxes (bitmap failure, the input method's limits).
