@@ -53,10 +53,12 @@ TEST_F(FuriganaCommandsTest, WhatIsPassedOverStaysAndOnlyTheCopiedCharactersGo) 
         const char16_t *from, *to; // the selection: from the first up to the second
         const char* after;
     } cases[] = {
-        {"formula first", [](printsample::CPartWriter& w) { w.Text(u"あ").Formula(kFraction).Text(u"かきく"); },
-         u"か", u"|", "あ<math><ruby:かきく||>|"},
-        {"formula between", [](printsample::CPartWriter& w) { w.Text(u"あ").Formula(kFraction).Text(u"いうえ"); },
-         u"あ", u"え", "<ruby:あいう||><math>え|"},
+        {"formula first",
+         [](printsample::CPartWriter& w) { w.Text(u"あ").Formula(kFraction).Text(u"かきく"); }, u"か", u"|",
+         "あ<math><ruby:かきく||>|"},
+        {"formula between",
+         [](printsample::CPartWriter& w) { w.Text(u"あ").Formula(kFraction).Text(u"いうえ"); }, u"あ", u"え",
+         "<ruby:あいう||><math>え|"},
         {"kanbun between",
          [](printsample::CPartWriter& w) {
              w.Text(u"あ").Kanbun(false, u"学", u"マナ", u"", u"レ").Text(u"いう");
@@ -69,8 +71,8 @@ TEST_F(FuriganaCommandsTest, WhatIsPassedOverStaysAndOnlyTheCopiedCharactersGo) 
         const std::string before = Children(Paragraph());
         CEditNode* first = FindChar(c.from);
         // "|": up to the paragraph's end; the selection starts before the formula for the first case.
-        CEditNode* last = c.to[0] == u'|' ? Paragraph()->GetEditChild(Paragraph()->GetChildCount() - 1)
-                                          : FindChar(c.to);
+        CEditNode* last =
+            c.to[0] == u'|' ? Paragraph()->GetEditChild(Paragraph()->GetChildCount() - 1) : FindChar(c.to);
         if (std::string(c.name) == "formula first") first = Find(NodeCode::EditMath);
         Select(first, last);
         Command(ID_FURIGANA_ADD);
