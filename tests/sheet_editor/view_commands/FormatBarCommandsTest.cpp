@@ -229,9 +229,10 @@ TEST_F(FormatBarCommandsTest, TheFontCommandAppliesTheChosenSetAndAWholeParagrap
         EXPECT_EQ(FindChar(u"あ")->m_Layout.lf.lfItalic, 1);
         EXPECT_EQ(FindChar(u"う")->m_Layout.lf.lfItalic, c.whole ? 1 : 0);
         EXPECT_EQ(GetDefaultFontItalic(0), c.whole ? 1 : 0);
-        if (c.whole)
+        if (c.whole) {
             EXPECT_EQ(0, std::memcmp(&LastChild(Paragraph())->m_Layout.lf, &view->GetCaret().m_InputFont,
                                      sizeof(LOGFONTA)));
+        }
         Command(ID_VIEW_EDIT_UNDO);
         EXPECT_EQ(FindChar(u"あ")->m_Layout.lf.lfItalic, 0);
     }

@@ -254,7 +254,9 @@ TEST_F(ReSearchCommandTest, AnswersOtherThanANewSheetLeaveTheSheetAsItWas) {
         Command(ID_QUESTION_RESEARCH);
         EXPECT_EQ(lastCall()->nCalls >= 1, true);
         EXPECT_EQ(Messages() - messages, c.message || c.damaged ? 1 : 0);
-        if (c.damaged) EXPECT_NE(LastMessage(), "検索処理でエラーが発生しました。");
+        if (c.damaged) {
+            EXPECT_NE(LastMessage(), "検索処理でエラーが発生しました。");
+        }
         if (c.message) {
             EXPECT_EQ(LastMessage(), c.message);
             EXPECT_EQ(Utf8(ui.Last(CScriptedUiServices::CRequest::MessageBox)->caption),
@@ -262,8 +264,10 @@ TEST_F(ReSearchCommandTest, AnswersOtherThanANewSheetLeaveTheSheetAsItWas) {
         }
         EXPECT_EQ(Order(), "101");
         EXPECT_EQ(Text(Paragraph()), "x一|");
-        EXPECT_EQ(UndoCount(), 1);                              // the history goes only with a new sheet
-        if (c.damaged) EXPECT_FALSE(storagetest::Exists(path)); // handed over to be consumed
+        EXPECT_EQ(UndoCount(), 1); // the history goes only with a new sheet
+        if (c.damaged) {
+            EXPECT_FALSE(storagetest::Exists(path)); // handed over to be consumed
+        }
         library.Free();
         CloseWindow();
     }

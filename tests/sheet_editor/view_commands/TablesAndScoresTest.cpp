@@ -300,9 +300,15 @@ TEST_F(TablesAndScoresTest, ScoreSettingsWriteTheRowsBackAndEveryFirstParagraphK
                 EXPECT_EQ(h->m_type, e.type);
                 EXPECT_EQ(h->m_visibility, e.visibility);
                 EXPECT_EQ(h->m_p3, e.p3);
-                if (!reloaded || e.type == 2 || e.type == 3) EXPECT_EQ(h->m_p1, e.p1);
-                if (!reloaded || e.type == 2) EXPECT_EQ(h->m_p2, e.p2);
-                if (!reloaded) EXPECT_EQ(h->m_second, e.number);
+                if (!reloaded || e.type == 2 || e.type == 3) {
+                    EXPECT_EQ(h->m_p1, e.p1);
+                }
+                if (!reloaded || e.type == 2) {
+                    EXPECT_EQ(h->m_p2, e.p2);
+                }
+                if (!reloaded) {
+                    EXPECT_EQ(h->m_second, e.number);
+                }
                 EXPECT_EQ(h->m_fence, CStringW(u"［"));
             }
             EXPECT_EQ(Marks(part), 1);
