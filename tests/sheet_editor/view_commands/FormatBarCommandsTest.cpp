@@ -246,3 +246,43 @@ TEST_F(FormatBarCommandsTest, TheFontCommandAppliesTheChosenSetAndAWholeParagrap
 }
 
 } // namespace
+
+#ifdef QM_TEST_FORMAT_BAR
+#include "sheet_editor/shell/FormatBar.h"
+
+namespace {
+
+// The frame's own bar behind the view's link: what the view shows lands in its boxes, and what
+// a person picks or types there reaches the input format.
+TEST_F(FormatBarCommandsTest, TheRealBarShowsAndGivesTheFormat) {
+    CFormatBar real;
+    auto* frame = new CFrameWnd; // it deletes itself with its window
+    ASSERT_TRUE(frame->Create(nullptr, "frame"));
+    ASSERT_TRUE(real.Create(frame));
+    CFormatBarLink<CFormatBar> link(real);
+    SetViewFormatBar(&link);
+    OpenText([](printsample::CPartWriter& w) { w.Text(u"あい"); });
+    PutCaret(FindChar(u"い"));
+    view->GetCaret().m_InputFont.lfHeight = -PointsToUnits(12, 0);
+    Notify(ID_FORMAT_FONT_SIZE, FORMAT_NOTIFY_SYNC);
+    CString shown;
+    real.GetFontSizeBox().GetWindowText(shown);
+    EXPECT_EQ(commandtest::Utf8(shown), "12");
+    const int face = real.GetFontNameBox().GetCurSel();
+    LOGFONTA entry{};
+    ASSERT_GE(GetInstalledFont(face, &entry), 0);
+    EXPECT_STREQ(entry.lfFaceName, view->GetCaret().m_InputFont.lfFaceName);
+
+    // A person types a size into the box; the frame hands the change to the view.
+    commandtest::TypeInto(real, ID_FORMAT_FONT_SIZE, "14");
+    SelChange(ID_FORMAT_FONT_SIZE);
+    EXPECT_EQ(view->GetCaret().m_InputFont.lfHeight, -PointsToUnits(14, 0));
+    commandtest::TypeInto(real, ID_FORMAT_FONT_SIZE, "x");
+    SelChange(ID_FORMAT_FONT_SIZE);
+    EXPECT_EQ(LastMessage(), "数値が正しくありません。");
+    SetViewFormatBar(&bar);
+    frame->DestroyWindow();
+}
+
+} // namespace
+#endif
