@@ -12,6 +12,7 @@
 #include "sheet_editor/view/ViewCommandIds.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -44,6 +45,13 @@ private:
     CString m_strStoragePath;
     BOOL m_bModified;
 };
+
+BOOL IsSameFile(const CString& a, const CString& b) {
+    std::error_code error;
+    return !a.IsEmpty() && !b.IsEmpty() &&
+           std::filesystem::equivalent(std::filesystem::path(a.GetString()),
+                                       std::filesystem::path(b.GetString()), error);
+}
 
 } // namespace
 
@@ -156,12 +164,17 @@ BOOL CTolvaView::MergeReSearchResult(int kind, const CString& newPath,
     CEditPrint* old = doc->GetEditPrint();
     const CString storagePath = doc->GetStorageContext().m_strPath;
     std::unique_ptr<CEditPrint> fresh(doc->LoadSheetAside(newPath, FALSE));
-    // The file was handed over to be consumed, whatever the load gave.
-    std::remove(newPath);
-    // A file that does not load leaves the sheet and its history as they were.
+    // A file that does not load leaves the sheet and its history as they were, and stays where
+    // it is: it is not known to be the library's.
     if (!fresh) return FALSE;
     doc->ClearUndo();
-    fresh->DeleteTempFiles();
+    // The print file the library made, and what its load read, are consumed; a path that names
+    // the teacher's own file is never deleted.
+    if (!IsSameFile(newPath, doc->GetPathName()) && !IsSameFile(newPath, old->m_strPath) &&
+        !IsSameFile(newPath, storagePath)) {
+        std::remove(newPath);
+        fresh->DeleteTempFiles();
+    }
     std::unique_ptr<CEditPrint> gone;
     if (kind == RESEARCH_V1) {
         MergeNewParts(old, fresh.get());

@@ -266,7 +266,7 @@ TEST_F(ReSearchCommandTest, AnswersOtherThanANewSheetLeaveTheSheetAsItWas) {
         EXPECT_EQ(Text(Paragraph()), "x一|");
         EXPECT_EQ(UndoCount(), 1); // the history goes only with a new sheet
         if (c.damaged) {
-            EXPECT_FALSE(storagetest::Exists(path)); // handed over to be consumed
+            EXPECT_TRUE(storagetest::Exists(path)); // not known to be the library's: it stays
         }
         library.Free();
         CloseWindow();
@@ -304,6 +304,18 @@ TEST_F(ReSearchCommandTest, SearchProc20TakesTheNewSheetAsItIs) {
     // The sheet edits on: undo has nothing of the old sheet.
     Command(ID_VIEW_EDIT_UNDO);
     EXPECT_EQ(Order(), "102 103");
+}
+
+TEST_F(ReSearchCommandTest, ALibraryNamingTheTeachersOwnFileDoesNotGetItDeleted) {
+    OpenSheet({{101, 0, u"一"}});
+    UseStub("v20");
+    const std::string own = m_folder + "sample.qmp"; // where the sheet was opened from
+    ASSERT_TRUE(storagetest::Exists(own));
+    Answer(RESEARCH_NEW_SHEET, own);
+    Command(ID_QUESTION_RESEARCH);
+    ASSERT_EQ(lastCall()->nCalls, 1);
+    EXPECT_EQ(Order(), "101"); // loaded again
+    EXPECT_TRUE(storagetest::Exists(own));
 }
 
 TEST_F(ReSearchCommandTest, SearchProc2PutsTheScoreMarksBackAndKeepsEditedParts) {
