@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -116,9 +117,11 @@ void CTolvaView::ApplyFormatBarFace() {
         ShowViewMessage(ViewText(kGaijiFromPalette), MB_ICONINFORMATION);
         return;
     }
-    const LPCSTR face = m_Caret.m_InputFont.lfFaceName;
+    const std::string faceName(m_Caret.m_InputFont.lfFaceName,
+                               strnlen(m_Caret.m_InputFont.lfFaceName, LF_FACESIZE));
     RunEdit(
-        [face](CEditCaret* caret, CEditUndoList* group) {
+        [&faceName](CEditCaret* caret, CEditUndoList* group) {
+            const LPCSTR face = faceName.c_str();
             int first, last;
             if (!caret->m_pNode->GetSelectionRange(caret, &first, &last)) return FALSE;
             CEditNode* parent = caret->m_pNode->GetEditParent();
