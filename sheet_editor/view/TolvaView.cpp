@@ -571,7 +571,7 @@ CEditNode* CTolvaView::GetSheetRoot() {
 void CTolvaView::OnEditUndo() {
     CTolvaDoc* doc = GetDocument();
     if (!doc || !doc->ReplayUndo(this)) return;
-    RenumberAfterReplay(TRUE);
+    RestoreQuestionIndexes(TRUE);
     if (m_Caret.m_pNode) m_Caret.m_pNode->SetSentenceDirty(TRUE);
     OnUpdate(nullptr, 0, nullptr);
     ScrollCaretIntoView();
@@ -580,7 +580,7 @@ void CTolvaView::OnEditUndo() {
 void CTolvaView::OnEditRedo() {
     CTolvaDoc* doc = GetDocument();
     if (!doc || !doc->ReplayRedo(this)) return;
-    RenumberAfterReplay(FALSE);
+    RestoreQuestionIndexes(FALSE);
     if (m_Caret.m_pNode) m_Caret.m_pNode->SetSentenceDirty(TRUE);
     OnUpdate(nullptr, 0, nullptr);
     doc->UpdateAllViews(this, 0, nullptr);

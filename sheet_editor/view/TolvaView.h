@@ -163,9 +163,8 @@ public:
     // block after it (before it, for the last one); FALSE, and it stays, when no other block
     // can take the caret.
     BOOL RemoveCaretBlock(CEditNode* pBlock);
-    // After an undo or redo that put paragraphs of the sheet back or took them out: the question
-    // indexes follow the sheet's order again.
-    void RenumberAfterReplay(BOOL bUndo);
+    // After an undo or redo of a question command: the question indexes it recorded.
+    void RestoreQuestionIndexes(BOOL bUndo);
 
     // --- the undo replay's view state ---
     void SetEditMode(int nMode) override;

@@ -9,6 +9,7 @@
 #include "platform/afxwin/CmdTarget.h"
 #include "sheet_editor/view/CaretPlaces.h"
 #include "sheet_editor/view/EditCommandIds.h"
+#include "sheet_editor/view/QuestionIndexRecords.h"
 #include "sheet_editor/view/TolvaView.h"
 
 #include <functional>
@@ -40,7 +41,13 @@ CEditNode* CaretTextBox(CEditNode* pCaretNode) {
 // caret's new place instead, so that a redo leaves it in the sheet (an undo still brings it back
 // to where it was, through the first record).
 void RedoCaretTo(CEditUndoList* pGroup, CEditNode* pPlace) {
-    if (pGroup->GetCount() > 0) pGroup->GetAt(pGroup->GetCount() - 1)->m_pRef = pPlace;
+    for (int i = pGroup->GetCount() - 1; i >= 0; --i) {
+        CEditUndoRecord* r = pGroup->GetAt(i);
+        if (r->m_nOperation & (UndoOp::InsertBit | UndoOp::RemoveBit)) {
+            r->m_pRef = pPlace;
+            return;
+        }
+    }
 }
 
 BOOL AskToDelete(CTolvaView* pView, const WCHAR* text) {
@@ -100,7 +107,9 @@ void DeleteQuestion(CTolvaView* pView, CEditSentence* pPart, const WCHAR* questi
     if (!AskToDelete(pView, question)) return;
     pView->RunEdit(
         [&](CEditCaret* caret, CEditUndoList* group) {
+            const QUESTION_INDEXES before = TakeQuestionIndexes(sheet);
             if (!remove(caret, group)) return FALSE;
+            RecordQuestionIndexes(sheet, before, group);
             CEditNode* place = findPlace();
             if (!place) place = NearestSheetStop(sheet, index);
             caret->ClearAnchor();
@@ -131,7 +140,9 @@ void CTolvaView::OnInsertBigQuestion() {
     }
     RunEdit(
         [&](CEditCaret* caret, CEditUndoList* group) {
+            const QUESTION_INDEXES before = TakeQuestionIndexes(sheet);
             sheet->InsertBigQuestion(caret, group);
+            RecordQuestionIndexes(sheet, before, group);
             return TRUE;
         },
         EDIT_RELAYOUT_BY_HINT);
@@ -145,7 +156,9 @@ void CTolvaView::OnInsertSmallQuestion() {
     if (big < 1 || !sheet->FindBigQuestionPart(big, 0)) return;
     RunEdit(
         [&](CEditCaret* caret, CEditUndoList* group) {
+            const QUESTION_INDEXES before = TakeQuestionIndexes(sheet);
             sheet->InsertSmallQuestion(big, caret, group);
+            RecordQuestionIndexes(sheet, before, group);
             return TRUE;
         },
         EDIT_RELAYOUT_BY_HINT);
@@ -290,19 +303,9 @@ void CTolvaView::OnUpdateFieldSize(CCmdUI* pCmdUI) {
 
 // --- after a replay ---
 
-void CTolvaView::RenumberAfterReplay(BOOL bUndo) {
+void CTolvaView::RestoreQuestionIndexes(BOOL bUndo) {
     CTolvaDoc* doc = GetDocument();
-    CEditPrint* sheet = GetSheet();
-    if (!doc || !sheet) return;
+    if (!doc) return;
     CUndoHistory& history = doc->GetHistory();
-    CEditUndoList* action = history.GetAt(bUndo ? history.GetPosition() - 1 : history.GetPosition());
-    if (!action) return;
-    for (int i = 0; i < action->GetCount(); ++i) {
-        const CEditUndoRecord* r = action->GetAt(i);
-        if ((r->m_nOperation & (UndoOp::InsertBit | UndoOp::RemoveBit)) &&
-            NodeTypeOf(r->m_pNode) == NodeCode::EditSentence) {
-            sheet->RenumberBigQuestions();
-            return;
-        }
-    }
+    ApplyQuestionIndexes(history.GetAt(bUndo ? history.GetPosition() - 1 : history.GetPosition()), bUndo);
 }
