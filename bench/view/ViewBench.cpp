@@ -32,13 +32,13 @@ std::string Folder(int pages) {
 
 using namespace printsample;
 
-// Pages of running text without page breaks: five questions of nine lines each per page, so
+// Pages of running text without page breaks: five or six questions of nine lines a page, so
 // that an edit near the start moves everything after it.
 CSampleSheet DenseSheet(int pages) {
     const char16_t line[] = u"次の方程式を解きなさい。ただし、xは実数とする。2x+3=11のとき、xの値を求めよ。";
     CSampleSheet sample;
     CPrintFileBuilder& b = sample.builder;
-    for (int big = 1; big <= 5 * pages; ++big) {
+    for (int big = 1; big <= 11 * pages / 2; ++big) {
         CPartWriter text;
         text.BigNumber().Text(line).Score(2, 5, 2, 10, true).EndLine();
         for (int l = 0; l < 7; ++l) text.Text(line).Text(u"下線", u"text-decoration=\"underline\"").EndLine();
