@@ -58,7 +58,11 @@ ON_COMMAND(ID_VIEW_EDIT_REDO, OnEditRedo)
 ON_UPDATE_COMMAND_UI(ID_VIEW_EDIT_REDO, OnUpdateAlwaysEnabled)
 ON_WM_CHAR()
 ON_WM_KEYDOWN()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_RBUTTONDOWN()
 ON_MESSAGE(WM_VIEW_INSERT_STRING, OnInsertString)
+ON_MESSAGE(WM_IME_COMPOSITION, OnImeComposition)
 ON_MESSAGE(WM_IME_NOTIFY, OnImeNotify)
 ON_MESSAGE(WM_IME_CHAR, OnImeChar)
 ON_COMMAND(ID_VIEW_EDIT_CLEAR, OnEditClear)
@@ -756,8 +760,6 @@ void CTolvaView::DrawModeTrackers(CDC* pDC) {
     (void)pDC;
 #endif
 }
-
-void CTolvaView::TrackSelection(const RECT&) {}
 
 LRESULT CTolvaView::OnDisplayChange(WPARAM, LPARAM) {
     Default();

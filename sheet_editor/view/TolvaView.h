@@ -144,6 +144,15 @@ public:
     // A loaded picture in a new floating frame at the caret; the group goes to the history.
     void CreateImageObject(CEditNode* pPicture, CEditUndoList* pGroup);
 
+    // --- the mouse (TolvaViewMouse.cpp) ---
+    // A click or a drag from the point: the caret, or a selection that follows the rubber band.
+    void SelectAtPoint(UINT nFlags, CPoint point);
+    void InvertSelectionNow();
+    // Makes the item the selected one (null: none) and repaints.
+    void ActivateItem(COleClientItem* pItem);
+    // The first submenu of the menu resource at the screen point.
+    void ShowContextMenu(UINT nMenuId, CPoint ptScreen);
+
     // --- questions, formats, in-text answers, page breaks, underline and question numbers
     //     (TolvaViewQuestions.cpp, TolvaViewFormat.cpp, TolvaViewAnswers.cpp,
     //     TolvaViewPageBreaks.cpp, TolvaViewUnderlineNumbers.cpp, TolvaViewQuestionNumbers.cpp) ---
@@ -228,9 +237,23 @@ protected:
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg LRESULT OnInsertString(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnImeComposition(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnImeNotify(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnImeChar(WPARAM wParam, LPARAM lParam);
     afx_msg void OnEditClear();
+    // The mouse.
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    void RightClick(CPoint point);
+    // The tracker's client rectangle as a node size in sheet units.
+    SIZE TrackedSize(const RECT& rcClient);
+    void ResizeNode(CEditNode* pNode, SIZE size);
+    // FALSE when the selected item's tracker took the click.
+    BOOL TrackSelectedItem(CPoint point);
+    void TrackPicture(CPoint point);
+    void TrackField(UINT nFlags, CPoint point);
+    void SetFieldLimits();
     // The clipboard.
     afx_msg void OnEditCopy();
     afx_msg void OnEditCut();
