@@ -109,8 +109,7 @@ TEST_F(AnswerTest, StartingPutsAnEmptyAnswerAtTheCaretAndTheCaretInIt) {
         Undo();
         EXPECT_EQ(Children(Line()), "abcd|");
         EXPECT_TRUE(CaretInSheet());
-        CloseWindow();
-        doc.reset(new viewtest::CViewTestDoc(m_folder));
+        StartOver();
     }
 }
 
@@ -125,8 +124,7 @@ TEST_F(AnswerTest, InAFormulaTheAnswerIsAFormulaAnswer) {
     EXPECT_EQ(view->GetCaret().m_pNode, answer->GetEditChild(0));
     EXPECT_EQ(NodeTypeOf(view->GetCaret().m_pNode), NodeCode::EditMathCR);
     // Before the formula, in the running text, the answer is one of text.
-    CloseWindow();
-    doc.reset(new viewtest::CViewTestDoc(m_folder));
+    StartOver();
     OpenText([](CPartWriter& t) { t.Text(u"a").Formula(u"<mi>x</mi>").EndLine(); });
     PutCaret(Find(NodeCode::EditMath));
     Command(ID_INLINE_ANSWER);
@@ -239,8 +237,7 @@ TEST_F(AnswerTest, DissolvingLeavesTheContentInTheTextAndOneUndoRestoresTheAnswe
         EXPECT_EQ(Line()->GetEditChild(2), answer);
         Redo();
         EXPECT_EQ(Children(Line()), c.after);
-        CloseWindow();
-        doc.reset(new viewtest::CViewTestDoc(m_folder));
+        StartOver();
     }
 }
 

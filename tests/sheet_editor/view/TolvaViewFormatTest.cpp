@@ -120,16 +120,14 @@ TEST_F(FormatTest, EachCommandReachesTheNodesOfItsKinds) {
         for (size_t i = 0; i < nodes.size(); ++i) EXPECT_EQ(c.value(nodes[i]), before[i]);
         Redo();
         EXPECT_EQ(c.value(Plain()), c.applied);
-        CloseWindow();
-        doc.reset(new viewtest::CViewTestDoc(m_folder));
+        StartOver();
 
         // The formula's characters only from a selection inside the formula.
         OpenKinds();
         SelectInFormula();
         Command(c.id);
         EXPECT_EQ(c.value(MathChar()), c.mathChar ? c.applied : before[1]);
-        CloseWindow();
-        doc.reset(new viewtest::CViewTestDoc(m_folder));
+        StartOver();
     }
 }
 
@@ -157,8 +155,7 @@ TEST_F(FormatTest, UnderlinesTakeTheSettersOfTheirNodeAndNoneRemovesTheNumber) {
         for (CEditNode* block : {Answer(), Math()})
             EXPECT_EQ(block->m_ShadingAttr.m_afterKind * 10 + block->m_ShadingAttr.m_afterWidth, expected);
         EXPECT_EQ(UndoCount(), 1);
-        CloseWindow();
-        doc.reset(new viewtest::CViewTestDoc(m_folder));
+        StartOver();
     }
 
     // Numbered characters lose their number with their underline.
@@ -208,8 +205,7 @@ TEST_F(FormatTest, WithoutASelectionOnlyTheInputFormatChanges) {
         EXPECT_EQ(Plain()->m_Layout.lf.lfWeight, FW_NORMAL);
         EXPECT_EQ(UndoCount(), 0);
         EXPECT_FALSE(doc->IsModified());
-        CloseWindow();
-        doc.reset(new viewtest::CViewTestDoc(m_folder));
+        StartOver();
     }
 }
 
@@ -382,8 +378,7 @@ TEST_F(AlignmentTest, CaptionsFollowTheWritingDirection) {
         EXPECT_EQ(state.m_strText, CString(c.text));
         EXPECT_TRUE(state.m_bEnabled);
         EXPECT_FALSE(State(ID_ALIGN_CENTER).m_bTextSet);
-        CloseWindow();
-        doc.reset(new viewtest::CViewTestDoc(m_folder));
+        StartOver();
     }
 }
 

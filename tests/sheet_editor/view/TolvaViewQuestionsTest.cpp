@@ -54,8 +54,7 @@ TEST_F(QuestionCommandTest, InsertingQuestionsIsOneUndoableActionThatLeavesTheCa
         EXPECT_TRUE(CaretInSheet());
         Redo();
         EXPECT_EQ(Outline(), c.after);
-        CloseWindow();
-        doc.reset(new viewtest::CViewTestDoc(m_folder));
+        StartOver();
     }
 }
 
@@ -112,8 +111,7 @@ TEST_F(QuestionCommandTest, MovesSwapNeighboursAndRefuseAtTheEnds) {
             EXPECT_EQ(Outline(), c.after);
             EXPECT_EQ(Part("Q2")->GetEditChild(0)->m_Layout.lf.lfWeight, FW_BOLD);
         }
-        CloseWindow();
-        doc.reset(new viewtest::CViewTestDoc(m_folder));
+        StartOver();
     }
 }
 
@@ -164,8 +162,7 @@ TEST_F(QuestionDeleteTest, BigQuestionGoesWithItsSmallOnesAndTheCaretGoesToTheNe
         EXPECT_EQ(Outline(), c.after);
         EXPECT_TRUE(CaretInSheet());
         EXPECT_EQ(CaretParagraph(), c.caretAfter);
-        CloseWindow();
-        doc.reset(new viewtest::CViewTestDoc(m_folder));
+        StartOver();
     }
 }
 
@@ -239,8 +236,7 @@ TEST_F(QuestionDeleteTest, SmallQuestionCaretGoesToTheSameKindOrStaysInTheSheet)
         // Typing after the deletion goes into the sheet.
         Type(u"z");
         EXPECT_NE(Outline().find("z"), std::string::npos);
-        CloseWindow();
-        doc.reset(new viewtest::CViewTestDoc(m_folder));
+        StartOver();
     }
 }
 
@@ -284,8 +280,7 @@ TEST_F(QuestionCommandTest, DeletingATextBoxMovesTheCaretToABlockThatStays) {
         EXPECT_EQ(Text(view->GetCaret().m_pNode->GetEditParent()), c.caretAfter);
         Undo();
         EXPECT_EQ(Outline(), before);
-        CloseWindow();
-        doc.reset(new viewtest::CViewTestDoc(m_folder));
+        StartOver();
     }
 }
 
@@ -318,8 +313,7 @@ TEST_F(QuestionCommandTest, TextBoxSidesAndTheirCaptions) {
         doc->SetModifiedFlag(FALSE);
         Command(c.id);
         EXPECT_FALSE(doc->IsModified());
-        CloseWindow();
-        doc.reset(new viewtest::CViewTestDoc(m_folder));
+        StartOver();
     }
 }
 
@@ -348,11 +342,7 @@ TEST_F(QuestionCommandTest, FieldSizeModeTogglesOnTheCaretsParagraph) {
 
 TEST_F(QuestionCommandTest, UpdateStatesFollowTheCaret) {
     OpenParts({{1, 0, 1, u"Q1"}, {1, 1, 1, u"Q1-1"}, {0, 0, 0, u"note"}});
-    struct Case {
-        const char* caretIn;
-        UINT id;
-        bool enabled;
-    } cases[] = {
+    ExpectEnabled({
         {"Q1", ID_INSERT_BIG_QUESTION, true},
         {"note", ID_INSERT_BIG_QUESTION, true},
         {"note", ID_INSERT_SMALL_QUESTION, true},
@@ -368,12 +358,7 @@ TEST_F(QuestionCommandTest, UpdateStatesFollowTheCaret) {
         {"Q1", ID_DELETE_FIELD, false},
         {"note", ID_FIELD_SIZE, false},
         {"Q1-1", ID_FIELD_SIZE, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.caretIn) + " " + std::to_string(c.id));
-        CaretIn(c.caretIn);
-        EXPECT_EQ(State(c.id).m_bEnabled, c.enabled ? TRUE : FALSE);
-    }
+    });
 }
 
 } // namespace

@@ -21,6 +21,13 @@ struct PART {
     std::u16string text;
 };
 
+// An item's expected update state with the caret at the start of a paragraph.
+struct ENABLED_CASE {
+    const char* caretIn;
+    UINT id;
+    bool enabled;
+};
+
 class ViewCommandTest : public ViewInputTest {
 public:
     void OpenParts(const std::vector<PART>& parts, bool vertical = false, int layoutMode = 0) {
@@ -75,6 +82,11 @@ protected:
         OpenQuestions({{1, 0, u"1"}, {1, 1, u"1-1"}, {1, 2, u"1-2"}, {2, 0, u"2"}}, vertical);
     }
 
+    // Closes the window and takes a fresh document, for the next case of a table.
+    void StartOver() {
+        CloseWindow();
+        doc.reset(new CViewTestDoc(m_folder));
+    }
     void Command(UINT id) { view->SendMessage(WM_COMMAND, id); }
     CCmdUIState State(UINT id) { return AfxQueryCommandState(view, id); }
     void Undo() { Command(ID_VIEW_EDIT_UNDO); }
@@ -123,6 +135,13 @@ protected:
     void Select(CEditNode* container, int first, int last) {
         view->GetCaret().m_pAnchor = container->GetEditChild(first);
         view->SetCaretNode(container->GetEditChild(last + 1));
+    }
+    void ExpectEnabled(const std::vector<ENABLED_CASE>& cases) {
+        for (const ENABLED_CASE& c : cases) {
+            SCOPED_TRACE(std::string(c.caretIn) + " " + std::to_string(c.id));
+            CaretIn(c.caretIn);
+            EXPECT_EQ(State(c.id).m_bEnabled, c.enabled ? TRUE : FALSE);
+        }
     }
     // The caret node is part of the sheet's tree.
     bool CaretInSheet() {
