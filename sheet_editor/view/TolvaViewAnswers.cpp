@@ -7,6 +7,7 @@
 #include "model/edit/EditChar.h"
 #include "model/edit/EditUndo.h"
 #include "model/formula/EditMath.h"
+#include "model/formula/EditMathChar.h"
 #include "model/sheet/SheetTypes.h"
 #include "model/textparts/EditCyukai.h"
 #include "platform/afxwin/CmdTarget.h"
@@ -137,11 +138,25 @@ void CTolvaView::OnBracketConvert() {
                 group->AddIndexedRecord(UndoOp::InsertedAt, node, follower, index, parent, 0, nullptr);
             };
             const int n = (int)taken.size();
-            insertAt(first, new CEditChar((WCHAR)0x28));
-            insertAt(first + 1 + n, new CEditChar((WCHAR)0x29));
-            CEditCyukai* answer = new CEditCyukai;
-            for (CEditNode* c : copies) answer->AppendChild(c);
-            answer->AppendChild(new CEditCR);
+            // Among a formula's nodes the brackets and the answer are the formula's own kinds.
+            const BOOL inFormula = (NodeTypeOf(parent) & NodeBits::Formula) != 0;
+            auto bracket = [&](WCHAR code) -> CEditNode* {
+                return inFormula ? static_cast<CEditNode*>(new CEditMathChar(CStringW(code)))
+                                 : new CEditChar(code);
+            };
+            insertAt(first, bracket(0x28));
+            insertAt(first + 1 + n, bracket(0x29));
+            CEditNode* answer;
+            if (inFormula) {
+                CEditMathCyukai* math = new CEditMathCyukai;
+                for (CEditNode* c : copies) math->AppendChild(c);
+                math->AppendEmptyArgs();
+                answer = math;
+            } else {
+                answer = new CEditCyukai;
+                for (CEditNode* c : copies) answer->AppendChild(c);
+                answer->AppendChild(new CEditCR);
+            }
             // The selected nodes themselves stay alive in the records.
             for (CEditNode* node : taken) {
                 node->Detach();

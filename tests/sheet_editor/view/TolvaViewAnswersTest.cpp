@@ -187,6 +187,19 @@ TEST_F(AnswerTest, BracketConversionMakesAnAnswerOfCopiesAndOneUndoBringsTheOrig
     EXPECT_EQ(Children(Line()), "x([abc|])y|");
 }
 
+TEST_F(AnswerTest, InAFormulaTheBracketsAndTheAnswerAreTheFormulas) {
+    OpenText([](CPartWriter& t) { t.Text(u"a").Formula(u"<mi>x</mi><mi>y</mi><mi>z</mi>").EndLine(); });
+    CEditNode* x = FindChar(u"x");
+    CEditNode* row = x->GetEditParent();
+    Select(row, x->GetIndexInParent(), FindChar(u"y")->GetIndexInParent());
+    Command(ID_BRACKET_CONVERT);
+    EXPECT_EQ(Children(row).substr(0, 8), "({xy|})z");
+    for (int i : {0, 2}) EXPECT_EQ(NodeTypeOf(row->GetEditChild(i)), NodeCode::EditMathChar);
+    EXPECT_EQ(NodeTypeOf(row->GetEditChild(1)->GetLastChild()), NodeCode::EditMathCR);
+    Undo();
+    EXPECT_EQ(Children(row).substr(0, 3), "xyz");
+}
+
 TEST_F(AnswerTest, BracketConversionNeedsASelectionWithoutLineBreaksOutsideAnswers) {
     OpenText([](CPartWriter& t) { t.Text(u"ab").EndLine().Text(u"cd").EndLine(); });
     int lineBreak = 0;
