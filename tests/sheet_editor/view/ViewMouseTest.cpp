@@ -160,6 +160,23 @@ TEST_F(MouseTest, AClickPutsTheCaretBeforeOrAfterTheCharacterItHits) {
     EXPECT_STREQ(FindChar(u"い")->m_Layout.lf.lfFaceName, view->GetCaret().m_InputFont.lfFaceName);
 }
 
+TEST_F(MouseTest, InVerticalWritingTheLowerHalfIsAfter) {
+    OpenText(
+        [](CPartWriter& t) {
+            t.m_face = u"ＭＳ 明朝";
+            t.Text(u"あいう").EndLine();
+        },
+        true);
+    PaintNow();
+    Click(At(FindChar(u"い"), 0.5, 0.25));
+    EXPECT_EQ(FindChar(u"い"), view->GetCaretNode());
+    Click(At(FindChar(u"い"), 0.5, 0.75));
+    EXPECT_EQ(FindChar(u"う"), view->GetCaretNode());
+    Drag({At(FindChar(u"あ"), 0.5, 0.25), At(FindChar(u"う"), 0.5, 0.25)});
+    EXPECT_EQ("あい", Selected());
+    SavePng(Grab(), "sheet_view_vertical_selection");
+}
+
 TEST_F(MouseTest, DragsSelectAndShiftClickExtendsFromTheDragsStart) {
     OpenText([](CPartWriter& t) {
         t.m_face = u"ＭＳ 明朝";
@@ -169,6 +186,7 @@ TEST_F(MouseTest, DragsSelectAndShiftClickExtendsFromTheDragsStart) {
     Drag({At(FindChar(u"い"), 0.25), At(FindChar(u"う")), At(FindChar(u"え"), 0.25)});
     EXPECT_EQ("いう", Selected());
     EXPECT_EQ(FindChar(u"え"), view->GetCaretNode());
+    SavePng(Grab(), "sheet_view_drag_selection");
     // Shift: from where that drag began to the new point.
     Click(At(FindChar(u"お"), 0.25), Qt::ShiftModifier);
     EXPECT_EQ("いうえ", Selected());
@@ -205,7 +223,6 @@ TEST_F(MouseTest, ADoubleClickSelectsTheOneCharacter) {
         view->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(p.x(), p.y()));
         EXPECT_EQ("い", Selected());
     }
-    // On a picture: the picture-resize command.
     std::vector<MSG> posted;
     AfxSetMessageSpy([&](const MSG& m, BOOL bPosted) {
         if (bPosted && m.message == WM_COMMAND) posted.push_back(m);
@@ -215,12 +232,16 @@ TEST_F(MouseTest, ADoubleClickSelectsTheOneCharacter) {
     Open(1);
     Focus();
     PaintNow();
-    const QPoint p = At(Find(NodeCode::EditGraphic));
-    view->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(p.x(), p.y()));
-    view->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(p.x(), p.y()));
+    // On a picture the picture-resize command, on a kanbun character the kunten dialog's.
+    for (CEditNode* n : {Find(NodeCode::EditGraphic), FindChar(u"学")}) {
+        const QPoint p = At(n);
+        view->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(p.x(), p.y()));
+        view->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(p.x(), p.y()));
+    }
     AfxSetMessageSpy(nullptr);
-    ASSERT_EQ(1u, posted.size());
+    ASSERT_EQ(2u, posted.size());
     EXPECT_EQ((WPARAM)ID_VIEW_IMAGE_SIZE, LOWORD(posted[0].wParam));
+    EXPECT_EQ((WPARAM)ID_VIEW_KUNTEN_FRAME, LOWORD(posted[1].wParam));
 }
 
 // The ids of a menu resource's popup, separators as 0.
