@@ -22,6 +22,8 @@
 #include <vector>
 
 class CCmdUI;
+struct CBangoAttr;
+struct CDecorationAttr;
 class CEditNode;
 class CEditPrint;
 class CEditUndoList;
@@ -153,6 +155,28 @@ public:
     // The first submenu of the menu resource at the screen point.
     void ShowContextMenu(UINT nMenuId, CPoint ptScreen);
 
+    // --- questions, formats, in-text answers, page breaks, underline and question numbers
+    //     (TolvaViewQuestions.cpp, TolvaViewFormat.cpp, TolvaViewAnswers.cpp,
+    //     TolvaViewPageBreaks.cpp, TolvaViewUnderlineNumbers.cpp, TolvaViewQuestionNumbers.cpp) ---
+    // Numbers the selection's underline serially in the format and with the underline given, or
+    // the application's defaults for either that is null.
+    void InsertUnderlineNumber(const CBangoAttr* pFormat, const CDecorationAttr* pDecoration);
+    // The numbering settings of the selection (or the defaults) in their dialog, applied on OK;
+    // the dialog's result.
+    INT_PTR UnderlineNumberSettings();
+    // The numbering dialog over the format and underline; bNew: new numbering, whose start and
+    // custom label cannot be set. The edited values on IDOK.
+    INT_PTR RunNumberingSettingsDlg(CBangoAttr* pFormat, CDecorationAttr* pDecoration, BOOL bNew);
+    // Puts a new text box or page break into the sheet at the index in one undo group, the caret
+    // into it with bCaretInside; takes the block (and frees it when it could not go in).
+    void InsertSheetBlock(CEditNode* pBlock, int nIndex, BOOL bCaretInside);
+    // Takes a text box or page break out of the sheet in one undo group, the caret going to the
+    // block after it (before it, for the last one); FALSE, and it stays, when no other block
+    // can take the caret.
+    BOOL RemoveCaretBlock(CEditNode* pBlock);
+    // After an undo or redo of a question command: the question indexes it recorded.
+    void RestoreQuestionIndexes(BOOL bUndo);
+
     // --- math mode and formula templates (TolvaViewMath.cpp) ---
     // One template command: its structure at the caret (in a new formula when the caret is in
     // running text), the caret in the structure's first empty place.
@@ -274,6 +298,75 @@ protected:
     afx_msg void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
     afx_msg void OnEditUndo();
     afx_msg void OnEditRedo();
+    // Questions and text boxes.
+    afx_msg void OnInsertBigQuestion();
+    afx_msg void OnInsertSmallQuestion();
+    afx_msg void OnMoveQuestionBefore();
+    afx_msg void OnMoveQuestionAfter();
+    afx_msg void OnDeleteBigQuestion();
+    afx_msg void OnDeleteSmallQuestion();
+    afx_msg void OnInsertTextBox();
+    afx_msg void OnDeleteField();
+    afx_msg void OnFieldLeft();
+    afx_msg void OnFieldRight();
+    afx_msg void OnFieldSize();
+    afx_msg void OnUpdateInParagraph(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateDeleteBigQuestion(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateDeleteSmallQuestion(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateInTextBox(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateFieldSide(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateFieldSize(CCmdUI* pCmdUI);
+    // Character and paragraph formats.
+    afx_msg void OnBold();
+    afx_msg void OnItalic();
+    afx_msg void OnCondensed();
+    afx_msg void OnExpanded();
+    afx_msg void OnSubscript();
+    afx_msg void OnSuperscript();
+    afx_msg void OnUpdateCharStyle(CCmdUI* pCmdUI);
+    afx_msg void OnUnderlineStyle(UINT nID);
+    afx_msg void OnStrikeoutStyle(UINT nID);
+    afx_msg void OnFrameLineStyle(UINT nID);
+    afx_msg void OnTextColor(UINT nID);
+    afx_msg void OnBackColor(UINT nID);
+    afx_msg void OnShading(UINT nID);
+    afx_msg void OnUpdateLineButton(CCmdUI* pCmdUI);
+    afx_msg void OnAlignLeft();
+    afx_msg void OnAlignTop();
+    afx_msg void OnAlignRight();
+    afx_msg void OnAlignBottom();
+    afx_msg void OnAlignCenter();
+    afx_msg void OnAlignJustify();
+    afx_msg void OnAlignDistribute();
+    afx_msg void OnBullets();
+    afx_msg void OnUpdateAlignment(CCmdUI* pCmdUI);
+    void AlignLines(int nAlignment);
+    // In-text answers.
+    afx_msg void OnShowInlineAnswers();
+    afx_msg void OnUpdateShowInlineAnswers(CCmdUI* pCmdUI);
+    afx_msg void OnInlineAnswer();
+    afx_msg void OnUpdateInlineAnswer(CCmdUI* pCmdUI);
+    afx_msg void OnBracketConvert();
+    afx_msg void OnUpdateBracketConvert(CCmdUI* pCmdUI);
+    afx_msg void OnReleaseInlineAnswer();
+    afx_msg void OnUpdateReleaseInlineAnswer(CCmdUI* pCmdUI);
+    // Page breaks and underline serial numbers.
+    afx_msg void OnInsertPageBreak();
+    afx_msg void OnDeletePageBreak();
+    afx_msg void OnUpdateInPageBreak(CCmdUI* pCmdUI);
+    afx_msg void OnInsertUnderlineNumber();
+    afx_msg void OnReleaseUnderlineNumber();
+    afx_msg void OnUnderlineNumberSettings();
+    afx_msg void OnUpdateInsertUnderlineNumber(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateReleaseUnderlineNumber(CCmdUI* pCmdUI);
+    // Question numbers.
+    afx_msg void OnInsertBigQuestionNumber();
+    afx_msg void OnInsertSmallQuestionNumber();
+    afx_msg void OnUpdateInsertBigQuestionNumber(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateInsertSmallQuestionNumber(CCmdUI* pCmdUI);
+    afx_msg void OnQuestionNumberFormat();
+    void InsertQuestionNumber(BOOL bBig);
+
     // Math mode and formula templates.
     afx_msg void OnMathMode();
     afx_msg void OnUpdateMathMode(CCmdUI* pCmdUI);
