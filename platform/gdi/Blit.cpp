@@ -5,6 +5,7 @@
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/Raster.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -56,6 +57,21 @@ static void Blt(DC* dst, const QRect& d, bool flipX, bool flipY, const Source* s
     Brush* brush = CurrentBrush(dst);
     const QRgb fg = DeviceColor(dst, dst->s.textColor), bg = DeviceColor(dst, dst->s.bkColor);
     QRegion clip = DrawClip(dst).intersected(d);
+    if (t == 0xCC && useS && src->mono == dst->mono() && !flipX && !flipY && s.size() == d.size()) {
+        // A plain copy of the same size: a window's off-screen picture reaches it this way.
+        const int w = src->img->width(), h = src->img->height();
+        for (const QRect& r : clip)
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                const int sy = s.top() + (y - d.top());
+                if (sy < 0 || sy >= h) continue;
+                const QRgb* srow = reinterpret_cast<const QRgb*>(src->img->constScanLine(sy));
+                QRgb* row = reinterpret_cast<QRgb*>(img->scanLine(y));
+                const int dx = s.left() - d.left();
+                const int x0 = std::max(r.left(), -dx), x1 = std::min(r.right(), w - 1 - dx);
+                for (int x = x0; x <= x1; ++x) row[x] = 0xFF000000u | (srow[x + dx] & 0xFFFFFF);
+            }
+        return;
+    }
     for (const QRect& r : clip)
         for (int y = r.top(); y <= r.bottom(); ++y) {
             QRgb* row = reinterpret_cast<QRgb*>(img->scanLine(y));

@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QHash>
 
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/GdiApi.h"
@@ -69,10 +70,21 @@ QString MapFaceName(const QString& face) {
     return face;
 }
 
-bool IsFaceInstalled(const QString& face) {
+bool HasFontFamily(const QString& family) {
     RegisterProjectFonts();
+    // Asking the font configuration costs more than drawing a run of text, and every font a
+    // drawing makes asks; the project's fonts are registered before the first answer.
+    static QHash<QString, bool> known;
+    auto it = known.constFind(family);
+    if (it != known.constEnd()) return it.value();
+    const bool has = QFontDatabase::hasFamily(family);
+    known.insert(family, has);
+    return has;
+}
+
+bool IsFaceInstalled(const QString& face) {
     QString f = face.startsWith('@') ? face.mid(1) : face;
-    return QFontDatabase::hasFamily(MapFaceName(f));
+    return HasFontFamily(MapFaceName(f));
 }
 
 namespace {

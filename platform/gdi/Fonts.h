@@ -13,6 +13,9 @@ bool RegisterProjectFonts();
 // other names map to themselves.
 QString MapFaceName(const QString& face);
 
+// True when Qt knows the family; answers are kept for the life of the process.
+bool HasFontFamily(const QString& family);
+
 // True when the face (a Windows name or a family) can be drawn with a font of that family.
 bool IsFaceInstalled(const QString& face);
 

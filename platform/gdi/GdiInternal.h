@@ -44,9 +44,9 @@ struct RealFont;
 struct Font : Object {
     Font() : Object(OBJ_FONT) {}
     ~Font() override;
-    LOGFONTW lf{};                // face as UTF-16
-    std::string faceA;            // the cp932 face as given (or converted), for GetObjectA
-    std::vector<RealFont*> cache; // realisations per device size
+    LOGFONTW lf{};                                // face as UTF-16
+    std::string faceA;                            // the cp932 face as given (or converted), for GetObjectA
+    std::vector<std::shared_ptr<RealFont>> cache; // realisations per device size (shared, see Realize)
 };
 
 struct Region : Object {

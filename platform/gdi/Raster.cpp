@@ -9,6 +9,7 @@
 #include "platform/gdi/GdiInternal.h"
 #include "platform/gdi/Raster.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -249,6 +250,20 @@ void FillDeviceRect(DC* dc, const QRect& rect, const Brush* brush, int rop2) {
     QImage* img = dc->target();
     if (!img || !brush || brush->lb.lbStyle == BS_NULL || rop2 == R2_NOP) return;
     QRegion clip = DrawClip(dc).intersected(rect);
+    if (brush->lb.lbStyle == BS_SOLID) {
+        // One colour for every pixel: screens are filled this way many times a second.
+        const QRgb c = DeviceColor(dc, brush->lb.lbColor);
+        const QRgb copy = 0xFF000000u | (c & 0xFFFFFF);
+        for (const QRect& r : clip)
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                QRgb* row = reinterpret_cast<QRgb*>(img->scanLine(y));
+                if (rop2 == R2_COPYPEN)
+                    std::fill(row + r.left(), row + r.right() + 1, copy);
+                else
+                    for (int x = r.left(); x <= r.right(); ++x) row[x] = Rop2(rop2, c, row[x]);
+            }
+        return;
+    }
     for (const QRect& r : clip)
         for (int y = r.top(); y <= r.bottom(); ++y) {
             QRgb* row = reinterpret_cast<QRgb*>(img->scanLine(y));

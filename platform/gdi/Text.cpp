@@ -36,9 +36,7 @@ void EnsureGuiApp() {
     new QGuiApplication(argc, argv); // lives to the end of the process
 }
 
-Font::~Font() {
-    for (RealFont* r : cache) delete r;
-}
+Font::~Font() = default;
 
 RealFont::~RealFont() {
     if (hb) hb_font_destroy(hb);
@@ -101,15 +99,34 @@ RealFont* Realize(DC* dc, Font* f) {
     const int hpx = lf.lfHeight ? std::clamp(ScaleY(dc, std::abs(lf.lfHeight)), 1, kMaxPixels) : 16;
     const int wpx = lf.lfWidth ? std::clamp(ScaleX(dc, std::abs(lf.lfWidth)), 1, kMaxPixels) : 0;
     const bool cell = lf.lfHeight > 0;
-    for (RealFont* r : f->cache)
-        if (r->fixed == dc->fixedMetrics && r->width == wpx && r->em == (cell ? -hpx : hpx)) return r;
+    for (const std::shared_ptr<RealFont>& r : f->cache)
+        if (r->fixed == dc->fixedMetrics && r->width == wpx && r->key == (cell ? -hpx : hpx)) return r.get();
 
-    auto* rf = new RealFont;
+    // Drawings make a new font object for every run of text they draw; the realisations (with
+    // their glyph caches and advances) are shared by every font of the same look, so that a screen
+    // does not shape and measure its glyphs anew at every repaint.
+    static std::unordered_map<std::string, std::shared_ptr<RealFont>> shared;
+    size_t faceUnits = 0;
+    while (faceUnits < LF_FACESIZE && lf.lfFaceName[faceUnits]) ++faceUnits;
+    std::string look(reinterpret_cast<const char*>(lf.lfFaceName), faceUnits * sizeof lf.lfFaceName[0]);
+    const int looks[] = {lf.lfCharSet, lf.lfPitchAndFamily,     lf.lfItalic, (int)lf.lfWeight, hpx, wpx,
+                         cell,         dc->fixedMetrics ? 1 : 0};
+    look.append(reinterpret_cast<const char*>(looks), sizeof looks);
+    auto known = shared.find(look);
+    if (known != shared.end()) {
+        f->cache.push_back(known->second);
+        return known->second.get();
+    }
+    if (shared.size() >= 1024) shared.clear(); // fonts keep what they hold
+
+    auto holder = std::make_shared<RealFont>();
+    RealFont* rf = holder.get();
     rf->fixed = dc->fixedMetrics;
     rf->width = wpx;
-    rf->em = cell ? -hpx : hpx; // the cache key; replaced below for cell heights
-    f->cache.push_back(rf);
-    const int key = rf->em;
+    rf->em = cell ? -hpx : hpx;
+    rf->key = rf->em; // em is replaced below for cell heights
+    f->cache.push_back(holder);
+    shared.emplace(look, holder);
 
     QString face = QString::fromUtf16(lf.lfFaceName);
     rf->vertical = face.startsWith('@');
@@ -126,7 +143,7 @@ RealFont* Realize(DC* dc, Font* f) {
     EnsureGuiApp();
     RegisterProjectFonts();
     QString family = MapFaceName(face);
-    if (!QFontDatabase::hasFamily(family)) family = FallbackFamily(lf);
+    if (!HasFontFamily(family)) family = FallbackFamily(lf);
     QFont qf(family);
     qf.setPixelSize(100);
     qf.setItalic(lf.lfItalic != 0);
@@ -162,7 +179,6 @@ RealFont* Realize(DC* dc, Font* f) {
         rf->hb = hb_font_create(face);
         hb_face_destroy(face);
     }
-    (void)key;
     return rf;
 }
 

@@ -15,6 +15,7 @@ namespace gdi {
 struct RealFont {
     ~RealFont();
     int em = 16;           // em height, device pixels
+    int key = 16;          // the em asked for: negative for a cell height
     int width = 0;         // requested average width, device pixels (0 natural)
     bool fixed = false;    // fixed-metrics device
     bool vertical = false; // "@" face

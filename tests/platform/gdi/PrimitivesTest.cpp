@@ -163,6 +163,38 @@ TEST(Primitives, BlitsBetweenMonochromeAndColour) {
     EXPECT_EQ(b.at(3, 3), RGB(10, 20, 30));
 }
 
+TEST(Primitives, SolidFillsAndPlainCopiesKeepToTheClip) {
+    ImageDC a(6, 4);
+    IntersectClipRect(a.dc, 1, 0, 4, 4);
+    HBRUSH red = CreateSolidBrush(RGB(200, 0, 0));
+    RECT r{0, 1, 6, 3};
+    FillRect(a.dc, &r, red);
+    SelectClipRgn(a.dc, nullptr);              // pixels outside a clip cannot be read
+    EXPECT_EQ(a.at(0, 1), RGB(255, 255, 255)); // outside the clip
+    EXPECT_EQ(a.at(1, 1), RGB(200, 0, 0));
+    EXPECT_EQ(a.at(3, 2), RGB(200, 0, 0));
+    EXPECT_EQ(a.at(4, 2), RGB(255, 255, 255));
+    EXPECT_EQ(a.at(2, 3), RGB(255, 255, 255)); // below the rectangle
+    // A frame through XOR twice leaves the fill as it was.
+    SetROP2(a.dc, R2_XORPEN);
+    FrameRect(a.dc, &r, red);
+    EXPECT_EQ(a.at(1, 1), RGB(0, 0, 0));
+    FrameRect(a.dc, &r, red);
+    EXPECT_EQ(a.at(1, 1), RGB(200, 0, 0));
+    DeleteObject(red);
+
+    // A same-size copy from an offset, partly beyond the source's edge.
+    ImageDC b(6, 4);
+    SetPixel(a.dc, 5, 3, RGB(1, 2, 3));
+    BitBlt(b.dc, 0, 0, 4, 4, a.dc, 2, 1, SRCCOPY);
+    EXPECT_EQ(b.at(0, 0), RGB(200, 0, 0));
+    EXPECT_EQ(b.at(1, 1), RGB(200, 0, 0));
+    EXPECT_EQ(b.at(2, 0), RGB(255, 255, 255)); // source x 4 lies outside the fill
+    EXPECT_EQ(b.at(3, 2), RGB(1, 2, 3));
+    EXPECT_EQ(b.at(3, 3), RGB(255, 255, 255)); // source row 4 does not exist: untouched
+    EXPECT_EQ(b.at(4, 0), RGB(255, 255, 255)); // beyond the copied block
+}
+
 TEST(Primitives, ObjectsSelectAndDelete) {
     ImageDC d(4, 4);
     HPEN pen = CreatePen(PS_DASH, 3, RGB(1, 2, 3));

@@ -40,6 +40,33 @@ TEST(Text, HeightRulesOnRealFonts) {
     DeleteObject(cell);
 }
 
+TEST(Text, FontsOfTheSameLookMeasureAlikeHoweverManyThereAre) {
+    ImageDC d(10, 10);
+    auto measure = [&](HFONT f) {
+        HGDIOBJ old = SelectObject(d.dc, f);
+        SIZE s;
+        GetTextExtentPoint32W(d.dc, u"あab1", 4, &s);
+        TEXTMETRICA tm;
+        GetTextMetricsA(d.dc, &tm);
+        SelectObject(d.dc, old);
+        return std::make_pair(s.cx, tm.tmHeight);
+    };
+    HFONT first = Font("ＭＳ Ｐ明朝", 23);
+    const auto before = measure(first);
+    // More looks than the shared realisations keep; the first font keeps its own.
+    for (int h = 1; h <= 1100; ++h) {
+        HFONT f = Font("ＭＳ Ｐ明朝", -h);
+        measure(f);
+        DeleteObject(f);
+    }
+    EXPECT_EQ(before, measure(first));
+    HFONT again = Font("ＭＳ Ｐ明朝", 23); // a new object of the same look, a cell height
+    EXPECT_EQ(before, measure(again));
+    EXPECT_EQ(before, measure(again));
+    DeleteObject(again);
+    DeleteObject(first);
+}
+
 TEST(Text, WidthCondensesAndExpands) {
     ImageDC d(10, 10);
     HFONT natural = Font("ＭＳ 明朝", -20);

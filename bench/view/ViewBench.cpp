@@ -1,0 +1,170 @@
+// The sheet view in its window on sample sheets of 1, 10 and 50 pages (text, formulas, furigana,
+// tables, kanbun, a picture per page): painting one screen at 100 % and 200 %, scrolling by one
+// page, and one typed character from the edit to the finished repaint, relayout included.
+#include <QApplication>
+
+#include "model/draw/GdiResourceSet.h"
+#include "model/edit/EditNode.h"
+#include "model/sheet/EditPrint.h"
+#include "platform/afxwin/UiServices.h"
+#include "platform/afxwin/Wnd.h"
+#include "sheet_editor/view/SheetViewHost.h"
+#include "sheet_editor/view/TolvaView.h"
+#include "tests/storage/support/TestFiles.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+namespace {
+
+const int kWidth = 1280, kHeight = 900;
+
+std::string Folder(int pages) {
+    const char* base = std::getenv("TMPDIR");
+    std::filesystem::path dir =
+        std::filesystem::path(base && *base ? base : "/tmp") / "qm_bench_view" / std::to_string(pages);
+    std::filesystem::create_directories(dir);
+    return dir.string() + "/";
+}
+
+using namespace printsample;
+
+// Pages of running text without page breaks: five questions of nine lines each per page, so
+// that an edit near the start moves everything after it.
+CSampleSheet DenseSheet(int pages) {
+    const char16_t line[] = u"次の方程式を解きなさい。ただし、xは実数とする。2x+3=11のとき、xの値を求めよ。";
+    CSampleSheet sample;
+    CPrintFileBuilder& b = sample.builder;
+    for (int big = 1; big <= 5 * pages; ++big) {
+        CPartWriter text;
+        text.BigNumber().Text(line).Score(2, 5, 2, 10, true).EndLine();
+        for (int l = 0; l < 7; ++l) text.Text(line).Text(u"下線", u"text-decoration=\"underline\"").EndLine();
+        text.Ruby(u"方程式", u"ほうていしき").Formula(u"<mi>x</mi><mo>=</mo><mn>4</mn>").EndLine();
+        b.Part(big, 0, 1, text);
+    }
+    b.m_pages = pages;
+    return sample;
+}
+
+// A document with a sheet, shown in a view of kWidth x kHeight pixels.
+struct Shown {
+    CTolvaDoc doc;
+    CWnd top;
+    CTolvaView* view = nullptr;
+
+    explicit Shown(int pages, bool dense) {
+        const std::string path = storagetest::WriteSample(Folder(pages) + (dense ? "d" : ""),
+                                                          dense ? DenseSheet(pages) : SampleSheet(pages));
+        doc.OnOpenDocument(path.c_str());
+        top.CreateEx(0, "QmBenchTop", "bench", WS_OVERLAPPEDWINDOW, 0, 0, kWidth, kHeight, nullptr, nullptr);
+        view = new CTolvaView;
+        view->SetTolvaDocument(&doc);
+        view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), &top, 1);
+        top.ShowWindow(SW_SHOW);
+        AfxPumpMessages(); // the window is shown on the screen
+        view->OnInitialUpdate();
+        Repaint();
+    }
+    ~Shown() {
+        view->DestroyWindow();
+        top.DestroyWindow();
+    }
+    void Repaint() {
+        view->Invalidate(FALSE);
+        view->UpdateWindow();
+    }
+};
+
+void Setup() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    static int argc = 1;
+    static char name[] = "bench_view";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    static CConsoleUiServices quiet;
+    AfxSetUiServices(&quiet);
+    CreateGdiResources();
+}
+
+long long CountNodes(CQMXMLNode* n) {
+    long long c = 1;
+    for (CQMXMLNode* child : n->GetChildren()) c += CountNodes(child);
+    return c;
+}
+
+// kind 0: the sample sheets of the question search (a page break after every question); 1: dense
+// running text.
+Shown& Sheet(int pages, int kind = 0) {
+    Setup();
+    static std::map<std::pair<int, int>, std::unique_ptr<Shown>> shown;
+    std::unique_ptr<Shown>& slot = shown[{pages, kind}];
+    if (!slot) slot.reset(new Shown(pages, kind == 1));
+    return *slot;
+}
+
+void BM_PaintScreen(benchmark::State& state) {
+    Shown& s = Sheet((int)state.range(0));
+    s.view->GetMapper().SetZoom((int)state.range(1));
+    s.view->OnUpdate(nullptr, 4, nullptr);
+    for (auto _ : state) s.Repaint();
+    state.counters["pages"] = s.view->GetSheet()->m_nPageCount;
+    s.view->GetMapper().SetZoom(100);
+    s.view->OnUpdate(nullptr, 4, nullptr);
+}
+
+// The relayout alone after one edit, for how it grows with the sheet.
+void BM_RelayoutAfterOneEdit(benchmark::State& state) {
+    Shown& s = Sheet((int)state.range(0), (int)state.range(1));
+    CEditNode* paragraph = s.view->GetSheet()->GetEditChild(0);
+    for (auto _ : state) {
+        paragraph->GetEditChild(1)->m_Layout.bRelayout = 1;
+        paragraph->SetSentenceDirty(TRUE);
+        s.view->LayoutSheet(nullptr);
+    }
+    state.counters["pages"] = s.view->GetSheet()->m_nPageCount;
+    state.counters["nodes"] = (double)CountNodes(s.view->GetSheet());
+}
+
+void BM_ScrollOnePage(benchmark::State& state) {
+    Shown& s = Sheet((int)state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.view->GetMapper().m_nOriginY = 0;
+        s.view->UpdateScrollRange(nullptr);
+        s.view->UpdateWindow();
+        state.ResumeTiming();
+        s.view->SendMessage(WM_VSCROLL, SB_PAGEDOWN);
+        s.view->UpdateWindow();
+    }
+    state.counters["pages"] = s.view->GetSheet()->m_nPageCount;
+}
+
+// One character into the first paragraph's text, as typing goes through the editing sequence:
+// insertion with undo, relayout, caret, repaint.
+void BM_TypeOneCharacter(benchmark::State& state) {
+    Shown& s = Sheet((int)state.range(0), (int)state.range(1));
+    CEditNode* paragraph = s.view->GetSheet()->GetEditChild(0);
+    for (auto _ : state) {
+        s.view->SetCaretNode(paragraph->GetEditChild(3));
+        s.view->RunEdit(
+            [](CEditCaret* caret, CEditUndoList* group) {
+                return caret->m_pNode->InsertChar(caret, CStringW(u"字"), group);
+            },
+            EDIT_TAKE_FORMAT);
+        s.view->UpdateWindow();
+    }
+    state.counters["pages"] = s.view->GetSheet()->m_nPageCount;
+    state.counters["nodes"] = (double)CountNodes(s.view->GetSheet());
+}
+
+} // namespace
+
+BENCHMARK(BM_PaintScreen)->ArgsProduct({{1, 10, 50}, {100, 200}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelayoutAfterOneEdit)->ArgsProduct({{1, 10, 50}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollOnePage)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeOneCharacter)->ArgsProduct({{1, 10, 50}, {0, 1}})->Unit(benchmark::kMillisecond);

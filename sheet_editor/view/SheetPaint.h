@@ -1,0 +1,37 @@
+// Laying the sheet out and drawing it as the sheet view does, on any device context: the view's
+// off-screen bitmap, a printer, or the fixed-metrics device of the tests.
+#pragma once
+#include "platform/win/WinTypes.h"
+
+class CDC;
+class CEditCaret;
+class CEditMapper;
+class CEditNode;
+class CEditPrint;
+
+// The sheet root of a tree, null when the root is not a sheet.
+CEditPrint* SheetRootOf(CEditNode* pRoot);
+
+// Measures the text in sheet units at 96 dots per inch whatever the zoom and the device, then
+// places lines, columns and pages. FALSE when the root is no sheet.
+BOOL LayoutSheetOn(CDC* pDC, CEditMapper* pMapper, CEditNode* pRoot);
+
+// Page n (1-based) of the stacked pages, in sheet units: pages stand one below the other with
+// the sheet's gap before each.
+RECT SheetPageRect(CEditPrint* pSheet, int nPage);
+
+// The mapping that the mapper's scale gives a context: MM_ANISOTROPIC, dots per inch over
+// 2540 x 100 / zoom.
+void SetSheetMapping(CDC* pDC, const CEditMapper& mapper);
+
+// The screen's drawing context draws through the mapper in pixels: MM_TEXT, and in vertical
+// writing the window origin moves so that sheet y 0 is the client area's right edge. Gives the
+// origin set.
+POINT SetSheetScreenOrigin(CDC* pDC, BOOL bVertical, int nClientWidth);
+
+// White paper for every page, the sheet, and on the screen the selection and the frame of the
+// box that holds the caret. Nothing when the context has nothing to draw into.
+void DrawSheet(CDC* pDC, CEditMapper* pMapper, CEditNode* pRoot, CEditCaret* pCaret);
+
+// A dotted grey frame round the box that holds the caret (a text box, a table cell, a field).
+void DrawCaretBoxFrame(CDC* pDC, const CEditMapper& mapper, CEditCaret* pCaret);

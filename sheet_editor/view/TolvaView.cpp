@@ -1,0 +1,638 @@
+#include "sheet_editor/view/TolvaView.h"
+
+#include "model/core/Switches.h"
+#include "model/draw/DefaultFonts.h"
+#include "model/draw/Ime.h"
+#include "model/edit/EditNode.h"
+#include "model/edit/EditObject.h"
+#include "model/edit/EditUndo.h"
+#include "model/sheet/EditKimeiran.h"
+#include "model/sheet/EditPrint.h"
+#include "platform/afxwin/Document.h"
+#include "platform/afxwin/Icon.h"
+#include "platform/afxwin/UiServices.h"
+#include "platform/afxwin/WinApp.h"
+#include "platform/gdi/SystemMetrics.h"
+#include "sheet_editor/view/SheetPaint.h"
+#include "sheet_editor/view/SheetViewHost.h"
+#include "sheet_editor/view/ViewInputIds.h"
+#include "sheet_editor/view/ViewTexts.h"
+
+#include <cstdlib>
+#include <cstring>
+
+// Values of the system the layer may not offer yet.
+#ifndef WM_DISPLAYCHANGE
+#define WM_DISPLAYCHANGE 0x007E
+#endif
+
+IMPLEMENT_DYNCREATE(CTolvaView, CView)
+
+BEGIN_MESSAGE_MAP(CTolvaView, CView)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_SETFOCUS()
+ON_WM_KILLFOCUS()
+ON_WM_SIZE()
+ON_WM_SETCURSOR()
+ON_WM_ERASEBKGND()
+ON_WM_PAINT()
+ON_MESSAGE(WM_DISPLAYCHANGE, OnDisplayChange)
+ON_WM_KEYUP()
+ON_MESSAGE(WM_MOUSEMOVE, OnQuietMessage)
+ON_MESSAGE(WM_LBUTTONUP, OnQuietMessage)
+ON_WM_VSCROLL()
+ON_WM_HSCROLL()
+ON_WM_MOUSEWHEEL()
+ON_COMMAND(ID_VIEW_LINE_BREAKS, OnViewLineBreaks)
+ON_UPDATE_COMMAND_UI(ID_VIEW_LINE_BREAKS, OnUpdateViewLineBreaks)
+ON_COMMAND(ID_VIEW_ZOOM, OnViewZoom)
+ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOM, OnUpdateAlwaysEnabled)
+ON_CBN_SELCHANGE(ID_ZOOM_COMBO, OnZoomSelChange)
+ON_NOTIFY(ZOOM_NOTIFY_ENTER, ID_ZOOM_COMBO, OnZoomComboNotify)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_PAGE, OnUpdateIndicatorPage)
+ON_COMMAND(ID_VIEW_EDIT_UNDO, OnEditUndo)
+ON_UPDATE_COMMAND_UI(ID_VIEW_EDIT_UNDO, OnUpdateAlwaysEnabled)
+ON_COMMAND(ID_VIEW_EDIT_REDO, OnEditRedo)
+ON_UPDATE_COMMAND_UI(ID_VIEW_EDIT_REDO, OnUpdateAlwaysEnabled)
+ON_WM_CHAR()
+ON_WM_KEYDOWN()
+ON_MESSAGE(WM_VIEW_INSERT_STRING, OnInsertString)
+ON_MESSAGE(WM_IME_NOTIFY, OnImeNotify)
+ON_MESSAGE(WM_IME_CHAR, OnImeChar)
+ON_COMMAND(ID_VIEW_EDIT_CLEAR, OnEditClear)
+ON_UPDATE_COMMAND_UI(ID_VIEW_EDIT_CLEAR, OnUpdateAlwaysEnabled)
+END_MESSAGE_MAP()
+
+namespace {
+
+// Metrics of the system; the layer's answer when it has one, else the usual Windows value.
+enum { METRIC_BORDER, METRIC_EDGE, METRIC_VSCROLL_WIDTH, METRIC_HSCROLL_HEIGHT };
+int Metric(int which) {
+    switch (which) {
+    case METRIC_BORDER:
+        return 1;
+    case METRIC_EDGE:
+        return 2;
+    default:
+        return 17;
+    }
+}
+
+const char kVerticalMincho[] = "@\x82\x6c\x82\x72\x20\x82\x6f\x96\xbe\x92\xa9"; // @ＭＳ Ｐ明朝
+const char kMincho[] = "\x82\x6c\x82\x72\x20\x82\x6f\x96\xbe\x92\xa9";          // ＭＳ Ｐ明朝
+
+// The default text font of the direction carries the "@" exactly when the writing is vertical.
+void MatchDefaultFaceToDirection(BOOL bVertical) {
+    LOGFONTA lf;
+    GetDefaultFont(&lf, bVertical ? 1 : 0);
+    const BOOL hasAt = std::strchr(lf.lfFaceName, '@') != nullptr;
+    if (bVertical == hasAt) return;
+    std::memset(lf.lfFaceName, 0, sizeof lf.lfFaceName);
+    std::strcpy(lf.lfFaceName, bVertical ? kVerticalMincho : kMincho);
+    SetDefaultFont(&lf, bVertical ? 1 : 0);
+}
+
+// Room for a resize tracker's handles outside its rectangle.
+const int kTrackerHandle = 6;
+const SIZE kNoSize{0, 0};
+
+RECT Grown(RECT r, int left, int top, int right, int bottom) {
+    return RECT{r.left - left, r.top - top, r.right + right, r.bottom + bottom};
+}
+
+} // namespace
+
+CTolvaView::CTolvaView() {
+    m_BackgroundBrush.CreateSolidBrush(RGB(160, 160, 160));
+    if (!CreateOffscreenBitmap()) ShowViewMessage(ViewText(kBitmapFailed), MB_OK);
+}
+
+CTolvaView::~CTolvaView() {
+    if (m_pTolvaDoc && m_pTolvaDoc->m_pFirstView == this) {
+        m_pTolvaDoc->m_pFirstView = nullptr;
+        m_pTolvaDoc->m_UpdateHook = nullptr;
+    }
+}
+
+// --- the document ---
+
+CTolvaDoc* CTolvaView::GetDocument() const {
+    if (m_pTolvaDoc) return m_pTolvaDoc;
+    return dynamic_cast<CTolvaDoc*>(m_pDocument);
+}
+
+void CTolvaView::SetTolvaDocument(CTolvaDoc* pDoc) {
+    m_pTolvaDoc = pDoc;
+    if (!pDoc) return;
+    pDoc->m_pFirstView = this;
+    pDoc->m_UpdateHook = [this](CView* pSender, LPARAM lHint, CObject* pHint) {
+        if (pSender != this) OnUpdate(pSender, lHint, pHint);
+    };
+}
+
+CEditPrint* CTolvaView::GetSheet() const {
+    CTolvaDoc* doc = GetDocument();
+    return doc ? doc->GetEditPrint() : nullptr;
+}
+
+// --- the off-screen bitmap ---
+
+BOOL CTolvaView::CreateOffscreenBitmap() {
+    HDC screen = ::GetDC(nullptr);
+    if (!screen) return FALSE;
+    const int width = ::GetDeviceCaps(screen, HORZRES) + 256, height = ::GetDeviceCaps(screen, VERTRES) + 256;
+    m_Offscreen.DeleteObject();
+    const BOOL made = m_Offscreen.CreateCompatibleBitmap(CDC::FromHandle(screen), width, height);
+    ::ReleaseDC(nullptr, screen);
+    if (made) {
+        m_nOffscreenWidth = width;
+        m_nOffscreenHeight = height;
+    }
+    return made;
+}
+
+void CTolvaView::ShowViewMessage(const CString& text, UINT nType) {
+    AfxGetUiServices()->MessageBox(this, text, AfxGetAppTitle(), nType);
+}
+
+// --- the class library's view ---
+
+BOOL CTolvaView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                        CWnd* pParentWnd, UINT nID, CCreateContext* pContext) {
+    return CView::Create(lpszClassName, lpszWindowName, dwStyle | WS_HSCROLL | WS_VSCROLL, rect, pParentWnd,
+                         nID, pContext);
+}
+
+BOOL CTolvaView::IsSelected(const CObject* pDocItem) const {
+    CEditNode* node = m_Caret.m_pNode;
+    if (!pDocItem || NodeTypeOf(node) != NodeCode::EditObject) return FALSE;
+    return (const CObject*)static_cast<CEditObject*>(node)->GetItem() == pDocItem;
+}
+
+void CTolvaView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
+    CView::OnPrepareDC(pDC, pInfo);
+    SetMappingMode(pDC);
+    if (pDC->IsPrinting()) return;
+    SetVerticalOrigin(pDC);
+}
+
+void CTolvaView::SetMappingMode(CDC* pDC) const {
+    SetSheetMapping(pDC, m_Mapper);
+}
+
+void CTolvaView::SetVerticalOrigin(CDC* pDC) {
+    m_ptWindowOrigin = SetSheetScreenOrigin(pDC, m_Mapper.m_bVertical, GetClientSize().cx);
+}
+
+void CTolvaView::OnInitialUpdate() {
+    // The view takes the sheet's writing direction before the base class lays the sheet out:
+    // the other way round a sheet written the other way than the default would be arranged for
+    // the wrong direction until its first edit.
+    ResetViewState();
+    CView::OnInitialUpdate();
+    ChecksOfTheInputMethod();
+    ::SetImeOpen(GetSafeHwnd(), TRUE);
+    m_bImeOpenForText = TRUE;
+    CEditPrint* sheet = GetSheet();
+    if (!sheet) return;
+    CEditNode* first = sheet->GetEditChild(0);
+    m_Caret.m_pNode = first ? first->GetEditChild(0) : nullptr;
+    m_Mapper.m_nOriginX = m_Mapper.m_nOriginY = 0;
+    UpdateScrollRange(nullptr);
+    SyncZoomCombo(m_Mapper.m_nZoom);
+    SyncFrameWritingDirection(m_Mapper.m_bVertical);
+    m_pSelection = nullptr;
+}
+
+void CTolvaView::ChecksOfTheInputMethod() {
+    const HWND hwnd = GetSafeHwnd();
+    const DWORD property = ::GetImeProperty(hwnd, IGP_PROPERTY);
+    const DWORD ui = ::GetImeProperty(hwnd, IGP_UI);
+    // Without an input method at all there is nothing to warn about.
+    if (!property && !ui) return;
+    if (!(property & IME_PROP_UNICODE)) ShowViewMessage(ViewText(kNoUnicodeIme), MB_ICONINFORMATION);
+    if (m_Mapper.m_bVertical && !(ui & (UI_CAP_2700 | UI_CAP_ROT90 | UI_CAP_ROTANY)))
+        ShowViewMessage(ViewText(kNoVerticalIme), MB_ICONINFORMATION);
+}
+
+void CTolvaView::OnUpdate(CView*, LPARAM lHint, CObject* pHint) {
+    CEditNode* node =
+        pHint && pHint->IsKindOf(RUNTIME_CLASS(CEditNode)) ? static_cast<CEditNode*>(pHint) : nullptr;
+    switch (lHint) {
+    case 0:
+    case 3:
+    case 4:
+        LayoutSheet(nullptr);
+        UpdateScrollRange(nullptr);
+        Invalidate(FALSE);
+        break;
+    case 1:
+        if (node) {
+            RECT rc = node->m_Layout.rcNode;
+            DocToClient(&rc);
+            rc = Grown(rc, kTrackerHandle, kTrackerHandle, kTrackerHandle, kTrackerHandle);
+            InvalidateRect(&rc, FALSE);
+        }
+        break;
+    case 2:
+        ResetViewState();
+        UpdateScrollRange(&kNoSize);
+        break;
+    case 5:
+        if (node) {
+            RECT rc = node->m_Layout.rcNode;
+            DocToClient(&rc);
+            rc = Grown(rc, 1, 1, 2, 2);
+            InvalidateRect(&rc, FALSE);
+        }
+        break;
+    default:
+        break; // hints the view does not know
+    }
+}
+
+void CTolvaView::OnDraw(CDC* pDC) {
+    DrawSheet(pDC, &m_Mapper, GetSheet(), &m_Caret);
+}
+
+void CTolvaView::DrawSelectionFrame(CDC* pDC) {
+    DrawCaretBoxFrame(pDC, m_Mapper, &m_Caret);
+}
+
+// --- layout and caret ---
+
+void CTolvaView::LayoutSheet(CDC* pDC) {
+    CDC memory;
+    if (!pDC) {
+        if (!memory.CreateCompatibleDC(nullptr)) return;
+        SetMappingMode(&memory);
+        pDC = &memory;
+    }
+    LayoutSheetOn(pDC, &m_Mapper, GetSheet());
+}
+
+BOOL CTolvaView::SyncCaret(BOOL bTakeFormat) {
+    if (!SyncCaretState(&m_Caret, bTakeFormat, m_Mapper.m_bVertical, &m_CaretBox)) return FALSE;
+    m_ptComposition = POINT{m_CaretBox.x, m_CaretBox.y};
+    UpdateCaret();
+    return TRUE;
+}
+
+void CTolvaView::UpdateCaret() {
+    PlaceCaret();
+    PlaceImeWindow();
+}
+
+BOOL CTolvaView::HasFocus() const {
+    return GetSafeHwnd() && CWnd::GetFocus() == this;
+}
+
+void CTolvaView::PlaceCaret() {
+    if (!HasFocus()) return;
+    if (!m_Caret.m_bKeepRememberedX) m_Caret.m_nRememberedX = m_CaretBox.x;
+    POINT pos{m_CaretBox.x, m_CaretBox.y};
+    DocToClientPoint(&pos);
+    SIZE size{m_CaretBox.cx, m_CaretBox.cy};
+    m_Mapper.DocToDeviceSize(&size);
+    int width, height;
+    if (!m_Mapper.m_bVertical) {
+        width = Metric(METRIC_EDGE);
+        height = size.cy;
+    } else {
+        width = size.cx;
+        height = Metric(METRIC_EDGE);
+        pos.x -= width;
+    }
+    ::DestroyCaret();
+    CreateSolidCaret(width, height);
+    CWnd::SetCaretPos(pos);
+    ShowCaret();
+}
+
+void CTolvaView::PlaceImeWindow() {
+    if (!HasFocus()) return;
+    const HWND hwnd = GetSafeHwnd();
+    POINT pt = m_ptComposition;
+    DocToClientPoint(&pt);
+    ::SetImeCompositionPos(hwnd, &pt);
+    LOGFONTA font = m_Caret.m_InputFont;
+    m_Mapper.DocToDeviceSizeNoSwap(&font);
+    if (m_Mapper.m_bVertical) font.lfEscapement = font.lfOrientation = 2700;
+    if (std::strstr(font.lfFaceName, "Orvane")) {
+        // The composition window cannot show the gaiji face.
+        LOGFONTA plain;
+        GetDefaultFont(&plain, m_Mapper.m_bVertical ? 1 : 0);
+        plain.lfHeight = font.lfHeight;
+        plain.lfWidth = font.lfWidth;
+        plain.lfEscapement = font.lfEscapement;
+        plain.lfOrientation = font.lfOrientation;
+        plain.lfWeight = font.lfWeight;
+        plain.lfItalic = font.lfItalic;
+        plain.lfUnderline = font.lfUnderline;
+        plain.lfStrikeOut = font.lfStrikeOut;
+        font = plain;
+    }
+    ::SetImeCompositionFont(hwnd, &font);
+}
+
+void CTolvaView::ResetViewState() {
+    m_ptWindowOrigin = POINT{0, 0};
+    CEditPrint* sheet = GetSheet();
+    const BOOL vertical =
+        sheet ? (sheet->m_Layout.nVertical ? TRUE : FALSE) : GetSheetViewHost()->IsDefaultVertical();
+    m_Mapper.m_bVertical = vertical;
+    m_Mapper.SetFromDC(nullptr, GetSheetViewHost()->GetRememberedZoom());
+    MatchDefaultFaceToDirection(vertical);
+    m_pSelection = nullptr;
+    m_bLeadBytePending = FALSE;
+    GetDefaultFont(&m_TextFont, vertical ? 1 : 0);
+    m_TextFont.lfHeight = -std::abs(GetDefaultFontSize());
+    m_TextFont.lfWidth = 0;
+    ::GetMathFont(&m_MathFont);
+    m_MathFont.lfHeight = -std::abs(GetMathFontSize());
+    m_MathFont.lfWidth = 0;
+    const int border = Metric(METRIC_BORDER);
+    m_CaretBox = VIEW_CARET_BOX{0, 0, border, 10 * border};
+    m_ptComposition = POINT{0, 0};
+    m_bImeOpenForText = TRUE;
+    m_bImeOpenForMath = FALSE;
+    m_nEditMode = VIEW_MODE_TEXT;
+    m_Caret.Reset();
+    m_Caret.m_InputFont = m_TextFont;
+    m_SavedCaret.Reset();
+    m_pCurrentField = m_pEditedNameField = m_pResizedPicture = nullptr;
+    m_FieldList.RemoveAll();
+    m_bFirstChange = m_bExtend = FALSE;
+    m_ptDragStart = m_ptAnchor = POINT{0, 0};
+    m_bAnchorPointUnset = TRUE;
+    m_pLastCaretNode = nullptr;
+    m_Mapper.m_nOriginX = m_Mapper.m_nOriginY = 0;
+}
+
+void CTolvaView::SyncFrameWritingDirection(BOOL bVertical) {
+    GetSheetViewHost()->SetFrameVerticalWriting(bVertical);
+}
+
+// --- coordinates ---
+
+SIZE CTolvaView::GetClientSize() const {
+    RECT rc{0, 0, 0, 0};
+    if (GetSafeHwnd()) GetClientRect(&rc);
+    return SIZE{rc.right - rc.left, rc.bottom - rc.top};
+}
+
+void CTolvaView::DocToClientPoint(POINT* pt) const {
+    m_Mapper.DocToDevice(pt);
+    if (m_Mapper.m_bVertical) pt->x += GetClientSize().cx;
+}
+
+void CTolvaView::ClientToDocPoint(POINT* pt) const {
+    if (m_Mapper.m_bVertical) {
+        pt->x += m_ptWindowOrigin.x;
+        pt->y += m_ptWindowOrigin.y;
+    }
+    m_Mapper.DeviceToDoc(pt);
+}
+
+void CTolvaView::DocToClient(RECT* rc) const {
+    m_Mapper.DocToDeviceRect(rc);
+    if (m_Mapper.m_bVertical) {
+        const int width = GetClientSize().cx;
+        rc->left += width;
+        rc->right += width;
+    }
+}
+
+void CTolvaView::ClientToDoc(RECT* rc) const {
+    POINT a{rc->left, rc->top}, b{rc->right, rc->bottom};
+    ClientToDocPoint(&a);
+    ClientToDocPoint(&b);
+    *rc = RECT{a.x, a.y, b.x, b.y};
+}
+
+// --- the editing sequence ---
+
+BOOL CTolvaView::RunEdit(const EDIT_CHANGE& change, UINT nFlags) {
+    CTolvaDoc* doc = GetDocument();
+    if (!doc || !m_Caret.m_pNode) return FALSE;
+    CEditUndoList* group = new CEditUndoList;
+    BOOL changed = FALSE;
+    try {
+        if ((nFlags & EDIT_REPLACES_SELECTION) && m_Caret.m_pAnchor) {
+            if (m_Caret.m_pNode->DeleteSelection(&m_Caret, group)) {
+                m_Caret.m_pNode->SetSentenceDirty(TRUE);
+                LayoutSheet(nullptr);
+                SyncCaret(TRUE);
+                Invalidate(FALSE);
+            }
+            m_Caret.ClearAnchor();
+        }
+        changed = change(&m_Caret, group);
+        if (changed) {
+            doc->SetModifiedFlag(TRUE);
+            if (m_Caret.m_pNode) m_Caret.m_pNode->SetSentenceDirty(TRUE);
+            if (nFlags & EDIT_RELAYOUT_BY_HINT)
+                OnUpdate(nullptr, 0, nullptr);
+            else
+                LayoutSheet(nullptr);
+            SyncCaret((nFlags & EDIT_TAKE_FORMAT) ? TRUE : FALSE);
+            Invalidate(FALSE);
+        }
+    } catch (...) {
+        // The model ends a command silently; what was done and recorded stays.
+    }
+    if (group->GetCount() > 0)
+        doc->AddUndo(group);
+    else
+        delete group;
+    return changed;
+}
+
+// --- the undo replay's view state ---
+
+void CTolvaView::SetEditMode(int nMode) {
+    m_nEditMode = nMode;
+}
+
+void CTolvaView::SetEditedNameField(CEditNode* pNameField) {
+    m_pEditedNameField = pNameField;
+}
+
+void CTolvaView::SetCaretNode(CEditNode* pNode) {
+    m_Caret.m_pNode = pNode;
+}
+
+void CTolvaView::SaveCaret() {
+    m_SavedCaret = m_Caret;
+}
+
+CEditNode* CTolvaView::GetSheetRoot() {
+    return GetSheet();
+}
+
+void CTolvaView::OnEditUndo() {
+    CTolvaDoc* doc = GetDocument();
+    if (!doc || !doc->ReplayUndo(this)) return;
+    if (m_Caret.m_pNode) m_Caret.m_pNode->SetSentenceDirty(TRUE);
+    OnUpdate(nullptr, 0, nullptr);
+    ScrollCaretIntoView();
+}
+
+void CTolvaView::OnEditRedo() {
+    CTolvaDoc* doc = GetDocument();
+    if (!doc || !doc->ReplayRedo(this)) return;
+    if (m_Caret.m_pNode) m_Caret.m_pNode->SetSentenceDirty(TRUE);
+    OnUpdate(nullptr, 0, nullptr);
+    doc->UpdateAllViews(this, 0, nullptr);
+    ScrollCaretIntoView();
+}
+
+// --- leaving name-field editing ---
+
+void CTolvaView::EndNameFieldEdit() {
+    CEditPrint* sheet = GetSheet();
+    CTolvaDoc* doc = GetDocument();
+    if (!sheet || !doc) return;
+    CEditNode* field = m_pEditedNameField;
+    CEditUndoList* group = new CEditUndoList;
+    try {
+        if (field)
+            group->AddRecord(UndoOp::LeaveNameField, field, m_SavedCaret.m_pNode, m_nEditMode, nullptr);
+        m_nEditMode = VIEW_MODE_TEXT;
+        m_Caret = m_SavedCaret;
+        m_pEditedNameField = nullptr;
+        // The edited field becomes the template, and every page's name field a copy of it. A
+        // field that cannot be copied leaves the template and the pages as they were.
+        CEditKimeiran edited;
+        if (field && field->CopyTo(&edited)) {
+            sheet->m_NameTemplate.DeleteAllChildren();
+            edited.CopyTo(&sheet->m_NameTemplate);
+            CEditNode& layer = sheet->m_NameLayer;
+            const int placed = layer.GetChildCount();
+            for (int i = 0; i < placed; ++i) {
+                CEditNode* old = layer.GetEditChild(0);
+                old->Detach();
+                group->AddIndexedRecord(UndoOp::RemovedAt, old, m_Caret.m_pNode, 0, &layer, 0, nullptr);
+            }
+            for (int i = 0; i < placed; ++i) {
+                CEditKimeiran* copy = new CEditKimeiran;
+                if (!edited.CopyTo(copy)) {
+                    delete copy;
+                    continue;
+                }
+                const int index = layer.AppendChild(copy);
+                group->AddIndexedRecord(UndoOp::InsertedAt, copy, m_Caret.m_pNode, index, &layer, 0, nullptr);
+            }
+        }
+    } catch (...) {
+    }
+    if (group->GetCount() > 0)
+        doc->AddUndo(group);
+    else
+        delete group;
+    OnUpdate(nullptr, 0, nullptr);
+}
+
+// --- window messages ---
+
+int CTolvaView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    return CView::OnCreate(lpCreateStruct) == -1 ? -1 : 0;
+}
+
+void CTolvaView::OnDestroy() {
+    CView::OnDestroy();
+}
+
+void CTolvaView::OnSetFocus(CWnd* pOldWnd) {
+    UpdateCaret();
+    CView::OnSetFocus(pOldWnd);
+}
+
+void CTolvaView::OnKillFocus(CWnd* pNewWnd) {
+    CView::OnKillFocus(pNewWnd);
+    ::DestroyCaret();
+}
+
+void CTolvaView::OnSize(UINT nType, int cx, int cy) {
+    CView::OnSize(nType, cx, cy);
+    const SIZE size{cx, cy};
+    UpdateScrollRange(&size);
+}
+
+BOOL CTolvaView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
+    if (pWnd == this && nHitTest == HTCLIENT) {
+        HCURSOR cursor = nullptr;
+        if (m_Mapper.m_bVertical && AfxGetApp()) cursor = AfxGetApp()->LoadCursor(kVerticalBeamCursor);
+        if (!cursor) cursor = ::LoadCursor(nullptr, IDC_IBEAM);
+        ::SetCursor(cursor);
+        return TRUE;
+    }
+    return CView::OnSetCursor(pWnd, nHitTest, message);
+}
+
+BOOL CTolvaView::OnEraseBkgnd(CDC*) {
+    return TRUE;
+}
+
+void CTolvaView::OnPaint() {
+    CPaintDC dc(this);
+    RECT clip;
+    const int kind = dc.GetClipBox(&clip);
+    if (kind == ERROR || kind == NULLREGION) return;
+    const SIZE client = GetClientSize();
+    // A window wider than the screen (several screens) still paints every pixel.
+    if (client.cx > m_nOffscreenWidth || client.cy > m_nOffscreenHeight) {
+        m_Offscreen.DeleteObject();
+        if (m_Offscreen.CreateCompatibleBitmap(&dc, client.cx + 256, client.cy + 256)) {
+            m_nOffscreenWidth = client.cx + 256;
+            m_nOffscreenHeight = client.cy + 256;
+        }
+    }
+    CDC memory;
+    if (!memory.CreateCompatibleDC(&dc)) return;
+    CBitmap* old = memory.SelectObject(&m_Offscreen);
+    memory.FillRect(&clip, &m_BackgroundBrush);
+    OnPrepareDC(&memory, nullptr);
+    OnDraw(&memory);
+    if (m_Mapper.m_bVertical)
+        dc.BitBlt(0, 0, client.cx, client.cy, &memory, m_ptWindowOrigin.x, m_ptWindowOrigin.y, SRCCOPY);
+    else
+        dc.BitBlt(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, &memory,
+                  clip.left + m_ptWindowOrigin.x, clip.top + m_ptWindowOrigin.y, SRCCOPY);
+    if (old) memory.SelectObject(old);
+    memory.DeleteDC();
+    DrawModeTrackers(&dc);
+    SyncCaret(FALSE);
+}
+
+void CTolvaView::DrawModeTrackers(CDC*) {}
+
+LRESULT CTolvaView::OnDisplayChange(WPARAM, LPARAM) {
+    Default();
+    if (!CreateOffscreenBitmap()) ShowViewMessage(ViewText(kBitmapFailed), MB_OK);
+    return 0;
+}
+
+void CTolvaView::OnKeyUp(UINT, UINT, UINT) {}
+
+LRESULT CTolvaView::OnQuietMessage(WPARAM, LPARAM) {
+    OnKeyUp(0, 0, 0);
+    return 0;
+}
+
+// --- commands ---
+
+void CTolvaView::OnViewLineBreaks() {
+    ShowLineBreakMarks = ShowLineBreakMarks ? 0 : 1;
+    Invalidate(FALSE);
+}
+
+void CTolvaView::OnUpdateViewLineBreaks(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(ShowLineBreakMarks ? 1 : 0);
+}
+
+void CTolvaView::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(TRUE);
+}

@@ -1,0 +1,241 @@
+// The sheet editor's one editing window over a sheet: caret and selection, the mapping from
+// sheet units to pixels, the off-screen bitmap every repaint goes through, the edit modes with
+// their trackers, scrolling, zoom and the status pane's page number. Its state and commands work
+// without a window; the window forwards Qt's events to them.
+#pragma once
+#include "model/draw/Caret.h"
+#include "model/draw/Mapper.h"
+#include "platform/afx/List.h"
+#include "platform/afxwin/View.h"
+#include "sheet_editor/document/TolvaDoc.h"
+#include "sheet_editor/view/CaretFormat.h"
+#include "sheet_editor/view/ViewScroll.h"
+
+#include <functional>
+
+class CCmdUI;
+class CEditNode;
+class CEditPrint;
+class CEditUndoList;
+class COleClientItem;
+struct NMHDR;
+
+// Edit modes: every mouse, key and paint step of the view dispatches on one of these.
+enum {
+    VIEW_MODE_TEXT = 0,
+    VIEW_MODE_OBJECT_DRAG = 1, // never entered
+    VIEW_MODE_PICTURE = 2,
+    VIEW_MODE_FIELD = 3,
+    VIEW_MODE_NAME_FIELD = 4,
+};
+
+// Commands and controls of the view's own Parts.
+enum {
+    ID_VIEW_LINE_BREAKS = 33002, // "改行文字"
+    ID_VIEW_ZOOM = 32889,        // "表示倍率..."
+    ID_ZOOM_COMBO = 32779,       // the zoom box of the standard toolbar
+    ID_INDICATOR_PAGE = 59143,   // the status bar's page pane
+    ID_VIEW_EDIT_UNDO = 57643,   // "元に戻す(&U)\tCtrl+Z"
+    ID_VIEW_EDIT_REDO = 57644,   // "やり直し(&R)\tCtrl+Y"
+    ZOOM_NOTIFY_ENTER = 13,      // the toolbar's WM_NOTIFY when Enter is pressed in the zoom box
+};
+
+// How an editing command wants the common sequence run.
+enum {
+    EDIT_REPLACES_SELECTION = 1, // the selection is deleted into the group first
+    EDIT_TAKE_FORMAT = 2,        // the caret then takes the format of the text before it
+    EDIT_RELAYOUT_BY_HINT = 4,   // relayout through OnUpdate hint 0 instead of LayoutSheet
+};
+
+class CTolvaView : public CView, public CUndoViewState, public ITolvaDocView {
+    DECLARE_DYNCREATE(CTolvaView)
+public:
+    CTolvaView();
+    ~CTolvaView() override;
+
+    CTolvaDoc* GetDocument() const;
+    // The document the view shows, until the document reaches the view through the template.
+    void SetTolvaDocument(CTolvaDoc* pDoc);
+    CEditPrint* GetSheet() const;
+
+    // --- the class library's view ---
+    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                CWnd* pParentWnd, UINT nID, CCreateContext* pContext = nullptr) override;
+    BOOL IsSelected(const CObject* pDocItem) const override;
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    void OnDraw(CDC* pDC) override;
+
+    // --- operations for the other view Parts and the frame ---
+    // Lays the whole sheet out (on a memory context made for the screen when pDC is null).
+    void LayoutSheet(CDC* pDC);
+    // The caret box and, with bTakeFormat, the input format from the caret node, then the caret
+    // is placed; FALSE and nothing changes without a caret node.
+    BOOL SyncCaret(BOOL bTakeFormat);
+    void UpdateCaret();
+    void PlaceCaret();
+    void PlaceImeWindow();
+    void ResetViewState();
+    void ClientToDocPoint(POINT* pt) const;
+    void DocToClientPoint(POINT* pt) const;
+    void ClientToDoc(RECT* rc) const;
+    void DocToClient(RECT* rc) const;
+    void SetMappingMode(CDC* pDC) const;
+    void SetVerticalOrigin(CDC* pDC);
+    void DrawSelectionFrame(CDC* pDC);
+    void SyncFrameWritingDirection(BOOL bVertical);
+
+    // One editing command: an undo group, the selection deleted first when the command replaces
+    // it, the change, then (when it took effect) the document modified, the caret's paragraph
+    // laid out again, the caret placed and everything repainted; the group goes to the history
+    // when it holds a record. Returns whether the change took effect.
+    typedef std::function<BOOL(CEditCaret* pCaret, CEditUndoList* pGroup)> EDIT_CHANGE;
+    BOOL RunEdit(const EDIT_CHANGE& change, UINT nFlags);
+
+    // --- scrolling and zoom ---
+    // The bars for a client of that many pixels (the client area's own size when null).
+    void UpdateScrollRange(const SIZE* pSize);
+    void ScrollCaretIntoView();
+    // During a drag selection: brings the point (sheet units) into view.
+    void AutoScroll(POINT ptDoc);
+    int GetZoomFromCombo();
+    void SyncZoomCombo(int nZoom);
+    // The status pane's text: "%3dページ" for the caret node's page, empty without one.
+    CString GetPagePaneText() const;
+
+    // --- typing, the input method and caret moves (TolvaViewKeys.cpp, TolvaViewIme.cpp) ---
+    void InsertTypedChar(UINT nChar);
+    void TypeBackspace();
+    void TypeReturn();
+    BOOL DeleteForward();
+    // A cursor key as the writing direction turns it; bExtend: Shift is held.
+    void HandleCursorKey(UINT nChar, BOOL bExtend);
+    void MoveCaretBackward(BOOL bExtend);
+    void MoveCaretForward(BOOL bExtend);
+    void MoveCaretLineUp(BOOL bExtend);
+    void MoveCaretLineDown(BOOL bExtend);
+    void MoveCaretLineEnd(BOOL bExtend);
+    void MoveCaretLineStart(BOOL bExtend);
+    // The input method's result at the caret as one undo group; the characters inserted.
+    int InsertImeResult(const CStringW& text);
+    BOOL IsImeOpen();
+    // Opens or closes the input method, only when its state differs.
+    void SetImeOpen(BOOL bOpen);
+    BOOL IsLeadBytePending() const { return m_bLeadBytePending; }
+    BOOL GetImeOpenForText() const { return m_bImeOpenForText; }
+    BOOL GetImeOpenForMath() const { return m_bImeOpenForMath; }
+
+    // --- the undo replay's view state ---
+    void SetEditMode(int nMode) override;
+    void SetEditedNameField(CEditNode* pNameField) override;
+    void SetCaretNode(CEditNode* pNode) override;
+    void SaveCaret() override;
+    CEditNode* GetSheetRoot() override;
+
+    // --- what the document asks of its first view ---
+    int GetEditMode() override { return m_nEditMode; }
+    void EndNameFieldEdit() override;
+    CEditNode* GetCaretNode() override { return m_Caret.m_pNode; }
+    void RelayoutSheet() override { LayoutSheet(nullptr); }
+
+    // --- state, read by the other view Parts and by tests ---
+    CEditCaret& GetCaret() { return m_Caret; }
+    CEditMapper& GetMapper() { return m_Mapper; }
+    const VIEW_CARET_BOX& GetCaretBox() const { return m_CaretBox; }
+    POINT GetCompositionPoint() const { return m_ptComposition; }
+    const LOGFONTA& GetTextFont() const { return m_TextFont; }
+    const LOGFONTA& GetMathFont() const { return m_MathFont; }
+    POINT GetWindowOrigin() const { return m_ptWindowOrigin; }
+    // The client area's size in pixels.
+    virtual SIZE GetClientSize() const;
+
+    // The edit modes' entry points (their commands are in other Parts).
+    CEditNode* m_pEditedNameField = nullptr;
+    CEditNode* m_pResizedPicture = nullptr;
+    CEditNode* m_pCurrentField = nullptr;
+    CObList m_FieldList;
+    COleClientItem* m_pSelection = nullptr;
+
+protected:
+    // Window messages.
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnKillFocus(CWnd* pNewWnd);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnPaint();
+    afx_msg LRESULT OnDisplayChange(WPARAM wParam, LPARAM lParam);
+    // WM_KEYUP, WM_MOUSEMOVE and WM_LBUTTONUP.
+    afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg LRESULT OnQuietMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    // Typing and the input method.
+    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg LRESULT OnInsertString(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnImeNotify(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnImeChar(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnEditClear();
+    // Commands.
+    afx_msg void OnViewLineBreaks();
+    afx_msg void OnUpdateViewLineBreaks(CCmdUI* pCmdUI);
+    afx_msg void OnViewZoom();
+    afx_msg void OnZoomSelChange();
+    afx_msg void OnZoomComboNotify(NMHDR* pNotify, LRESULT* pResult);
+    afx_msg void OnUpdateIndicatorPage(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
+    afx_msg void OnEditUndo();
+    afx_msg void OnEditRedo();
+    DECLARE_MESSAGE_MAP()
+
+    // One of the view's own message boxes (bitmap failure, the input method's limits).
+    virtual void ShowViewMessage(const CString& text, UINT nType);
+
+    // One scroll request of a bar; the bar's maximum is its range's end.
+    void ScrollBy(BOOL bVerticalBar, UINT nSBCode);
+    BOOL ReadBars(VIEW_SCROLL_BARS* pBars);
+    // Moves the origin so that the box (sheet units) is in view, with a bar's thickness to spare.
+    void ScrollToShow(POINT pt, SIZE size);
+    void ApplyBars(const VIEW_SCROLL_BARS& bars);
+    BOOL CreateOffscreenBitmap();
+    void ChecksOfTheInputMethod();
+    // The text the view keeps for the edit mode's tracker; trackers come with their commands.
+    void DrawModeTrackers(CDC* pDC);
+
+    CDC m_OffscreenDC;
+    CBitmap m_Offscreen;
+    int m_nOffscreenWidth = 0;
+    int m_nOffscreenHeight = 0;
+    CBrush m_BackgroundBrush;
+    VIEW_CARET_BOX m_CaretBox{0, 0, 1, 10};
+    POINT m_ptComposition{0, 0};
+    int m_nEditMode = VIEW_MODE_TEXT;
+    LOGFONTA m_TextFont{};
+    LOGFONTA m_MathFont{};
+    CEditCaret m_Caret;
+    CEditCaret m_SavedCaret;
+    // Drag selection (its handlers are the mouse Part's).
+    BOOL m_bFirstChange = FALSE;
+    POINT m_ptDragStart{0, 0};
+    BOOL m_bExtend = FALSE;
+    BOOL m_bAnchorPointUnset = TRUE;
+    POINT m_ptAnchor{0, 0};
+    CEditNode* m_pLastCaretNode = nullptr;
+    // Double-byte characters typed in two messages (the keyboard Part's).
+    BOOL m_bLeadBytePending = FALSE;
+    char m_chLeadByte = 0;
+    CObList m_NodeList;
+    CEditMapper m_Mapper;
+    POINT m_ptWindowOrigin{0, 0};
+    BOOL m_bImeOpenForText = TRUE;
+    BOOL m_bImeOpenForMath = FALSE;
+
+private:
+    CTolvaDoc* m_pTolvaDoc = nullptr;
+    BOOL HasFocus() const;
+};
