@@ -56,6 +56,7 @@ struct Shown {
     CTolvaView* view = nullptr;
 
     explicit Shown(int pages, bool dense) {
+        doc.m_bAutoDelete = FALSE; // a member, not the views' to delete
         const std::string path = storagetest::WriteSample(Folder(pages) + (dense ? "d" : ""),
                                                           dense ? DenseSheet(pages) : SampleSheet(pages));
         doc.OnOpenDocument(path.c_str());

@@ -59,23 +59,29 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     return AfxDispatchCmdMsg(this, nID, nCode, e, pExtra);
 }
 
-void CCmdTarget::BeginWaitCursor() {
+static void DoWaitCursor(int nCode) {
     if (CWinApp* app = AfxGetApp())
-        app->DoWaitCursor(1);
+        app->DoWaitCursor(nCode);
     else
-        AfxDoWaitCursor(1);
+        AfxDoWaitCursor(nCode);
+}
+void CCmdTarget::BeginWaitCursor() {
+    DoWaitCursor(1);
 }
 void CCmdTarget::EndWaitCursor() {
-    if (CWinApp* app = AfxGetApp())
-        app->DoWaitCursor(-1);
-    else
-        AfxDoWaitCursor(-1);
+    DoWaitCursor(-1);
 }
 void CCmdTarget::RestoreWaitCursor() {
-    if (CWinApp* app = AfxGetApp())
-        app->DoWaitCursor(0);
-    else
-        AfxDoWaitCursor(0);
+    DoWaitCursor(0);
+}
+CWaitCursor::CWaitCursor() {
+    DoWaitCursor(1);
+}
+CWaitCursor::~CWaitCursor() {
+    DoWaitCursor(-1);
+}
+void CWaitCursor::Restore() {
+    DoWaitCursor(0);
 }
 
 void CCmdUI::Enable(BOOL) {

@@ -261,6 +261,17 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 
+// The wait cursor while the object lives.
+class CWaitCursor {
+public:
+    CWaitCursor();
+    ~CWaitCursor();
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+    // Shows it again after something (a message box) took it away.
+    void Restore();
+};
+
 // Runs one entry's handler for a command, update request or notification.
 BOOL AfxDispatchCmdMsg(CCmdTarget* pTarget, UINT nID, int nCode, const AFX_MSGMAP_ENTRY* pEntry,
                        void* pExtra);

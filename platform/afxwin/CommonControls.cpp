@@ -459,7 +459,7 @@ BOOL CTabCtrl::GetItemRect(int nItem, LPRECT lpRect) const {
     QmTab* t = Tab(this);
     if (!t || !lpRect || nItem < 0 || nItem >= t->m_bar->count()) return FALSE;
     QRect r = t->m_bar->tabRect(nItem).translated(t->m_bar->pos());
-    *lpRect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    *lpRect = QmRectOf(r);
     return TRUE;
 }
 

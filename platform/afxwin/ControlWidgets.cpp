@@ -103,28 +103,32 @@ void QmRegisterControlClasses() {
     QmRegisterWidgetClass(WC_SCROLLBAR, MakeScrollBar);
 }
 
-void QmOwnerDraw(QWidget* control, UINT ctlType, UINT itemID, UINT action, UINT state, ULONG_PTR itemData,
-                 QPainter* painter, const QRect& rect) {
-    CWnd* c = CWnd::FromHandle(QmHwnd(control));
-    CWnd* parent = c ? c->GetParent() : nullptr;
-    if (!parent || rect.isEmpty()) return;
+void QmDrawItemVia(CWnd* pTarget, DRAWITEMSTRUCT dis, HFONT hFont, QPainter* painter, const QRect& rect) {
+    if (!pTarget || rect.isEmpty()) return;
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     ReleaseDC(nullptr, screen);
     HBITMAP bm = CreateBitmap(rect.width(), rect.height(), 1, 32, nullptr);
     HGDIOBJ old = SelectObject(dc, bm);
     PatBlt(dc, 0, 0, rect.width(), rect.height(), WHITENESS);
-    if (HFONT f = reinterpret_cast<HFONT>(control->property(QM_PROP_FONT).toULongLong())) SelectObject(dc, f);
-    DRAWITEMSTRUCT dis{ctlType, (UINT)c->GetDlgCtrlID(),
-                       itemID,  action,
-                       state,   c->m_hWnd,
-                       dc,      RECT{0, 0, rect.width(), rect.height()},
-                       itemData};
-    parent->SendMessage(WM_DRAWITEM, (WPARAM)dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+    if (hFont) SelectObject(dc, hFont);
+    dis.hDC = dc;
+    dis.rcItem = RECT{0, 0, rect.width(), rect.height()};
+    pTarget->SendMessage(WM_DRAWITEM, (WPARAM)dis.CtlID, reinterpret_cast<LPARAM>(&dis));
     SelectObject(dc, old);
     if (const QImage* img = GetBitmapImage(bm)) painter->drawImage(rect.topLeft(), *img);
     DeleteObject(bm);
     DeleteDC(dc);
+}
+
+void QmOwnerDraw(QWidget* control, UINT ctlType, UINT itemID, UINT action, UINT state, ULONG_PTR itemData,
+                 QPainter* painter, const QRect& rect) {
+    CWnd* c = CWnd::FromHandle(QmHwnd(control));
+    if (!c) return;
+    DRAWITEMSTRUCT dis{ctlType, (UINT)c->GetDlgCtrlID(), itemID, action, state, c->m_hWnd, nullptr, RECT{},
+                       itemData};
+    QmDrawItemVia(c->GetParent(), dis, reinterpret_cast<HFONT>(control->property(QM_PROP_FONT).toULongLong()),
+                  painter, rect);
 }
 
 UINT QmMeasureItem(QWidget* control, UINT ctlType, int itemID, UINT defaultHeight, ULONG_PTR itemData) {

@@ -98,48 +98,31 @@ void CDialog::MapDialogRect(LPRECT lpRect) const {
     lpRect->bottom = MulDiv(lpRect->bottom, m_baseUnits.cy, 8);
 }
 
-BOOL CDialog::CreateIndirect(const CDialogTemplate& t, CWnd* pParentWnd) {
-    AfxEnsureQtApplication();
+HFONT AfxCreateDialogFont(const CDialogTemplate& t, CSize* pBaseUnits) {
     const CString face = t.fontFace.isEmpty() ? CString(kDefaultDialogFace) : AnsiFromQString(t.fontFace);
     const int points = t.fontFace.isEmpty() ? 9 : t.pointSize;
-    m_baseUnits = AfxDialogBaseUnits(face, points, t.weight, t.italic);
-    if (m_hDialogFont) DeleteObject(m_hDialogFont);
+    if (pBaseUnits) *pBaseUnits = AfxDialogBaseUnits(face, points, t.weight, t.italic);
     LOGFONTA lf = DialogLogFont(face, points, t.weight, t.italic);
-    m_hDialogFont = CreateFontIndirectA(&lf);
-    m_nIDTemplate = t.id;
-    m_bEnded = FALSE;
-    m_nModalResult = -1;
-    const bool child = (t.style & WS_CHILD) != 0;
-    CWnd* owner = pParentWnd ? pParentWnd : (child ? nullptr : AfxGetMainWnd());
-    if (child && !owner) return FALSE;
-    CRect size(0, 0, t.cx, t.cy);
-    MapDialogRect(&size);
-    CRect pos(t.x, t.y, t.x, t.y);
-    MapDialogRect(&pos);
-    const CString caption = AnsiFromQString(t.caption);
-    // Modal dialogs and hidden templates start hidden; the caller shows them.
-    const DWORD style = m_bModal ? (t.style & ~WS_VISIBLE) : t.style;
-    if (!CreateEx(t.exStyle, "#32770", caption, style & ~WS_VISIBLE, child ? pos.left : 0,
-                  child ? pos.top : 0, size.Width(), size.Height(),
-                  owner && owner->GetWidget() ? owner->m_hWnd : nullptr,
-                  child ? reinterpret_cast<HMENU>((uintptr_t)t.id) : nullptr, nullptr))
-        return FALSE;
-    QWidget* w = GetWidget();
-    if (!child) {
-        w->setFixedSize(size.Width(), size.Height());
-        SetOwner(owner);
-    }
-    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hDialogFont), FALSE);
+    return CreateFontIndirectA(&lf);
+}
+
+static CRect MapUnits(CSize base, int x, int y, int cx, int cy) {
+    return CRect(MulDiv(x, base.cx, 4), MulDiv(y, base.cy, 8), MulDiv(x + cx, base.cx, 4),
+                 MulDiv(y + cy, base.cy, 8));
+}
+
+UINT AfxCreateDialogItems(CWnd* pHost, const CDialogTemplate& t, HFONT hFont, CSize base) {
+    QWidget* w = pHost->GetWidget();
+    UINT defId = 0;
     QmRegisterControlClasses();
     for (const CDialogItemTemplate& item : t.items) {
-        CRect r(item.x, item.y, item.x + item.cx, item.y + item.cy);
-        MapDialogRect(&r);
+        CRect r = MapUnits(base, item.x, item.y, item.cx, item.cy);
         CString cls = AnsiFromQString(item.cls);
         if (cls == "#32770") cls = "";
-        CREATESTRUCT cs{nullptr, nullptr,    reinterpret_cast<HMENU>((uintptr_t)(UINT)item.id),
-                        m_hWnd,  r.Height(), r.Width(),
-                        r.top,   r.left,     (LONG)item.style,
-                        nullptr, cls,        item.exStyle};
+        CREATESTRUCT cs{nullptr,       nullptr,    reinterpret_cast<HMENU>((uintptr_t)(UINT)item.id),
+                        pHost->m_hWnd, r.Height(), r.Width(),
+                        r.top,         r.left,     (LONG)item.style,
+                        nullptr,       cls,        item.exStyle};
         QWidget* c = QmCreateWidgetForClass(cs, w);
         if (!c) continue;
         c->setProperty(QM_PROP_CLASS, item.cls);
@@ -148,8 +131,7 @@ BOOL CDialog::CreateIndirect(const CDialogTemplate& t, CWnd* pParentWnd) {
         c->setProperty(QM_PROP_EXSTYLE, (uint)item.exStyle);
         c->setGeometry(r.left, r.top, r.Width(), r.Height());
         c->setFont(w->font());
-        c->setProperty(QM_PROP_FONT, (qulonglong)(uintptr_t)m_hDialogFont);
-        CWnd* cw = FromHandle(QmHwnd(c));
+        c->setProperty(QM_PROP_FONT, (qulonglong)(uintptr_t)hFont);
         if (item.textIsId) {
             // A picture static names its picture by resource id.
             const UINT id = item.text.toUInt();
@@ -167,12 +149,40 @@ BOOL CDialog::CreateIndirect(const CDialogTemplate& t, CWnd* pParentWnd) {
         }
         if ((item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON &&
             item.cls.compare(QLatin1String(WC_BUTTON), Qt::CaseInsensitive) == 0)
-            m_nDefID = (UINT)item.id;
+            defId = (UINT)item.id;
         QmAfterCreate(c);
         if (item.style & WS_DISABLED) c->setEnabled(false);
         c->setVisible((item.style & WS_VISIBLE) != 0);
-        (void)cw;
     }
+    return defId;
+}
+
+BOOL CDialog::CreateIndirect(const CDialogTemplate& t, CWnd* pParentWnd) {
+    AfxEnsureQtApplication();
+    if (m_hDialogFont) DeleteObject(m_hDialogFont);
+    m_hDialogFont = AfxCreateDialogFont(t, &m_baseUnits);
+    m_nIDTemplate = t.id;
+    m_bEnded = FALSE;
+    m_nModalResult = -1;
+    const bool child = (t.style & WS_CHILD) != 0;
+    CWnd* owner = pParentWnd ? pParentWnd : (child ? nullptr : AfxGetMainWnd());
+    if (child && !owner) return FALSE;
+    const CRect size = MapUnits(m_baseUnits, 0, 0, t.cx, t.cy);
+    const CRect pos = MapUnits(m_baseUnits, t.x, t.y, 0, 0);
+    const CString caption = AnsiFromQString(t.caption);
+    // Modal dialogs and hidden templates start hidden; the caller shows them.
+    if (!CreateEx(t.exStyle, "#32770", caption, t.style & ~WS_VISIBLE, child ? pos.left : 0,
+                  child ? pos.top : 0, size.Width(), size.Height(),
+                  owner && owner->GetWidget() ? owner->m_hWnd : nullptr,
+                  child ? reinterpret_cast<HMENU>((uintptr_t)t.id) : nullptr, nullptr))
+        return FALSE;
+    QWidget* w = GetWidget();
+    if (!child) {
+        w->setFixedSize(size.Width(), size.Height());
+        SetOwner(owner);
+    }
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hDialogFont), FALSE);
+    if (UINT def = AfxCreateDialogItems(this, t, m_hDialogFont, m_baseUnits)) m_nDefID = def;
     if (!child && (pos.left || pos.top) && !(t.style & DS_CENTER)) {
         CPoint p(pos.left, pos.top);
         if (owner && owner->GetWidget()) owner->ClientToScreen(&p);

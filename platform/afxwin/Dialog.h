@@ -86,5 +86,10 @@ protected:
 // or sends the default id. TRUE when the key was taken.
 BOOL AfxDialogKey(CWnd* pDlg, MSG* pMsg, UINT nDefID);
 
+// The font of a template (the caller deletes it) and its base units.
+HFONT AfxCreateDialogFont(const CDialogTemplate& t, CSize* pBaseUnits);
+// Makes the controls of a template in a window; the id of its default push button, 0 when none.
+UINT AfxCreateDialogItems(CWnd* pHost, const CDialogTemplate& t, HFONT hFont, CSize baseUnits);
+
 // The pixel size of a rectangle of dialog units in a font (face cp932, size in points).
 CSize AfxDialogBaseUnits(LPCSTR lpszFace, int nPointSize, int nWeight = 400, BOOL bItalic = FALSE);

@@ -2,7 +2,9 @@
 
 #include <QMainWindow>
 
+#include "platform/afxwin/ControlBar.h"
 #include "platform/afxwin/Document.h"
+#include "platform/afxwin/Menu.h"
 #include "platform/afxwin/Icon.h"
 #include "platform/afxwin/Resources.h"
 #include "platform/afxwin/View.h"
@@ -19,6 +21,12 @@ ON_WM_CLOSE()
 ON_WM_DESTROY()
 ON_WM_SETFOCUS()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+ON_WM_INITMENUPOPUP()
+ON_COMMAND_EX(ID_VIEW_TOOLBAR, OnBarCheck)
+ON_COMMAND_EX(ID_VIEW_STATUS_BAR, OnBarCheck)
+ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateControlBarMenu)
+ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
+ON_UPDATE_COMMAND_UI_RANGE(ID_INDICATOR_CAPS, ID_INDICATOR_KANA, OnUpdateKeyIndicator)
 END_MESSAGE_MAP()
 
 CFrameWnd* CWnd::GetParentFrame() const {
@@ -213,6 +221,39 @@ void CFrameWnd::OnClose() {
 
 void CFrameWnd::OnDestroy() {
     CWnd::OnDestroy();
+    if (m_hMenuDefault) {
+        ::DestroyMenu(m_hMenuDefault);
+        m_hMenuDefault = nullptr;
+    }
+    if (m_hAccelTable) {
+        DestroyAcceleratorTable(m_hAccelTable);
+        m_hAccelTable = nullptr;
+    }
+}
+
+void CFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu) {
+    if (!bSysMenu) AfxUpdateMenuCommands(pPopupMenu, this, m_bAutoMenuEnable);
+}
+
+BOOL CFrameWnd::OnBarCheck(UINT nID) {
+    CControlBar* bar = GetControlBar(nID);
+    if (!bar) return FALSE;
+    ShowControlBar(bar, !bar->IsVisible(), FALSE);
+    return TRUE;
+}
+
+void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI) {
+    CControlBar* bar = GetControlBar(pCmdUI->m_nID);
+    if (!bar) {
+        pCmdUI->ContinueRouting();
+        return;
+    }
+    pCmdUI->SetCheck(bar->IsVisible() ? 1 : 0);
+}
+
+void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* pCmdUI) {
+    // The lock states of the keyboard are not known here: the panes stay blank.
+    pCmdUI->Enable(FALSE);
 }
 
 void CFrameWnd::OnSetFocus(CWnd* pOldWnd) {

@@ -3,9 +3,14 @@
 #pragma once
 #include "platform/afxwin/Wnd.h"
 
+#include "platform/afx/List.h"
+
 class CDocument;
 class CDocTemplate;
 class CView;
+class CControlBar;
+class CDockState;
+class CMenu;
 
 class CCreateContext {
 public:
@@ -53,6 +58,23 @@ public:
     // Runs the update pass of the frame's bars (at idle time).
     virtual void OnIdleUpdateFrame();
 
+    // Docking of the control bars: the sides allowed (CBRS_ALIGN_ bits); a bar docked without
+    // a rectangle starts a new row of its dock.
+    void EnableDocking(DWORD dwDockStyle);
+    void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr);
+    void FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = 0x2000L);
+    void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+    CControlBar* GetControlBar(UINT nID);
+    // Where the bars are, in the profile under the prefix (bars missing now are left out when
+    // a state is applied).
+    void SaveBarState(LPCTSTR lpszProfileName) const;
+    void LoadBarState(LPCTSTR lpszProfileName);
+    void GetDockState(CDockState& state) const;
+    void SetDockState(const CDockState& state);
+    CPtrList m_listControlBars;
+    HMENU m_hMenuDefault = nullptr;
+    DWORD m_dwDockStyle = 0;
+
     // Active view, then this frame, then the application.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -70,6 +92,10 @@ protected:
     afx_msg void OnDestroy();
     afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    afx_msg BOOL OnBarCheck(UINT nID);
+    afx_msg void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
+    afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
 
     CString m_strTitle;
     CView* m_pViewActive = nullptr;

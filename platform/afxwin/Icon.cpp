@@ -191,9 +191,10 @@ HCURSOR LoadCursorA(HINSTANCE, LPCSTR lpCursorName) {
 HCURSOR SetCursor(HCURSOR hCursor) {
     HCURSOR old = g_current;
     g_current = hCursor;
-    QWidget* w =
-        CWnd::GetCapture() ? CWnd::GetCapture()->GetWidget() : QApplication::widgetAt(QCursor::pos());
-    if (!w) w = AfxGetCursorWidget();
+    // The cursor belongs to the window that has the mouse: the capture, else the one whose
+    // WM_SETCURSOR runs, else the one under the pointer.
+    QWidget* w = CWnd::GetCapture() ? CWnd::GetCapture()->GetWidget() : AfxGetCursorWidget();
+    if (!w) w = QApplication::widgetAt(QCursor::pos());
     if (w) {
         if (const QCursor* c = QmCursorOf(hCursor))
             w->setCursor(*c);

@@ -228,7 +228,7 @@ int CListBox::GetItemRect(int nIndex, LPRECT lpRect) const {
     if (!l || nIndex < 0 || nIndex >= l->count() || !lpRect) return LB_ERR;
     QRect r = l->visualItemRect(l->item(nIndex));
     r.translate(l->viewport()->pos());
-    *lpRect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    *lpRect = QmRectOf(r);
     return 0;
 }
 

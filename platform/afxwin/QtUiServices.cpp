@@ -3,12 +3,14 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 
 #include "platform/afxwin/AnsiText.h"
 #include "platform/afxwin/FileDialog.h"
+#include "platform/afxwin/Menu.h"
 #include "platform/afxwin/UiServices.h"
 #include "platform/afxwin/WndState.h"
 #include "platform/imaging/DibImage.h"
@@ -67,6 +69,7 @@ public:
         box.setDefaultButton(made[def].first);
         for (auto& m : made)
             if (m.second == IDCANCEL || (made.size() == 1)) box.setEscapeButton(m.first);
+        QmArrowWhileAsking arrow;
         box.exec();
         for (auto& m : made)
             if (box.clickedButton() == m.first) return m.second;
@@ -107,12 +110,22 @@ public:
         if (ofn.lpstrDefExt && *ofn.lpstrDefExt) fd.setDefaultSuffix(QString::fromLocal8Bit(ofn.lpstrDefExt));
         if (ofn.lpstrInitialDir) fd.setDirectory(QString::fromLocal8Bit(ofn.lpstrInitialDir));
         if (ofn.lpstrFile && *ofn.lpstrFile) fd.selectFile(QString::fromLocal8Bit(ofn.lpstrFile));
+        QmArrowWhileAsking arrow;
         if (fd.exec() != QDialog::Accepted) return IDCANCEL;
         std::vector<CString> paths;
         for (const QString& p : fd.selectedFiles()) paths.emplace_back(p.toLocal8Bit().constData());
         if (paths.empty()) return IDCANCEL;
         dlg.SetResult(paths, (DWORD)(filters.indexOf(fd.selectedNameFilter()) + 1));
         return IDOK;
+    }
+
+    UINT TrackPopupMenu(HMENU hMenu, UINT, POINT pt, CWnd* pOwner) override {
+        UINT chosen = 0;
+        QMenu* menu = QmBuildPopup(hMenu, pOwner, nullptr, &chosen);
+        QmArrowWhileAsking arrow;
+        menu->exec(QPoint(pt.x, pt.y));
+        delete menu;
+        return chosen;
     }
 
     BOOL SetClipboard(const std::vector<CClipboardItem>& items) override {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "platform/afxwin/FileDialog.h"
+#include "platform/afxwin/Menu.h"
 #include "platform/afxwin/Wnd.h"
 
 #include <cstdlib>
@@ -29,6 +30,24 @@ void CScriptedUiServices::AnswerFileDialog(const char* lpszPath) {
     m_files.emplace_back(true, CString(lpszPath ? lpszPath : ""));
 }
 
+void CScriptedUiServices::AnswerPopupMenu(UINT nID) {
+    m_menus.push_back(nID);
+}
+
+UINT CScriptedUiServices::TrackPopupMenu(HMENU hMenu, UINT, POINT, CWnd* pOwner) {
+    if (pOwner) pOwner->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), 0);
+    CRequest q{CRequest::PopupMenu, CString(), CString(), 0, 0, CString(), 0, {}};
+    for (int i = 0; i < GetMenuItemCount(hMenu); ++i) q.ids.push_back(GetMenuItemID(hMenu, i));
+    if (m_menus.empty()) {
+        ++m_nUnexpected;
+    } else {
+        q.result = m_menus.front();
+        m_menus.pop_front();
+    }
+    m_requests.push_back(q);
+    return (UINT)q.result;
+}
+
 void CScriptedUiServices::CancelFileDialog() {
     m_files.emplace_back(false, CString());
 }
@@ -39,7 +58,7 @@ int CScriptedUiServices::MessageBox(CWnd*, const CString& text, const CString& c
         r = m_boxes.front();
         m_boxes.pop_front();
     }
-    CRequest q{CRequest::MessageBox, text, caption, nType, 0, CString(), r};
+    CRequest q{CRequest::MessageBox, text, caption, nType, 0, CString(), r, {}};
     m_requests.push_back(q);
     return r;
 }
@@ -51,7 +70,8 @@ INT_PTR CScriptedUiServices::RunModal(CModalWindow& window, CWnd* pOwner) {
                0,
                window.GetModalTemplateId(),
                window.GetModalClassName(),
-               -1};
+               -1,
+               {}};
     INT_PTR answer = IDCANCEL;
     Script script;
     if (!m_modals.empty()) {
@@ -95,7 +115,8 @@ INT_PTR CScriptedUiServices::RunFileDialog(CFileDialog& dialog) {
                dialog.m_ofn.Flags,
                0,
                CString(),
-               IDCANCEL};
+               IDCANCEL,
+               {}};
     if (m_files.empty()) {
         ++m_nUnexpected;
     } else {

@@ -25,13 +25,14 @@ public:
     typedef std::function<void(CWnd& window)> Script;
 
     struct CRequest {
-        enum Kind { MessageBox, Modal, FileDialog } kind;
+        enum Kind { MessageBox, Modal, FileDialog, PopupMenu } kind;
         CString text;    // message text; dialog caption; file dialog title
         CString caption; // message box caption
         UINT nType = 0;  // MB_ flags; OFN_ flags for file dialogs
         UINT nTemplateId = 0;
         CString className;
-        INT_PTR result = 0; // what the request answered
+        INT_PTR result = 0;    // what the request answered
+        std::vector<UINT> ids; // a popup menu's command ids, as it opened
     };
 
     CScriptedUiServices();
@@ -42,10 +43,13 @@ public:
     void RunModal(Script script) { AnswerModal(-2, std::move(script)); }
     void AnswerFileDialog(const char* lpszPath);
     void CancelFileDialog();
+    // The next popup menu chooses the command (0: none). The owner first gets WM_INITMENUPOPUP.
+    void AnswerPopupMenu(UINT nID);
 
     int MessageBox(CWnd* pOwner, const CString& text, const CString& caption, UINT nType) override;
     INT_PTR RunModal(CModalWindow& window, CWnd* pOwner) override;
     INT_PTR RunFileDialog(CFileDialog& dialog) override;
+    UINT TrackPopupMenu(HMENU hMenu, UINT nFlags, POINT pt, CWnd* pOwner) override;
     CString GetTempFolder() override { return m_strTempFolder; }
 
     int CountRequests(CRequest::Kind kind) const;
@@ -60,4 +64,5 @@ private:
     std::deque<int> m_boxes;
     std::deque<std::pair<INT_PTR, Script>> m_modals;
     std::deque<std::pair<bool, CString>> m_files;
+    std::deque<UINT> m_menus;
 };

@@ -67,6 +67,10 @@ INT_PTR CConsoleUiServices::RunFileDialog(CFileDialog&) {
     return IDCANCEL;
 }
 
+UINT CConsoleUiServices::TrackPopupMenu(HMENU, UINT, POINT, CWnd*) {
+    return 0;
+}
+
 BOOL CConsoleUiServices::SetClipboard(const std::vector<CClipboardItem>& items) {
     m_clipboard = items;
     return TRUE;

@@ -46,6 +46,8 @@ public:
     virtual INT_PTR RunModal(CModalWindow& window, CWnd* pOwner) = 0;
     // Fills the dialog's chosen path(s); IDOK or IDCANCEL.
     virtual INT_PTR RunFileDialog(CFileDialog& dialog) = 0;
+    // Shows a popup menu at a screen point for its owner; the chosen command id, 0 for none.
+    virtual UINT TrackPopupMenu(HMENU hMenu, UINT nFlags, POINT pt, CWnd* pOwner) = 0;
 
     // The clipboard: the content is replaced as a whole.
     virtual BOOL SetClipboard(const std::vector<CClipboardItem>& items) = 0;
@@ -73,6 +75,7 @@ public:
     int MessageBox(CWnd* pOwner, const CString& text, const CString& caption, UINT nType) override;
     INT_PTR RunModal(CModalWindow& window, CWnd* pOwner) override;
     INT_PTR RunFileDialog(CFileDialog& dialog) override;
+    UINT TrackPopupMenu(HMENU hMenu, UINT nFlags, POINT pt, CWnd* pOwner) override;
     BOOL SetClipboard(const std::vector<CClipboardItem>& items) override;
     BOOL GetClipboard(UINT nFormat, std::vector<BYTE>& data) override;
     BOOL HasClipboardFormat(UINT nFormat) override;

@@ -12,6 +12,7 @@
 #include "platform/afxwin/FileDialog.h"
 #include "platform/afxwin/FrameWnd.h"
 #include "platform/afxwin/Icon.h"
+#include "platform/afxwin/Menu.h"
 #include "platform/afxwin/Resources.h"
 #include "platform/afxwin/UiServices.h"
 #include "platform/afxwin/View.h"
@@ -196,13 +197,41 @@ void CRecentFileList::WriteList() {
 
 void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI) {
     if (!pCmdUI) return;
-    pCmdUI->Enable(GetSize() > 0 && !m_names[0].IsEmpty());
+    const bool any = GetSize() > 0 && !m_names[0].IsEmpty();
+    CMenu* menu = pCmdUI->m_pMenu;
+    if (!menu) {
+        pCmdUI->Enable(any);
+        return;
+    }
+    // The list's items stand where the first one stood; the first keeps its text while empty.
+    if (m_strOriginal.IsEmpty()) menu->GetMenuString(pCmdUI->m_nID, m_strOriginal, MF_BYCOMMAND);
+    for (int i = 1; i < GetSize(); ++i) menu->DeleteMenu(pCmdUI->m_nID + (UINT)i, MF_BYCOMMAND);
+    if (!any) {
+        pCmdUI->SetText(m_strOriginal);
+        pCmdUI->Enable(FALSE);
+        return;
+    }
+    int n = 0;
+    for (; n < GetSize() && !m_names[(size_t)n].IsEmpty(); ++n) {
+        const QString file = QFileInfo(QString::fromLocal8Bit(m_names[(size_t)n].GetString())).fileName();
+        CString text;
+        text.Format("&%d %s", n + 1, AnsiFromQString(file).GetString());
+        if (n == 0)
+            menu->ModifyMenu(pCmdUI->m_nIndex, MF_BYPOSITION | MF_STRING, pCmdUI->m_nID, text);
+        else
+            menu->InsertMenu(pCmdUI->m_nIndex + (UINT)n, MF_BYPOSITION | MF_STRING, pCmdUI->m_nID + (UINT)n,
+                             text);
+    }
+    pCmdUI->m_nIndex += (UINT)(n - 1);
+    pCmdUI->m_nIndexMax += (UINT)(n - 1);
+    pCmdUI->m_bEnableChanged = TRUE;
 }
 
 // The application.
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
 ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, OnOpenRecentFile)
+ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
 ON_COMMAND(ID_APP_EXIT, OnAppExit)
 END_MESSAGE_MAP()
 

@@ -65,6 +65,7 @@ public:
 
 protected:
     std::vector<CString> m_names;
+    CString m_strOriginal;
     CString m_strSectionName;
     CString m_strEntryFormat;
 };

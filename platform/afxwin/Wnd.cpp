@@ -13,6 +13,7 @@
 #include "platform/afxwin/UiServices.h"
 #include "platform/afxwin/WinApp.h"
 #include "platform/afxwin/WndState.h"
+#include "platform/ime/Imm.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -82,6 +83,7 @@ void CWndBridge::Register(QWidget* w) {
     Live().insert(w);
     QObject::connect(w, &QObject::destroyed, [w]() {
         Live().erase(w);
+        ImmForgetWindow(reinterpret_cast<HWND>(w));
         Temporary().erase(w);
         auto it = Permanent().find(w);
         if (it != Permanent().end()) {
@@ -442,6 +444,7 @@ LRESULT CWnd::Default() {
 
 // Sends an owner-draw request on to the control it names.
 static LRESULT ReflectOwnerDraw(CWnd* parent, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT r = 0; AfxMenuOwnerDraw(message, lParam, &r)) return r;
     CWnd* child = nullptr;
     switch (message) {
     case WM_DRAWITEM:
@@ -1194,7 +1197,10 @@ int CWnd::RunModalLoop(DWORD) {
     QEventLoop loop;
     QEventLoop* outer = st.modalLoop;
     st.modalLoop = &loop;
-    if (!st.modalEnded && m_hWnd) loop.exec(QEventLoop::DialogExec);
+    if (!st.modalEnded && m_hWnd) {
+        QmArrowWhileAsking arrow;
+        loop.exec(QEventLoop::DialogExec);
+    }
     m_pState->modalLoop = outer;
     return m_pState->modalResult;
 }

@@ -221,6 +221,11 @@ public:
     static void SetCaretPos(POINT point);
     static CPoint GetCaretPos();
 
+    // The menu bar of a frame.
+    BOOL SetMenu(CMenu* pMenu);
+    CMenu* GetMenu() const;
+    void DrawMenuBar();
+
     // Message boxes through the UI services.
     int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = nullptr, UINT nType = MB_OK);
     void DragAcceptFiles(BOOL bAccept = TRUE);

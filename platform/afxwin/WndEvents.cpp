@@ -11,6 +11,7 @@
 #include "platform/afxwin/AnsiText.h"
 #include "platform/afxwin/WinApp.h"
 #include "platform/afxwin/WndState.h"
+#include "platform/ime/Imm.h"
 
 #include <chrono>
 #include <cstdio>
@@ -409,14 +410,25 @@ namespace {
 class CPreTranslateFilter : public QObject {
 public:
     bool eventFilter(QObject* obj, QEvent* e) override {
+        if (e->type() == QEvent::ShortcutOverride) {
+            // Keys go to the windows as key presses, where accelerators see them first; Qt's
+            // shortcuts keep only the Alt keys of the menu bar.
+            auto* k = static_cast<QKeyEvent*>(e);
+            QWidget* w = qobject_cast<QWidget*>(obj);
+            if (w && !(k->modifiers() & Qt::AltModifier) && QmIsWindowWidget(w->window())) e->accept();
+            return false;
+        }
         if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
         QWidget* w = qobject_cast<QWidget*>(obj);
         if (!w) return false;
-        // Key events climb to the parents; only the first delivery is translated.
-        if (e == m_last && m_lastReceiver && w->isAncestorOf(m_lastReceiver)) return false;
-        m_last = e;
-        m_lastReceiver = w;
+        // Key events climb to the parents; only the first delivery is translated. Events built on
+        // the stack can share an address, so the key and its type must match too.
         auto* k = static_cast<QKeyEvent*>(e);
+        const Seen seen{e, e->type(), k->key(), k->timestamp()};
+        if (seen == m_last && m_lastReceiver && w != m_lastReceiver && w->isAncestorOf(m_lastReceiver))
+            return false;
+        m_last = seen;
+        m_lastReceiver = w;
         const bool up = e->type() == QEvent::KeyRelease;
         const UINT vk = QmVirtualKey(k->key(), k->modifiers());
         if (!vk) return false;
@@ -432,7 +444,16 @@ public:
     }
 
 private:
-    QEvent* m_last = nullptr;
+    struct Seen {
+        QEvent* e = nullptr;
+        QEvent::Type type = QEvent::None;
+        int key = 0;
+        quint64 time = 0;
+        bool operator==(const Seen& o) const {
+            return e == o.e && type == o.type && key == o.key && time == o.time;
+        }
+    };
+    Seen m_last;
     QPointer<QWidget> m_lastReceiver;
 };
 
@@ -443,6 +464,16 @@ void CWndBridge::EnsureAppFilter() {
     if (filter) return;
     filter = new CPreTranslateFilter;
     qApp->installEventFilter(filter);
+    // The input contexts speak to the windows through their messages.
+    ImmSetMessageSink(
+        [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+            CWnd* wnd = CWnd::FromHandle(h);
+            return wnd ? wnd->SendMessage(m, w, l) : 0;
+        },
+        [](HWND h, bool on) {
+            if (QWidget* w = CWnd::FromHandle(h) ? CWnd::FromHandle(h)->GetWidget() : nullptr)
+                w->setAttribute(Qt::WA_InputMethodEnabled, on);
+        });
 }
 
 BOOL AfxPreTranslateMessage(MSG* pMsg) {

@@ -2,6 +2,7 @@
 // caret, own scroll bars, fonts, texts and system colours.
 #include <QApplication>
 #include <QFont>
+#include <QInputMethodEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -14,6 +15,7 @@
 #include "platform/gdi/FixedDevice.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/GdiApi.h"
+#include "platform/ime/Imm.h"
 
 #include <unordered_map>
 
@@ -24,7 +26,7 @@ public:
     QmPlainWidget(QWidget* parent, Qt::WindowFlags f) : QmBridged<QWidget>(parent, f) {
         setProperty("qmPlain", true);
         setAttribute(Qt::WA_OpaquePaintEvent);
-        setAttribute(Qt::WA_InputMethodEnabled);
+        setAttribute(Qt::WA_InputMethodEnabled, false); // until the window opens its input method
         setMouseTracking(true);
         setFocusPolicy(Qt::NoFocus);
     }
@@ -32,6 +34,13 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override { CWndBridge::Paint(this, e->region()); }
     void resizeEvent(QResizeEvent*) override { QmLayoutScrollBars(this); }
+    void inputMethodEvent(QInputMethodEvent* e) override {
+        ImmHandleInputMethodEvent(reinterpret_cast<HWND>(this), e);
+        e->accept();
+    }
+    QVariant inputMethodQuery(Qt::InputMethodQuery q) const override {
+        return ImmQuery(reinterpret_cast<HWND>(const_cast<QmPlainWidget*>(this)), (int)q);
+    }
 };
 
 std::unordered_map<std::string, QM_WIDGET_FACTORY>& Factories() {

@@ -3,6 +3,7 @@
 #pragma once
 #include <QDialog>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
@@ -22,6 +23,28 @@ class QEventLoop;
 #define QM_PROP_FONT "qmFont"
 #define QM_PROP_CLASS "qmClass"
 #define QM_PROP_OWNER "qmOwner"
+
+// A Qt rectangle as a RECT (right and bottom outside).
+inline RECT QmRectOf(const QRect& r) {
+    return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+// While a person answers a box, a dialog or a menu the pointer is an arrow, even under the
+// wait cursor.
+class QmArrowWhileAsking {
+public:
+    QmArrowWhileAsking() : m_on(QGuiApplication::overrideCursor() != nullptr) {
+        if (m_on) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~QmArrowWhileAsking() {
+        if (m_on) QGuiApplication::restoreOverrideCursor();
+    }
+    QmArrowWhileAsking(const QmArrowWhileAsking&) = delete;
+    QmArrowWhileAsking& operator=(const QmArrowWhileAsking&) = delete;
+
+private:
+    bool m_on;
+};
 
 struct CWndState {
     explicit CWndState(CWnd* wnd) : pWnd(wnd) {}
@@ -179,3 +202,10 @@ void QmSetWindowIcon(CWnd* pWnd, HICON hIcon);
 // The widget whose WM_SETCURSOR is being handled (where SetCursor applies).
 QWidget* AfxGetCursorWidget();
 void AfxSetCursorWidget(QWidget* w);
+
+// Owner-drawn menu items reach the menu object attached to their menu.
+BOOL AfxMenuOwnerDraw(UINT message, LPARAM lParam, LRESULT* pResult);
+// Has the target draw one owner-drawn item into a bitmap of the rectangle's size (the record's
+// context and rectangle are filled in) and paints it.
+class QPainter;
+void QmDrawItemVia(CWnd* pTarget, DRAWITEMSTRUCT dis, HFONT hFont, QPainter* painter, const QRect& rect);

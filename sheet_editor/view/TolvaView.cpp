@@ -62,6 +62,15 @@ ON_MESSAGE(WM_IME_NOTIFY, OnImeNotify)
 ON_MESSAGE(WM_IME_CHAR, OnImeChar)
 ON_COMMAND(ID_VIEW_EDIT_CLEAR, OnEditClear)
 ON_UPDATE_COMMAND_UI(ID_VIEW_EDIT_CLEAR, OnUpdateAlwaysEnabled)
+ON_COMMAND(ID_VIEW_EDIT_COPY, OnEditCopy)
+ON_UPDATE_COMMAND_UI(ID_VIEW_EDIT_COPY, OnUpdateHasSelection)
+ON_COMMAND(ID_VIEW_EDIT_CUT, OnEditCut)
+ON_UPDATE_COMMAND_UI(ID_VIEW_EDIT_CUT, OnUpdateHasSelection)
+ON_COMMAND(ID_VIEW_EDIT_PASTE, OnEditPaste)
+ON_COMMAND(ID_VIEW_COPY_PLAIN_TEXT, OnCopyPlainText)
+ON_UPDATE_COMMAND_UI(ID_VIEW_COPY_PLAIN_TEXT, OnUpdateHasSelection)
+ON_COMMAND(ID_VIEW_COPY_OBJECT_PICTURE, OnCopyObjectPicture)
+ON_UPDATE_COMMAND_UI(ID_VIEW_COPY_OBJECT_PICTURE, OnUpdateHasSelection)
 END_MESSAGE_MAP()
 
 namespace {
@@ -104,31 +113,23 @@ RECT Grown(RECT r, int left, int top, int right, int bottom) {
 } // namespace
 
 CTolvaView::CTolvaView() {
+#ifdef QM_VIEW_TRACKERS
+    m_NameFieldTracker.m_nStyle = CRectTracker::hatchedBorder | CRectTracker::resizeOutside;
+#endif
     m_BackgroundBrush.CreateSolidBrush(RGB(160, 160, 160));
     if (!CreateOffscreenBitmap()) ShowViewMessage(ViewText(kBitmapFailed), MB_OK);
 }
 
-CTolvaView::~CTolvaView() {
-    if (m_pTolvaDoc && m_pTolvaDoc->m_pFirstView == this) {
-        m_pTolvaDoc->m_pFirstView = nullptr;
-        m_pTolvaDoc->m_UpdateHook = nullptr;
-    }
-}
+CTolvaView::~CTolvaView() = default;
 
 // --- the document ---
 
 CTolvaDoc* CTolvaView::GetDocument() const {
-    if (m_pTolvaDoc) return m_pTolvaDoc;
     return dynamic_cast<CTolvaDoc*>(m_pDocument);
 }
 
 void CTolvaView::SetTolvaDocument(CTolvaDoc* pDoc) {
-    m_pTolvaDoc = pDoc;
-    if (!pDoc) return;
-    pDoc->m_pFirstView = this;
-    pDoc->m_UpdateHook = [this](CView* pSender, LPARAM lHint, CObject* pHint) {
-        if (pSender != this) OnUpdate(pSender, lHint, pHint);
-    };
+    if (pDoc && m_pDocument != pDoc) pDoc->AddView(this);
 }
 
 CEditPrint* CTolvaView::GetSheet() const {
@@ -231,7 +232,12 @@ void CTolvaView::OnUpdate(CView*, LPARAM lHint, CObject* pHint) {
         if (node) {
             RECT rc = node->m_Layout.rcNode;
             DocToClient(&rc);
+#ifdef QM_VIEW_TRACKERS
+            CRectTracker tracker(&rc, CRectTracker::hatchedBorder | CRectTracker::resizeOutside);
+            tracker.GetTrueRect(&rc);
+#else
             rc = Grown(rc, kTrackerHandle, kTrackerHandle, kTrackerHandle, kTrackerHandle);
+#endif
             InvalidateRect(&rc, FALSE);
         }
         break;
@@ -561,6 +567,18 @@ void CTolvaView::OnSize(UINT nType, int cx, int cy) {
 }
 
 BOOL CTolvaView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
+#ifdef QM_VIEW_TRACKERS
+    if (pWnd == this) {
+        const CRectTracker* tracker = nullptr;
+        if (m_nEditMode == VIEW_MODE_PICTURE)
+            tracker = &m_PictureTracker;
+        else if (m_nEditMode == VIEW_MODE_FIELD)
+            tracker = &m_FieldTracker;
+        else if (m_pSelection)
+            tracker = &m_ItemTracker;
+        if (tracker && tracker->SetCursor(this, nHitTest)) return TRUE;
+    }
+#endif
     if (pWnd == this && nHitTest == HTCLIENT) {
         HCURSOR cursor = nullptr;
         if (m_Mapper.m_bVertical && AfxGetApp()) cursor = AfxGetApp()->LoadCursor(kVerticalBeamCursor);
@@ -606,7 +624,47 @@ void CTolvaView::OnPaint() {
     SyncCaret(FALSE);
 }
 
-void CTolvaView::DrawModeTrackers(CDC*) {}
+void CTolvaView::DrawModeTrackers(CDC* pDC) {
+#ifdef QM_VIEW_TRACKERS
+    auto placed = [&](CRectTracker& tracker, CEditNode* node) {
+        RECT rc = node->m_Layout.rcNode;
+        DocToClient(&rc);
+        tracker.m_rect = rc;
+        tracker.Draw(pDC);
+    };
+    switch (m_nEditMode) {
+    case VIEW_MODE_TEXT:
+        if (NodeTypeOf(m_Caret.m_pNode) == NodeCode::EditObject) placed(m_ItemTracker, m_Caret.m_pNode);
+        break;
+    case VIEW_MODE_PICTURE:
+        if (m_pResizedPicture) placed(m_PictureTracker, m_pResizedPicture);
+        break;
+    case VIEW_MODE_FIELD: {
+        if (m_pCurrentField) placed(m_FieldTracker, m_pCurrentField);
+        // The other paragraphs of the field list show their corners and edge midpoints.
+        for (POSITION pos = m_FieldList.GetHeadPosition(); pos;) {
+            CEditNode* field = static_cast<CEditNode*>(m_FieldList.GetNext(pos));
+            if (!field || field == m_pCurrentField) continue;
+            RECT rc = field->m_Layout.rcNode;
+            DocToClient(&rc);
+            const int xs[3] = {rc.left, (rc.left + rc.right) / 2, rc.right};
+            const int ys[3] = {rc.top, (rc.top + rc.bottom) / 2, rc.bottom};
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    if (i != 1 || j != 1) pDC->PatBlt(xs[i] - 2, ys[j] - 2, 5, 5, DSTINVERT);
+        }
+        break;
+    }
+    case VIEW_MODE_NAME_FIELD:
+        if (m_pEditedNameField) placed(m_NameFieldTracker, m_pEditedNameField);
+        break;
+    }
+#else
+    (void)pDC;
+#endif
+}
+
+void CTolvaView::TrackSelection(const RECT&) {}
 
 LRESULT CTolvaView::OnDisplayChange(WPARAM, LPARAM) {
     Default();

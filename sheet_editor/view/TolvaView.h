@@ -11,6 +11,13 @@
 #include "sheet_editor/view/CaretFormat.h"
 #include "sheet_editor/view/ViewScroll.h"
 
+// The trackers come with the window layer's rectangle tracker.
+#if __has_include("platform/afxwin/RectTracker.h")
+#define QM_VIEW_TRACKERS 1
+#include "sheet_editor/view/AspectTracker.h"
+#include "sheet_editor/view/FieldSizeTracker.h"
+#endif
+
 #include <functional>
 
 class CCmdUI;
@@ -54,7 +61,7 @@ public:
     ~CTolvaView() override;
 
     CTolvaDoc* GetDocument() const;
-    // The document the view shows, until the document reaches the view through the template.
+    // Shows the document (the template does this when it makes the view).
     void SetTolvaDocument(CTolvaDoc* pDoc);
     CEditPrint* GetSheet() const;
 
@@ -126,6 +133,15 @@ public:
     BOOL GetImeOpenForText() const { return m_bImeOpenForText; }
     BOOL GetImeOpenForMath() const { return m_bImeOpenForMath; }
 
+    // --- the clipboard (TolvaViewClipboard.cpp) ---
+    BOOL HasSelection() const;
+    // The selection as a node list on the clipboard; FALSE when nothing reached it.
+    BOOL CopySelection();
+    // Takes the first of the node list, text and a picture on the clipboard; a VIEW_PASTE_ value.
+    int PasteClipboard();
+    // A loaded picture in a new floating frame at the caret; the group goes to the history.
+    void CreateImageObject(CEditNode* pPicture, CEditUndoList* pGroup);
+
     // --- the undo replay's view state ---
     void SetEditMode(int nMode) override;
     void SetEditedNameField(CEditNode* pNameField) override;
@@ -150,7 +166,17 @@ public:
     // The client area's size in pixels.
     virtual SIZE GetClientSize() const;
 
-    // The edit modes' entry points (their commands are in other Parts).
+    // The drag selection follows the rubber band's rectangle (client pixels); the selection
+    // itself is the mouse handling's.
+    void TrackSelection(const RECT& rcClient);
+
+    // The edit modes' nodes and trackers (their commands are in other Parts).
+#ifdef QM_VIEW_TRACKERS
+    CAspectTracker m_ItemTracker;
+    CFieldSizeTracker m_FieldTracker;
+    CRectTracker m_NameFieldTracker;
+    CAspectTracker m_PictureTracker;
+#endif
     CEditNode* m_pEditedNameField = nullptr;
     CEditNode* m_pResizedPicture = nullptr;
     CEditNode* m_pCurrentField = nullptr;
@@ -181,6 +207,15 @@ protected:
     afx_msg LRESULT OnImeNotify(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnImeChar(WPARAM wParam, LPARAM lParam);
     afx_msg void OnEditClear();
+    // The clipboard.
+    afx_msg void OnEditCopy();
+    afx_msg void OnEditCut();
+    afx_msg void OnEditPaste();
+    afx_msg void OnCopyPlainText();
+    afx_msg void OnCopyObjectPicture();
+    afx_msg void OnUpdateHasSelection(CCmdUI* pCmdUI);
+    int PasteNodeList();
+    int PastePicture();
     // Commands.
     afx_msg void OnViewLineBreaks();
     afx_msg void OnUpdateViewLineBreaks(CCmdUI* pCmdUI);
@@ -204,7 +239,7 @@ protected:
     void ApplyBars(const VIEW_SCROLL_BARS& bars);
     BOOL CreateOffscreenBitmap();
     void ChecksOfTheInputMethod();
-    // The text the view keeps for the edit mode's tracker; trackers come with their commands.
+    // The tracker of the edit mode, round its node, on the window.
     void DrawModeTrackers(CDC* pDC);
 
     CDC m_OffscreenDC;
@@ -236,6 +271,5 @@ protected:
     BOOL m_bImeOpenForMath = FALSE;
 
 private:
-    CTolvaDoc* m_pTolvaDoc = nullptr;
     BOOL HasFocus() const;
 };

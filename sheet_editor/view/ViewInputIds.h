@@ -1,6 +1,7 @@
 // Messages and commands of the sheet view's typing, mouse and clipboard handling.
 #pragma once
 #include "platform/afxwin/WinUser.h"
+#include "platform/win/WinTypes.h"
 
 enum {
     // wParam one UTF-16 character, lParam a 60-byte LOGFONTA whose face it takes, or 0 (the
@@ -16,3 +17,12 @@ enum {
     ID_VIEW_IMAGE_SIZE = 32971,          // "画像サイズ変更"
     ID_VIEW_KUNTEN_FRAME = 32936,        // "訓点枠表示..."
 };
+
+// What a paste came to.
+enum {
+    VIEW_PASTE_DONE = 0,    // something went in, or the clipboard's content fitted nowhere
+    VIEW_PASTE_NOTHING = 1, // no caret, or nothing the view takes on the clipboard
+    VIEW_PASTE_DAMAGED = 2, // the clipboard's data cannot be read: nothing changed
+};
+
+inline constexpr WCHAR kPasteDamaged[] = u"クリップボードのデータが壊れているため、貼り付けできません。";

@@ -37,6 +37,15 @@ protected:
     std::string m_tmp;
 };
 
+// Opens a new document of a single-document template with the given classes: its frame, shown.
+inline CFrameWnd* OpenNewDocument(CWinApp& app, UINT nIDResource, CRuntimeClass* pDoc, CRuntimeClass* pFrame,
+                                  CRuntimeClass* pView) {
+    app.AddDocTemplate(new CSingleDocTemplate(nIDResource, pDoc, pFrame, pView));
+    app.m_nCmdShow = SW_SHOW;
+    app.OnFileNew();
+    return static_cast<CFrameWnd*>(app.m_pMainWnd);
+}
+
 // Types text as key presses that carry it (what an input method's plain characters look like);
 // QTest's own typing knows only ASCII.
 inline void TypeText(QWidget* w, const QString& s) {

@@ -87,11 +87,8 @@ protected:
     void SetUp() override {
         AfxTest::SetUp();
         g_log.clear();
-        app.AddDocTemplate(new CSingleDocTemplate(128, RUNTIME_CLASS(CRouteDoc), RUNTIME_CLASS(CRouteFrame),
-                                                  RUNTIME_CLASS(CRouteView)));
-        app.m_nCmdShow = SW_SHOW;
-        app.OnFileNew();
-        frame = static_cast<CFrameWnd*>(app.m_pMainWnd);
+        frame = OpenNewDocument(app, 128, RUNTIME_CLASS(CRouteDoc), RUNTIME_CLASS(CRouteFrame),
+                                RUNTIME_CLASS(CRouteView));
         ASSERT_NE(frame, nullptr);
         view = frame->GetActiveView();
         ASSERT_NE(view, nullptr);

@@ -3,7 +3,10 @@
 #include "tests/platform/afxwin/AfxTestUtil.h"
 
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+
+#include "platform/ime/Imm.h"
 
 #include <algorithm>
 #include <string>
@@ -65,6 +68,53 @@ public:
 BEGIN_MESSAGE_MAP(CLettersEdit, CWnd)
 ON_WM_CHAR()
 END_MESSAGE_MAP()
+
+// A window that reads the input method's result itself.
+class CImeReader : public CWnd {
+public:
+    std::vector<std::string> log;
+    afx_msg LRESULT OnComposition(WPARAM, LPARAM lParam) {
+        if (lParam & GCS_RESULTSTR) {
+            HIMC imc = ImmGetContext(m_hWnd);
+            char text[16] = {};
+            ImmGetCompositionStringA(imc, GCS_RESULTSTR, text, sizeof text - 1);
+            ImmReleaseContext(m_hWnd, imc);
+            log.push_back(text);
+        }
+        return 0;
+    }
+    afx_msg void OnChar(UINT nChar, UINT, UINT) { log.push_back("char " + std::to_string(nChar)); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CImeReader, CWnd)
+ON_MESSAGE(WM_IME_COMPOSITION, OnComposition)
+ON_WM_CHAR()
+END_MESSAGE_MAP()
+
+// A window with the I-beam over its left half.
+class CCursorWnd : public CWnd {
+public:
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
+        CPoint p;
+        GetCursorPos(&p);
+        ScreenToClient(&p);
+        if (nHitTest == HTCLIENT && p.x < 50) {
+            ::SetCursor(LoadCursor(nullptr, IDC_IBEAM));
+            return TRUE;
+        }
+        return CWnd::OnSetCursor(pWnd, nHitTest, message);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CCursorWnd, CWnd)
+ON_WM_SETCURSOR()
+END_MESSAGE_MAP()
+
+void Commit(CWnd* w, const QString& text) {
+    QInputMethodEvent e;
+    e.setCommitString(text);
+    QApplication::sendEvent(w->GetWidget(), &e);
+}
 
 class WindowTest : public AfxTest {
 protected:
@@ -156,4 +206,53 @@ TEST_F(WindowTest, DestroyingAParentTakesItsChildWindowsAlong) {
     top.DestroyWindow();
     EXPECT_EQ(child.m_hWnd, nullptr);
     EXPECT_EQ(probe.m_hWnd, nullptr);
+}
+
+TEST_F(WindowTest, TheInputMethodOpensPerWindowAndItsResultArrivesAsCodePageCharacters) {
+    QWidget* w = probe.GetWidget();
+    HIMC imc = ImmGetContext(probe.m_hWnd);
+    ASSERT_NE(imc, nullptr);
+    ImmSetOpenStatus(imc, TRUE);
+    EXPECT_TRUE(w->testAttribute(Qt::WA_InputMethodEnabled));
+    COMPOSITIONFORM form{CFS_POINT, {12, 3}, {0, 0, 0, 0}};
+    ImmSetCompositionWindow(imc, &form);
+    EXPECT_EQ(w->inputMethodQuery(Qt::ImCursorRectangle).toRect().topLeft(), QPoint(12, 3));
+    ImmSetOpenStatus(imc, FALSE);
+    EXPECT_FALSE(w->testAttribute(Qt::WA_InputMethodEnabled));
+    ImmReleaseContext(probe.m_hWnd, imc);
+
+    // Without a handler of its own the window gets the result's cp932 bytes as characters.
+    Commit(&probe, QString::fromUtf8("漢a"));
+    EXPECT_EQ(probe.log, (std::vector<std::string>{"char 138", "char 191", "char 97"})); // 0x8A 0xBF
+
+    CImeReader reader;
+    ASSERT_TRUE(reader.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 70, 50, 90), &top, 102));
+    Commit(&reader, QString::fromUtf8("字"));
+    EXPECT_EQ(reader.log, (std::vector<std::string>{"\x8e\x9a"}));
+}
+
+TEST_F(WindowTest, TheWindowUnderTheMouseChoosesItsCursorAndTheWaitCursorNests) {
+    CCursorWnd wnd;
+    ASSERT_TRUE(wnd.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(150, 10, 250, 60), &top, 103));
+    QWidget* w = wnd.GetWidget();
+    QTest::mouseMove(w, QPoint(10, 10));
+    EXPECT_EQ(w->cursor().shape(), Qt::IBeamCursor);
+    QTest::mouseMove(w, QPoint(80, 10));
+    EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
+
+    wnd.BeginWaitCursor();
+    wnd.BeginWaitCursor();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    wnd.EndWaitCursor();
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    wnd.EndWaitCursor();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    wnd.EndWaitCursor(); // one too many does no harm
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    {
+        CWaitCursor wait;
+        EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -1,6 +1,7 @@
 // Screenshots of the sheet view with a loaded sample sheet, horizontal and vertical, at 100 % and
 // 200 %, written into the build folder; and what can be checked on them exactly: the grey round
 // the paper, white pages with their gaps, ink on the pages, a page twice as large at 200 %.
+#include "platform/gdi/SystemMetrics.h"
 #include "sheet_editor/view/SheetPaint.h"
 #include "tests/sheet_editor/view/ViewTestUtil.h"
 #include "tests/sheet_editor/view/ViewWindowTest.h"
@@ -89,6 +90,21 @@ TEST_F(ViewWindowTest, PagesStackWithTheirGapsAtHalfSize) {
     EXPECT_EQ(kWhite, shot.pixel(first.left + 5, first.bottom - 3) | 0xFF000000u);
     EXPECT_EQ(kWhite, shot.pixel(second.left + 5, second.top + 3) | 0xFF000000u);
     EXPECT_LT(100, InkIn(shot, second)); // the second page has its text
+}
+
+// A window wider and taller than the screen (one spread over two screens) is painted to its
+// far corner: the off-screen picture grows with it.
+TEST_F(ViewWindowTest, AWindowLargerThanTheScreenIsPaintedEverywhere) {
+    const int width = GetSystemMetrics(SM_CXSCREEN) + 600, height = GetSystemMetrics(SM_CYSCREEN) + 500;
+    OpenWindow(width, height);
+    Open(1);
+    host.m_nDialogAnswer = 50; // the whole sheet and grey round it
+    view->SendMessage(WM_COMMAND, ID_VIEW_ZOOM);
+    const QImage shot = Grab();
+    const SIZE client = view->GetClientSize();
+    ASSERT_GT(client.cx, GetSystemMetrics(SM_CXSCREEN) + 256);
+    EXPECT_EQ(kGrey, shot.pixel(client.cx - 3, client.cy - 3) | 0xFF000000u);
+    EXPECT_EQ(kGrey, shot.pixel(client.cx - 3, 3) | 0xFF000000u);
 }
 
 } // namespace

@@ -9,6 +9,10 @@
 #include "tests/sheet_editor/view/ViewTestUtil.h"
 #include "tests/sheet_editor/view/ViewWindowTest.h"
 
+#include <QScrollBar>
+
+#include <functional>
+
 #include <cstring>
 
 namespace {
@@ -335,6 +339,121 @@ TEST_F(ViewWindowTest, ResetMatchesTheDefaultFaceToTheDirection) {
     }
     SetDefaultFont(&saved[0], 0);
     SetDefaultFont(&saved[1], 1);
+}
+
+// Where the caret shows: dark pixels the window draws over white paper.
+RECT InkBox(const QImage& image, RECT around) {
+    RECT box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (int y = std::max<int>(0, around.top); y < std::min<int>(image.height(), around.bottom); ++y)
+        for (int x = std::max<int>(0, around.left); x < std::min<int>(image.width(), around.right); ++x)
+            if (qGray(image.pixel(x, y)) < 40) {
+                box.left = std::min<LONG>(box.left, x), box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x + 1), box.bottom = std::max<LONG>(box.bottom, y + 1);
+            }
+    return box;
+}
+
+TEST_F(ViewWindowTest, TheCaretIsABarAcrossTheLine) {
+    for (bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        OpenWindow();
+        Open(1, vertical);
+        // In a blank part of the page: a caret node's box where only the caret draws.
+        CEditNode* paragraph = FirstParagraph(Sheet());
+        CEditNode* end = paragraph->GetEditChild(paragraph->GetChildCount() - 1); // its line break
+        view->SetCaretNode(end);
+        view->SetFocus();
+        AfxPumpMessages();
+        ASSERT_EQ(view, CWnd::GetFocus());
+        view->SyncCaret(FALSE);
+        const VIEW_CARET_BOX& box = view->GetCaretBox();
+        POINT at{box.x, box.y};
+        view->DocToClientPoint(&at);
+        SIZE size{box.cx, box.cy};
+        view->GetMapper().DocToDeviceSize(&size);
+        const CPoint pos = CWnd::GetCaretPos();
+        if (!vertical) {
+            EXPECT_EQ(at.x, pos.x);
+            EXPECT_EQ(at.y, pos.y);
+        } else {
+            EXPECT_EQ(at.x - size.cx, pos.x); // moved left by the line's thickness
+            EXPECT_EQ(at.y, pos.y);
+        }
+        const RECT ink = InkBox(Grab(), RECT{pos.x - 3, pos.y - 3, pos.x + 60, pos.y + 60});
+        if (!vertical) {
+            EXPECT_EQ(2, ink.right - ink.left); // the edge's width
+            EXPECT_EQ(size.cy, ink.bottom - ink.top);
+        } else {
+            EXPECT_EQ(size.cx, ink.right - ink.left);
+            EXPECT_EQ(2, ink.bottom - ink.top); // a horizontal bar, the edge's height
+        }
+        // Losing the focus takes the caret away.
+        top.SetFocus();
+        AfxPumpMessages();
+        EXPECT_EQ(INT32_MAX, InkBox(Grab(), RECT{pos.x - 3, pos.y - 3, pos.x + 60, pos.y + 60}).left);
+        CloseWindow();
+    }
+}
+
+TEST_F(ViewWindowTest, TheMouseOverTheSheetShowsTheTextCursor) {
+    OpenWindow();
+    Open(1);
+    QTest::mouseMove(view->GetWidget(), QPoint(200, 200));
+    AfxPumpMessages();
+    EXPECT_EQ(Qt::IBeamCursor, view->GetWidget()->cursor().shape());
+}
+
+// The window's own scroll bar of that direction.
+QScrollBar* BarWidget(CTolvaView* view, Qt::Orientation orientation) {
+    for (QScrollBar* bar : view->GetWidget()->findChildren<QScrollBar*>())
+        if (bar->orientation() == orientation) return bar;
+    return nullptr;
+}
+
+TEST_F(ViewWindowTest, TheScrollBarsAsAPersonUsesThem) {
+    OpenWindow();
+    Open(50); // far beyond the 16 bits a scroll message carries
+    QScrollBar* v = BarWidget(view, Qt::Vertical);
+    ASSERT_TRUE(v && v->isVisible());
+    const int page = (int)Bar(SB_VERT).nPage;
+    v->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(page, view->GetMapper().m_nOriginY);
+    EXPECT_EQ(page, v->value());
+    v->setSliderPosition(1000000); // the thumb dragged deep into the sheet
+    v->triggerAction(QAbstractSlider::SliderMove);
+    EXPECT_EQ(1000000, view->GetMapper().m_nOriginY);
+    v->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(999000, view->GetMapper().m_nOriginY);
+
+    // Vertical writing: the horizontal bar runs backward from the first column on the right.
+    Open(2, true);
+    QScrollBar* h = BarWidget(view, Qt::Horizontal);
+    ASSERT_TRUE(h && h->isVisible());
+    EXPECT_NEAR(h->maximum(), h->value(), 1);               // the range ends one unit past the last position
+    h->triggerAction(QAbstractSlider::SliderSingleStepSub); // the left arrow: the next columns
+    EXPECT_EQ(1000, view->GetMapper().m_nOriginY);
+    h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(0, view->GetMapper().m_nOriginY);
+}
+
+// The sheet's writing direction is taken before the first layout: a vertical sheet opened while
+// the default direction is horizontal is arranged vertically at once, not at its first edit.
+TEST_F(ViewWindowTest, TheFirstLayoutFollowsTheSheetsDirection) {
+    OpenWindow();
+    host.m_bDefaultVertical = FALSE;
+    Open(1, true);
+    // Every node's place, the numbered underline's marks included.
+    std::vector<RECT> shown;
+    std::function<void(CEditNode*, std::vector<RECT>&)> collect = [&](CEditNode* n, std::vector<RECT>& out) {
+        out.push_back(n->m_Layout.rcNode);
+        for (int i = 0; i < n->GetChildCount(); ++i) collect(n->GetEditChild(i), out);
+    };
+    collect(Sheet(), shown);
+    Sheet()->SetLayoutDirty(TRUE);
+    view->LayoutSheet(nullptr);
+    std::vector<RECT> again;
+    collect(Sheet(), again);
+    EXPECT_EQ(shown, again);
 }
 
 } // namespace

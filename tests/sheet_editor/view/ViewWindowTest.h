@@ -15,7 +15,6 @@
 #include "platform/afxwin/ScriptedUiServices.h"
 #include "sheet_editor/view/SheetViewHost.h"
 #include "sheet_editor/view/TolvaView.h"
-#include "tests/sheet_editor/document/DocumentTestUtil.h"
 #include "tests/storage/support/TestFiles.h"
 
 #include <cstdlib>
@@ -48,6 +47,18 @@ public:
     int m_nDialogAnswer = 0; // 0: the dialog is cancelled
 };
 
+// The print document of a test: it belongs to the test, and its temporary files go to the
+// test's own folder.
+class CViewTestDoc : public CTolvaDoc {
+public:
+    explicit CViewTestDoc(const std::string& folder) : m_folder(folder + "tmp/") {
+        std::filesystem::create_directories(m_folder);
+        m_bAutoDelete = FALSE;
+    }
+    CString GetTempFolder() const override { return CString(m_folder.c_str()); }
+    std::string m_folder;
+};
+
 class ViewWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -56,7 +67,7 @@ protected:
         AfxSetUiServices(&ui);
         SetSheetViewHost(&host);
         CreateGdiResources();
-        doc.reset(new doctest::CTestDoc(m_folder));
+        doc.reset(new CViewTestDoc(m_folder));
     }
     void TearDown() override {
         CloseWindow();
@@ -124,7 +135,7 @@ protected:
     CScriptedUiServices ui;
     CRecordingHost host;
     std::string m_folder;
-    std::unique_ptr<doctest::CTestDoc> doc;
+    std::unique_ptr<CViewTestDoc> doc;
     CWnd top;
     CTolvaView* view = nullptr;
 };

@@ -1,0 +1,97 @@
+#include "sheet_editor/view/NodeClipboard.h"
+
+#include "model/edit/EditNode.h"
+#include "platform/afx/Archive.h"
+#include "platform/afx/Exception.h"
+#include "platform/afx/List.h"
+#include "platform/afx/MemFile.h"
+#include "platform/afxwin/UiServices.h"
+
+#include <cstring>
+#include <set>
+
+const char kNodeListFormatName[] = "QM_CF_LIST_CHAR";
+const char kNodeListMimeType[] = "application/x-qm-QM_CF_LIST_CHAR";
+
+namespace {
+
+// Runs one archive pass over the list; FALSE when the class library or anything else threw.
+BOOL SerializeList(CObList& list, CFile* pFile, UINT nMode) {
+    try {
+        CArchive ar(pFile, nMode, 4096);
+        list.Serialize(ar);
+        ar.Close();
+        return TRUE;
+    } catch (CException* e) {
+        e->Delete();
+    } catch (...) {
+    }
+    return FALSE;
+}
+
+} // namespace
+
+UINT GetNodeListFormat() {
+    static const UINT format = RegisterClipboardFormatA(kNodeListFormatName);
+    return format;
+}
+
+BOOL StoreNodeList(const std::vector<CEditNode*>& nodes, std::vector<BYTE>* pBytes) {
+    if (!pBytes) return FALSE;
+    pBytes->clear();
+    CObList list;
+    for (CEditNode* n : nodes) list.AddTail(n);
+    CMemFile file(4096);
+    if (!SerializeList(list, &file, CArchive::store)) return FALSE;
+    const ULONGLONG length = file.GetLength();
+    pBytes->resize((size_t)length);
+    file.SeekToBegin();
+    if (length && file.Read(pBytes->data(), (UINT)length) != (UINT)length) {
+        pBytes->clear();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+namespace {
+
+// Frees what a list load made: each node once, and only nodes no other node owns. Which ones
+// those are is settled before the first goes, since a later element may be a child of it.
+void FreeLoaded(const CObList& list) {
+    std::set<CObject*> seen;
+    std::vector<CQMXMLNode*> roots;
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        CObject* ob = list.GetNext(pos);
+        if (!ob || !seen.insert(ob).second) continue;
+        CQMXMLNode* node = dynamic_cast<CQMXMLNode*>(ob);
+        if (node && !node->GetParent()) roots.push_back(node);
+    }
+    for (CQMXMLNode* node : roots) delete node;
+}
+
+} // namespace
+
+NodeListLoad LoadNodeList(const std::vector<BYTE>& bytes, std::vector<CEditNode*>* pNodes) {
+    if (!pNodes) return NODE_LIST_DAMAGED;
+    pNodes->clear();
+    if (bytes.empty()) return NODE_LIST_DAMAGED;
+    std::vector<BYTE> copy(bytes);
+    CMemFile file(copy.data(), (UINT)copy.size());
+    CObList list;
+    if (!SerializeList(list, &file, CArchive::load)) {
+        FreeLoaded(list);
+        return NODE_LIST_DAMAGED;
+    }
+    std::set<CObject*> seen;
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        CObject* ob = list.GetNext(pos);
+        CEditNode* node = dynamic_cast<CEditNode*>(ob);
+        if (!node || node->GetParent() || !seen.insert(ob).second) {
+            FreeLoaded(list);
+            pNodes->clear();
+            return NODE_LIST_DAMAGED;
+        }
+        pNodes->push_back(node);
+    }
+    return pNodes->empty() ? NODE_LIST_EMPTY : NODE_LIST_LOADED;
+}
