@@ -298,11 +298,30 @@ void ImageSeeds() {
     std::filesystem::remove_all(scratch, ec);
 }
 
-// Whole print files of one page, as the editor and as the question search write them.
+// Small print files, as the editor and as the question search write them: a question with a number, a run, a
+// score mark, a formula and furigana, a small question with an in-text answer, a text box and a page break.
 void PrintFileSeeds() {
-    WriteText("print_file", "editor", Utf8(printsample::SampleSheet(1).builder.Build()));
-    WriteText("print_file", "search",
-              Utf8(printsample::SampleSheet(1, printsample::Style::Search).builder.Build()));
+    for (printsample::Style style : {printsample::Style::Editor, printsample::Style::Search}) {
+        printsample::CPrintFileBuilder b(style);
+        b.m_ids = {{{1, 2, 0, 0, 0, 0}, 12, 0, 0}, {{1, 2, 1, 0, 0, 0}, 12, 1, 0}};
+        printsample::CPartWriter q, s, box;
+        q.BigNumber()
+            .Text(u"問")
+            .Score(1, 0, 0, 5, true)
+            .Formula(u"<mi>x</mi>")
+            .Ruby(u"漢", u"かん")
+            .EndLine();
+        s.SmallNumber().Answer([](printsample::CPartWriter& a) { a.Text(u"答"); }).EndLine();
+        box.Text(u"枠").EndLine();
+        b.Part(1, 0, 1, q);
+        b.Part(1, 1, 1, s);
+        b.PageBreak();
+        b.TextBox(box);
+        // Written as UTF-8, so the declaration says so.
+        std::string text = Utf8(b.Build());
+        text.replace(text.find("UTF-16"), 6, "UTF-8");
+        WriteText("print_file", style == printsample::Style::Editor ? "editor" : "search", text);
+    }
 }
 
 } // namespace
