@@ -1,4 +1,4 @@
-#include "sheet_editor/view/InputCharFont.h"
+#include "gui/InputCharFont.h"
 
 #include "model/core/StringW.h"
 #include "model/core/Utilities.h"

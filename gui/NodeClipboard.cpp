@@ -1,4 +1,4 @@
-#include "sheet_editor/view/NodeClipboard.h"
+#include "gui/NodeClipboard.h"
 
 #include "model/edit/EditNode.h"
 #include "platform/afx/Archive.h"
