@@ -1,5 +1,6 @@
 #include "gui/NodeClipboard.h"
 
+#include "model/draw/Caret.h"
 #include "model/edit/EditNode.h"
 #include "platform/afx/Archive.h"
 #include "platform/afx/Exception.h"
@@ -94,4 +95,14 @@ NodeListLoad LoadNodeList(const std::vector<BYTE>& bytes, std::vector<CEditNode*
         pNodes->push_back(node);
     }
     return pNodes->empty() ? NODE_LIST_EMPTY : NODE_LIST_LOADED;
+}
+
+std::vector<CEditNode*> SelectedSiblings(CEditCaret& caret) {
+    std::vector<CEditNode*> nodes;
+    int first, last;
+    if (!caret.m_pNode || !caret.m_pNode->GetSelectionRange(&caret, &first, &last)) return nodes;
+    CEditNode* parent = caret.m_pNode->GetEditParent();
+    for (int i = first; parent && i <= last && i < parent->GetChildCount(); ++i)
+        nodes.push_back(parent->GetEditChild(i));
+    return nodes;
 }

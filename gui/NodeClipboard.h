@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class CEditCaret;
 class CEditNode;
 
 extern const char kNodeListFormatName[]; // "QM_CF_LIST_CHAR"
@@ -27,3 +28,6 @@ enum NodeListLoad {
 // already gave as another element or as a child of one, give NODE_LIST_DAMAGED, and every node
 // that was read is freed.
 NodeListLoad LoadNodeList(const std::vector<BYTE>& bytes, std::vector<CEditNode*>* pNodes);
+
+// The selected siblings of an editing window's caret, in order; empty without a selection.
+std::vector<CEditNode*> SelectedSiblings(CEditCaret& caret);

@@ -13,6 +13,7 @@
 #include "platform/afxwin/UiServices.h"
 #include "platform/afxwin/WinApp.h"
 #include "platform/gdi/SystemMetrics.h"
+#include "sheet_editor/view/KanbunIds.h"
 #include "sheet_editor/view/SheetPaint.h"
 #include "sheet_editor/view/SheetViewHost.h"
 #include "sheet_editor/view/ViewInputIds.h"
@@ -71,6 +72,13 @@ ON_COMMAND(ID_VIEW_COPY_PLAIN_TEXT, OnCopyPlainText)
 ON_UPDATE_COMMAND_UI(ID_VIEW_COPY_PLAIN_TEXT, OnUpdateHasSelection)
 ON_COMMAND(ID_VIEW_COPY_OBJECT_PICTURE, OnCopyObjectPicture)
 ON_UPDATE_COMMAND_UI(ID_VIEW_COPY_OBJECT_PICTURE, OnUpdateHasSelection)
+// Kanbun blocks, their kunten and the name field.
+ON_COMMAND(ID_VIEW_EDIT_NAME_FIELD, OnEditNameField)
+ON_UPDATE_COMMAND_UI(ID_VIEW_EDIT_NAME_FIELD, OnUpdateAlwaysEnabled)
+ON_COMMAND(ID_VIEW_KUNTEN_FRAME, OnKuntenShow)
+ON_UPDATE_COMMAND_UI(ID_VIEW_KUNTEN_FRAME, OnUpdateKuntenShow)
+ON_COMMAND_RANGE(ID_VIEW_ERASE_KANA_RIGHT, ID_VIEW_ERASE_ALL_KUNTEN, OnEraseKunten)
+ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_ERASE_KANA_RIGHT, ID_VIEW_ERASE_ALL_KUNTEN, OnUpdateEraseKunten)
 END_MESSAGE_MAP()
 
 namespace {

@@ -24,6 +24,7 @@ class CCmdUI;
 class CEditNode;
 class CEditPrint;
 class CEditUndoList;
+class CKuntenSession;
 class COleClientItem;
 struct NMHDR;
 
@@ -142,6 +143,12 @@ public:
     // A loaded picture in a new floating frame at the caret; the group goes to the history.
     void CreateImageObject(CEditNode* pPicture, CEditUndoList* pGroup);
 
+    // --- kanbun blocks, their kunten and the name field (TolvaViewKanbun.cpp) ---
+    // The kunten dialog's run while it lasts; null otherwise.
+    CKuntenSession* GetKuntenSession() const { return m_pKuntenSession; }
+    BOOL IsKuntenPaletteShown() const { return m_bKuntenPaletteShown; }
+    void SetKuntenPaletteShown(BOOL bShown) { m_bKuntenPaletteShown = bShown; }
+
     // --- the undo replay's view state ---
     void SetEditMode(int nMode) override;
     void SetEditedNameField(CEditNode* pNameField) override;
@@ -216,6 +223,12 @@ protected:
     afx_msg void OnUpdateHasSelection(CCmdUI* pCmdUI);
     int PasteNodeList();
     int PastePicture();
+    // Kanbun blocks, their kunten and the name field.
+    afx_msg void OnEditNameField();
+    afx_msg void OnKuntenShow();
+    afx_msg void OnUpdateKuntenShow(CCmdUI* pCmdUI);
+    afx_msg void OnEraseKunten(UINT nID);
+    afx_msg void OnUpdateEraseKunten(CCmdUI* pCmdUI);
     // Commands.
     afx_msg void OnViewLineBreaks();
     afx_msg void OnUpdateViewLineBreaks(CCmdUI* pCmdUI);
@@ -269,6 +282,10 @@ protected:
     POINT m_ptWindowOrigin{0, 0};
     BOOL m_bImeOpenForText = TRUE;
     BOOL m_bImeOpenForMath = FALSE;
+
+    // The kunten dialog (TolvaViewKanbun.cpp).
+    CKuntenSession* m_pKuntenSession = nullptr;
+    BOOL m_bKuntenPaletteShown = FALSE;
 
 private:
     BOOL HasFocus() const;
