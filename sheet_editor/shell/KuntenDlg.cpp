@@ -183,7 +183,7 @@ BOOL CKuntenDlg::OnInitDialog() {
     SyncOptionCombos(FALSE);
 
     if (m_Palette.GetSafeHwnd()) m_Palette.GetGrid().SetTarget(&m_Text);
-    CheckDlgButton(IDC_KUNTEN_PALETTE, m_bPaletteShown ? BST_CHECKED : BST_UNCHECKED);
+    SetPaletteCheck(m_bPaletteShown);
     CenterWindow(GetDesktopWindow());
     PostMessage(WM_KUNTEN_LATE_INIT);
     m_Text.SetFocus();
@@ -201,6 +201,11 @@ LRESULT CKuntenDlg::OnLateInit(WPARAM, LPARAM) {
     m_Text.LayoutText();
     m_Text.SyncCaret(FALSE);
     return 0;
+}
+
+void CKuntenDlg::SetPaletteCheck(BOOL bChecked) {
+    if (CButton* button = static_cast<CButton*>(GetDlgItem(IDC_KUNTEN_PALETTE)))
+        button->SetCheck(bChecked ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void CKuntenDlg::ShowPalette(BOOL bShow) {
@@ -311,12 +316,13 @@ void CKuntenDlg::OnFontSize() {
 }
 
 void CKuntenDlg::OnPaletteButton() {
-    m_bPaletteShown = IsDlgButtonChecked(IDC_KUNTEN_PALETTE) == BST_CHECKED;
+    CButton* button = static_cast<CButton*>(GetDlgItem(IDC_KUNTEN_PALETTE));
+    m_bPaletteShown = button && button->GetCheck() == BST_CHECKED;
     ShowPalette(m_bPaletteShown);
 }
 
 LRESULT CKuntenDlg::OnPaletteClosed(WPARAM wParam, LPARAM) {
-    CheckDlgButton(IDC_KUNTEN_PALETTE, wParam ? BST_CHECKED : BST_UNCHECKED);
+    SetPaletteCheck(wParam ? TRUE : FALSE);
     m_bPaletteShown = wParam ? TRUE : FALSE;
     ShowPalette(m_bPaletteShown);
     return 0;

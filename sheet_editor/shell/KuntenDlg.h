@@ -77,6 +77,7 @@ private:
     // The combos of the hyphen value shown, the others hidden.
     void ShowModeControls();
     void ShowPalette(BOOL bShow);
+    void SetPaletteCheck(BOOL bChecked);
     // The combo's part of the block.
     static int PartOfCombo(UINT nID);
 

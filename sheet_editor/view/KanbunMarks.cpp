@@ -53,11 +53,9 @@ void EraseKanbunMarks(CEditKan* pKan, UINT nCmd, CEditNode* pCaretTarget, CEditC
     }
     if (nCmd == ID_VIEW_ERASE_ALL_KUNTEN && pKan->m_nFrameMode == 1) {
         if (pCaret) pCaret->m_pNode = pCaretTarget;
-        // The switch sizes the new parts from the main character, which it finds only among caret
-        // stops: a block of the sheet is unlocked for it and locked again.
-        CEditNode* main = pKan->GetPart1();
-        const BOOL locked = main && !main->GetFirstLeafStop();
-        if (locked) pKan->LockFrame(FALSE);
+        // The parts the switch makes are caret stops; a block of the sheet stays locked.
+        CEditNode* main = pKan->GetPart1() ? pKan->GetPart1()->GetFirstLeafStop() : nullptr;
+        const BOOL locked = main && !main->IsCaretStop();
         pKan->SetFrameMode(0, pCaret, pGroup);
         if (locked) pKan->LockFrame(TRUE);
     }
