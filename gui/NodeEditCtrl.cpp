@@ -7,6 +7,7 @@
 #include "model/core/StringW.h"
 #include "model/draw/DefaultFonts.h"
 #include "model/draw/Ime.h"
+#include "model/edit/EditContainer.h"
 #include "model/edit/EditNode.h"
 #include "model/edit/EditUndo.h"
 #include "model/sheet/SheetTypes.h"
@@ -22,6 +23,7 @@
 
 BEGIN_MESSAGE_MAP(CNodeEditCtrl, CWnd)
 ON_WM_CREATE()
+ON_WM_DESTROY()
 ON_WM_SETFOCUS()
 ON_WM_KILLFOCUS()
 ON_WM_KEYDOWN()
@@ -194,7 +196,12 @@ void CNodeEditCtrl::LayoutText(CDC* pDC) {
         arrange.x = offset.x;
         arrange.y = offset.y;
         arrange.nAvailWidth = ctx.nAvailWidth;
-        root->Arrange(&arrange, m_Mapper.m_bVertical);
+        // An edit root arranges its text horizontally whatever it is told; the lines of this
+        // window follow the writing direction, so the container's own arrangement is asked.
+        if (CEditContainer* box = dynamic_cast<CEditContainer*>(root))
+            box->CEditContainer::Arrange(&arrange, m_Mapper.m_bVertical);
+        else
+            root->Arrange(&arrange, m_Mapper.m_bVertical);
     } catch (...) {
     }
 }
@@ -237,6 +244,7 @@ void CNodeEditCtrl::PlaceSystemCaret() {
     }
     ::DestroyCaret();
     CreateSolidCaret(width, height);
+    m_bOwnsCaret = TRUE;
     CWnd::SetCaretPos(pos);
     ShowCaret();
 }
@@ -689,7 +697,15 @@ void CNodeEditCtrl::OnSetFocus(CWnd* pOldWnd) {
 
 void CNodeEditCtrl::OnKillFocus(CWnd* pNewWnd) {
     CWnd::OnKillFocus(pNewWnd);
-    ::DestroyCaret();
+    if (m_bOwnsCaret) ::DestroyCaret();
+    m_bOwnsCaret = FALSE;
+}
+
+void CNodeEditCtrl::OnDestroy() {
+    // The thread's one caret must not outlive the window it stands in.
+    if (m_bOwnsCaret) ::DestroyCaret();
+    m_bOwnsCaret = FALSE;
+    CWnd::OnDestroy();
 }
 
 void CNodeEditCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {

@@ -124,6 +124,7 @@ protected:
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
     afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg void OnKillFocus(CWnd* pNewWnd);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
@@ -171,4 +172,5 @@ protected:
     BOOL m_bLeadBytePending = FALSE;
     char m_chLeadByte = 0;
     BOOL m_bPainted = FALSE;
+    BOOL m_bOwnsCaret = FALSE; // the thread's caret was made for this window
 };

@@ -17,6 +17,7 @@ protected:
     void OpenBlocks() {
         OpenText(
             [](CPartWriter& w) {
+                w.m_face = u"@ＭＳ Ｐ明朝"; // the vertical face of a vertical sheet
                 w.Kanbun(false, u"学", u"ビテ", u"マナ", u"レ", u"「", u"○", u"」")
                     .Text(u"子曰")
                     .Kanbun(true, u"而", u"シテ", u"", u"二")
