@@ -597,7 +597,8 @@ public:
     explicit CEditBandTracker(CNodeEditCtrl* pCtrl) : m_pCtrl(pCtrl) {}
     void DrawTrackerRect(LPCRECT, CWnd*, CDC*, CWnd*) override {}
     void OnChangedRect(const CRect&) override {
-        m_bMoved = TRUE;
+        // Along a column of vertical text the band has no area: the corners tell the movement.
+        m_bMoved = m_rect.left != m_rect.right || m_rect.top != m_rect.bottom;
         m_pCtrl->TrackSelection(POINT{m_rect.left, m_rect.top}, POINT{m_rect.right, m_rect.bottom});
     }
     CNodeEditCtrl* m_pCtrl;
@@ -620,6 +621,7 @@ void CNodeEditCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
     // The band follows the mouse only while the button is really down.
     if (::GetKeyState(VK_LBUTTON) < 0) {
         CEditBandTracker band(this);
+        // A band that never opened (or was given up) leaves the caret where the click put it.
         band.TrackRubberBand(this, point, TRUE);
         if (!band.m_bMoved) m_Caret.ClearAnchor();
     }

@@ -4,6 +4,7 @@
 // The sheet's helpers come first: the window layer's picture constants would hide a name of
 // the imaging layer that they bring.
 #include "tests/sheet_editor/kanbun/KanbunTestUtil.h"
+#include "tests/platform/afxwin/AfxTestUtil.h"
 
 #include "gui/KuntenTextCtrl.h"
 #include "model/edit/EditUndo.h"
@@ -12,9 +13,7 @@
 #include "sheet_editor/view/KuntenSession.h"
 #include "sheet_editor/view/ViewInputIds.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QTimer>
 
 #include <functional>
@@ -63,11 +62,6 @@ protected:
     static void Escape(CKuntenDlg& dlg) { QTest::keyClick(Item(dlg, IDC_KUNTEN_NEXT), Qt::Key_Escape); }
     // The next item of a mark combo, as the arrow key chooses it.
     static void NextMark(CKuntenDlg& dlg, int id) { QTest::keyClick(Item(dlg, id), Qt::Key_Down); }
-    // A key that gives the text, as a keyboard with an input method does.
-    static void TypeKey(QWidget* w, const char16_t* text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf16(text));
-        QApplication::sendEvent(w, &press);
-    }
     static int Selected(CKuntenDlg& dlg, int id) { return dlg.GetCombo(id).GetCurSel(); }
     static bool Shown(CKuntenDlg& dlg, int id) { return dlg.GetDlgItem(id)->IsWindowVisible(); }
     std::string Edited(CKuntenDlg& dlg) { return Parts(dlg.GetTextCtrl()->GetKanbun()); }
@@ -176,7 +170,7 @@ TEST_F(KuntenDialogTest, MovesCommitBlockByBlockAndEscLosesOnlyTheBlockOnScreen)
             // A character typed one stop down from the main text stays in the control.
             QWidget* text = dlg.GetTextCtrl()->GetWidget();
             QTest::keyClick(text, Qt::Key_Down);
-            TypeKey(text, u"ト");
+            TypeText(text, QString::fromUtf16(u"ト"));
             EXPECT_EQ(Edited(dlg), "|/時|/ニ|/|/ト|/一|/|");
             Escape(dlg);
         },
