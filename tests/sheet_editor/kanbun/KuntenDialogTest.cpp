@@ -9,7 +9,9 @@
 #include "gui/KuntenTextCtrl.h"
 #include "model/edit/EditUndo.h"
 #include "platform/afxwin/CmdTarget.h"
+#include "model/core/Units.h"
 #include "sheet_editor/shell/KuntenDlg.h"
+#include "sheet_editor/shell/ManualFontSizeDlg.h"
 #include "sheet_editor/view/KuntenSession.h"
 #include "sheet_editor/view/ViewInputIds.h"
 
@@ -237,6 +239,59 @@ TEST_F(KuntenDialogTest, Pictures) {
             Escape(dlg);
         }});
     }
+}
+
+TEST_F(KuntenDialogTest, TheFontSizeButtonSizesTheEditedBlockOnly) {
+    OpenBlocks();
+    PutCaret(Block(0));
+    int startCenter = 0, startLeft = 0, startRight = 0, focus = -1;
+    RunKunten({[&](CKuntenDlg& dlg) {
+        // From the left kana the dialog opens on the left size.
+        CKuntenTextCtrl* ctrl = dlg.GetTextCtrl();
+        ctrl->GetCaret().ClearAnchor();
+        ctrl->SetCaretNode(ctrl->GetKanbun()->GetPart3()->GetEditChild(0));
+        ui.AnswerModal(IDOK, [&](CWnd& w) {
+            auto& sizes = static_cast<CManualFontSizeDlg&>(w);
+            startCenter = sizes.m_nCenterSize;
+            startLeft = sizes.m_nLeftSize;
+            startRight = sizes.m_nRightSize;
+            focus = sizes.m_nFocus;
+            sizes.m_CenterBox.SetSize(PointsToUnits(20, 0));
+            sizes.SetDlgItemText(1305, "8");
+            sizes.SetDlgItemText(1306, "9");
+        });
+        Click(dlg, IDC_KUNTEN_FONT_SIZE);
+        CEditKan* edited = ctrl->GetKanbun();
+        EXPECT_EQ(edited->GetPart1()->GetEditChild(0)->m_Layout.lf.lfHeight, -PointsToUnits(20, 0));
+        EXPECT_EQ(edited->GetPart3()->GetEditChild(0)->m_Layout.lf.lfHeight, -PointsToUnits(8, 0));
+        EXPECT_EQ(edited->GetPart2()->GetEditChild(0)->m_Layout.lf.lfHeight, -PointsToUnits(9, 0));
+        // The marks follow the main character.
+        EXPECT_EQ(edited->GetPart0()->GetEditChild(0)->m_Layout.lf.lfHeight, -PointsToUnits(20, 0));
+        // The focus goes back to the text control.
+        EXPECT_EQ(dlg.GetWidget()->focusWidget(), ctrl->GetWidget());
+        Escape(dlg);
+    }});
+    EXPECT_EQ(startCenter, 371);
+    EXPECT_EQ(startLeft, PointsToUnits(5, 0)); // the kana of the sheet are 5 points
+    EXPECT_EQ(startRight, PointsToUnits(5, 0));
+    EXPECT_EQ(focus, 0);
+    // Esc: the sheet's block keeps its sizes.
+    EXPECT_EQ(Block(0)->GetPart1()->GetEditChild(0)->m_Layout.lf.lfHeight, -371);
+}
+
+TEST_F(KuntenDialogTest, ABlockThatLosesItsMainCharacterEndsTheRun) {
+    OpenBlocks();
+    CEditKan* block = Block(0);
+    PutCaret(block);
+    const int before = UndoCount();
+    CEditNode* gone = nullptr;
+    RunKunten({[&](CKuntenDlg&) {
+        gone = block->GetPart1()->GetEditChild(0);
+        gone->Detach();
+    }});
+    EXPECT_EQ(UndoCount(), before);
+    EXPECT_EQ(Block(0), block);
+    delete gone;
 }
 
 } // namespace
