@@ -246,8 +246,11 @@ BOOL CPrintStorage::BuildSheet(CEditPrint* pSheet, const IXMLDOMDocument2Ptr& pD
 
         if (!root->removeChild(style)) return FALSE;
         std::u16string fo;
+        bool asTree = false;
+        pDom->put_preserveWhiteSpace(VARIANT_FALSE);
         try {
-            fo = pDom->transformNode(style);
+            // The result tree takes the print DOM's place; only an odd result comes as text.
+            asTree = pDom->transformNodeToObject(style, *pDom, &fo);
         } catch (_com_error& e) {
             // A stylesheet stopped at the bounds of a transformation is an XSLT error the user
             // is told of; a transformation that fails by itself ends the load without a word.
@@ -256,17 +259,18 @@ BOOL CPrintStorage::BuildSheet(CEditPrint* pSheet, const IXMLDOMDocument2Ptr& pD
             m_Storage.ShowMessage(ErrorText("XSLT Error", e.Error(), 0, 0, e.Description()));
             return FALSE;
         }
-        if (IsEmptyOutput(fo)) {
-            m_Storage.ShowMessage(CStringW(u"XSLTでのエラー"));
-            m_Storage.ShowMessage(ParseErrorText("XSLT Error", pDom));
-            return FALSE;
+        if (!asTree) {
+            if (IsEmptyOutput(fo)) {
+                m_Storage.ShowMessage(CStringW(u"XSLTでのエラー"));
+                m_Storage.ShowMessage(ParseErrorText("XSLT Error", pDom));
+                return FALSE;
+            }
+            if (!pDom->loadXML(fo.c_str())) {
+                m_Storage.ShowMessage(ParseErrorText("FO Parsing Error", pDom));
+                return FALSE;
+            }
+            fo = std::u16string();
         }
-        pDom->put_preserveWhiteSpace(VARIANT_FALSE);
-        if (!pDom->loadXML(fo.c_str())) {
-            m_Storage.ShowMessage(ParseErrorText("FO Parsing Error", pDom));
-            return FALSE;
-        }
-        fo = std::u16string();
 
         IXMLDOMElementPtr foRoot = pDom->documentElement();
         if (foRoot && foRoot->nodeName() == u"fo:root") {

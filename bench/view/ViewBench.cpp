@@ -2,6 +2,8 @@
 // tables, kanbun, a picture per page): painting one screen at 100 % and 200 %, scrolling by one
 // page, and one typed character from the edit to the finished repaint, relayout included.
 #include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
 
 #include "model/draw/GdiResourceSet.h"
 #include "model/edit/EditNode.h"
@@ -14,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -32,13 +36,13 @@ std::string Folder(int pages) {
 
 using namespace printsample;
 
-// Pages of running text without page breaks: five questions of nine lines each per page, so
+// Pages of running text without page breaks: five or six questions of nine lines a page, so
 // that an edit near the start moves everything after it.
 CSampleSheet DenseSheet(int pages) {
     const char16_t line[] = u"次の方程式を解きなさい。ただし、xは実数とする。2x+3=11のとき、xの値を求めよ。";
     CSampleSheet sample;
     CPrintFileBuilder& b = sample.builder;
-    for (int big = 1; big <= 5 * pages; ++big) {
+    for (int big = 1; big <= 11 * pages / 2; ++big) {
         CPartWriter text;
         text.BigNumber().Text(line).Score(2, 5, 2, 10, true).EndLine();
         for (int l = 0; l < 7; ++l) text.Text(line).Text(u"下線", u"text-decoration=\"underline\"").EndLine();
@@ -163,9 +167,48 @@ void BM_TypeOneCharacter(benchmark::State& state) {
     state.counters["nodes"] = (double)CountNodes(s.view->GetSheet());
 }
 
+// A burst of 100 typed characters as the keyboard delivers them (key events of the window, a
+// double-byte character in two messages), each repainted before the next: the mean and the
+// slowest keystroke, key to finished repaint.
+void BM_TypingBurst(benchmark::State& state) {
+    Shown& s = Sheet((int)state.range(0), (int)state.range(1));
+    CEditNode* paragraph = s.view->GetSheet()->GetEditChild(0);
+    QWidget* w = s.view->GetWidget();
+    const QString keys[] = {QStringLiteral("字"), QStringLiteral("a"), QStringLiteral("1")};
+    const int burst = 100;
+    double slowest = 0, total = 0;
+    long long strokes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.view->SetCaretNode(paragraph->GetEditChild(3));
+        state.ResumeTiming();
+        for (int k = 0; k < burst; ++k) {
+            const auto start = std::chrono::steady_clock::now();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, keys[k % 3]);
+            QApplication::sendEvent(w, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, keys[k % 3]);
+            QApplication::sendEvent(w, &release);
+            s.view->UpdateWindow();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            slowest = std::max(slowest, ms);
+            total += ms;
+            ++strokes;
+        }
+        state.PauseTiming();
+        for (int k = 0; k < burst; ++k) s.view->SendMessage(WM_COMMAND, ID_VIEW_EDIT_UNDO);
+        s.view->UpdateWindow();
+        state.ResumeTiming();
+    }
+    state.counters["pages"] = s.view->GetSheet()->m_nPageCount;
+    state.counters["key_ms_mean"] = strokes ? total / (double)strokes : 0;
+    state.counters["key_ms_max"] = slowest;
+}
+
 } // namespace
 
 BENCHMARK(BM_PaintScreen)->ArgsProduct({{1, 10, 50}, {100, 200}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RelayoutAfterOneEdit)->ArgsProduct({{1, 10, 50}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollOnePage)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypeOneCharacter)->ArgsProduct({{1, 10, 50}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypingBurst)->ArgsProduct({{50}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(5);

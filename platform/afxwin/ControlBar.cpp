@@ -259,7 +259,8 @@ protected:
             }
             if (pane.style & SBPS_DISABLED) continue;
             p.setPen(palette().color(QPalette::WindowText));
-            p.drawText(r.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+            // The pane's width is its text's; the border takes the two pixels each side.
+            p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                        pane.text);
         }
     }
@@ -347,6 +348,8 @@ BOOL CControlBar::AttachToFrame(CWnd* pParentWnd, DWORD dwStyle) {
     auto* mw = pParentWnd ? qobject_cast<QMainWindow*>(pParentWnd->GetWidget()) : nullptr;
     if (!w) return FALSE;
     if (auto* frame = dynamic_cast<CFrameWnd*>(pParentWnd)) frame->m_listControlBars.AddTail(this);
+    // The bar speaks to its frame, also while it floats in a window of its own.
+    if (pParentWnd) SetOwner(pParentWnd);
     if (!mw) return TRUE;
     if (IsKindOf(RUNTIME_CLASS(CStatusBar))) {
         QStatusBar* sb = mw->statusBar();

@@ -31,8 +31,8 @@ public:
         UINT nType = 0;  // MB_ flags; OFN_ flags for file dialogs
         UINT nTemplateId = 0;
         CString className;
-        INT_PTR result = 0;    // what the request answered
-        std::vector<UINT> ids; // a popup menu's command ids, as it opened
+        INT_PTR result = 0;      // what the request answered
+        std::vector<UINT> ids{}; // a popup menu's command ids, as it opened
     };
 
     CScriptedUiServices();

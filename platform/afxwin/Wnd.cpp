@@ -593,13 +593,19 @@ int CWnd::SetDlgCtrlID(int nID) {
     return old;
 }
 
+// The nearest window among the widget's parents.
+static CWnd* ParentWindowOf(QWidget* w) {
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (QmIsWindowWidget(p) || Permanent().count(p)) return CWnd::FromHandle(QmHwnd(p));
+        if (p->isWindow()) return CWnd::FromHandle(QmHwnd(p));
+    }
+    return nullptr;
+}
+
 CWnd* CWnd::GetParent() const {
     QWidget* w = GetWidget();
     if (!w) return nullptr;
-    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
-        if (QmIsWindowWidget(p) || Permanent().count(p)) return FromHandle(QmHwnd(p));
-        if (p->isWindow()) return FromHandle(QmHwnd(p));
-    }
+    if (CWnd* p = ParentWindowOf(w)) return p;
     if (CWnd* owner = GetOwner()) return owner;
     return nullptr;
 }
@@ -623,7 +629,8 @@ CWnd* CWnd::GetOwner() const {
         QWidget* p = w->parentWidget();
         return p ? FromHandle(QmHwnd(p->window())) : nullptr;
     }
-    return nullptr;
+    // A child window without an owner of its own answers with its parent.
+    return ParentWindowOf(w);
 }
 
 void CWnd::SetOwner(CWnd* pOwnerWnd) {

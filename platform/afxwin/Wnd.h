@@ -375,6 +375,8 @@ BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString);
 BOOL GetCursorPos(LPPOINT lpPoint);
 // Negative when the key is down (bit 0 gives the toggle state of the lock keys).
 SHORT GetKeyState(int nVirtKey);
+// One request at a time per window: hover fires once, leave ends both.
+BOOL TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack);
 SHORT GetAsyncKeyState(int vKey);
 DWORD GetMessagePos();
 LONG GetMessageTime();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -280,7 +281,7 @@ bool MouseEvent(QWidget* w, QMouseEvent* m, CWnd* p) {
         CWndBridge::Call(w, WM_SETCURSOR, (WPARAM)p->m_hWnd, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE), false);
         if (!p->m_hWnd) return true;
         CWndState& st = p->State();
-        if ((st.trackFlags & 0x1 /*TME_HOVER*/) && st.hoverTimer) st.hoverTimer->start();
+        if ((st.trackFlags & TME_HOVER) && st.hoverTimer) st.hoverTimer->start();
         bool d = false;
         CWndBridge::Call(w, WM_MOUSEMOVE, flags, PointLParam(pos), true, &d);
         return !d;
@@ -373,7 +374,7 @@ bool CWndBridge::Event(QWidget* w, QEvent* e) {
         return false;
     case QEvent::Leave: {
         CWndState& st = p->State();
-        if (st.trackFlags & 0x2 /*TME_LEAVE*/) {
+        if (st.trackFlags & TME_LEAVE) {
             st.trackFlags = 0;
             if (st.hoverTimer) st.hoverTimer->stop();
             Call(w, WM_MOUSELEAVE, 0, 0, false);
@@ -383,6 +384,51 @@ bool CWndBridge::Event(QWidget* w, QEvent* e) {
     default:
         return false;
     }
+}
+
+BOOL TrackMouseEvent(LPTRACKMOUSEEVENT t) {
+    CWnd* p = t ? CWnd::FromHandlePermanent(t->hwndTrack) : nullptr;
+    QWidget* w = p ? p->GetWidget() : nullptr;
+    if (!w) return FALSE;
+    CWndState& st = p->State();
+    if (t->dwFlags & TME_QUERY) {
+        t->dwFlags = st.trackFlags;
+        t->dwHoverTime = st.hoverTime;
+        return TRUE;
+    }
+    if (t->dwFlags & TME_CANCEL) {
+        st.trackFlags &= ~(t->dwFlags & (TME_HOVER | TME_LEAVE));
+        if (!(st.trackFlags & TME_HOVER) && st.hoverTimer) st.hoverTimer->stop();
+        return TRUE;
+    }
+    // A window the mouse is not over is left at once.
+    if ((t->dwFlags & TME_LEAVE) && !w->underMouse() &&
+        !w->rect().contains(w->mapFromGlobal(QCursor::pos()))) {
+        p->PostMessage(WM_MOUSELEAVE, 0, 0);
+        return TRUE;
+    }
+    st.trackFlags |= t->dwFlags & (TME_HOVER | TME_LEAVE);
+    if (t->dwFlags & TME_HOVER) {
+        st.hoverTime = t->dwHoverTime == HOVER_DEFAULT ? 400 : t->dwHoverTime;
+        if (!st.hoverTimer) {
+            st.hoverTimer = new QTimer;
+            st.hoverTimer->setSingleShot(true);
+            QPointer<QWidget> guard(w);
+            QObject::connect(st.hoverTimer, &QTimer::timeout, [guard]() {
+                CWnd* c = guard ? CWnd::FromHandlePermanent(QmHwnd(guard)) : nullptr;
+                if (!c || !(c->State().trackFlags & TME_HOVER)) return;
+                c->State().trackFlags &= ~TME_HOVER;
+                const QPoint pos = guard->mapFromGlobal(QCursor::pos());
+                CWndBridge::Call(
+                    guard, WM_MOUSEHOVER,
+                    MouseKeyFlags(QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers()),
+                    PointLParam(pos), false);
+            });
+        }
+        st.hoverTimer->setInterval((int)st.hoverTime);
+        st.hoverTimer->start();
+    }
+    return TRUE;
 }
 
 void CWndBridge::NotifyParent(QWidget* control, UINT code) {

@@ -163,6 +163,11 @@ public:
     // XSLT 1.0: this node (usually the document) through the stylesheet, which may be a
     // document or an element, also one removed from this document. Result as text.
     std::u16string transformNode(const IXMLDOMNodePtr& stylesheet) const;
+    // The same, with the result tree put in place of the output document's tree (white space
+    // dropped as a load of its text would drop it), without going through text. A result that
+    // is no single-element document does not become a tree: FALSE, and its text in `text`.
+    bool transformNodeToObject(const IXMLDOMNodePtr& stylesheet, IXMLDOMDocument& out,
+                               std::u16string* text) const;
 
     // Wrapper plumbing.
     bool IsValid() const { return m_doc != nullptr; }

@@ -101,29 +101,6 @@ int SpaceRule(xmlNodePtr el) {
     return -1;
 }
 
-// Text made only of white space goes, except where xml:space="preserve" holds.
-void DropBlankText(xmlDocPtr d) {
-    std::vector<std::pair<xmlNodePtr, bool>> stack;
-    for (xmlNodePtr c = d->children; c; c = c->next)
-        if (c->type == XML_ELEMENT_NODE) stack.emplace_back(c, false);
-    while (!stack.empty()) {
-        auto [el, inherited] = stack.back();
-        stack.pop_back();
-        int rule = SpaceRule(el);
-        bool preserve = rule < 0 ? inherited : rule == 1;
-        for (xmlNodePtr c = el->children; c;) {
-            xmlNodePtr next = c->next;
-            if (c->type == XML_TEXT_NODE && !preserve && IsBlank(c->content)) {
-                xmlUnlinkNode(c);
-                xmlFreeNode(c);
-            } else if (c->type == XML_ELEMENT_NODE) {
-                stack.emplace_back(c, preserve);
-            }
-            c = next;
-        }
-    }
-}
-
 // Number of UTF-16 units in the first `chars` characters of a UTF-8 line.
 LONG Utf16Column(const std::string& text, int line, int column) {
     if (line <= 0 || column <= 0) return column;
@@ -230,6 +207,29 @@ std::u16string Utf16FromBytes(const std::string& b, size_t from, bool bigEndian)
 }
 
 } // namespace
+
+// Text made only of white space goes, except where xml:space="preserve" holds.
+void xmldom::DropBlankText(xmlDocPtr d) {
+    std::vector<std::pair<xmlNodePtr, bool>> stack;
+    for (xmlNodePtr c = d->children; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE) stack.emplace_back(c, false);
+    while (!stack.empty()) {
+        auto [el, inherited] = stack.back();
+        stack.pop_back();
+        int rule = SpaceRule(el);
+        bool preserve = rule < 0 ? inherited : rule == 1;
+        for (xmlNodePtr c = el->children; c;) {
+            xmlNodePtr next = c->next;
+            if (c->type == XML_TEXT_NODE && !preserve && IsBlank(c->content)) {
+                xmlUnlinkNode(c);
+                xmlFreeNode(c);
+            } else if (c->type == XML_ELEMENT_NODE) {
+                stack.emplace_back(c, preserve);
+            }
+            c = next;
+        }
+    }
+}
 
 VARIANT_BOOL IXMLDOMDocument::loadXML(const char16_t* text) {
     std::u16string t = text ? text : u"";

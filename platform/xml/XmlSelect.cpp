@@ -1,6 +1,7 @@
 #include "platform/xml/XmlDom.h"
 #include "platform/xml/XmlState.h"
 
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlIO.h>
 #include <libxml/xpath.h>
@@ -94,37 +95,45 @@ IXMLDOMNodeListPtr IXMLDOMNode::selectNodes(const char16_t* xpath) const {
     return IXMLDOMNodeListPtr(IXMLDOMNodeList(std::move(items)));
 }
 
-std::u16string IXMLDOMNode::transformNode(const IXMLDOMNodePtr& stylesheet) const {
+namespace {
+
+// One run of a stylesheet over a copy of a node: the compiled stylesheet and its result tree.
+struct CTransformRun {
+    xsltStylesheetPtr style = nullptr;
+    xmlDocPtr result = nullptr;
+    CTransformRun() = default;
+    CTransformRun(const CTransformRun&) = delete;
+    CTransformRun& operator=(const CTransformRun&) = delete;
+    ~CTransformRun() {
+        if (result) xmlFreeDoc(result);
+        if (style) xsltFreeStylesheet(style);
+    }
+};
+
+// Runs the stylesheet over a copy of the node, within the bounds of a transformation; throws
+// `E_ABORT` past a bound and `E_FAIL` with the processor's messages on any other failure.
+void RunTransform(const IXMLDOMNode& node, const IXMLDOMNodePtr& stylesheet, CTransformRun& run,
+                  CErrorCapture& cap) {
     if (!stylesheet) Fail(E_INVALIDARG, "The stylesheet is null.");
-    CErrorCapture cap;
     // Both sides are copies: the processor may strip or mark nodes of its input.
     xmlDocPtr sdoc = CopyAsDocument(stylesheet.Object().Raw());
-    xsltStylesheetPtr style = xsltParseStylesheetDoc(sdoc);
-    if (!style) {
+    run.style = xsltParseStylesheetDoc(sdoc);
+    if (!run.style) {
         xmlFreeDoc(sdoc);
         Fail(E_FAIL, cap.Text().empty() ? std::string("The stylesheet is not valid XSLT.") : cap.Text());
     }
-    if (style->errors > 0) {
-        xsltFreeStylesheet(style);
+    if (run.style->errors > 0)
         Fail(E_FAIL, cap.Text().empty() ? std::string("The stylesheet is not valid XSLT.") : cap.Text());
-    }
-    xmlDocPtr src = nullptr;
-    try {
-        src = CopyAsDocument(Raw());
-    } catch (...) {
-        xsltFreeStylesheet(style);
-        throw;
-    }
+    xmlDocPtr src = CopyAsDocument(node.Raw());
     // The stylesheet comes with the document: it runs within bounds of time, memory and work.
     CTransformBound bound;
-    xsltTransformContextPtr ctxt = xsltNewTransformContext(style, src);
+    xsltTransformContextPtr ctxt = xsltNewTransformContext(run.style, src);
     bound.Watch(ctxt);
     xsltSecurityPrefsPtr sec = xsltNewSecurityPrefs();
     if (!ctxt || !sec) {
         if (sec) xsltFreeSecurityPrefs(sec);
         if (ctxt) xsltFreeTransformContext(ctxt);
         xmlFreeDoc(src);
-        xsltFreeStylesheet(style);
         Fail(E_OUTOFMEMORY, "out of memory");
     }
     // Transformation never writes files or reaches the network.
@@ -133,34 +142,88 @@ std::u16string IXMLDOMNode::transformNode(const IXMLDOMNodePtr& stylesheet) cons
     xsltSetSecurityPrefs(sec, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
     xsltSetSecurityPrefs(sec, XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
     xsltSetCtxtSecurityPrefs(sec, ctxt);
-    xmlDocPtr res = xsltApplyStylesheetUser(style, src, nullptr, nullptr, nullptr, ctxt);
-    bool failed = !res || ctxt->state == XSLT_STATE_ERROR || ctxt->state == XSLT_STATE_STOPPED;
-    std::string out;
-    if (!failed) {
-        xmlOutputBufferPtr buf = xmlAllocOutputBuffer(nullptr);
-        if (buf && xsltSaveResultTo(buf, res, style) >= 0) {
-            const xmlChar* content = xmlOutputBufferGetContent(buf);
-            size_t len = xmlOutputBufferGetSize(buf);
-            if (content) out.assign((const char*)content, len);
-        } else {
-            failed = true;
-        }
-        if (buf) xmlOutputBufferClose(buf);
-    }
+    run.result = xsltApplyStylesheetUser(run.style, src, nullptr, nullptr, nullptr, ctxt);
+    bool failed = !run.result || ctxt->state == XSLT_STATE_ERROR || ctxt->state == XSLT_STATE_STOPPED;
     const std::string over = bound.Exceeded();
-    if (!over.empty()) failed = true;
     bound.Watch(nullptr);
     xsltFreeTransformContext(ctxt);
     xsltFreeSecurityPrefs(sec);
-    if (res) xmlFreeDoc(res);
     xmlFreeDoc(src);
-    xsltFreeStylesheet(style);
     if (!over.empty()) Fail(E_ABORT, over);
     if (failed) Fail(E_FAIL, cap.Text().empty() ? std::string("The transformation failed.") : cap.Text());
-    // The text is UTF-16 now, whatever the stylesheet's output encoding said.
+}
+
+// The result as text in UTF-16, whatever the stylesheet's output encoding said.
+std::u16string ResultText(CTransformRun& run, CErrorCapture& cap) {
+    std::string out;
+    bool failed = false;
+    xmlOutputBufferPtr buf = xmlAllocOutputBuffer(nullptr);
+    if (buf && xsltSaveResultTo(buf, run.result, run.style) >= 0) {
+        const xmlChar* content = xmlOutputBufferGetContent(buf);
+        size_t len = xmlOutputBufferGetSize(buf);
+        if (content) out.assign((const char*)content, len);
+    } else {
+        failed = true;
+    }
+    if (buf) xmlOutputBufferClose(buf);
+    if (failed) Fail(E_FAIL, cap.Text().empty() ? std::string("The transformation failed.") : cap.Text());
     if (out.compare(0, 6, "<?xml ") == 0) {
         size_t end = out.find("?>");
         if (end != std::string::npos) out.replace(0, end + 2, "<?xml version=\"1.0\" encoding=\"UTF-16\"?>");
     }
     return ToUtf16(out.data(), out.size());
+}
+
+// A result tree that reads back from its text exactly as it stands: an XML document with one
+// element at the top, no text beside it and no text written unescaped.
+bool IsPlainResultTree(const CTransformRun& run) {
+    const xmlDocPtr d = run.result;
+    if (d->type != XML_DOCUMENT_NODE) return false;
+    if (run.style->method && !xmlStrEqual(run.style->method, BAD_CAST "xml")) return false;
+    int elements = 0;
+    for (xmlNodePtr c = d->children; c; c = c->next) {
+        if (c->type == XML_ELEMENT_NODE)
+            ++elements;
+        else if (c->type != XML_COMMENT_NODE && c->type != XML_PI_NODE)
+            return false;
+    }
+    if (elements != 1) return false;
+    // Deeper than a parse takes: its text gives the parse error a load of it would give.
+    std::vector<std::pair<xmlNodePtr, unsigned>> stack{{xmlDocGetRootElement(d), 1}};
+    while (!stack.empty()) {
+        auto [n, depth] = stack.back();
+        stack.pop_back();
+        if (depth > xmlParserMaxDepth) return false;
+        for (xmlNodePtr c = n->children; c; c = c->next) {
+            if (c->type == XML_TEXT_NODE && c->name == xmlStringTextNoenc) return false;
+            if (c->type == XML_ELEMENT_NODE) stack.emplace_back(c, depth + 1);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::u16string IXMLDOMNode::transformNode(const IXMLDOMNodePtr& stylesheet) const {
+    CErrorCapture cap;
+    CTransformRun run;
+    RunTransform(*this, stylesheet, run, cap);
+    return ResultText(run, cap);
+}
+
+bool IXMLDOMNode::transformNodeToObject(const IXMLDOMNodePtr& stylesheet, IXMLDOMDocument& out,
+                                        std::u16string* text) const {
+    CErrorCapture cap;
+    CTransformRun run;
+    RunTransform(*this, stylesheet, run, cap);
+    if (!IsPlainResultTree(run)) {
+        *text = ResultText(run, cap);
+        return false;
+    }
+    CDocState& st = *out.State();
+    if (!st.preserveWhiteSpace) DropBlankText(run.result);
+    st.Replace(run.result);
+    run.result = nullptr;
+    st.error = IXMLDOMParseError();
+    return true;
 }

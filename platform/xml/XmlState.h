@@ -71,6 +71,9 @@ private:
     int m_code = 0, m_line = 0, m_column = 0;
 };
 
+// Drops the text nodes made only of white space, except where xml:space="preserve" holds.
+void DropBlankText(xmlDocPtr d);
+
 // Throws the error of a failed call with its description.
 [[noreturn]] void Fail(HRESULT hr, const std::string& what);
 

@@ -1,8 +1,9 @@
-// Commands of the sheet view on kanbun blocks and the name field.
+// Commands of the sheet view on kanbun blocks (the kunten dialog's 32936 and the name field's 32933
+// are with the input's ids).
 #pragma once
+#include "sheet_editor/view/ViewInputIds.h"
 
 enum {
-    ID_VIEW_EDIT_NAME_FIELD = 32933,   // "記名欄編集"
     ID_VIEW_ERASE_KANA_RIGHT = 32977,  // "かな（右）消去"
     ID_VIEW_ERASE_KANA_LEFT = 32978,   // "かな（左）消去"
     ID_VIEW_ERASE_KANA_RETURN = 32979, // "かな・返り点消去"

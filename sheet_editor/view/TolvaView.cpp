@@ -14,6 +14,7 @@
 #include "platform/afxwin/WinApp.h"
 #include "platform/gdi/SystemMetrics.h"
 #include "sheet_editor/view/KanbunIds.h"
+#include "sheet_editor/view/EditCommandIds.h"
 #include "sheet_editor/view/SheetPaint.h"
 #include "sheet_editor/view/SheetViewHost.h"
 #include "sheet_editor/view/ViewInputIds.h"
@@ -58,7 +59,11 @@ ON_COMMAND(ID_VIEW_EDIT_REDO, OnEditRedo)
 ON_UPDATE_COMMAND_UI(ID_VIEW_EDIT_REDO, OnUpdateAlwaysEnabled)
 ON_WM_CHAR()
 ON_WM_KEYDOWN()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_RBUTTONDOWN()
 ON_MESSAGE(WM_VIEW_INSERT_STRING, OnInsertString)
+ON_MESSAGE(WM_IME_COMPOSITION, OnImeComposition)
 ON_MESSAGE(WM_IME_NOTIFY, OnImeNotify)
 ON_MESSAGE(WM_IME_CHAR, OnImeChar)
 ON_COMMAND(ID_VIEW_EDIT_CLEAR, OnEditClear)
@@ -79,6 +84,96 @@ ON_COMMAND(ID_VIEW_KUNTEN_FRAME, OnKuntenShow)
 ON_UPDATE_COMMAND_UI(ID_VIEW_KUNTEN_FRAME, OnUpdateKuntenShow)
 ON_COMMAND_RANGE(ID_VIEW_ERASE_KANA_RIGHT, ID_VIEW_ERASE_ALL_KUNTEN, OnEraseKunten)
 ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_ERASE_KANA_RIGHT, ID_VIEW_ERASE_ALL_KUNTEN, OnUpdateEraseKunten)
+// Questions and text boxes.
+ON_COMMAND(ID_INSERT_BIG_QUESTION, OnInsertBigQuestion)
+ON_UPDATE_COMMAND_UI(ID_INSERT_BIG_QUESTION, OnUpdateAlwaysEnabled)
+ON_COMMAND(ID_INSERT_SMALL_QUESTION, OnInsertSmallQuestion)
+ON_UPDATE_COMMAND_UI(ID_INSERT_SMALL_QUESTION, OnUpdateAlwaysEnabled)
+ON_COMMAND(ID_MOVE_QUESTION_BEFORE, OnMoveQuestionBefore)
+ON_UPDATE_COMMAND_UI(ID_MOVE_QUESTION_BEFORE, OnUpdateInParagraph)
+ON_COMMAND(ID_MOVE_QUESTION_AFTER, OnMoveQuestionAfter)
+ON_UPDATE_COMMAND_UI(ID_MOVE_QUESTION_AFTER, OnUpdateInParagraph)
+ON_COMMAND(ID_DELETE_BIG_QUESTION, OnDeleteBigQuestion)
+ON_UPDATE_COMMAND_UI(ID_DELETE_BIG_QUESTION, OnUpdateDeleteBigQuestion)
+ON_COMMAND(ID_DELETE_SMALL_QUESTION, OnDeleteSmallQuestion)
+ON_UPDATE_COMMAND_UI(ID_DELETE_SMALL_QUESTION, OnUpdateDeleteSmallQuestion)
+ON_COMMAND(ID_INSERT_TEXT_BOX, OnInsertTextBox)
+ON_UPDATE_COMMAND_UI(ID_INSERT_TEXT_BOX, OnUpdateInParagraph)
+ON_COMMAND(ID_DELETE_FIELD, OnDeleteField)
+ON_UPDATE_COMMAND_UI(ID_DELETE_FIELD, OnUpdateInTextBox)
+ON_COMMAND(ID_FIELD_LEFT, OnFieldLeft)
+ON_UPDATE_COMMAND_UI(ID_FIELD_LEFT, OnUpdateFieldSide)
+ON_COMMAND(ID_FIELD_RIGHT, OnFieldRight)
+ON_UPDATE_COMMAND_UI(ID_FIELD_RIGHT, OnUpdateFieldSide)
+ON_COMMAND(ID_FIELD_SIZE, OnFieldSize)
+ON_UPDATE_COMMAND_UI(ID_FIELD_SIZE, OnUpdateFieldSize)
+// Character and paragraph formats.
+ON_COMMAND(ID_FORMAT_BOLD, OnBold)
+ON_UPDATE_COMMAND_UI(ID_FORMAT_BOLD, OnUpdateCharStyle)
+ON_COMMAND(ID_FORMAT_ITALIC, OnItalic)
+ON_UPDATE_COMMAND_UI(ID_FORMAT_ITALIC, OnUpdateCharStyle)
+ON_COMMAND(ID_FORMAT_CONDENSED, OnCondensed)
+ON_UPDATE_COMMAND_UI(ID_FORMAT_CONDENSED, OnUpdateCharStyle)
+ON_COMMAND(ID_FORMAT_EXPANDED, OnExpanded)
+ON_UPDATE_COMMAND_UI(ID_FORMAT_EXPANDED, OnUpdateCharStyle)
+ON_COMMAND(ID_FORMAT_SUBSCRIPT, OnSubscript)
+ON_UPDATE_COMMAND_UI(ID_FORMAT_SUBSCRIPT, OnUpdateCharStyle)
+ON_COMMAND(ID_FORMAT_SUPERSCRIPT, OnSuperscript)
+ON_UPDATE_COMMAND_UI(ID_FORMAT_SUPERSCRIPT, OnUpdateCharStyle)
+ON_COMMAND_RANGE(ID_UNDERLINE_FIRST, ID_UNDERLINE_LAST, OnUnderlineStyle)
+ON_COMMAND_RANGE(ID_STRIKEOUT_FIRST, ID_STRIKEOUT_LAST, OnStrikeoutStyle)
+ON_COMMAND_RANGE(ID_FRAME_LINE_FIRST, ID_FRAME_LINE_LAST, OnFrameLineStyle)
+ON_COMMAND_RANGE(ID_TEXT_COLOR_FIRST, ID_TEXT_COLOR_LAST, OnTextColor)
+ON_COMMAND_RANGE(ID_BACK_COLOR_FIRST, ID_BACK_COLOR_LAST, OnBackColor)
+ON_COMMAND_RANGE(ID_SHADING_FIRST, ID_SHADING_LAST, OnShading)
+ON_UPDATE_COMMAND_UI(ID_UNDERLINE_BUTTON, OnUpdateLineButton)
+ON_UPDATE_COMMAND_UI(ID_STRIKEOUT_BUTTON, OnUpdateLineButton)
+ON_UPDATE_COMMAND_UI(ID_FRAME_LINE_BUTTON, OnUpdateLineButton)
+ON_COMMAND(ID_ALIGN_LEFT, OnAlignLeft)
+ON_UPDATE_COMMAND_UI(ID_ALIGN_LEFT, OnUpdateAlignment)
+ON_COMMAND(ID_ALIGN_TOP, OnAlignTop)
+ON_UPDATE_COMMAND_UI(ID_ALIGN_TOP, OnUpdateAlignment)
+ON_COMMAND(ID_ALIGN_RIGHT, OnAlignRight)
+ON_UPDATE_COMMAND_UI(ID_ALIGN_RIGHT, OnUpdateAlignment)
+ON_COMMAND(ID_ALIGN_BOTTOM, OnAlignBottom)
+ON_UPDATE_COMMAND_UI(ID_ALIGN_BOTTOM, OnUpdateAlignment)
+ON_COMMAND(ID_ALIGN_CENTER, OnAlignCenter)
+ON_UPDATE_COMMAND_UI(ID_ALIGN_CENTER, OnUpdateAlignment)
+ON_COMMAND(ID_ALIGN_JUSTIFY, OnAlignJustify)
+ON_UPDATE_COMMAND_UI(ID_ALIGN_JUSTIFY, OnUpdateAlignment)
+ON_COMMAND(ID_ALIGN_DISTRIBUTE, OnAlignDistribute)
+ON_UPDATE_COMMAND_UI(ID_ALIGN_DISTRIBUTE, OnUpdateAlignment)
+ON_COMMAND(ID_BULLETS, OnBullets)
+ON_UPDATE_COMMAND_UI(ID_BULLETS, OnUpdateAlignment)
+// In-text answers.
+ON_COMMAND(ID_SHOW_INLINE_ANSWERS, OnShowInlineAnswers)
+ON_UPDATE_COMMAND_UI(ID_SHOW_INLINE_ANSWERS, OnUpdateShowInlineAnswers)
+ON_COMMAND(ID_INLINE_ANSWER, OnInlineAnswer)
+ON_UPDATE_COMMAND_UI(ID_INLINE_ANSWER, OnUpdateInlineAnswer)
+ON_COMMAND(ID_BRACKET_CONVERT, OnBracketConvert)
+ON_UPDATE_COMMAND_UI(ID_BRACKET_CONVERT, OnUpdateBracketConvert)
+ON_COMMAND(ID_RELEASE_INLINE_ANSWER, OnReleaseInlineAnswer)
+ON_UPDATE_COMMAND_UI(ID_RELEASE_INLINE_ANSWER, OnUpdateReleaseInlineAnswer)
+// Page breaks and underline serial numbers.
+ON_COMMAND(ID_INSERT_PAGE_BREAK, OnInsertPageBreak)
+ON_UPDATE_COMMAND_UI(ID_INSERT_PAGE_BREAK, OnUpdateInParagraph)
+ON_COMMAND(ID_DELETE_PAGE_BREAK, OnDeletePageBreak)
+ON_UPDATE_COMMAND_UI(ID_DELETE_PAGE_BREAK, OnUpdateInPageBreak)
+ON_COMMAND(ID_INSERT_UNDERLINE_NUMBER, OnInsertUnderlineNumber)
+ON_UPDATE_COMMAND_UI(ID_INSERT_UNDERLINE_NUMBER, OnUpdateInsertUnderlineNumber)
+ON_COMMAND(ID_RELEASE_UNDERLINE_NUMBER, OnReleaseUnderlineNumber)
+ON_UPDATE_COMMAND_UI(ID_RELEASE_UNDERLINE_NUMBER, OnUpdateReleaseUnderlineNumber)
+ON_COMMAND(ID_UNDERLINE_NUMBER_SETTINGS, OnUnderlineNumberSettings)
+ON_UPDATE_COMMAND_UI(ID_UNDERLINE_NUMBER_SETTINGS, OnUpdateInsertUnderlineNumber)
+ON_COMMAND(ID_UNDERLINE_NUMBER_SETTINGS_MENU, OnUnderlineNumberSettings)
+ON_UPDATE_COMMAND_UI(ID_UNDERLINE_NUMBER_SETTINGS_MENU, OnUpdateAlwaysEnabled)
+// Question numbers.
+ON_COMMAND(ID_INSERT_BIG_NUMBER, OnInsertBigQuestionNumber)
+ON_UPDATE_COMMAND_UI(ID_INSERT_BIG_NUMBER, OnUpdateInsertBigQuestionNumber)
+ON_COMMAND(ID_INSERT_SMALL_NUMBER, OnInsertSmallQuestionNumber)
+ON_UPDATE_COMMAND_UI(ID_INSERT_SMALL_NUMBER, OnUpdateInsertSmallQuestionNumber)
+ON_COMMAND(ID_QUESTION_NUMBER_FORMAT, OnQuestionNumberFormat)
+ON_UPDATE_COMMAND_UI(ID_QUESTION_NUMBER_FORMAT, OnUpdateAlwaysEnabled)
 END_MESSAGE_MAP()
 
 namespace {
@@ -488,6 +583,7 @@ CEditNode* CTolvaView::GetSheetRoot() {
 void CTolvaView::OnEditUndo() {
     CTolvaDoc* doc = GetDocument();
     if (!doc || !doc->ReplayUndo(this)) return;
+    RestoreQuestionIndexes(TRUE);
     if (m_Caret.m_pNode) m_Caret.m_pNode->SetSentenceDirty(TRUE);
     OnUpdate(nullptr, 0, nullptr);
     ScrollCaretIntoView();
@@ -496,6 +592,7 @@ void CTolvaView::OnEditUndo() {
 void CTolvaView::OnEditRedo() {
     CTolvaDoc* doc = GetDocument();
     if (!doc || !doc->ReplayRedo(this)) return;
+    RestoreQuestionIndexes(FALSE);
     if (m_Caret.m_pNode) m_Caret.m_pNode->SetSentenceDirty(TRUE);
     OnUpdate(nullptr, 0, nullptr);
     doc->UpdateAllViews(this, 0, nullptr);
@@ -671,8 +768,6 @@ void CTolvaView::DrawModeTrackers(CDC* pDC) {
     (void)pDC;
 #endif
 }
-
-void CTolvaView::TrackSelection(const RECT&) {}
 
 LRESULT CTolvaView::OnDisplayChange(WPARAM, LPARAM) {
     Default();

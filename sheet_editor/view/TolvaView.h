@@ -21,6 +21,8 @@
 #include <functional>
 
 class CCmdUI;
+struct CBangoAttr;
+struct CDecorationAttr;
 class CEditNode;
 class CEditPrint;
 class CEditUndoList;
@@ -148,6 +150,36 @@ public:
     CKuntenSession* GetKuntenSession() const { return m_pKuntenSession; }
     BOOL IsKuntenPaletteShown() const { return m_bKuntenPaletteShown; }
     void SetKuntenPaletteShown(BOOL bShown) { m_bKuntenPaletteShown = bShown; }
+    // --- the mouse (TolvaViewMouse.cpp) ---
+    // A click or a drag from the point: the caret, or a selection that follows the rubber band.
+    void SelectAtPoint(UINT nFlags, CPoint point);
+    void InvertSelectionNow();
+    // Makes the item the selected one (null: none) and repaints.
+    void ActivateItem(COleClientItem* pItem);
+    // The first submenu of the menu resource at the screen point.
+    void ShowContextMenu(UINT nMenuId, CPoint ptScreen);
+
+    // --- questions, formats, in-text answers, page breaks, underline and question numbers
+    //     (TolvaViewQuestions.cpp, TolvaViewFormat.cpp, TolvaViewAnswers.cpp,
+    //     TolvaViewPageBreaks.cpp, TolvaViewUnderlineNumbers.cpp, TolvaViewQuestionNumbers.cpp) ---
+    // Numbers the selection's underline serially in the format and with the underline given, or
+    // the application's defaults for either that is null.
+    void InsertUnderlineNumber(const CBangoAttr* pFormat, const CDecorationAttr* pDecoration);
+    // The numbering settings of the selection (or the defaults) in their dialog, applied on OK;
+    // the dialog's result.
+    INT_PTR UnderlineNumberSettings();
+    // The numbering dialog over the format and underline; bNew: new numbering, whose start and
+    // custom label cannot be set. The edited values on IDOK.
+    INT_PTR RunNumberingSettingsDlg(CBangoAttr* pFormat, CDecorationAttr* pDecoration, BOOL bNew);
+    // Puts a new text box or page break into the sheet at the index in one undo group, the caret
+    // into it with bCaretInside; takes the block (and frees it when it could not go in).
+    void InsertSheetBlock(CEditNode* pBlock, int nIndex, BOOL bCaretInside);
+    // Takes a text box or page break out of the sheet in one undo group, the caret going to the
+    // block after it (before it, for the last one); FALSE, and it stays, when no other block
+    // can take the caret.
+    BOOL RemoveCaretBlock(CEditNode* pBlock);
+    // After an undo or redo of a question command: the question indexes it recorded.
+    void RestoreQuestionIndexes(BOOL bUndo);
 
     // --- the undo replay's view state ---
     void SetEditMode(int nMode) override;
@@ -211,9 +243,23 @@ protected:
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg LRESULT OnInsertString(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnImeComposition(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnImeNotify(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnImeChar(WPARAM wParam, LPARAM lParam);
     afx_msg void OnEditClear();
+    // The mouse.
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    void RightClick(CPoint point);
+    // The tracker's client rectangle as a node size in sheet units.
+    SIZE TrackedSize(const RECT& rcClient);
+    void ResizeNode(CEditNode* pNode, SIZE size);
+    // FALSE when the selected item's tracker took the click.
+    BOOL TrackSelectedItem(CPoint point);
+    void TrackPicture(CPoint point);
+    void TrackField(UINT nFlags, CPoint point);
+    void SetFieldLimits();
     // The clipboard.
     afx_msg void OnEditCopy();
     afx_msg void OnEditCut();
@@ -239,6 +285,74 @@ protected:
     afx_msg void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
     afx_msg void OnEditUndo();
     afx_msg void OnEditRedo();
+    // Questions and text boxes.
+    afx_msg void OnInsertBigQuestion();
+    afx_msg void OnInsertSmallQuestion();
+    afx_msg void OnMoveQuestionBefore();
+    afx_msg void OnMoveQuestionAfter();
+    afx_msg void OnDeleteBigQuestion();
+    afx_msg void OnDeleteSmallQuestion();
+    afx_msg void OnInsertTextBox();
+    afx_msg void OnDeleteField();
+    afx_msg void OnFieldLeft();
+    afx_msg void OnFieldRight();
+    afx_msg void OnFieldSize();
+    afx_msg void OnUpdateInParagraph(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateDeleteBigQuestion(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateDeleteSmallQuestion(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateInTextBox(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateFieldSide(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateFieldSize(CCmdUI* pCmdUI);
+    // Character and paragraph formats.
+    afx_msg void OnBold();
+    afx_msg void OnItalic();
+    afx_msg void OnCondensed();
+    afx_msg void OnExpanded();
+    afx_msg void OnSubscript();
+    afx_msg void OnSuperscript();
+    afx_msg void OnUpdateCharStyle(CCmdUI* pCmdUI);
+    afx_msg void OnUnderlineStyle(UINT nID);
+    afx_msg void OnStrikeoutStyle(UINT nID);
+    afx_msg void OnFrameLineStyle(UINT nID);
+    afx_msg void OnTextColor(UINT nID);
+    afx_msg void OnBackColor(UINT nID);
+    afx_msg void OnShading(UINT nID);
+    afx_msg void OnUpdateLineButton(CCmdUI* pCmdUI);
+    afx_msg void OnAlignLeft();
+    afx_msg void OnAlignTop();
+    afx_msg void OnAlignRight();
+    afx_msg void OnAlignBottom();
+    afx_msg void OnAlignCenter();
+    afx_msg void OnAlignJustify();
+    afx_msg void OnAlignDistribute();
+    afx_msg void OnBullets();
+    afx_msg void OnUpdateAlignment(CCmdUI* pCmdUI);
+    void AlignLines(int nAlignment);
+    // In-text answers.
+    afx_msg void OnShowInlineAnswers();
+    afx_msg void OnUpdateShowInlineAnswers(CCmdUI* pCmdUI);
+    afx_msg void OnInlineAnswer();
+    afx_msg void OnUpdateInlineAnswer(CCmdUI* pCmdUI);
+    afx_msg void OnBracketConvert();
+    afx_msg void OnUpdateBracketConvert(CCmdUI* pCmdUI);
+    afx_msg void OnReleaseInlineAnswer();
+    afx_msg void OnUpdateReleaseInlineAnswer(CCmdUI* pCmdUI);
+    // Page breaks and underline serial numbers.
+    afx_msg void OnInsertPageBreak();
+    afx_msg void OnDeletePageBreak();
+    afx_msg void OnUpdateInPageBreak(CCmdUI* pCmdUI);
+    afx_msg void OnInsertUnderlineNumber();
+    afx_msg void OnReleaseUnderlineNumber();
+    afx_msg void OnUnderlineNumberSettings();
+    afx_msg void OnUpdateInsertUnderlineNumber(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateReleaseUnderlineNumber(CCmdUI* pCmdUI);
+    // Question numbers.
+    afx_msg void OnInsertBigQuestionNumber();
+    afx_msg void OnInsertSmallQuestionNumber();
+    afx_msg void OnUpdateInsertBigQuestionNumber(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateInsertSmallQuestionNumber(CCmdUI* pCmdUI);
+    afx_msg void OnQuestionNumberFormat();
+    void InsertQuestionNumber(BOOL bBig);
     DECLARE_MESSAGE_MAP()
 
     // One of the view's own message boxes (bitmap failure, the input method's limits).

@@ -14,7 +14,9 @@
 #include "platform/afxwin/UiServices.h"
 #include "platform/imaging/DibImage.h"
 #include "platform/imaging/Imaging.h"
+#include "platform/gdi/GdiApi.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/MulDiv.h"
 #include "sheet_editor/view/FloatingFrame.h"
 #include "sheet_editor/view/NodeClipboard.h"
 #include "sheet_editor/view/PasteRules.h"
@@ -94,9 +96,63 @@ void CTolvaView::OnCopyPlainText() {
     PutOnClipboard(CF_UNICODETEXT, std::move(bytes));
 }
 
+namespace {
+
+// What other programs get of an embedded object: its presentation as a 24-bit picture of its
+// size at 96 dots per inch, on white.
+BOOL ObjectPicture(CEditObject* pObject, std::vector<BYTE>* pDib) {
+    CEditObjectItem* item = pObject ? pObject->GetItem() : nullptr;
+    const RECT& rc = pObject ? pObject->m_Layout.rcNode : RECT{0, 0, 0, 0};
+    const int width = MulDiv(rc.right - rc.left, 96, 2540), height = MulDiv(rc.bottom - rc.top, 96, 2540);
+    if (!item || width <= 0 || height <= 0 || width > 8192 || height > 8192) return FALSE;
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+    ::ReleaseDC(nullptr, screen);
+    BOOL made = FALSE;
+    if (memory && bitmap) {
+        HGDIOBJ old = ::SelectObject(memory, bitmap);
+        RECT area{0, 0, width, height};
+        ::FillRect(memory, &area, (HBRUSH)::GetStockObject(WHITE_BRUSH));
+        try {
+            item->Draw(CDC::FromHandle(memory), &area);
+        } catch (...) {
+        }
+        ::SelectObject(memory, old);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 24;
+        const size_t stride = ((size_t)width * 3 + 3) & ~(size_t)3;
+        pDib->assign(sizeof(BITMAPINFOHEADER) + stride * (size_t)height, 0);
+        info.bmiHeader.biSizeImage = (DWORD)(stride * (size_t)height);
+        std::memcpy(pDib->data(), &info.bmiHeader, sizeof(BITMAPINFOHEADER));
+        made = ::GetDIBits(memory, bitmap, 0, (UINT)height, pDib->data() + sizeof(BITMAPINFOHEADER), &info,
+                           DIB_RGB_COLORS) == height;
+    }
+    if (bitmap) ::DeleteObject(bitmap);
+    if (memory) ::DeleteDC(memory);
+    return made;
+}
+
+} // namespace
+
 void CTolvaView::OnCopyObjectPicture() {
     if (!HasSelection()) return;
-    for (CEditNode* n : SelectedNodes(m_Caret)) {
+    const std::vector<CEditNode*> selected = SelectedNodes(m_Caret);
+    // An embedded object first: the picture of its presentation.
+    for (CEditNode* n : selected) {
+        CEditNode* object = NodeTypeOf(n) == NodeCode::EditObject
+                                ? n
+                                : static_cast<CEditNode*>(n->FindDescendant((int)NodeCode::EditObject));
+        if (!object) continue;
+        std::vector<BYTE> dib;
+        if (ObjectPicture(static_cast<CEditObject*>(object), &dib)) PutOnClipboard(CF_DIB, std::move(dib));
+        return;
+    }
+    for (CEditNode* n : selected) {
         CEditGraphic* picture =
             NodeTypeOf(n) == NodeCode::EditGraphic
                 ? static_cast<CEditGraphic*>(n)

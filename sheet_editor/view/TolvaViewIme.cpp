@@ -6,10 +6,10 @@
 #include "platform/afxwin/Wnd.h"
 #include "sheet_editor/view/InputCharFont.h"
 #include "sheet_editor/view/TolvaView.h"
+#include "platform/ime/Imm.h"
+#include "platform/win/CodePage.h"
 
-#ifndef IMN_SETOPENSTATUS
-#define IMN_SETOPENSTATUS 0x0008
-#endif
+#include <vector>
 
 int CTolvaView::InsertImeResult(const CStringW& text) {
     if (text.IsEmpty() || !m_Caret.m_pNode || !m_Caret.m_pNode->GetParent()) return 0;
@@ -35,6 +35,26 @@ int CTolvaView::InsertImeResult(const CStringW& text) {
         EDIT_REPLACES_SELECTION);
     if (inserted && takeFormat) SyncCaret(TRUE);
     return inserted;
+}
+
+LRESULT CTolvaView::OnImeComposition(WPARAM wParam, LPARAM lParam) {
+    const HWND hwnd = GetSafeHwnd();
+    HIMC imc = (lParam & GCS_RESULTSTR) ? ImmGetContext(hwnd) : nullptr;
+    if (!imc) return Default();
+    // A zeroed buffer of 4096 bytes: a longer result is cut and still ends with a zero.
+    std::vector<BYTE> buffer(4096, 0);
+    CStringW text;
+    if (ImmGetProperty(GetKeyboardLayout(0), IGP_PROPERTY) & IME_PROP_UNICODE) {
+        ImmGetCompositionStringW(imc, GCS_RESULTSTR, buffer.data(), (DWORD)buffer.size() - 2);
+        text = CStringW(reinterpret_cast<const WCHAR*>(buffer.data()));
+    } else {
+        ImmGetCompositionStringA(imc, GCS_RESULTSTR, buffer.data(), (DWORD)buffer.size() - 1);
+        text = CStringW(reinterpret_cast<const char*>(buffer.data()));
+    }
+    ImmReleaseContext(hwnd, imc);
+    (void)wParam;
+    InsertImeResult(text);
+    return 0;
 }
 
 BOOL CTolvaView::IsImeOpen() {

@@ -16,6 +16,7 @@ enum {
     ID_VIEW_COPY_OBJECT_PICTURE = 33001, // "オブジェクト標準コピー"
     ID_VIEW_IMAGE_SIZE = 32971,          // "画像サイズ変更"
     ID_VIEW_KUNTEN_FRAME = 32936,        // "訓点枠表示..."
+    ID_VIEW_EDIT_NAME_FIELD = 32933,     // "記名欄編集"
 };
 
 // What a paste came to.

@@ -18,15 +18,26 @@ inline constexpr WCHAR kPageWord[] = u"ページ"; // after the number, "%3d"
 // The cursor over the client area in vertical writing.
 enum { kVerticalBeamCursor = 352 };
 
-// The input method's properties the view asks for (ImmGetProperty).
-enum : DWORD {
-    IGP_PROPERTY = 0x00000004,
-    IGP_UI = 0x00000010,
-    IME_PROP_UNICODE = 0x00080000,
-    UI_CAP_2700 = 0x00000001,
-    UI_CAP_ROT90 = 0x00000002,
-    UI_CAP_ROTANY = 0x00000004,
-};
+// The input method's properties the view asks for (ImmGetProperty), with their Windows values;
+// the input-method layer may define them first.
+#ifndef IGP_PROPERTY
+#define IGP_PROPERTY 0x00000004
+#endif
+#ifndef IGP_UI
+#define IGP_UI 0x00000010
+#endif
+#ifndef IME_PROP_UNICODE
+#define IME_PROP_UNICODE 0x00080000
+#endif
+#ifndef UI_CAP_2700
+#define UI_CAP_2700 0x00000001
+#endif
+#ifndef UI_CAP_ROT90
+#define UI_CAP_ROT90 0x00000002
+#endif
+#ifndef UI_CAP_ROTANY
+#define UI_CAP_ROTANY 0x00000004
+#endif
 
 // A text of the view in the system code page.
 CString ViewText(const WCHAR* text);

@@ -2,6 +2,7 @@
 // timers and the default processing of controls.
 #include "tests/platform/afxwin/AfxTestUtil.h"
 
+#include <QCursor>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -108,6 +109,24 @@ public:
 };
 BEGIN_MESSAGE_MAP(CCursorWnd, CWnd)
 ON_WM_SETCURSOR()
+END_MESSAGE_MAP()
+
+// A window that asks to hear when the mouse rests on it and when it leaves.
+class CHoverWnd : public CWnd {
+public:
+    std::vector<std::string> log;
+    afx_msg void OnMouseMove(UINT, CPoint) {
+        TRACKMOUSEEVENT t{sizeof t, TME_HOVER | TME_LEAVE, m_hWnd, 1};
+        TrackMouseEvent(&t);
+    }
+    afx_msg void OnMouseHover(UINT, CPoint pt) { log.push_back("hover " + std::to_string(pt.x)); }
+    afx_msg void OnMouseLeave() { log.push_back("leave"); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CHoverWnd, CWnd)
+ON_WM_MOUSEMOVE()
+ON_WM_MOUSEHOVER()
+ON_WM_MOUSELEAVE()
 END_MESSAGE_MAP()
 
 void Commit(CWnd* w, const QString& text) {
@@ -255,4 +274,19 @@ TEST_F(WindowTest, TheWindowUnderTheMouseChoosesItsCursorAndTheWaitCursorNests) 
         EXPECT_NE(QApplication::overrideCursor(), nullptr);
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(WindowTest, ATrackedWindowHearsTheMouseRestAndLeave) {
+    CHoverWnd wnd;
+    ASSERT_TRUE(wnd.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(150, 10, 250, 60), &top, 104));
+    QWidget* w = wnd.GetWidget();
+    QCursor::setPos(w->mapToGlobal(QPoint(20, 5)));
+    QTest::mouseMove(w, QPoint(20, 5));
+    QTRY_COMPARE_WITH_TIMEOUT(wnd.log.size(), size_t(1), 2000);
+    EXPECT_EQ(wnd.log[0], "hover 20"); // once, until the next request
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(w, &leave);
+    EXPECT_EQ(wnd.log, (std::vector<std::string>{"hover 20", "leave"}));
+    QApplication::sendEvent(w, &leave);
+    EXPECT_EQ(wnd.log.size(), 2u); // the leave ended the request
 }

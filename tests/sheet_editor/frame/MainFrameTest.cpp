@@ -11,11 +11,6 @@
 
 namespace {
 
-std::vector<UINT> Without(std::vector<UINT> ids, std::initializer_list<UINT> gone) {
-    for (UINT g : gone) ids.erase(std::remove(ids.begin(), ids.end(), g), ids.end());
-    return ids;
-}
-
 TEST_F(FrameTest, MenuBarHoldsTheBuildsEightMenus) {
     CMainFrame* pFrame = MakeFrame();
     ASSERT_TRUE(pFrame);

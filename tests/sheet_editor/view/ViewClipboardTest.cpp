@@ -479,6 +479,49 @@ TEST_F(ClipboardTest, DamagedDataChangesNothingAndSaysSo) {
     }
 }
 
+// An embedded object whose presentation is a red square.
+class CRedItem : public CEditObjectItem {
+public:
+    void SetEditNode(CEditObject* pNode) override { m_pNode = pNode; }
+    CEditObject* GetEditNode() override { return m_pNode; }
+    void Delete() override {}
+    BOOL Draw(CDC* pDC, const RECT* pRect) override {
+        CBrush red;
+        red.CreateSolidBrush(RGB(255, 0, 0));
+        pDC->FillRect(pRect, &red);
+        return TRUE;
+    }
+    void Serialize(CArchive&) override {}
+    CEditObject* m_pNode = nullptr;
+};
+
+TEST_F(ClipboardTest, ObjectCopyGivesThePictureOfAnObjectOrAPicture) {
+    OpenText([](CPartWriter& t) { t.Text(u"ab").EndLine(); });
+    CEditObject* object = new CEditObject;
+    object->AttachItem(new CRedItem);
+    object->m_Layout.rcNode = RECT{0, 0, 2540, 1270}; // an inch by half an inch
+    FindChar(u"b")->InsertBefore(object);
+    Select(object, FindChar(u"b"));
+    Command(ID_VIEW_COPY_OBJECT_PICTURE);
+    const QImage image = DibToImage(Clip(CF_DIB).data(), Clip(CF_DIB).size());
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(QSize(96, 48), image.size());
+    EXPECT_EQ(qRgb(255, 0, 0), image.pixel(10, 10) | 0xFF000000u);
+
+    // A picture's own image, as it is.
+    ui.SetClipboard({});
+    CEditGraphic* picture = Picture(12, 9);
+    FindChar(u"a")->InsertBefore(picture); // picture, a, object, b
+    Select(picture, FindChar(u"a"));
+    Command(ID_VIEW_COPY_OBJECT_PICTURE);
+    EXPECT_EQ(QSize(12, 9), DibToImage(Clip(CF_DIB).data(), Clip(CF_DIB).size()).size());
+    // Nothing of either kind: the clipboard stays as it was.
+    ui.SetClipboard({});
+    Select(FindChar(u"a"), object);
+    Command(ID_VIEW_COPY_OBJECT_PICTURE);
+    EXPECT_TRUE(Clip(CF_DIB).empty());
+}
+
 // The desktop's clipboard: what other programs see of a copy, and what they give a paste.
 TEST_F(ClipboardTest, TheDesktopClipboardCarriesTheNodeListTextAndPictures) {
     OpenText([](CPartWriter& t) { t.Text(u"ab").EndLine(); });
