@@ -6,6 +6,7 @@
 #include "model/draw/Caret.h"
 #include "platform/win/WinTypes.h"
 
+class CEditMapper;
 class CEditNode;
 class CStringW;
 
@@ -32,3 +33,8 @@ private:
     CScriptAttr m_Script;
     LOGFONTA m_Font;
 };
+
+// The font of the input method's composition window at the caret: the input font at the device's
+// size, turned for vertical writing; the input method cannot show the gaiji face, so it then gets
+// the plain face with the input font's size and styles.
+LOGFONTA CompositionFontFor(const LOGFONTA& input, const CEditMapper& mapper, const LOGFONTA& plainFace);

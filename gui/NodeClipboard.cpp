@@ -7,6 +7,7 @@
 #include "platform/afx/List.h"
 #include "platform/afx/MemFile.h"
 #include "platform/afxwin/UiServices.h"
+#include "platform/afxwin/WinUser.h"
 
 #include <cstring>
 #include <set>
@@ -105,4 +106,18 @@ std::vector<CEditNode*> SelectedSiblings(CEditCaret& caret) {
     for (int i = first; parent && i <= last && i < parent->GetChildCount(); ++i)
         nodes.push_back(parent->GetEditChild(i));
     return nodes;
+}
+
+CStringW ClipboardText(UINT format, const std::vector<BYTE>& data) {
+    if (format == CF_TEXT) {
+        std::string s(data.begin(), data.end());
+        return CStringW(s.substr(0, s.find('\0')).c_str());
+    }
+    std::u16string s;
+    for (size_t i = 0; i + 1 < data.size(); i += 2) {
+        const char16_t c = (char16_t)(data[i] | (data[i + 1] << 8));
+        if (!c) break;
+        s += c;
+    }
+    return CStringW(s.c_str());
 }

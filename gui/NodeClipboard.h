@@ -9,6 +9,7 @@
 
 class CEditCaret;
 class CEditNode;
+class CStringW;
 
 extern const char kNodeListFormatName[]; // "QM_CF_LIST_CHAR"
 extern const char kNodeListMimeType[];   // "application/x-qm-QM_CF_LIST_CHAR"
@@ -31,3 +32,6 @@ NodeListLoad LoadNodeList(const std::vector<BYTE>& bytes, std::vector<CEditNode*
 
 // The selected siblings of an editing window's caret, in order; empty without a selection.
 std::vector<CEditNode*> SelectedSiblings(CEditCaret& caret);
+
+// The text of CF_UNICODETEXT up to its zero, or of CF_TEXT (cp932) up to its zero.
+CStringW ClipboardText(UINT format, const std::vector<BYTE>& data);

@@ -78,21 +78,6 @@ void SetInputFaceByName(CEditCaret* pCaret, const char* face) {
     std::strncpy(pCaret->m_InputFont.lfFaceName, face, LF_FACESIZE - 1);
 }
 
-// The text of CF_UNICODETEXT up to its zero, or of CF_TEXT in cp932.
-CStringW ClipboardText(UINT format, const std::vector<BYTE>& data) {
-    if (format == CF_TEXT) {
-        std::string s(data.begin(), data.end());
-        return CStringW(s.substr(0, s.find('\0')).c_str());
-    }
-    std::u16string s;
-    for (size_t i = 0; i + 1 < data.size(); i += 2) {
-        const char16_t c = (char16_t)(data[i] | (data[i + 1] << 8));
-        if (!c) break;
-        s += c;
-    }
-    return CStringW(s.c_str());
-}
-
 } // namespace
 
 CNodeEditCtrl::CNodeEditCtrl() {
@@ -254,22 +239,7 @@ void CNodeEditCtrl::PlaceImeWindow() {
     POINT pt = m_ptComposition;
     DocToClient(&pt);
     ::SetImeCompositionPos(m_hWnd, &pt);
-    LOGFONTA font = m_Caret.m_InputFont;
-    m_Mapper.DocToDeviceSizeNoSwap(&font);
-    if (m_Mapper.m_bVertical) font.lfEscapement = font.lfOrientation = 2700;
-    if (std::strstr(font.lfFaceName, "Orvane Gaiji")) {
-        // The composition window cannot show the gaiji face.
-        LOGFONTA plain = m_DefaultFont;
-        plain.lfHeight = font.lfHeight;
-        plain.lfWidth = font.lfWidth;
-        plain.lfEscapement = font.lfEscapement;
-        plain.lfOrientation = font.lfOrientation;
-        plain.lfWeight = font.lfWeight;
-        plain.lfItalic = font.lfItalic;
-        plain.lfUnderline = font.lfUnderline;
-        plain.lfStrikeOut = font.lfStrikeOut;
-        font = plain;
-    }
+    const LOGFONTA font = CompositionFontFor(m_Caret.m_InputFont, m_Mapper, m_DefaultFont);
     ::SetImeCompositionFont(m_hWnd, &font);
 }
 

@@ -1,5 +1,6 @@
 #include "sheet_editor/view/TolvaView.h"
 
+#include "gui/InputCharFont.h"
 #include "model/core/Switches.h"
 #include "model/draw/DefaultFonts.h"
 #include "model/draw/Ime.h"
@@ -425,23 +426,9 @@ void CTolvaView::PlaceImeWindow() {
     POINT pt = m_ptComposition;
     DocToClientPoint(&pt);
     ::SetImeCompositionPos(hwnd, &pt);
-    LOGFONTA font = m_Caret.m_InputFont;
-    m_Mapper.DocToDeviceSizeNoSwap(&font);
-    if (m_Mapper.m_bVertical) font.lfEscapement = font.lfOrientation = 2700;
-    if (std::strstr(font.lfFaceName, "Orvane")) {
-        // The composition window cannot show the gaiji face.
-        LOGFONTA plain;
-        GetDefaultFont(&plain, m_Mapper.m_bVertical ? 1 : 0);
-        plain.lfHeight = font.lfHeight;
-        plain.lfWidth = font.lfWidth;
-        plain.lfEscapement = font.lfEscapement;
-        plain.lfOrientation = font.lfOrientation;
-        plain.lfWeight = font.lfWeight;
-        plain.lfItalic = font.lfItalic;
-        plain.lfUnderline = font.lfUnderline;
-        plain.lfStrikeOut = font.lfStrikeOut;
-        font = plain;
-    }
+    LOGFONTA plain;
+    GetDefaultFont(&plain, m_Mapper.m_bVertical ? 1 : 0);
+    const LOGFONTA font = CompositionFontFor(m_Caret.m_InputFont, m_Mapper, plain);
     ::SetImeCompositionFont(hwnd, &font);
 }
 
