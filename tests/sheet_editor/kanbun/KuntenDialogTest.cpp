@@ -202,6 +202,27 @@ TEST_F(KuntenDialogTest, PreviousOnTheFirstBlockStaysAndChangesNothing) {
     EXPECT_EQ(UndoCount(), before);
 }
 
+TEST_F(KuntenDialogTest, PreviousGoesBackToTheCommittedBlock) {
+    OpenBlocks();
+    PutCaret(Block(0));
+    CEditUndoList* before = NewestAction();
+    RunKunten({
+        [&](CKuntenDlg& dlg) {
+            NextMark(dlg, IDC_KUNTEN_OPEN);
+            Click(dlg, IDC_KUNTEN_NEXT);
+        },
+        [&](CKuntenDlg& dlg) { Click(dlg, IDC_KUNTEN_PREV); },
+        [&](CKuntenDlg& dlg) {
+            EXPECT_EQ(Edited(dlg), "『|/学|/ビテ|/マナ|/○|/レ|/」|");
+            EXPECT_EQ(view->GetKuntenSession()->GetCurrentBlock(), Block(0));
+            Escape(dlg);
+        },
+    });
+    // Each move committed its block: two groups.
+    EXPECT_EQ(doc->GetHistory().GetAt(2), before);
+    EXPECT_EQ(Parts(Block(0)), "『|/学|/ビテ|/マナ|/○|/レ|/」|");
+}
+
 TEST_F(KuntenDialogTest, TheGaijiPaletteStaysShownFromOneRunToTheNext) {
     OpenBlocks();
     PutCaret(Block(0));
