@@ -1,5 +1,6 @@
 #include "sheet_editor/view/TolvaView.h"
 
+#include "gui/InputCharFont.h"
 #include "model/core/Switches.h"
 #include "model/draw/DefaultFonts.h"
 #include "model/draw/Ime.h"
@@ -13,6 +14,7 @@
 #include "platform/afxwin/UiServices.h"
 #include "platform/afxwin/WinApp.h"
 #include "platform/gdi/SystemMetrics.h"
+#include "sheet_editor/view/KanbunIds.h"
 #include "sheet_editor/view/EditCommandIds.h"
 #include "sheet_editor/view/SheetPaint.h"
 #include "sheet_editor/view/SheetViewHost.h"
@@ -77,6 +79,13 @@ ON_COMMAND(ID_VIEW_COPY_PLAIN_TEXT, OnCopyPlainText)
 ON_UPDATE_COMMAND_UI(ID_VIEW_COPY_PLAIN_TEXT, OnUpdateHasSelection)
 ON_COMMAND(ID_VIEW_COPY_OBJECT_PICTURE, OnCopyObjectPicture)
 ON_UPDATE_COMMAND_UI(ID_VIEW_COPY_OBJECT_PICTURE, OnUpdateHasSelection)
+// Kanbun blocks, their kunten and the name field.
+ON_COMMAND(ID_VIEW_EDIT_NAME_FIELD, OnEditNameField)
+ON_UPDATE_COMMAND_UI(ID_VIEW_EDIT_NAME_FIELD, OnUpdateAlwaysEnabled)
+ON_COMMAND(ID_VIEW_KUNTEN_FRAME, OnKuntenShow)
+ON_UPDATE_COMMAND_UI(ID_VIEW_KUNTEN_FRAME, OnUpdateKuntenShow)
+ON_COMMAND_RANGE(ID_VIEW_ERASE_KANA_RIGHT, ID_VIEW_ERASE_ALL_KUNTEN, OnEraseKunten)
+ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_ERASE_KANA_RIGHT, ID_VIEW_ERASE_ALL_KUNTEN, OnUpdateEraseKunten)
 // Questions and text boxes.
 ON_COMMAND(ID_INSERT_BIG_QUESTION, OnInsertBigQuestion)
 ON_UPDATE_COMMAND_UI(ID_INSERT_BIG_QUESTION, OnUpdateAlwaysEnabled)
@@ -458,23 +467,9 @@ void CTolvaView::PlaceImeWindow() {
     POINT pt = m_ptComposition;
     DocToClientPoint(&pt);
     ::SetImeCompositionPos(hwnd, &pt);
-    LOGFONTA font = m_Caret.m_InputFont;
-    m_Mapper.DocToDeviceSizeNoSwap(&font);
-    if (m_Mapper.m_bVertical) font.lfEscapement = font.lfOrientation = 2700;
-    if (std::strstr(font.lfFaceName, "Orvane")) {
-        // The composition window cannot show the gaiji face.
-        LOGFONTA plain;
-        GetDefaultFont(&plain, m_Mapper.m_bVertical ? 1 : 0);
-        plain.lfHeight = font.lfHeight;
-        plain.lfWidth = font.lfWidth;
-        plain.lfEscapement = font.lfEscapement;
-        plain.lfOrientation = font.lfOrientation;
-        plain.lfWeight = font.lfWeight;
-        plain.lfItalic = font.lfItalic;
-        plain.lfUnderline = font.lfUnderline;
-        plain.lfStrikeOut = font.lfStrikeOut;
-        font = plain;
-    }
+    LOGFONTA plain;
+    GetDefaultFont(&plain, m_Mapper.m_bVertical ? 1 : 0);
+    const LOGFONTA font = CompositionFontFor(m_Caret.m_InputFont, m_Mapper, plain);
     ::SetImeCompositionFont(hwnd, &font);
 }
 

@@ -27,6 +27,7 @@ struct CDecorationAttr;
 class CEditNode;
 class CEditPrint;
 class CEditUndoList;
+class CKuntenSession;
 class COleClientItem;
 struct SCORE_SNAPSHOT;
 struct NMHDR;
@@ -146,6 +147,11 @@ public:
     // A loaded picture in a new floating frame at the caret; the group goes to the history.
     void CreateImageObject(CEditNode* pPicture, CEditUndoList* pGroup);
 
+    // --- kanbun blocks, their kunten and the name field (TolvaViewKanbun.cpp) ---
+    // The kunten dialog's run while it lasts; null otherwise.
+    CKuntenSession* GetKuntenSession() const { return m_pKuntenSession; }
+    BOOL IsKuntenPaletteShown() const { return m_bKuntenPaletteShown; }
+    void SetKuntenPaletteShown(BOOL bShown) { m_bKuntenPaletteShown = bShown; }
     // --- the mouse (TolvaViewMouse.cpp) ---
     // A click or a drag from the point: the caret, or a selection that follows the rubber band.
     void SelectAtPoint(UINT nFlags, CPoint point);
@@ -288,6 +294,12 @@ protected:
     afx_msg void OnUpdateHasSelection(CCmdUI* pCmdUI);
     int PasteNodeList();
     int PastePicture();
+    // Kanbun blocks, their kunten and the name field.
+    afx_msg void OnEditNameField();
+    afx_msg void OnKuntenShow();
+    afx_msg void OnUpdateKuntenShow(CCmdUI* pCmdUI);
+    afx_msg void OnEraseKunten(UINT nID);
+    afx_msg void OnUpdateEraseKunten(CCmdUI* pCmdUI);
     // Commands.
     afx_msg void OnViewLineBreaks();
     afx_msg void OnUpdateViewLineBreaks(CCmdUI* pCmdUI);
@@ -454,6 +466,10 @@ protected:
     POINT m_ptWindowOrigin{0, 0};
     BOOL m_bImeOpenForText = TRUE;
     BOOL m_bImeOpenForMath = FALSE;
+
+    // The kunten dialog (TolvaViewKanbun.cpp).
+    CKuntenSession* m_pKuntenSession = nullptr;
+    BOOL m_bKuntenPaletteShown = FALSE;
 
 private:
     BOOL HasFocus() const;
