@@ -181,6 +181,13 @@ BOOL CTolvaDoc::OnNewDocument() {
 
 BOOL CTolvaDoc::LoadFile(const char* path, BOOL bCabinet) {
     // The new sheet replaces the current one only when it loaded: a damaged file loses nothing.
+    CEditPrint* sheet = LoadSheetAside(path, bCabinet);
+    if (!sheet) return FALSE;
+    AdoptSheet(sheet);
+    return TRUE;
+}
+
+CEditPrint* CTolvaDoc::LoadSheetAside(const char* path, BOOL bCabinet) {
     const int vertical = SheetIsVertical;
     const int storageVertical = m_Storage.m_bSheetIsVertical;
     const int reSearch = m_Storage.m_bReSearch;
@@ -206,15 +213,22 @@ BOOL CTolvaDoc::LoadFile(const char* path, BOOL bCabinet) {
         ok = FALSE;
     }
     if (ok) {
-        AdoptSheet(sheet.release());
-        return TRUE;
+        m_Storage.m_pSheet = m_pSheet;
+        return sheet.release();
     }
     SheetIsVertical = vertical;
     m_Storage.m_bSheetIsVertical = storageVertical;
     m_Storage.m_bReSearch = reSearch;
     m_Storage.SetPath(oldPath);
     m_Storage.m_pSheet = m_pSheet;
-    return FALSE;
+    return nullptr;
+}
+
+CEditPrint* CTolvaDoc::ExchangeEditPrint(CEditPrint* pSheet) {
+    CEditPrint* old = m_pSheet;
+    m_pSheet = pSheet;
+    m_Storage.m_pSheet = pSheet;
+    return old;
 }
 
 BOOL CTolvaDoc::OnOpenDocument(LPCTSTR lpszPathName) {

@@ -92,6 +92,12 @@ public:
     // Writes the sheet as plain print XML with its linked files beside it.
     BOOL SaveFile(const char* path);
     BOOL SaveAsHtml(const char* title, const char* path);
+    // The print file loaded into a new sheet that stays outside the document (the caller owns
+    // it); null when it does not load, the load's flags and path then as they were.
+    CEditPrint* LoadSheetAside(const char* path, BOOL bCabinet);
+    // The sheet becomes the document's without emptying the document (re-search merges two
+    // sheets); the caller owns the one it held. The history stays as it is.
+    CEditPrint* ExchangeEditPrint(CEditPrint* pSheet);
     BOOL SaveAsText(const char* title, const char* path);
 
     // --- the document base's steps ---

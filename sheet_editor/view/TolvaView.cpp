@@ -1,5 +1,6 @@
 #include "sheet_editor/view/TolvaView.h"
 
+#include "gui/InputCharFont.h"
 #include "model/core/Switches.h"
 #include "model/draw/DefaultFonts.h"
 #include "model/draw/Ime.h"
@@ -14,8 +15,11 @@
 #include "platform/afxwin/WinApp.h"
 #include "platform/gdi/SystemMetrics.h"
 #include "sheet_editor/view/ObjectTexts.h"
+#include "sheet_editor/view/KanbunIds.h"
+#include "sheet_editor/view/EditCommandIds.h"
 #include "sheet_editor/view/SheetPaint.h"
 #include "sheet_editor/view/SheetViewHost.h"
+#include "sheet_editor/view/ViewCommandIds.h"
 #include "sheet_editor/view/ViewInputIds.h"
 #include "sheet_editor/view/ViewTexts.h"
 
@@ -93,6 +97,143 @@ ON_COMMAND(ID_VIEW_COPY_PLAIN_TEXT, OnCopyPlainText)
 ON_UPDATE_COMMAND_UI(ID_VIEW_COPY_PLAIN_TEXT, OnUpdateHasSelection)
 ON_COMMAND(ID_VIEW_COPY_OBJECT_PICTURE, OnCopyObjectPicture)
 ON_UPDATE_COMMAND_UI(ID_VIEW_COPY_OBJECT_PICTURE, OnUpdateHasSelection)
+// Kanbun blocks, their kunten and the name field.
+ON_COMMAND(ID_VIEW_EDIT_NAME_FIELD, OnEditNameField)
+ON_UPDATE_COMMAND_UI(ID_VIEW_EDIT_NAME_FIELD, OnUpdateAlwaysEnabled)
+ON_COMMAND(ID_VIEW_KUNTEN_FRAME, OnKuntenShow)
+ON_UPDATE_COMMAND_UI(ID_VIEW_KUNTEN_FRAME, OnUpdateKuntenShow)
+ON_COMMAND_RANGE(ID_VIEW_ERASE_KANA_RIGHT, ID_VIEW_ERASE_ALL_KUNTEN, OnEraseKunten)
+ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_ERASE_KANA_RIGHT, ID_VIEW_ERASE_ALL_KUNTEN, OnUpdateEraseKunten)
+// Questions and text boxes.
+ON_COMMAND(ID_INSERT_BIG_QUESTION, OnInsertBigQuestion)
+ON_UPDATE_COMMAND_UI(ID_INSERT_BIG_QUESTION, OnUpdateAlwaysEnabled)
+ON_COMMAND(ID_INSERT_SMALL_QUESTION, OnInsertSmallQuestion)
+ON_UPDATE_COMMAND_UI(ID_INSERT_SMALL_QUESTION, OnUpdateAlwaysEnabled)
+ON_COMMAND(ID_MOVE_QUESTION_BEFORE, OnMoveQuestionBefore)
+ON_UPDATE_COMMAND_UI(ID_MOVE_QUESTION_BEFORE, OnUpdateInParagraph)
+ON_COMMAND(ID_MOVE_QUESTION_AFTER, OnMoveQuestionAfter)
+ON_UPDATE_COMMAND_UI(ID_MOVE_QUESTION_AFTER, OnUpdateInParagraph)
+ON_COMMAND(ID_DELETE_BIG_QUESTION, OnDeleteBigQuestion)
+ON_UPDATE_COMMAND_UI(ID_DELETE_BIG_QUESTION, OnUpdateDeleteBigQuestion)
+ON_COMMAND(ID_DELETE_SMALL_QUESTION, OnDeleteSmallQuestion)
+ON_UPDATE_COMMAND_UI(ID_DELETE_SMALL_QUESTION, OnUpdateDeleteSmallQuestion)
+ON_COMMAND(ID_INSERT_TEXT_BOX, OnInsertTextBox)
+ON_UPDATE_COMMAND_UI(ID_INSERT_TEXT_BOX, OnUpdateInParagraph)
+ON_COMMAND(ID_DELETE_FIELD, OnDeleteField)
+ON_UPDATE_COMMAND_UI(ID_DELETE_FIELD, OnUpdateInTextBox)
+ON_COMMAND(ID_FIELD_LEFT, OnFieldLeft)
+ON_UPDATE_COMMAND_UI(ID_FIELD_LEFT, OnUpdateFieldSide)
+ON_COMMAND(ID_FIELD_RIGHT, OnFieldRight)
+ON_UPDATE_COMMAND_UI(ID_FIELD_RIGHT, OnUpdateFieldSide)
+ON_COMMAND(ID_FIELD_SIZE, OnFieldSize)
+ON_UPDATE_COMMAND_UI(ID_FIELD_SIZE, OnUpdateFieldSize)
+// Character and paragraph formats.
+ON_COMMAND(ID_FORMAT_BOLD, OnBold)
+ON_UPDATE_COMMAND_UI(ID_FORMAT_BOLD, OnUpdateCharStyle)
+ON_COMMAND(ID_FORMAT_ITALIC, OnItalic)
+ON_UPDATE_COMMAND_UI(ID_FORMAT_ITALIC, OnUpdateCharStyle)
+ON_COMMAND(ID_FORMAT_CONDENSED, OnCondensed)
+ON_UPDATE_COMMAND_UI(ID_FORMAT_CONDENSED, OnUpdateCharStyle)
+ON_COMMAND(ID_FORMAT_EXPANDED, OnExpanded)
+ON_UPDATE_COMMAND_UI(ID_FORMAT_EXPANDED, OnUpdateCharStyle)
+ON_COMMAND(ID_FORMAT_SUBSCRIPT, OnSubscript)
+ON_UPDATE_COMMAND_UI(ID_FORMAT_SUBSCRIPT, OnUpdateCharStyle)
+ON_COMMAND(ID_FORMAT_SUPERSCRIPT, OnSuperscript)
+ON_UPDATE_COMMAND_UI(ID_FORMAT_SUPERSCRIPT, OnUpdateCharStyle)
+ON_COMMAND_RANGE(ID_UNDERLINE_FIRST, ID_UNDERLINE_LAST, OnUnderlineStyle)
+ON_COMMAND_RANGE(ID_STRIKEOUT_FIRST, ID_STRIKEOUT_LAST, OnStrikeoutStyle)
+ON_COMMAND_RANGE(ID_FRAME_LINE_FIRST, ID_FRAME_LINE_LAST, OnFrameLineStyle)
+ON_COMMAND_RANGE(ID_TEXT_COLOR_FIRST, ID_TEXT_COLOR_LAST, OnTextColor)
+ON_COMMAND_RANGE(ID_BACK_COLOR_FIRST, ID_BACK_COLOR_LAST, OnBackColor)
+ON_COMMAND_RANGE(ID_SHADING_FIRST, ID_SHADING_LAST, OnShading)
+ON_UPDATE_COMMAND_UI(ID_UNDERLINE_BUTTON, OnUpdateLineButton)
+ON_UPDATE_COMMAND_UI(ID_STRIKEOUT_BUTTON, OnUpdateLineButton)
+ON_UPDATE_COMMAND_UI(ID_FRAME_LINE_BUTTON, OnUpdateLineButton)
+ON_COMMAND(ID_ALIGN_LEFT, OnAlignLeft)
+ON_UPDATE_COMMAND_UI(ID_ALIGN_LEFT, OnUpdateAlignment)
+ON_COMMAND(ID_ALIGN_TOP, OnAlignTop)
+ON_UPDATE_COMMAND_UI(ID_ALIGN_TOP, OnUpdateAlignment)
+ON_COMMAND(ID_ALIGN_RIGHT, OnAlignRight)
+ON_UPDATE_COMMAND_UI(ID_ALIGN_RIGHT, OnUpdateAlignment)
+ON_COMMAND(ID_ALIGN_BOTTOM, OnAlignBottom)
+ON_UPDATE_COMMAND_UI(ID_ALIGN_BOTTOM, OnUpdateAlignment)
+ON_COMMAND(ID_ALIGN_CENTER, OnAlignCenter)
+ON_UPDATE_COMMAND_UI(ID_ALIGN_CENTER, OnUpdateAlignment)
+ON_COMMAND(ID_ALIGN_JUSTIFY, OnAlignJustify)
+ON_UPDATE_COMMAND_UI(ID_ALIGN_JUSTIFY, OnUpdateAlignment)
+ON_COMMAND(ID_ALIGN_DISTRIBUTE, OnAlignDistribute)
+ON_UPDATE_COMMAND_UI(ID_ALIGN_DISTRIBUTE, OnUpdateAlignment)
+ON_COMMAND(ID_BULLETS, OnBullets)
+ON_UPDATE_COMMAND_UI(ID_BULLETS, OnUpdateAlignment)
+// In-text answers.
+ON_COMMAND(ID_SHOW_INLINE_ANSWERS, OnShowInlineAnswers)
+ON_UPDATE_COMMAND_UI(ID_SHOW_INLINE_ANSWERS, OnUpdateShowInlineAnswers)
+ON_COMMAND(ID_INLINE_ANSWER, OnInlineAnswer)
+ON_UPDATE_COMMAND_UI(ID_INLINE_ANSWER, OnUpdateInlineAnswer)
+ON_COMMAND(ID_BRACKET_CONVERT, OnBracketConvert)
+ON_UPDATE_COMMAND_UI(ID_BRACKET_CONVERT, OnUpdateBracketConvert)
+ON_COMMAND(ID_RELEASE_INLINE_ANSWER, OnReleaseInlineAnswer)
+ON_UPDATE_COMMAND_UI(ID_RELEASE_INLINE_ANSWER, OnUpdateReleaseInlineAnswer)
+// Page breaks and underline serial numbers.
+ON_COMMAND(ID_INSERT_PAGE_BREAK, OnInsertPageBreak)
+ON_UPDATE_COMMAND_UI(ID_INSERT_PAGE_BREAK, OnUpdateInParagraph)
+ON_COMMAND(ID_DELETE_PAGE_BREAK, OnDeletePageBreak)
+ON_UPDATE_COMMAND_UI(ID_DELETE_PAGE_BREAK, OnUpdateInPageBreak)
+ON_COMMAND(ID_INSERT_UNDERLINE_NUMBER, OnInsertUnderlineNumber)
+ON_UPDATE_COMMAND_UI(ID_INSERT_UNDERLINE_NUMBER, OnUpdateInsertUnderlineNumber)
+ON_COMMAND(ID_RELEASE_UNDERLINE_NUMBER, OnReleaseUnderlineNumber)
+ON_UPDATE_COMMAND_UI(ID_RELEASE_UNDERLINE_NUMBER, OnUpdateReleaseUnderlineNumber)
+ON_COMMAND(ID_UNDERLINE_NUMBER_SETTINGS, OnUnderlineNumberSettings)
+ON_UPDATE_COMMAND_UI(ID_UNDERLINE_NUMBER_SETTINGS, OnUpdateInsertUnderlineNumber)
+ON_COMMAND(ID_UNDERLINE_NUMBER_SETTINGS_MENU, OnUnderlineNumberSettings)
+ON_UPDATE_COMMAND_UI(ID_UNDERLINE_NUMBER_SETTINGS_MENU, OnUpdateAlwaysEnabled)
+// Question numbers.
+ON_COMMAND(ID_INSERT_BIG_NUMBER, OnInsertBigQuestionNumber)
+ON_UPDATE_COMMAND_UI(ID_INSERT_BIG_NUMBER, OnUpdateInsertBigQuestionNumber)
+ON_COMMAND(ID_INSERT_SMALL_NUMBER, OnInsertSmallQuestionNumber)
+ON_UPDATE_COMMAND_UI(ID_INSERT_SMALL_NUMBER, OnUpdateInsertSmallQuestionNumber)
+ON_COMMAND(ID_QUESTION_NUMBER_FORMAT, OnQuestionNumberFormat)
+ON_UPDATE_COMMAND_UI(ID_QUESTION_NUMBER_FORMAT, OnUpdateAlwaysEnabled)
+// Math mode and formula templates.
+ON_COMMAND(ID_MATH_MODE, OnMathMode)
+ON_UPDATE_COMMAND_UI(ID_MATH_MODE, OnUpdateMathMode)
+ON_COMMAND_RANGE(ID_MATH_BRACKET_FIRST, ID_MATH_BRACKET_LAST, OnMathBracket)
+ON_COMMAND_RANGE(ID_MATH_FRACTION_FIRST, ID_MATH_FRACTION_LAST, OnMathFraction)
+ON_COMMAND_RANGE(ID_MATH_RADICAL_FIRST, ID_MATH_RADICAL_LAST, OnMathRadical)
+ON_COMMAND_RANGE(ID_MATH_DIVISION_FIRST, ID_MATH_DIVISION_LAST, OnMathDivision)
+ON_COMMAND_RANGE(ID_MATH_SCRIPT_FIRST, ID_MATH_SCRIPT_LAST, OnMathScript)
+ON_COMMAND_RANGE(ID_MATH_DECORATION_FIRST, ID_MATH_DECORATION_LAST, OnMathDecoration)
+ON_COMMAND_RANGE(ID_MATH_SUM_FIRST, ID_MATH_SUM_LAST, OnMathSum)
+ON_COMMAND_RANGE(ID_MATH_INTEGRAL_FIRST, ID_MATH_INTEGRAL_LAST, OnMathIntegral)
+ON_COMMAND_RANGE(ID_MATH_LIMIT_FIRST, ID_MATH_LIMIT_LAST, OnMathLimit)
+ON_COMMAND_RANGE(ID_MATH_TRIG_FIRST, ID_MATH_TRIG_LAST, OnMathTrig)
+ON_COMMAND_RANGE(ID_MATH_MATRIX_FIRST, ID_MATH_MATRIX_LAST, OnMathMatrix)
+ON_COMMAND_RANGE(ID_MATH_ARROW_FIRST, ID_MATH_ARROW_LAST, OnMathArrow)
+ON_COMMAND_RANGE(ID_MATH_PICKER_FIRST, ID_MATH_PICKER_LAST, OnMathPicker)
+ON_COMMAND_RANGE(ID_MATH_EQUATION_FIRST, ID_MATH_EQUATION_LAST, OnMathEquation)
+ON_COMMAND_RANGE(ID_MATH_COMBINATION_FIRST, ID_MATH_COMBINATION_LAST, OnMathCombination)
+// Tables, select all and score settings.
+ON_COMMAND(ID_INSERT_TABLE, OnInsertTable)
+ON_COMMAND(ID_TABLE_FORMAT, OnTableFormat)
+ON_UPDATE_COMMAND_UI(ID_TABLE_FORMAT, OnUpdateTableFormat)
+ON_COMMAND(ID_SELECT_ALL, OnSelectAll)
+ON_UPDATE_COMMAND_UI(ID_SELECT_ALL, OnUpdateSelectAll)
+ON_COMMAND(ID_SCORE_SETTINGS, OnScoreSettings)
+// Furigana.
+ON_COMMAND(ID_FURIGANA_ADD, OnFuriganaAdd)
+ON_UPDATE_COMMAND_UI(ID_FURIGANA_ADD, OnUpdateHasSelection)
+ON_COMMAND(ID_FURIGANA_DELETE, OnFuriganaDelete)
+ON_UPDATE_COMMAND_UI(ID_FURIGANA_DELETE, OnUpdateFuriganaDelete)
+// The format bar and the font command.
+ON_NOTIFY(FORMAT_NOTIFY_SYNC, ID_FORMAT_FONT_SIZE, OnFontSizeNotify)
+ON_NOTIFY(FORMAT_NOTIFY_ENTER, ID_FORMAT_FONT_SIZE, OnFontSizeEndEdit)
+ON_CBN_SELCHANGE(ID_FORMAT_FONT_NAME, OnFontNameSelChange)
+ON_CBN_SELCHANGE(ID_FORMAT_FONT_SIZE, OnFontSizeSelChange)
+ON_COMMAND(ID_FORMAT_FONT, OnFormatFont)
+ON_UPDATE_COMMAND_UI(ID_FORMAT_FONT, OnUpdateHasSelection)
+// Re-search.
+ON_COMMAND(ID_QUESTION_RESEARCH, OnQuestionResearch)
+ON_UPDATE_COMMAND_UI(ID_QUESTION_RESEARCH, OnUpdateQuestionResearch)
 END_MESSAGE_MAP()
 
 namespace {
@@ -344,23 +485,9 @@ void CTolvaView::PlaceImeWindow() {
     POINT pt = m_ptComposition;
     DocToClientPoint(&pt);
     ::SetImeCompositionPos(hwnd, &pt);
-    LOGFONTA font = m_Caret.m_InputFont;
-    m_Mapper.DocToDeviceSizeNoSwap(&font);
-    if (m_Mapper.m_bVertical) font.lfEscapement = font.lfOrientation = 2700;
-    if (std::strstr(font.lfFaceName, "Orvane")) {
-        // The composition window cannot show the gaiji face.
-        LOGFONTA plain;
-        GetDefaultFont(&plain, m_Mapper.m_bVertical ? 1 : 0);
-        plain.lfHeight = font.lfHeight;
-        plain.lfWidth = font.lfWidth;
-        plain.lfEscapement = font.lfEscapement;
-        plain.lfOrientation = font.lfOrientation;
-        plain.lfWeight = font.lfWeight;
-        plain.lfItalic = font.lfItalic;
-        plain.lfUnderline = font.lfUnderline;
-        plain.lfStrikeOut = font.lfStrikeOut;
-        font = plain;
-    }
+    LOGFONTA plain;
+    GetDefaultFont(&plain, m_Mapper.m_bVertical ? 1 : 0);
+    const LOGFONTA font = CompositionFontFor(m_Caret.m_InputFont, m_Mapper, plain);
     ::SetImeCompositionFont(hwnd, &font);
 }
 
@@ -502,6 +629,7 @@ CEditNode* CTolvaView::GetSheetRoot() {
 void CTolvaView::OnEditUndo() {
     CTolvaDoc* doc = GetDocument();
     if (!doc || !doc->ReplayUndo(this)) return;
+    RestoreQuestionIndexes(TRUE);
     if (m_Caret.m_pNode) m_Caret.m_pNode->SetSentenceDirty(TRUE);
     OnUpdate(nullptr, 0, nullptr);
     ScrollCaretIntoView();
@@ -510,6 +638,7 @@ void CTolvaView::OnEditUndo() {
 void CTolvaView::OnEditRedo() {
     CTolvaDoc* doc = GetDocument();
     if (!doc || !doc->ReplayRedo(this)) return;
+    RestoreQuestionIndexes(FALSE);
     if (m_Caret.m_pNode) m_Caret.m_pNode->SetSentenceDirty(TRUE);
     OnUpdate(nullptr, 0, nullptr);
     doc->UpdateAllViews(this, 0, nullptr);

@@ -20,15 +20,20 @@
 #endif
 
 #include <functional>
+#include <vector>
 
 class CCmdUI;
 class CEditCR;
 class CEditFloat;
 class CEditGraphic;
+struct CBangoAttr;
+struct CDecorationAttr;
 class CEditNode;
 class CEditPrint;
 class CEditUndoList;
+class CKuntenSession;
 class COleClientItem;
+struct SCORE_SNAPSHOT;
 struct NMHDR;
 
 // Edit modes: every mouse, key and paint step of the view dispatches on one of these.
@@ -150,12 +155,62 @@ public:
     // A loaded picture in a new floating frame at the caret; the group goes to the history.
     void CreateImageObject(CEditNode* pPicture, CEditUndoList* pGroup);
 
+    // --- kanbun blocks, their kunten and the name field (TolvaViewKanbun.cpp) ---
+    // The kunten dialog's run while it lasts; null otherwise.
+    CKuntenSession* GetKuntenSession() const { return m_pKuntenSession; }
+    BOOL IsKuntenPaletteShown() const { return m_bKuntenPaletteShown; }
+    void SetKuntenPaletteShown(BOOL bShown) { m_bKuntenPaletteShown = bShown; }
     // --- the mouse (TolvaViewMouse.cpp) ---
     // A click or a drag from the point: the caret, or a selection that follows the rubber band.
     void SelectAtPoint(UINT nFlags, CPoint point);
     void InvertSelectionNow();
     // The first submenu of the menu resource at the screen point.
     void ShowContextMenu(UINT nMenuId, CPoint ptScreen);
+
+    // --- questions, formats, in-text answers, page breaks, underline and question numbers
+    //     (TolvaViewQuestions.cpp, TolvaViewFormat.cpp, TolvaViewAnswers.cpp,
+    //     TolvaViewPageBreaks.cpp, TolvaViewUnderlineNumbers.cpp, TolvaViewQuestionNumbers.cpp) ---
+    // Numbers the selection's underline serially in the format and with the underline given, or
+    // the application's defaults for either that is null.
+    void InsertUnderlineNumber(const CBangoAttr* pFormat, const CDecorationAttr* pDecoration);
+    // The numbering settings of the selection (or the defaults) in their dialog, applied on OK;
+    // the dialog's result.
+    INT_PTR UnderlineNumberSettings();
+    // The numbering dialog over the format and underline; bNew: new numbering, whose start and
+    // custom label cannot be set. The edited values on IDOK.
+    INT_PTR RunNumberingSettingsDlg(CBangoAttr* pFormat, CDecorationAttr* pDecoration, BOOL bNew);
+    // Puts a new text box or page break into the sheet at the index in one undo group, the caret
+    // into it with bCaretInside; takes the block (and frees it when it could not go in).
+    void InsertSheetBlock(CEditNode* pBlock, int nIndex, BOOL bCaretInside);
+    // Takes a text box or page break out of the sheet in one undo group, the caret going to the
+    // block after it (before it, for the last one); FALSE, and it stays, when no other block
+    // can take the caret.
+    BOOL RemoveCaretBlock(CEditNode* pBlock);
+    // After an undo or redo of a question command: the question indexes it recorded.
+    void RestoreQuestionIndexes(BOOL bUndo);
+
+    // --- math mode and formula templates (TolvaViewMath.cpp) ---
+    // One template command: its structure at the caret (in a new formula when the caret is in
+    // running text), the caret in the structure's first empty place.
+    void InsertFormulaTemplate(UINT nID);
+    BOOL IsCaretInPageBreak();
+
+    // --- the format bar and the font command (TolvaViewFormatBar.cpp) ---
+    // The bar shows the caret's input face and size.
+    void SyncFormatBar();
+    // The bar's face or size becomes the input format and, with a selection, the selection's.
+    void ApplyFormatBarFace();
+    void ApplyFormatBarSize();
+    int GetFormatBarFont(LOGFONTA* pOut);
+    void ShowFormatBarFace(const char* face);
+    BOOL GetFormatBarSize(LONG* pHeight);
+    void ShowFormatBarSize(LONG height);
+
+    // --- re-search (TolvaViewReSearch.cpp) ---
+    // Through "SearchProc20", "SearchProc2" or "SearchProc"; TRUE when the sheet was rebuilt.
+    BOOL ResearchV20();
+    BOOL ResearchV2();
+    BOOL Research();
 
     // --- the undo replay's view state ---
     void SetEditMode(int nMode) override;
@@ -270,6 +325,12 @@ protected:
     afx_msg void OnUpdateHasSelection(CCmdUI* pCmdUI);
     int PasteNodeList();
     int PastePicture();
+    // Kanbun blocks, their kunten and the name field.
+    afx_msg void OnEditNameField();
+    afx_msg void OnKuntenShow();
+    afx_msg void OnUpdateKuntenShow(CCmdUI* pCmdUI);
+    afx_msg void OnEraseKunten(UINT nID);
+    afx_msg void OnUpdateEraseKunten(CCmdUI* pCmdUI);
     // Commands.
     afx_msg void OnViewLineBreaks();
     afx_msg void OnUpdateViewLineBreaks(CCmdUI* pCmdUI);
@@ -292,6 +353,119 @@ protected:
     afx_msg void OnCancelEditItem();
     afx_msg void OnFilePrint();
     afx_msg void OnFilePrintPreview();
+    // Questions and text boxes.
+    afx_msg void OnInsertBigQuestion();
+    afx_msg void OnInsertSmallQuestion();
+    afx_msg void OnMoveQuestionBefore();
+    afx_msg void OnMoveQuestionAfter();
+    afx_msg void OnDeleteBigQuestion();
+    afx_msg void OnDeleteSmallQuestion();
+    afx_msg void OnInsertTextBox();
+    afx_msg void OnDeleteField();
+    afx_msg void OnFieldLeft();
+    afx_msg void OnFieldRight();
+    afx_msg void OnFieldSize();
+    afx_msg void OnUpdateInParagraph(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateDeleteBigQuestion(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateDeleteSmallQuestion(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateInTextBox(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateFieldSide(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateFieldSize(CCmdUI* pCmdUI);
+    // Character and paragraph formats.
+    afx_msg void OnBold();
+    afx_msg void OnItalic();
+    afx_msg void OnCondensed();
+    afx_msg void OnExpanded();
+    afx_msg void OnSubscript();
+    afx_msg void OnSuperscript();
+    afx_msg void OnUpdateCharStyle(CCmdUI* pCmdUI);
+    afx_msg void OnUnderlineStyle(UINT nID);
+    afx_msg void OnStrikeoutStyle(UINT nID);
+    afx_msg void OnFrameLineStyle(UINT nID);
+    afx_msg void OnTextColor(UINT nID);
+    afx_msg void OnBackColor(UINT nID);
+    afx_msg void OnShading(UINT nID);
+    afx_msg void OnUpdateLineButton(CCmdUI* pCmdUI);
+    afx_msg void OnAlignLeft();
+    afx_msg void OnAlignTop();
+    afx_msg void OnAlignRight();
+    afx_msg void OnAlignBottom();
+    afx_msg void OnAlignCenter();
+    afx_msg void OnAlignJustify();
+    afx_msg void OnAlignDistribute();
+    afx_msg void OnBullets();
+    afx_msg void OnUpdateAlignment(CCmdUI* pCmdUI);
+    void AlignLines(int nAlignment);
+    // In-text answers.
+    afx_msg void OnShowInlineAnswers();
+    afx_msg void OnUpdateShowInlineAnswers(CCmdUI* pCmdUI);
+    afx_msg void OnInlineAnswer();
+    afx_msg void OnUpdateInlineAnswer(CCmdUI* pCmdUI);
+    afx_msg void OnBracketConvert();
+    afx_msg void OnUpdateBracketConvert(CCmdUI* pCmdUI);
+    afx_msg void OnReleaseInlineAnswer();
+    afx_msg void OnUpdateReleaseInlineAnswer(CCmdUI* pCmdUI);
+    // Page breaks and underline serial numbers.
+    afx_msg void OnInsertPageBreak();
+    afx_msg void OnDeletePageBreak();
+    afx_msg void OnUpdateInPageBreak(CCmdUI* pCmdUI);
+    afx_msg void OnInsertUnderlineNumber();
+    afx_msg void OnReleaseUnderlineNumber();
+    afx_msg void OnUnderlineNumberSettings();
+    afx_msg void OnUpdateInsertUnderlineNumber(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateReleaseUnderlineNumber(CCmdUI* pCmdUI);
+    // Question numbers.
+    afx_msg void OnInsertBigQuestionNumber();
+    afx_msg void OnInsertSmallQuestionNumber();
+    afx_msg void OnUpdateInsertBigQuestionNumber(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateInsertSmallQuestionNumber(CCmdUI* pCmdUI);
+    afx_msg void OnQuestionNumberFormat();
+    void InsertQuestionNumber(BOOL bBig);
+
+    // Math mode and formula templates.
+    afx_msg void OnMathMode();
+    afx_msg void OnUpdateMathMode(CCmdUI* pCmdUI);
+    afx_msg void OnMathBracket(UINT nID);
+    afx_msg void OnMathFraction(UINT nID);
+    afx_msg void OnMathRadical(UINT nID);
+    afx_msg void OnMathDivision(UINT nID);
+    afx_msg void OnMathScript(UINT nID);
+    afx_msg void OnMathDecoration(UINT nID);
+    afx_msg void OnMathSum(UINT nID);
+    afx_msg void OnMathIntegral(UINT nID);
+    afx_msg void OnMathLimit(UINT nID);
+    afx_msg void OnMathTrig(UINT nID);
+    afx_msg void OnMathMatrix(UINT nID);
+    afx_msg void OnMathArrow(UINT nID);
+    afx_msg void OnMathEquation(UINT nID);
+    afx_msg void OnMathCombination(UINT nID);
+    afx_msg void OnMathPicker(UINT nID);
+    void EnterMathMode();
+    void LeaveMathMode();
+    // Tables, select all and score settings.
+    afx_msg void OnInsertTable();
+    afx_msg void OnTableFormat();
+    afx_msg void OnUpdateTableFormat(CCmdUI* pCmdUI);
+    afx_msg void OnSelectAll();
+    afx_msg void OnUpdateSelectAll(CCmdUI* pCmdUI);
+    afx_msg void OnScoreSettings();
+    // Furigana.
+    afx_msg void OnFuriganaAdd();
+    afx_msg void OnFuriganaDelete();
+    afx_msg void OnUpdateFuriganaDelete(CCmdUI* pCmdUI);
+    // The format bar and the font command.
+    afx_msg void OnFontSizeNotify(NMHDR* pNotify, LRESULT* pResult);
+    afx_msg void OnFontSizeEndEdit(NMHDR* pNotify, LRESULT* pResult);
+    afx_msg void OnFontNameSelChange();
+    afx_msg void OnFontSizeSelChange();
+    afx_msg void OnFormatFont();
+    BOOL IsWholeParagraphSelected(int first, int last);
+    void SetClosingLineBreakFont(CEditNode* pParagraph, const LOGFONTA& font, CEditUndoList* pGroup);
+    // Re-search.
+    afx_msg void OnQuestionResearch();
+    afx_msg void OnUpdateQuestionResearch(CCmdUI* pCmdUI);
+    BOOL RunReSearch(int kind);
+    BOOL MergeReSearchResult(int kind, const CString& newPath, const std::vector<SCORE_SNAPSHOT>& snapshots);
     DECLARE_MESSAGE_MAP()
 
     // The object commands' steps.
@@ -346,6 +520,10 @@ protected:
     BOOL m_bImeOpenForText = TRUE;
     BOOL m_bImeOpenForMath = FALSE;
     POINT m_ptPrintOrigin{0, 0};
+
+    // The kunten dialog (TolvaViewKanbun.cpp).
+    CKuntenSession* m_pKuntenSession = nullptr;
+    BOOL m_bKuntenPaletteShown = FALSE;
 
 private:
     BOOL HasFocus() const;

@@ -28,17 +28,6 @@
 
 namespace {
 
-// The selected siblings in order; empty without a selection.
-std::vector<CEditNode*> SelectedNodes(CEditCaret& caret) {
-    std::vector<CEditNode*> nodes;
-    int first, last;
-    if (!caret.m_pNode || !caret.m_pNode->GetSelectionRange(&caret, &first, &last)) return nodes;
-    CEditNode* parent = caret.m_pNode->GetEditParent();
-    for (int i = first; parent && i <= last && i < parent->GetChildCount(); ++i)
-        nodes.push_back(parent->GetEditChild(i));
-    return nodes;
-}
-
 BOOL PutOnClipboard(UINT format, std::vector<BYTE> bytes) {
     return AfxGetUiServices()->SetClipboard({CClipboardItem{format, std::move(bytes)}});
 }
@@ -63,7 +52,7 @@ void CTolvaView::OnUpdateHasSelection(CCmdUI* pCmdUI) {
 // --- copy and cut ---
 
 BOOL CTolvaView::CopySelection() {
-    const std::vector<CEditNode*> nodes = SelectedNodes(m_Caret);
+    const std::vector<CEditNode*> nodes = SelectedSiblings(m_Caret);
     if (nodes.empty()) return FALSE;
     std::vector<BYTE> bytes;
     if (!StoreNodeList(nodes, &bytes)) return FALSE;
@@ -85,7 +74,7 @@ void CTolvaView::OnEditCut() {
 void CTolvaView::OnCopyPlainText() {
     if (!HasSelection()) return;
     CStringW text;
-    for (CEditNode* n : SelectedNodes(m_Caret)) {
+    for (CEditNode* n : SelectedSiblings(m_Caret)) {
         if (!(NodeTypeOf(n) & NodeBits::DocumentNode) || !n->IsCaretStop()) continue;
         CStringW part;
         n->GetAllText(part);
@@ -141,7 +130,7 @@ BOOL ObjectPicture(CEditObject* pObject, std::vector<BYTE>* pDib) {
 
 void CTolvaView::OnCopyObjectPicture() {
     if (!HasSelection()) return;
-    const std::vector<CEditNode*> selected = SelectedNodes(m_Caret);
+    const std::vector<CEditNode*> selected = SelectedSiblings(m_Caret);
     // An embedded object first: the picture of its presentation.
     for (CEditNode* n : selected) {
         CEditNode* object = NodeTypeOf(n) == NodeCode::EditObject
@@ -216,23 +205,6 @@ void PasteOne(CTolvaView* pView, CEditNode* n, CEditUndoList* pGroup) {
     delete n;
 }
 
-// The text of CF_UNICODETEXT up to its zero.
-CStringW UnicodeText(const std::vector<BYTE>& data) {
-    std::u16string s;
-    for (size_t i = 0; i + 1 < data.size(); i += 2) {
-        const char16_t c = (char16_t)(data[i] | (data[i + 1] << 8));
-        if (!c) break;
-        s += c;
-    }
-    return CStringW(s.c_str());
-}
-
-CStringW AnsiText(const std::vector<BYTE>& data) {
-    std::string s(data.begin(), data.end());
-    s = s.substr(0, s.find('\0'));
-    return CStringW(s.c_str());
-}
-
 // Text from another program: its line ends become line breaks where the caret may have one, and
 // other control characters are left out.
 BOOL InsertPlainText(CEditCaret* pCaret, const CStringW& text, CEditUndoList* pGroup) {
@@ -283,7 +255,7 @@ int CTolvaView::PasteClipboard() {
         if (!ui->HasClipboardFormat(format)) continue;
         std::vector<BYTE> data;
         if (!ui->GetClipboard(format, data) || data.empty()) return VIEW_PASTE_NOTHING;
-        const CStringW text = format == CF_UNICODETEXT ? UnicodeText(data) : AnsiText(data);
+        const CStringW text = ClipboardText(format, data);
         if (!m_Caret.m_pNode) return VIEW_PASTE_NOTHING;
         RunEdit(
             [&](CEditCaret* caret, CEditUndoList* group) {

@@ -1,10 +1,11 @@
-#include "sheet_editor/view/InputCharFont.h"
+#include "gui/InputCharFont.h"
 
 #include "model/core/StringW.h"
 #include "model/core/Utilities.h"
 #include "model/draw/Caret.h"
 #include "model/draw/DefaultFonts.h"
 #include "model/draw/FontList.h"
+#include "model/draw/Mapper.h"
 #include "model/edit/EditNode.h"
 #include "model/sheet/SheetTypes.h"
 
@@ -81,4 +82,21 @@ void CInputFormatCopy::RestoreTo(CEditCaret* pCaret) const {
     pCaret->m_InputShading = m_Shading;
     pCaret->m_InputScript = m_Script;
     pCaret->m_InputFont = m_Font;
+}
+
+LOGFONTA CompositionFontFor(const LOGFONTA& input, const CEditMapper& mapper, const LOGFONTA& plainFace) {
+    LOGFONTA font = input;
+    mapper.DocToDeviceSizeNoSwap(&font);
+    if (mapper.m_bVertical) font.lfEscapement = font.lfOrientation = 2700;
+    if (!std::strstr(font.lfFaceName, "Orvane")) return font;
+    LOGFONTA plain = plainFace;
+    plain.lfHeight = font.lfHeight;
+    plain.lfWidth = font.lfWidth;
+    plain.lfEscapement = font.lfEscapement;
+    plain.lfOrientation = font.lfOrientation;
+    plain.lfWeight = font.lfWeight;
+    plain.lfItalic = font.lfItalic;
+    plain.lfUnderline = font.lfUnderline;
+    plain.lfStrikeOut = font.lfStrikeOut;
+    return plain;
 }

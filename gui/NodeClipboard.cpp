@@ -1,11 +1,13 @@
-#include "sheet_editor/view/NodeClipboard.h"
+#include "gui/NodeClipboard.h"
 
+#include "model/draw/Caret.h"
 #include "model/edit/EditNode.h"
 #include "platform/afx/Archive.h"
 #include "platform/afx/Exception.h"
 #include "platform/afx/List.h"
 #include "platform/afx/MemFile.h"
 #include "platform/afxwin/UiServices.h"
+#include "platform/afxwin/WinUser.h"
 
 #include <cstring>
 #include <set>
@@ -94,4 +96,28 @@ NodeListLoad LoadNodeList(const std::vector<BYTE>& bytes, std::vector<CEditNode*
         pNodes->push_back(node);
     }
     return pNodes->empty() ? NODE_LIST_EMPTY : NODE_LIST_LOADED;
+}
+
+std::vector<CEditNode*> SelectedSiblings(CEditCaret& caret) {
+    std::vector<CEditNode*> nodes;
+    int first, last;
+    if (!caret.m_pNode || !caret.m_pNode->GetSelectionRange(&caret, &first, &last)) return nodes;
+    CEditNode* parent = caret.m_pNode->GetEditParent();
+    for (int i = first; parent && i <= last && i < parent->GetChildCount(); ++i)
+        nodes.push_back(parent->GetEditChild(i));
+    return nodes;
+}
+
+CStringW ClipboardText(UINT format, const std::vector<BYTE>& data) {
+    if (format == CF_TEXT) {
+        std::string s(data.begin(), data.end());
+        return CStringW(s.substr(0, s.find('\0')).c_str());
+    }
+    std::u16string s;
+    for (size_t i = 0; i + 1 < data.size(); i += 2) {
+        const char16_t c = (char16_t)(data[i] | (data[i + 1] << 8));
+        if (!c) break;
+        s += c;
+    }
+    return CStringW(s.c_str());
 }
