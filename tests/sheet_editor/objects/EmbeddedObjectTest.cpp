@@ -303,6 +303,47 @@ TEST_F(EmbeddedObjectsInView, AnUnregisteredFigureClassGivesTheCreationMessageAn
     EXPECT_EQ(Actions(), 0);
 }
 
+TEST_F(EmbeddedObjectsInView, AFigureIsMadeFromTheFigureClassAndOpensInlineOrInItsFrame) {
+    // The box server stands in for the figure editor.
+    COleClassInfo figure;
+    CLSIDFromString(kFigureClassId, &figure.clsid);
+    figure.strProgID = "Gorvan.Document";
+    figure.strServerPath = QM_TEST_OLE_SERVER;
+    ASSERT_TRUE(COleClassRegistry::Register(figure));
+    SetMode("figure-class");
+    struct Case {
+        UINT id;
+        bool framed;
+    } cases[] = {{ID_INSERT_FIGURE_INLINE, false}, {ID_INSERT_FIGURE, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        CloseWindow();
+        OpenWindow();
+        Open(1);
+        view->GetCaret().m_pNode = LineStart();
+        Command(c.id);
+        EXPECT_TRUE(Ui().Modals().empty()); // no dialog
+        CEditNode* node =
+            FindInParagraphs([](CEditNode* n) { return NodeTypeOf(n) == NodeCode::EditObject; });
+        CEditNode* frame =
+            FindInParagraphs([](CEditNode* n) { return NodeTypeOf(n) == NodeCode::EditFloat; });
+        if (c.framed) {
+            ASSERT_NE(frame, nullptr);
+            node = frame->GetEditChild(0);
+        }
+        CTolvaCntrItem* item = ItemOf(node);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(frame != nullptr, c.framed);
+        CLSID clsid;
+        item->GetClassID(&clsid);
+        EXPECT_TRUE(clsid == figure.clsid);
+        EXPECT_TRUE(item->IsOpen()); // the figure editor opens on it
+        EXPECT_EQ(SizeOf(node->m_Layout.rcNode), (SIZE{4000, 3000}));
+        EXPECT_EQ(Actions(), c.framed ? 2 : 1);
+        item->Close(OLECLOSE_NOSAVE);
+    }
+}
+
 // The item's own reactions, without a view: what the server reports resizes the node.
 TEST_F(EmbeddedObjects, AReportedExtentResizesTheNodeFromItsTopLeftTurnedInVerticalWriting) {
     struct Case {

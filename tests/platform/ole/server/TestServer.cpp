@@ -1,6 +1,6 @@
 // The object server of the embedding tests. QM_TEST_SERVER_MODE (modes separated by commas)
 // makes it edit, close or misbehave:
-//   exit-at-start, silent-at-start, wrong-class, count-fds        at its start
+//   exit-at-start, silent-at-start, wrong-class, figure-class, count-fds   at its start
 //   edit-on-show, crash-on-show, hang-on-show, edit-later, close-later,
 //   garbage-length-on-show, huge-length-on-show, unknown-kind-on-show, bad-state-on-show,
 //   bad-picture-on-show, bad-extent-on-show, cut-short-on-show   when the object is shown
@@ -129,7 +129,10 @@ int main(int argc, char** argv) {
     COleServerSession session;
     g_session = &session;
     const CLSID other = {1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}};
-    if (!session.Connect(argc, argv, Mode("wrong-class") ? other : CLSID_TestBox, &doc)) return 2;
+    // Standing in for the figure editor, for the sheet's figure commands.
+    const CLSID figure = {0x88A50C3E, 0xFCBB, 0x4F5D, {0x87, 0x84, 0x27, 0xAC, 0x55, 0xF2, 0x01, 0xED}};
+    const CLSID served = Mode("wrong-class") ? other : Mode("figure-class") ? figure : CLSID_TestBox;
+    if (!session.Connect(argc, argv, served, &doc)) return 2;
     if (Mode("count-fds"))
         doc.m_strNewLabel.Format("fds above the socket: %d", OpenDescriptorsAbove(session.GetSocket()));
 
