@@ -299,7 +299,7 @@ BOOL CPrintStorage::BuildSheet(CEditPrint* pSheet, const IXMLDOMDocument2Ptr& pD
         if (!tree) return FALSE;
 
         pDom->setProperty(u"SelectionNamespaces", kFoNamespace);
-        IXMLDOMElementPtr master = pDom->selectSingleNode(u"//fo:simple-page-master");
+        IXMLDOMElementPtr master = FindFirstElement(pDom, "simple-page-master", kFoUri);
         std::optional<std::u16string> mode = master ? master->getAttribute(u"writing-mode") : std::nullopt;
         pSheet->m_Layout.nVertical = mode && *mode == u"tb-rl" ? 1 : 0;
         SheetIsVertical = pSheet->m_Layout.nVertical;

@@ -195,15 +195,9 @@ VARIANT_BOOL Parse(CDocState& st, const std::string& text, bool utf8, const std:
     return VARIANT_TRUE;
 }
 
-std::u16string Utf16FromBytes(const std::string& b, size_t from, bool bigEndian) {
-    std::u16string w;
-    w.reserve((b.size() - from) / 2);
-    for (size_t i = from; i + 1 < b.size(); i += 2) {
-        unsigned char lo = (unsigned char)b[i + (bigEndian ? 1 : 0)],
-                      hi = (unsigned char)b[i + (bigEndian ? 0 : 1)];
-        w += (char16_t)(lo | (hi << 8));
-    }
-    return w;
+// The file's UTF-16 text from byte `from` on, as UTF-8.
+std::string Utf8FromBytes(const std::string& b, size_t from, bool bigEndian) {
+    return Utf8FromUtf16Bytes(b.data() + from, b.size() - from, bigEndian);
 }
 
 } // namespace
@@ -261,15 +255,15 @@ VARIANT_BOOL IXMLDOMDocument::load(const char16_t* path) {
     const unsigned char* b = (const unsigned char*)bytes.data();
     size_t len = bytes.size();
     if (len >= 2 && b[0] == 0xFF && b[1] == 0xFE)
-        return Parse(*m_doc, ToUtf8(Utf16FromBytes(bytes, 2, false)), true, url);
+        return Parse(*m_doc, Utf8FromBytes(bytes, 2, false), true, url);
     if (len >= 2 && b[0] == 0xFE && b[1] == 0xFF)
-        return Parse(*m_doc, ToUtf8(Utf16FromBytes(bytes, 2, true)), true, url);
+        return Parse(*m_doc, Utf8FromBytes(bytes, 2, true), true, url);
     if (len >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)
         return Parse(*m_doc, bytes.substr(3), true, url);
     if (len >= 4 && b[0] == '<' && b[1] == 0 && b[2] == '?' && b[3] == 0)
-        return Parse(*m_doc, ToUtf8(Utf16FromBytes(bytes, 0, false)), true, url);
+        return Parse(*m_doc, Utf8FromBytes(bytes, 0, false), true, url);
     if (len >= 4 && b[0] == 0 && b[1] == '<' && b[2] == 0 && b[3] == '?')
-        return Parse(*m_doc, ToUtf8(Utf16FromBytes(bytes, 0, true)), true, url);
+        return Parse(*m_doc, Utf8FromBytes(bytes, 0, true), true, url);
     std::string version, encoding, standalone;
     ReadDeclaration(bytes.data(), bytes.size(), version, encoding, standalone);
     if (IsUtf8Name(encoding)) return Parse(*m_doc, bytes, true, url);

@@ -52,6 +52,8 @@ std::u16string ToUtf16(const xmlChar* s);
 std::u16string ToUtf16(const char* s, size_t len);
 // Appends the UTF-16 form of UTF-8 text.
 void AppendUtf16(std::u16string& out, const char* s, size_t len);
+// UTF-16 bytes (an odd last byte left out) as UTF-8, as ToUtf8 gives them.
+std::string Utf8FromUtf16Bytes(const char* bytes, size_t count, bool bigEndian);
 
 // Collects the messages libxml2 and libxslt report while one object of this kind lives.
 class CErrorCapture {

@@ -13,38 +13,56 @@ namespace xmldom {
 
 namespace {
 
-void AppendUtf8(std::string& out, char32_t c) {
+// Writes the UTF-8 form of one code point; returns the position after it.
+char* PutUtf8(char* o, char32_t c) {
     if (c < 0x80) {
-        out += (char)c;
+        *o++ = (char)c;
     } else if (c < 0x800) {
-        out += (char)(0xC0 | (c >> 6));
-        out += (char)(0x80 | (c & 0x3F));
+        *o++ = (char)(0xC0 | (c >> 6));
+        *o++ = (char)(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-        out += (char)(0xE0 | (c >> 12));
-        out += (char)(0x80 | ((c >> 6) & 0x3F));
-        out += (char)(0x80 | (c & 0x3F));
+        *o++ = (char)(0xE0 | (c >> 12));
+        *o++ = (char)(0x80 | ((c >> 6) & 0x3F));
+        *o++ = (char)(0x80 | (c & 0x3F));
     } else {
-        out += (char)(0xF0 | (c >> 18));
-        out += (char)(0x80 | ((c >> 12) & 0x3F));
-        out += (char)(0x80 | ((c >> 6) & 0x3F));
-        out += (char)(0x80 | (c & 0x3F));
+        *o++ = (char)(0xF0 | (c >> 18));
+        *o++ = (char)(0x80 | ((c >> 12) & 0x3F));
+        *o++ = (char)(0x80 | ((c >> 6) & 0x3F));
+        *o++ = (char)(0x80 | (c & 0x3F));
     }
+    return o;
+}
+
+// UTF-16 units, each read by `unit(i)`, as UTF-8. A unit gives at most three bytes and a pair
+// four, so the text is written into room made once.
+template <class Unit> std::string Utf8Of(size_t n, Unit unit) {
+    std::string out;
+    out.resize(n * 3);
+    char* const begin = &out[0];
+    char* o = begin;
+    for (size_t i = 0; i < n; ++i) {
+        char32_t c = unit(i);
+        if (c < 0x80) {
+            *o++ = (char)c;
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n) {
+            const char32_t d = unit(i + 1);
+            if (d >= 0xDC00 && d <= 0xDFFF) {
+                o = PutUtf8(o, 0x10000 + ((c - 0xD800) << 10) + (d - 0xDC00));
+                ++i;
+                continue;
+            }
+        }
+        if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
+        o = PutUtf8(o, c);
+    }
+    out.resize((size_t)(o - begin));
+    return out;
 }
 
 std::string Utf8Of(const char16_t* s, size_t n) {
-    std::string out;
-    out.reserve(n + n / 2);
-    for (size_t i = 0; i < n; ++i) {
-        char32_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        AppendUtf8(out, c);
-    }
-    return out;
+    return Utf8Of(n, [s](size_t i) { return (char32_t)s[i]; });
 }
 
 CErrorCapture* g_capture = nullptr;
@@ -97,15 +115,26 @@ std::string ToUtf8(const std::u16string& s) {
     return Utf8Of(s.data(), s.size());
 }
 
+std::string Utf8FromUtf16Bytes(const char* bytes, size_t count, bool bigEndian) {
+    const unsigned char* b = (const unsigned char*)bytes;
+    const size_t hi = bigEndian ? 0 : 1, lo = 1 - hi;
+    return Utf8Of(count / 2, [b, hi, lo](size_t i) { return (char32_t)(b[2 * i + lo] | (b[2 * i + hi] << 8)); });
+}
+
 void AppendUtf16(std::u16string& out, const char* p, size_t len) {
     const unsigned char* s = (const unsigned char*)p;
+    // Never more units than bytes: room is made once and trimmed after.
+    const size_t start = out.size();
+    out.resize(start + len);
+    char16_t* const begin = &out[0];
+    char16_t* o = begin + start;
     size_t i = 0;
     while (i < len) {
         unsigned char b = s[i];
         char32_t c;
         size_t extra;
         if (b < 0x80) {
-            out += (char16_t)b;
+            *o++ = (char16_t)b;
             ++i;
             continue;
         } else if ((b & 0xE0) == 0xC0) {
@@ -118,12 +147,12 @@ void AppendUtf16(std::u16string& out, const char* p, size_t len) {
             c = b & 0x07;
             extra = 3;
         } else {
-            out += u'\xFFFD';
+            *o++ = u'\xFFFD';
             ++i;
             continue;
         }
         if (i + extra >= len) {
-            out += u'\xFFFD';
+            *o++ = u'\xFFFD';
             break;
         }
         bool ok = true;
@@ -135,19 +164,20 @@ void AppendUtf16(std::u16string& out, const char* p, size_t len) {
             c = (c << 6) | (s[i + k] & 0x3F);
         }
         if (!ok) {
-            out += u'\xFFFD';
+            *o++ = u'\xFFFD';
             ++i;
             continue;
         }
         i += extra + 1;
         if (c >= 0x10000) {
             c -= 0x10000;
-            out += (char16_t)(0xD800 + (c >> 10));
-            out += (char16_t)(0xDC00 + (c & 0x3FF));
+            *o++ = (char16_t)(0xD800 + (c >> 10));
+            *o++ = (char16_t)(0xDC00 + (c & 0x3FF));
         } else {
-            out += (char16_t)c;
+            *o++ = (char16_t)c;
         }
     }
+    out.resize((size_t)(o - begin));
 }
 
 std::u16string ToUtf16(const char* s, size_t len) {

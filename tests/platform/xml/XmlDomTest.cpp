@@ -300,6 +300,39 @@ TEST(XmlDomTransform, RunawayStylesheetsStopAtTheirBound) {
     SetXsltLimits(saved);
 }
 
+// A file in either UTF-16 order, with or without its mark, reads as the same text: pairs stay
+// one character, a lone surrogate becomes U+FFFD and an odd last byte is dropped.
+TEST(XmlDomLoad, ReadsUtf16FilesInEitherByteOrder) {
+    const std::u16string text = u"<?xml version='1.0'?><t a='\U0001D400\xD800x'>あ\xDC00\U0001D400</t>";
+    auto bytes = [&](bool bigEndian, bool mark) {
+        std::string b;
+        for (char16_t c : (mark ? u"\xFEFF" : u"") + text) {
+            const char hi = (char)(c >> 8), lo = (char)(c & 0xFF);
+            b += bigEndian ? hi : lo;
+            b += bigEndian ? lo : hi;
+        }
+        return b + "\n"; // odd byte
+    };
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"little endian with mark", bytes(false, true)},
+        {"big endian with mark", bytes(true, true)},
+        {"little endian", bytes(false, false)},
+        {"big endian", bytes(true, false)},
+    };
+    for (const auto& c : cases) {
+        const std::string path = TempPath("utf16-order.xml");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.file;
+        IXMLDOMDocument2Ptr doc = NewDoc();
+        ASSERT_EQ(doc->load(Wide(path).c_str()), VARIANT_TRUE) << c.name << ": " << Narrow(doc->parseError()->reason());
+        IXMLDOMElementPtr t = doc->documentElement();
+        EXPECT_EQ(t->text(), u"あ\xFFFD\U0001D400") << c.name;
+        EXPECT_EQ(t->getAttribute(u"a").value_or(u""), u"\U0001D400\xFFFDx") << c.name;
+    }
+}
+
 TEST(XmlDomSave, WritesUtf16WithAByteOrderMark) {
     IXMLDOMDocument2Ptr doc = Load(u"<?xml version='1.0' encoding='UTF-16'?>\n<print a='&quot;&lt;'>\n"
                                    u"  <sp>あ&amp;&lt;&gt;</sp><sp><![CDATA[<]]></sp>\n</print>");
