@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 using namespace xmldom;
 
@@ -243,6 +244,9 @@ VARIANT_BOOL IXMLDOMDocument::load(const char16_t* path) {
                missing ? "The system cannot locate the object specified." : "Access is denied.", u"", url);
         return VARIANT_FALSE;
     }
+    struct stat info;
+    if (fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        bytes.reserve((size_t)info.st_size);
     char buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
