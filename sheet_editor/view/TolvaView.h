@@ -45,12 +45,14 @@ enum {
     VIEW_MODE_NAME_FIELD = 4,
 };
 
+// The status bar's page pane (the frame's status bar defines it alike).
+#define ID_INDICATOR_PAGE 59143
+
 // Commands and controls of the view's own Parts.
 enum {
     ID_VIEW_LINE_BREAKS = 33002, // "改行文字"
     ID_VIEW_ZOOM = 32889,        // "表示倍率..."
     ID_ZOOM_COMBO = 32779,       // the zoom box of the standard toolbar
-    ID_INDICATOR_PAGE = 59143,   // the status bar's page pane
     ID_VIEW_EDIT_UNDO = 57643,   // "元に戻す(&U)\tCtrl+Z"
     ID_VIEW_EDIT_REDO = 57644,   // "やり直し(&R)\tCtrl+Y"
     ZOOM_NOTIFY_ENTER = 13,      // the toolbar's WM_NOTIFY when Enter is pressed in the zoom box
