@@ -333,7 +333,13 @@ int CTolvaApp::GetZoomComboPercent() {
 void CTolvaApp::SetZoomComboPercent(int nPercent) {
     CSheetViewHost::SetZoomComboPercent(nPercent);
     CMainFrame* f = GetMainFrame();
-    if (f && f->GetStandardBar().GetSafeHwnd()) f->GetStandardBar().SetZoomPercent(nPercent);
+    if (!f || !f->GetStandardBar().GetSafeHwnd()) return;
+    // The box reads its selected entry before its text: the entry must follow the text.
+    CComboBox& box = f->GetStandardBar().GetZoomCombo();
+    CString text;
+    text.Format("%d%%", nPercent);
+    box.SetCurSel(box.FindStringExact(-1, text));
+    f->GetStandardBar().SetZoomPercent(nPercent);
 }
 
 INT_PTR CTolvaApp::RunZoomDialog(int* pZoom) {
