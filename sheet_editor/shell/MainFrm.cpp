@@ -104,6 +104,10 @@ ON_COMMAND_RANGE(32998, 32999, OnPicker)
 ON_COMMAND(ID_SAVE_OTHER_FORMAT, OnSaveOtherFormat)
 ON_COMMAND(ID_CHARACTER_MAP, OnCharacterMap)
 ON_COMMAND(ID_FONT_DEFAULTS, OnFontDefaults)
+// The boxes of the bars take their values from the view and stay usable.
+ON_UPDATE_COMMAND_UI(IDC_ZOOM_COMBO, OnUpdateBarBox)
+ON_UPDATE_COMMAND_UI(IDW_FONT_NAME_BOX, OnUpdateBarBox)
+ON_UPDATE_COMMAND_UI(IDW_FONT_SIZE_BOX, OnUpdateBarBox)
 END_MESSAGE_MAP()
 
 CMainFrameState& CMainFrame::State() {
@@ -446,6 +450,10 @@ void CMainFrame::OnCharacterMap() {
         }
         delete p;
     }
+}
+
+void CMainFrame::OnUpdateBarBox(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(TRUE);
 }
 
 void CMainFrame::OnFontDefaults() {
