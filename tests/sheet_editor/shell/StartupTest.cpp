@@ -1,5 +1,6 @@
 #include "tests/sheet_editor/shell/AppTestUtil.h"
 
+#include "model/draw/DefaultFonts.h"
 #include "sheet_editor/view/ReSearchLibrary.h"
 #include "sheet_editor/view/SheetViewHost.h"
 #include "sheet_editor/view/TolvaView.h"
@@ -221,6 +222,22 @@ TEST_F(AppTest, TheZoomDialogStartsWithTheZoomAndGivesTheChoice) {
     EXPECT_EQ(ui.Last(CScriptedUiServices::CRequest::Modal)->nTemplateId, 351u);
     ui.AnswerModal(IDCANCEL);
     EXPECT_EQ(m_pApp->RunZoomDialog(&zoom), IDCANCEL);
+}
+
+} // namespace
+
+namespace {
+
+// The frame's font-defaults command runs the sheet on the program's defaults; cancel keeps them.
+TEST_F(AppTest, FontDefaultsRunTheSheet) {
+    ASSERT_TRUE(Start({WriteSample("in")}));
+    const int size = GetDefaultFontSize();
+    ui.AnswerModal(IDCANCEL);
+    m_pApp->GetMainFrame()->SendMessage(WM_COMMAND, ID_FONT_DEFAULTS);
+    const auto* sheet = ui.Last(CScriptedUiServices::CRequest::Modal);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(Utf8(sheet->text), "フォント既定値");
+    EXPECT_EQ(GetDefaultFontSize(), size);
 }
 
 } // namespace
