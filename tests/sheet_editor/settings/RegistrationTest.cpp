@@ -18,6 +18,7 @@ protected:
         AfxTest::SetUp();
         data = m_tmp + "/data";
         config = m_tmp + "/config";
+        if (const char* home = std::getenv("HOME")) savedHome = home;
         setenv("HOME", (m_tmp + "/home").c_str(), 1);
         setenv("XDG_DATA_HOME", data.c_str(), 1);
         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
@@ -27,6 +28,7 @@ protected:
         unsetenv("XDG_DATA_HOME");
         unsetenv("XDG_CONFIG_HOME");
         unsetenv("QM_OLE_CLASSES");
+        setenv("HOME", savedHome.c_str(), 1);
         AfxTest::TearDown();
     }
     static std::string Read(const std::string& path) {
@@ -44,7 +46,7 @@ protected:
     std::string MimePackage() const { return data + "/mime/packages/orvane-sabrel.xml"; }
     std::string MimeApps() const { return config + "/mimeapps.list"; }
 
-    std::string data, config;
+    std::string data, config, savedHome;
 };
 
 TEST_F(RegistrationTest, ServersAreRegisteredBesideTheSheetEditor) {
