@@ -1,6 +1,7 @@
 // The document's commands: page setup, spacing, answer display, name field and field sizes.
 #include "sheet_editor/document/TolvaDoc.h"
 
+#include "model/core/Units.h"
 #include "model/edit/EditUndo.h"
 #include "model/sheet/EditKimeiran.h"
 #include "model/sheet/EditPrint.h"
@@ -60,6 +61,14 @@ void FromDialog(const CPageSetupSheet& dialog, BOOL vertical, SIZE* paper, RECT*
         m = RECT{m.top, m.right, m.bottom, m.left};
     }
     *margins = m;
+}
+
+// The spacing texts hold half points: a spacing taken back as it was shown keeps the value it
+// was given, so that OK without a change changes nothing.
+int KeptSpacing(int given, int taken) {
+    int points = 0, fraction = 0;
+    UnitsToHalfPoints(given, points, fraction);
+    return taken == PointsToUnits(points, fraction) ? given : taken;
 }
 
 CEditSentence* AsParagraph(CQMXMLNode* n) {
@@ -165,8 +174,9 @@ int CTolvaDoc::DoPageSetup(int nFirstPage, CWnd* pParent) {
         }
         sheet->SetMargins(margins);
         sheet->SetPageSize(paper);
-        sheet->m_LineSpacingAttr.m_spacing = dialog.m_SizePage.m_nLineSpacing / 2;
-        sheet->m_DecorationAttr.m_letterSpacing = dialog.m_SizePage.m_nCharSpacing;
+        const int line = sheet->m_LineSpacingAttr.m_spacing, chars = sheet->m_DecorationAttr.m_letterSpacing;
+        sheet->m_LineSpacingAttr.m_spacing = KeptSpacing(line * 2, dialog.m_SizePage.m_nLineSpacing) / 2;
+        sheet->m_DecorationAttr.m_letterSpacing = KeptSpacing(chars, dialog.m_SizePage.m_nCharSpacing);
         const int mode = dialog.m_FieldPage.m_nPattern;
         if (mode != sheet->m_nLayoutMode) {
             sheet->InsertQuestions(mode, 1);
@@ -188,7 +198,8 @@ void CTolvaDoc::OnCharSpacing() {
         CCharSpacingDlg dialog;
         dialog.m_nSpacing = m_pSheet->m_DecorationAttr.m_letterSpacing;
         if (dialog.DoModal() != IDOK) return;
-        m_pSheet->m_DecorationAttr.m_letterSpacing = dialog.m_nSpacing;
+        m_pSheet->m_DecorationAttr.m_letterSpacing =
+            KeptSpacing(m_pSheet->m_DecorationAttr.m_letterSpacing, dialog.m_nSpacing);
         MarkSheetChanged(HINT_RELAYOUT);
     } catch (...) {
     }
@@ -200,7 +211,8 @@ void CTolvaDoc::OnLineSpacing() {
         CLineSpacingDlg dialog;
         dialog.m_nSpacing = m_pSheet->m_LineSpacingAttr.m_spacing * 2;
         if (dialog.DoModal() != IDOK) return;
-        m_pSheet->m_LineSpacingAttr.m_spacing = dialog.m_nSpacing / 2;
+        m_pSheet->m_LineSpacingAttr.m_spacing =
+            KeptSpacing(m_pSheet->m_LineSpacingAttr.m_spacing * 2, dialog.m_nSpacing) / 2;
         MarkSheetChanged(HINT_RELAYOUT);
     } catch (...) {
     }

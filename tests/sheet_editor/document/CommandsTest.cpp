@@ -84,8 +84,9 @@ TEST_F(PageSetupTest, AVerticalSheetIsShownTurnedAndComesBackInWholeMillimetres)
         sheet->m_Layout.nVertical = vertical;
         sheet->SetPageSize(SIZE{21034, 29799});
         sheet->SetMargins(RECT{1234, 2050, 1599, 3001}); // left, top, right, bottom
-        sheet->m_LineSpacingAttr.m_spacing = 88;         // twice that is 5 points exactly
-        sheet->m_DecorationAttr.m_letterSpacing = 35;
+        // Shown as 5 and 2 points (half points): taken back untouched, they stay as they were.
+        sheet->m_LineSpacingAttr.m_spacing = 89;
+        sheet->m_DecorationAttr.m_letterSpacing = 72;
         std::vector<int> paper, margins, rest, shown;
         AnswerDialog<CPageSetupSheet>(doc.m_ui, IDOK, [&](CPageSetupSheet& d) {
             const CPageSizePage& s = d.m_SizePage;
@@ -97,7 +98,7 @@ TEST_F(PageSetupTest, AVerticalSheetIsShownTurnedAndComesBackInWholeMillimetres)
             CPropertyPage& p = *d.GetActivePage();
             shown = {d.GetActiveIndex(), doctest::Selection(p, 1004), doctest::IsChecked(p, 1014)};
             EXPECT_EQ(TextOf(p, 1278), "5");
-            EXPECT_EQ(TextOf(p, 1025), "1");
+            EXPECT_EQ(TextOf(p, 1025), "2");
         });
         EXPECT_EQ(doc.DoPageSetup(0, nullptr), 1);
         EXPECT_EQ(doc.m_ui.Modals(), std::vector<std::string>(vertical + 1, "CPageSetupSheet"));
@@ -109,11 +110,11 @@ TEST_F(PageSetupTest, AVerticalSheetIsShownTurnedAndComesBackInWholeMillimetres)
             EXPECT_EQ(paper, (std::vector<int>{210, 297}));
             EXPECT_EQ(margins, (std::vector<int>{12, 20, 15, 30}));
         }
-        EXPECT_EQ(rest, (std::vector<int>{vertical, vertical, 0, 176, 35, 0}));
+        EXPECT_EQ(rest, (std::vector<int>{vertical, vertical, 0, 178, 72, 0}));
         EXPECT_EQ(shown, (std::vector<int>{0, 0, vertical})); // A4, landscape when turned
         EXPECT_EQ(GeometryOf(sheet), (Geometry{SIZE{21000, 29700}, RECT{1200, 2000, 1500, 3000}}));
-        EXPECT_EQ(sheet->m_LineSpacingAttr.m_spacing, 88);
-        EXPECT_EQ(sheet->m_DecorationAttr.m_letterSpacing, 35);
+        EXPECT_EQ(sheet->m_LineSpacingAttr.m_spacing, 89);
+        EXPECT_EQ(sheet->m_DecorationAttr.m_letterSpacing, 72);
         EXPECT_TRUE(doc.IsModified());
         EXPECT_EQ(doc.Hints().back(), HINT_PAGE_SETUP);
         EXPECT_EQ(doctest::Utf8(doc.m_ui.Last(CScriptedUiServices::CRequest::Modal)->text), "ページ設定");
@@ -288,6 +289,8 @@ TEST_F(PageSetupTest, SpacingDialogsShowAndStoreTheirValues) {
         {"line spacing cancelled", true, "5", IDCANCEL, "4", 71, 0},
         {"character spacing cancelled", false, "5", IDCANCEL, "1", 35, 0},
         {"line spacing refused", true, "11", IDOK, "4", 71, 1},
+        {"line spacing as shown", true, "4", IDOK, "4", 71, 0}, // 4 points would be 70
+        {"line spacing retyped", true, "4.5", IDOK, "4", PointsToUnits(4, 5) / 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
