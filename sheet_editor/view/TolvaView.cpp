@@ -387,7 +387,11 @@ void CTolvaView::OnUpdate(CView*, LPARAM lHint, CObject* pHint) {
     case 0:
     case 3:
     case 4:
-        LayoutSheet(nullptr);
+        if (m_bEditedLayout && lHint == 0)
+            LayoutSheetEdited();
+        else
+            LayoutSheet(nullptr);
+        m_bEditedLayout = FALSE;
         UpdateScrollRange(nullptr);
         Invalidate(FALSE);
         break;
@@ -439,6 +443,13 @@ void CTolvaView::LayoutSheet(CDC* pDC) {
         pDC = &memory;
     }
     LayoutSheetOn(pDC, &m_Mapper, GetSheet());
+}
+
+void CTolvaView::LayoutSheetEdited() {
+    CDC memory;
+    if (!memory.CreateCompatibleDC(nullptr)) return;
+    SetMappingMode(&memory);
+    LayoutSheetOn(&memory, &m_Mapper, GetSheet(), TRUE);
 }
 
 BOOL CTolvaView::SyncCaret(BOOL bTakeFormat) {
@@ -577,7 +588,7 @@ BOOL CTolvaView::RunEdit(const EDIT_CHANGE& change, UINT nFlags) {
         if ((nFlags & EDIT_REPLACES_SELECTION) && m_Caret.m_pAnchor) {
             if (m_Caret.m_pNode->DeleteSelection(&m_Caret, group)) {
                 m_Caret.m_pNode->SetSentenceDirty(TRUE);
-                LayoutSheet(nullptr);
+                LayoutSheetEdited();
                 SyncCaret(TRUE);
                 Invalidate(FALSE);
             }
@@ -587,10 +598,12 @@ BOOL CTolvaView::RunEdit(const EDIT_CHANGE& change, UINT nFlags) {
         if (changed) {
             doc->SetModifiedFlag(TRUE);
             if (m_Caret.m_pNode) m_Caret.m_pNode->SetSentenceDirty(TRUE);
-            if (nFlags & EDIT_RELAYOUT_BY_HINT)
+            if (nFlags & EDIT_RELAYOUT_BY_HINT) {
+                m_bEditedLayout = TRUE;
                 OnUpdate(nullptr, 0, nullptr);
-            else
-                LayoutSheet(nullptr);
+            } else {
+                LayoutSheetEdited();
+            }
             SyncCaret((nFlags & EDIT_TAKE_FORMAT) ? TRUE : FALSE);
             Invalidate(FALSE);
         }
