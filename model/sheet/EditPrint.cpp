@@ -390,6 +390,7 @@ void CEditPrint::LayoutPass(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT*
             memo.index.reserve(memo.children.size());
             for (size_t i = 0; i < memo.children.size(); ++i) memo.index[memo.children[i].node] = (int)i;
             memo.arrange.swap(pPass->arrange);
+            memo.edited.clear();
             memo.useArrangeMask = pPass->pOld != nullptr;
             memo.measured = memo.children.size() == (size_t)GetChildCount();
         }

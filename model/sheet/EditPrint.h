@@ -34,12 +34,17 @@ public:
     void Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
 
     // --- relayout after an edit ---
-    // The same result as Layout and Arrange, doing only what the edit changed: paragraphs whose
-    // content, format and starting place are those of the last layout keep their measure and
-    // places. Any change to the sheet's own settings, and any sheet not laid out and arranged
-    // before, takes the whole layout.
-    // Arrange follows it as after Layout.
+    // The same result as Layout and Arrange, doing only what the edit changed: the paragraphs
+    // noted as edited are measured again, and so is every paragraph whose own fields or list of
+    // children changed or that starts at another place; the others keep their measure and
+    // places. Any change to the sheet's own settings, and a sheet not laid out and arranged
+    // before, take the whole layout. Arrange follows it as after Layout.
     void LayoutEdited(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx);
+    // Notes the paragraph of a node as edited since the last layout; nodes outside the sheet's
+    // paragraphs are ignored.
+    void NoteEdited(CEditNode* pNode);
+    // Notes the paragraphs of every node an undo group names.
+    void NoteEdits(CEditUndoList* pGroup);
     // Children measured by the last layout pass (all of them after a whole layout).
     int GetLastMeasuredCount() const { return m_nLastMeasured; }
     // The next relayout is a whole one.

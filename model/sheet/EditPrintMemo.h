@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 struct SheetPageState {
@@ -24,10 +25,9 @@ struct SheetPageState {
     bool operator!=(const SheetPageState& o) const { return !(*this == o); }
 };
 
-// A stamp of everything in a subtree that measuring and placing read and that an edit can
-// change: structure, texts, formats, the relayout and hidden flags, a paragraph's question
-// tags. Results of layout are left out.
-std::uint64_t LayoutStampOf(CEditNode* pNode);
+// A stamp of a paragraph's own fields that its layout reads (type, visibility, format, fixed
+// size, question tags) and of its list of children. What lies deeper is the edit's to note.
+std::uint64_t ParagraphStampOf(CEditNode* pNode);
 
 // The sheet-wide settings a layout depends on.
 struct SheetLayoutInputs {
@@ -52,6 +52,7 @@ struct CEditPrint::LayoutMemo {
     SheetLayoutInputs inputs;
     std::vector<Child> children;
     std::unordered_map<CEditNode*, int> index;
+    std::unordered_set<CEditNode*> edited; // paragraphs noted since the last measuring pass
     // Set by a relayout for the arrangement after it: which children must be placed again.
     std::vector<char> arrange;
     bool useArrangeMask = false;
@@ -60,7 +61,7 @@ struct CEditPrint::LayoutMemo {
 // One measuring pass: the records it makes, and with an earlier layout what it may keep.
 struct CEditPrint::RelayoutPass {
     const LayoutMemo* pOld = nullptr;
-    std::vector<std::uint64_t> stampsBefore; // by child index, with pOld
+    std::vector<std::uint64_t> stampsBefore; // by child index, with pOld; 0 for an edited child
     std::vector<LayoutMemo::Child> records;
     std::vector<char> arrange;
     int measured = 0; // children laid out again

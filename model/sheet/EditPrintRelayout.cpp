@@ -3,8 +3,7 @@
 // again; its records stand as they are.
 #include "model/core/Switches.h"
 #include "model/draw/Mapper.h"
-#include "model/edit/EditChar.h"
-#include "model/edit/EditHooks.h"
+#include "model/edit/EditUndo.h"
 #include "model/sheet/EditPrint.h"
 #include "model/sheet/EditPrintMemo.h"
 #include "model/sheet/EditSentence.h"
@@ -21,51 +20,21 @@ struct Stamp {
     void Add2(int a, int b) { Add((std::uint64_t)(std::uint32_t)a << 32 | (std::uint32_t)b); }
 };
 
-void StampNode(Stamp& st, CEditNode* n) {
-    const EDIT_LAYOUT_INFO& L = n->m_Layout;
-    st.Add((std::uint64_t)(std::uintptr_t)n);
-    st.Add2(n->GetType(), n->GetChildCount());
-    st.Add2(L.bRelayout, L.nHidden);
-    st.Add2(L.lf.lfHeight, L.lf.lfWidth);
-    const CStringW& text = n->GetText();
-    const int len = text.GetLength();
-    std::uint64_t word = (std::uint64_t)(std::uint32_t)len;
-    int filled = 2;
-    for (int i = 0; i < len; ++i) {
-        word = word << 16 | (std::uint16_t)text.GetAt(i);
-        if (++filled == 4) {
-            st.Add(word);
-            word = 0;
-            filled = 0;
-        }
-    }
-    st.Add(word);
-    const CBangoAttr& b = n->m_BangoAttr;
-    st.Add2(b.m_type, b.m_fixedNumber);
-    st.Add2(b.m_size, n->m_ScriptAttr.m_position);
-    st.Add2(n->m_DecorationAttr.m_underlineKind, n->m_DecorationAttr.m_underlineWidth);
-    st.Add2(n->m_ShadingAttr.m_beforeKind, n->m_ShadingAttr.m_beforeWidth);
-    st.Add2(n->m_FixedSize.m_first, n->m_FixedSize.m_second);
-    const DWORD type = NodeTypeOf(n);
-    if (type & NodeBits::LineBreak) {
-        if (CEditCR* cr = dynamic_cast<CEditCR*>(n))
-            st.Add2(cr->m_LineFormat.m_align, cr->m_LineFormat.m_spacing);
-    } else if (type == NodeCode::EditFloat) {
-        st.Add(GetFloatWrapSide(n));
-    }
-    for (int i = 0, count = n->GetChildCount(); i < count; ++i) StampNode(st, n->GetEditChild(i));
-}
-
 } // namespace
 
-std::uint64_t LayoutStampOf(CEditNode* pNode) {
+std::uint64_t ParagraphStampOf(CEditNode* pNode) {
     Stamp st;
     if (!pNode) return st.h;
+    const EDIT_LAYOUT_INFO& L = pNode->m_Layout;
+    st.Add2(pNode->GetType(), pNode->GetChildCount());
+    st.Add2(L.bRelayout, L.nHidden);
+    st.Add2(L.lf.lfHeight, L.lf.lfWidth);
+    st.Add2(pNode->m_FixedSize.m_first, pNode->m_FixedSize.m_second);
     if (CEditSentence* s = dynamic_cast<CEditSentence*>(pNode)) {
         st.Add2(s->m_nPartKind, s->m_nBigIndex);
         st.Add(s->m_nSmallIndex);
     }
-    StampNode(st, pNode);
+    for (CQMXMLNode* c : pNode->GetChildren()) st.Add((std::uint64_t)(std::uintptr_t)c);
     return st.h;
 }
 
@@ -101,7 +70,8 @@ void CEditPrint::MeasureChild(RelayoutPass* pPass, int index, CEditNode* pChild,
         auto it = pPass->pOld->index.find(pChild);
         if (it != pPass->pOld->index.end()) old = &pPass->pOld->children[(size_t)it->second];
     }
-    if (old && old->keepable && old->stamp == pPass->stampsBefore[(size_t)index] && old->before == state &&
+    const std::uint64_t now = pPass->stampsBefore[(size_t)index];
+    if (old && old->keepable && now != 0 && old->stamp == now && old->before == state &&
         old->sharedIn == sharedIn) {
         rec.stamp = old->stamp;
         rec.sharedOut = old->sharedOut;
@@ -121,7 +91,7 @@ void CEditPrint::MeasureChild(RelayoutPass* pPass, int index, CEditNode* pChild,
     pPass->current = index;
     pChild->Layout(pDC, pMapper, pCtx);
     pPass->current = -1;
-    rec.stamp = LayoutStampOf(pChild);
+    rec.stamp = ParagraphStampOf(pChild);
     ++pPass->measured;
 }
 
@@ -145,6 +115,26 @@ void CEditPrint::LayoutEdited(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEX
     pass.pOld = &old;
     const int n = GetChildCount();
     pass.stampsBefore.resize((size_t)n);
-    for (int i = 0; i < n; ++i) pass.stampsBefore[(size_t)i] = LayoutStampOf(GetEditChild(i));
+    for (int i = 0; i < n; ++i) {
+        CEditNode* c = GetEditChild(i);
+        pass.stampsBefore[(size_t)i] = memo->edited.count(c) ? 0 : ParagraphStampOf(c);
+    }
     LayoutPass(pDC, pMapper, pCtx, &pass);
+}
+
+void CEditPrint::NoteEdited(CEditNode* pNode) {
+    if (!m_pMemo || !pNode) return;
+    CEditNode* n = pNode;
+    while (n && n->GetParent() != this) n = n->GetEditParent();
+    if (n) m_pMemo->edited.insert(n);
+}
+
+void CEditPrint::NoteEdits(CEditUndoList* pGroup) {
+    if (!m_pMemo || !pGroup) return;
+    for (int i = 0; i < pGroup->GetCount(); ++i) {
+        const CEditUndoRecord* r = pGroup->GetAt(i);
+        NoteEdited(r->m_pNode);
+        NoteEdited(r->m_pRef);
+        NoteEdited(r->m_pParent);
+    }
 }

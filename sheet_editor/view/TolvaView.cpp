@@ -584,20 +584,36 @@ BOOL CTolvaView::RunEdit(const EDIT_CHANGE& change, UINT nFlags) {
     if (!doc || !m_Caret.m_pNode) return FALSE;
     CEditUndoList* group = new CEditUndoList;
     BOOL changed = FALSE;
+    // The relayout measures again what the edit reached: the caret's and the selection's
+    // paragraphs before and after, and every node the undo group names.
+    CEditPrint* sheet = GetSheet();
+    auto noteCaret = [&]() {
+        if (!sheet) return;
+        sheet->NoteEdited(m_Caret.m_pNode);
+        sheet->NoteEdited(m_Caret.m_pAnchor);
+    };
+    auto noteGroup = [&]() {
+        noteCaret();
+        if (sheet) sheet->NoteEdits(group);
+    };
     try {
+        noteCaret();
         if ((nFlags & EDIT_REPLACES_SELECTION) && m_Caret.m_pAnchor) {
             if (m_Caret.m_pNode->DeleteSelection(&m_Caret, group)) {
                 m_Caret.m_pNode->SetSentenceDirty(TRUE);
+                noteGroup();
                 LayoutSheetEdited();
                 SyncCaret(TRUE);
                 Invalidate(FALSE);
             }
             m_Caret.ClearAnchor();
         }
+        noteCaret();
         changed = change(&m_Caret, group);
         if (changed) {
             doc->SetModifiedFlag(TRUE);
             if (m_Caret.m_pNode) m_Caret.m_pNode->SetSentenceDirty(TRUE);
+            noteGroup();
             if (nFlags & EDIT_RELAYOUT_BY_HINT) {
                 m_bEditedLayout = TRUE;
                 OnUpdate(nullptr, 0, nullptr);

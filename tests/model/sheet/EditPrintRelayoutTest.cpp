@@ -69,7 +69,11 @@ struct RelayoutSheet {
         EDIT_LAYOUT_CONTEXT a = ZeroLayoutContext();
         sheet.Arrange(&a, 0);
     }
+    // As the view's editing sequence: the caret's paragraph and what the undo records name are
+    // noted, then the sheet is relaid out.
     void Edited() {
+        sheet.NoteEdited(caret.m_pNode);
+        sheet.NoteEdits(&undo);
         EDIT_LAYOUT_CONTEXT c = ZeroLayoutContext();
         sheet.LayoutEdited(&d.dc, &d.mapper, &c);
         EDIT_LAYOUT_CONTEXT a = ZeroLayoutContext();
@@ -159,9 +163,13 @@ const EditCase kEdits[] = {
      }},
     {"the question number's width",
      [](RelayoutSheet& t) {
-         t.At(2, 0)->m_Layout.bRelayout = 1;
-         static_cast<CEditMonno*>(t.At(2, 0))->m_Layout.lf.lfHeight = -200;
+         CEditNode* number = t.At(2, 0);
+         number->m_Layout.lf.lfHeight = -200;
+         number->m_Layout.bRelayout = 1;
+         t.sheet.NoteEdited(number);
      }},
+    {"a question renumbered, not noted",
+     [](RelayoutSheet& t) { static_cast<CEditSentence*>(t.sheet.GetEditChild(6))->m_nBigIndex = 9; }},
     {"a name field's text",
      [](RelayoutSheet& t) { t.sheet.m_NameLayer.GetEditChild(0)->InsertChild(0, MakeChar(u"氏")); }},
     {"fewer pages than name fields",
