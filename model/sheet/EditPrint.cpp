@@ -188,7 +188,10 @@ void CEditPrint::Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMappe
     auto nameField = [&]() -> bool {
         if (!GetPageNameField(s.p)) return true;
         // Arranging stops where a flagged page has no name field left; measuring goes on.
-        if (s.n >= m_NameLayer.GetChildCount()) return !place;
+        if (s.n >= m_NameLayer.GetChildCount()) {
+            if (pPass) pPass->stops = true;
+            return !place;
+        }
         CEditNode* f = m_NameLayer.GetEditChild(s.n++);
         const int h = BoxHeight(f, 0);
         const bool kept = arrangeChild;
@@ -376,7 +379,11 @@ void CEditPrint::LayoutPass(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT*
         if (pages < 1) pages = 1;
         m_nLastMeasured = pPass->pOld ? pPass->measured : GetChildCount();
 
-        if (ShowNameFields(pages) && m_nLayoutDepth == 0) {
+        // Where the arrangement will stop short, the boxes after it stay as a whole layout
+        // leaves them.
+        if (pPass->stops && pPass->pOld) {
+            Layout(pDC, pMapper, pCtx);
+        } else if (ShowNameFields(pages) && m_nLayoutDepth == 0) {
             // The whole layout again; it keeps its own records.
             ++m_nLayoutDepth;
             Layout(pDC, pMapper, pCtx);

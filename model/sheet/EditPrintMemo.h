@@ -46,6 +46,8 @@ struct CEditPrint::LayoutMemo {
         int sharedOut;         // a question text's indent, as it handed it on
         bool shared;           // it handed one on
         bool keepable;         // what its layout did can be repeated without it
+        int y;                 // the y its layout was given
+        bool floats;           // it holds floating frames of its own
     };
     bool measured = false; // the records belong to the last measuring pass
     bool arranged = false; // and the arrangement after it was done
@@ -64,8 +66,10 @@ struct CEditPrint::RelayoutPass {
     std::vector<std::uint64_t> stampsBefore; // by child index, with pOld; 0 for an edited child
     std::vector<LayoutMemo::Child> records;
     std::vector<char> arrange;
-    int measured = 0; // children laid out again
-    int current = -1; // the child being measured
+    int measured = 0;   // children laid out again
+    int moved = 0;      // children kept as measured but placed elsewhere
+    int current = -1;   // the child being measured
+    bool stops = false; // a page wants a name field the layer does not have
 
     // A question text handing its indent on to its question's parts.
     void Shared(CEditSentence* pText, int indent) {

@@ -3,6 +3,8 @@
 // again; its records stand as they are.
 #include "model/core/Switches.h"
 #include "model/draw/Mapper.h"
+#include "model/core/Units.h"
+#include "model/edit/EditBox.h"
 #include "model/edit/EditUndo.h"
 #include "model/sheet/EditPrint.h"
 #include "model/sheet/EditPrintMemo.h"
@@ -55,6 +57,29 @@ void CEditPrint::ForgetLayout() {
     if (m_pMemo) m_pMemo->measured = m_pMemo->arranged = false;
 }
 
+namespace {
+
+// A layout makes its line records afresh, and the arrangement fills in the rectangles of the lines
+// it reaches: a paragraph placed again without a layout starts from fresh ones too.
+void ClearLineRects(CEditNode* pNode) {
+    if (CEditContainer* c = dynamic_cast<CEditContainer*>(pNode)) {
+        for (int b = 0; b < c->GetBoxCount(); ++b) {
+            CEditBox* box = c->GetBox(b);
+            if (!box) continue;
+            for (int l = 0; l < box->GetLineCount(); ++l) box->Line(l).info.rcNode = RECT{0, 0, 0, 0};
+        }
+    }
+    for (int i = 0, n = pNode->GetChildCount(); i < n; ++i) ClearLineRects(pNode->GetEditChild(i));
+}
+
+bool HoldsFloats(CEditNode* pNode) {
+    for (int i = 0, n = pNode->GetChildCount(); i < n; ++i)
+        if (NodeTypeOf(pNode->GetEditChild(i)) == NodeCode::EditFloat) return true;
+    return false;
+}
+
+} // namespace
+
 void CEditPrint::MeasureChild(RelayoutPass* pPass, int index, CEditNode* pChild, const SheetPageState& state,
                               CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) {
     CEditSentence* sentence = dynamic_cast<CEditSentence*>(pChild);
@@ -64,6 +89,7 @@ void CEditPrint::MeasureChild(RelayoutPass* pPass, int index, CEditNode* pChild,
     rec.node = pChild;
     rec.before = state;
     rec.sharedIn = sharedIn;
+    rec.y = pCtx->y;
 
     const LayoutMemo::Child* old = nullptr;
     if (pPass->pOld) {
@@ -71,18 +97,35 @@ void CEditPrint::MeasureChild(RelayoutPass* pPass, int index, CEditNode* pChild,
         if (it != pPass->pOld->index.end()) old = &pPass->pOld->children[(size_t)it->second];
     }
     const std::uint64_t now = pPass->stampsBefore[(size_t)index];
-    if (old && old->keepable && now != 0 && old->stamp == now && old->before == state &&
-        old->sharedIn == sharedIn) {
+    const bool same = old && old->keepable && now != 0 && old->stamp == now && old->sharedIn == sharedIn;
+    bool moved = false;
+    if (same && old->before != state) {
+        // The column's height left to the paragraph decides where its lines split into boxes;
+        // one box without frames that fits the room left splits nowhere either way.
+        const int heightLeft = ClampLength((long long)ClampLength(pCtx->nColumnHeight) - pCtx->y);
+        moved = sentence && (old->y == pCtx->y ||
+                             (!old->floats && (!pChild->IsVisible() ||
+                                               (sentence->GetBoxCount() == 1 &&
+                                                sentence->GetBox(0)->m_Layout.nHeight <= heightLeft))));
+        if (!moved) old = nullptr;
+    }
+    if (same && old) {
         rec.stamp = old->stamp;
         rec.sharedOut = old->sharedOut;
         rec.shared = old->shared;
         rec.keepable = true;
+        rec.floats = old->floats;
         // What its layout would hand on to the later parts of its question.
         if (old->shared && sentence) {
             sentence->m_nSharedIndent = old->sharedOut;
             ShareIndent(sentence, old->sharedOut);
         }
-        pPass->arrange[(size_t)index] = 0;
+        if (moved) {
+            ClearLineRects(pChild);
+            ++pPass->moved;
+        } else {
+            pPass->arrange[(size_t)index] = 0;
+        }
         return;
     }
     rec.shared = false;
@@ -92,6 +135,7 @@ void CEditPrint::MeasureChild(RelayoutPass* pPass, int index, CEditNode* pChild,
     pChild->Layout(pDC, pMapper, pCtx);
     pPass->current = -1;
     rec.stamp = ParagraphStampOf(pChild);
+    rec.floats = HoldsFloats(pChild);
     ++pPass->measured;
 }
 

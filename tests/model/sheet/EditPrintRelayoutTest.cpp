@@ -261,3 +261,25 @@ TEST_F(RelayoutTest, PrintingAndChangedSettingsTakeTheWholeLayout) {
 }
 
 } // namespace
+
+namespace {
+
+// Boxes pushed on keep their lines: only the edited paragraph and those that now split elsewhere
+// (at most one at the foot of each page) are measured again.
+TEST(RelayoutMoves, ALongerParagraphMovesTheLaterOnesWithoutMeasuringThem) {
+    RelayoutSheet edited, whole;
+    for (RelayoutSheet* t : {&edited, &whole}) {
+        t->Build(1);
+        t->Whole();
+        t->Type(1, 1, u"一二三四五六七八九十");
+    }
+    const int pages = edited.sheet.m_nPageCount;
+    edited.Edited();
+    whole.Whole();
+    EXPECT_EQ("", layoutsnapshot::FirstDifference(layoutsnapshot::Of(&edited.sheet),
+                                                  layoutsnapshot::Of(&whole.sheet)));
+    EXPECT_GE(edited.sheet.m_nPageCount, pages);
+    EXPECT_LE(edited.sheet.GetLastMeasuredCount(), 1 + edited.sheet.m_nPageCount);
+}
+
+} // namespace
