@@ -87,20 +87,26 @@ protected:
              }},
             {"a page break",
              [this] {
+                 const int before = Sheet()->GetChildCount();
                  PutCaret(MidText(2));
                  Command(ID_INSERT_PAGE_BREAK);
+                 EXPECT_GT(Sheet()->GetChildCount(), before);
              }},
             {"a formula",
              [this] {
-                 PutCaret(MidText(3));
+                 CEditNode* at = MidText(3);
+                 PutCaret(at);
                  Command(ID_MATH_MODE);
                  Type(u"x+1");
                  Command(ID_MATH_MODE);
+                 EXPECT_TRUE(Find(NodeCode::EditMath, at->GetEditParent()));
              }},
             {"a paragraph centred",
              [this] {
-                 PutCaret(MidText(4));
+                 CEditNode* at = MidText(4);
+                 PutCaret(at);
                  Command(ID_ALIGN_CENTER);
+                 EXPECT_EQ(1, static_cast<CEditCR*>(at->GetNextLineBreak())->GetAlignment());
              }},
             {"the first page",
              [this] {
