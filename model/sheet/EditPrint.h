@@ -34,9 +34,10 @@ public:
     void Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
 
     // --- relayout after an edit ---
-    // The same result as Layout and Arrange, doing only what the edit changed: the paragraphs
-    // noted as edited are measured again, and so is every paragraph whose own fields or list of
-    // children changed or that starts at another place; the others keep their measure and
+    // The same result as Layout and Arrange, doing only what the edit changed. The paragraphs
+    // noted as edited, and those whose own fields or list of children changed, are measured
+    // again; a paragraph pushed to another place keeps its lines and is only placed again,
+    // unless its lines would now split into boxes elsewhere; the others keep their measure and
     // places. Any change to the sheet's own settings, and a sheet not laid out and arranged
     // before, take the whole layout. Arrange follows it as after Layout.
     void LayoutEdited(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx);

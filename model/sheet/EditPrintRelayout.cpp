@@ -1,6 +1,6 @@
-// Relayout after an edit: the pagination walks the sheet as a whole layout does, but a child
-// whose stamp and starting place are those of the last layout is neither measured nor placed
-// again; its records stand as they are.
+// Relayout after an edit: the pagination walks the sheet as a whole layout does, but a paragraph
+// the edit did not reach is not measured again where it starts as before, or where it still
+// fits in its one box; and it is not placed again where it starts as before.
 #include "model/core/Switches.h"
 #include "model/draw/Mapper.h"
 #include "model/core/Units.h"
