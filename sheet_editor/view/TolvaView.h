@@ -92,6 +92,8 @@ public:
     // --- operations for the other view Parts and the frame ---
     // Lays the whole sheet out (on a memory context made for the screen when pDC is null).
     void LayoutSheet(CDC* pDC);
+    // The same after an edit, measuring and placing only what the edit changed.
+    void LayoutSheetEdited();
     // The caret box and, with bTakeFormat, the input format from the caret node, then the caret
     // is placed; FALSE and nothing changes without a caret node.
     BOOL SyncCaret(BOOL bTakeFormat);
@@ -529,4 +531,5 @@ protected:
 
 private:
     BOOL HasFocus() const;
+    BOOL m_bEditedLayout = FALSE; // the next hint 0 follows an edit of this view
 };
