@@ -24,7 +24,7 @@ int ReadPoints(const char* s, size_t n) {
 } // namespace
 
 BOOL ParseFontSizeText(const char* text, int* size) {
-    if (!text || !size) return FALSE;
+    if (!text) return FALSE;
     const char* dot = strchr(text, '.');
     const size_t whole = dot ? (size_t)(dot - text) : strlen(text);
     const int points = ReadPoints(text, whole);
@@ -34,7 +34,7 @@ BOOL ParseFontSizeText(const char* text, int* size) {
         if (strcmp(dot + 1, "5") != 0) return FALSE;
         units += MulDiv(5, 2540, 72) / 10;
     }
-    *size = units;
+    if (size) *size = units;
     return TRUE;
 }
 

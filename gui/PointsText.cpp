@@ -14,9 +14,6 @@ int ToInt(const char* text) {
     return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : (int)v;
 }
 
-const char* const kFontSizes[] = {"8",  "9",  "10", "10.5", "11", "12", "14", "16", "18",
-                                  "20", "22", "24", "26",   "28", "36", "48", "72"};
-
 // Half a point as the boxes add it: the half of 5 / 72 inch in tenths, 17.
 int HalfPoint() {
     return MulDiv(5, 2540, 72) / 10;
@@ -56,23 +53,6 @@ bool HalfPointFraction(const CString& after, int* add) {
 }
 
 } // namespace
-
-int GetFontSizeItemCount() {
-    return (int)(sizeof kFontSizes / sizeof kFontSizes[0]);
-}
-
-const char* GetFontSizeItem(int index) {
-    return index >= 0 && index < GetFontSizeItemCount() ? kFontSizes[index] : nullptr;
-}
-
-BOOL ParseFontSizeText(const CString& text, int* size) {
-    const CSplitText s = Split(text);
-    if (s.dot == 0 || s.whole < 1 || s.whole > 900) return FALSE;
-    int add = 0;
-    if (s.dot > 0 && !HalfPointFraction(s.after, &add)) return FALSE;
-    if (size) *size = MulDiv(s.whole, 2540, 72) + add;
-    return TRUE;
-}
 
 BOOL ParseSpacingText(const CString& text, int* value) {
     const CSplitText s = Split(text);

@@ -1,16 +1,10 @@
 // The point texts that the size, spacing and line-width boxes of the dialogs read: each box has
-// its own rule of what it accepts. Values are in 0.01 mm.
+// its own rule of what it accepts (the font sizes are those of every size box). Values are in
+// 0.01 mm.
 #pragma once
 
+#include "gui/FontSizeText.h"
 #include "platform/afx/String.h"
-
-// The items of every font-size list, in order.
-int GetFontSizeItemCount();
-const char* GetFontSizeItem(int index); // null outside the list
-
-// A font size: 1..900 points, optionally followed by "." and exactly "5" (or nothing).
-// "10.5" gives 353 + 17 = 370. FALSE, with *size untouched, for anything else.
-BOOL ParseFontSizeText(const CString& text, int* size);
 
 // A spacing: whole points 0..10 (a text that is no number reads 0), then the first digit after
 // a "." as tenths; the rest is ignored. FALSE when the whole part is outside 0..10.

@@ -1,8 +1,9 @@
-// A bitmap of the program's resource scripts as a GDI bitmap (CBitmap::LoadBitmap sees only the
-// drawing layer's own bitmaps).
+// A bitmap of the program's resource scripts as a GDI bitmap, put in place of what the bitmap
+// held (CBitmap::LoadBitmap itself keeps the old bitmap when the picture is missing).
 #pragma once
 
 #include "platform/gdi/GdiObject.h"
 
-// Replaces what the bitmap held; FALSE, and the bitmap empty, when there is no such picture.
+// FALSE, and the bitmap empty, when there is no such picture. Transparent pixels take the
+// colour of the dialogs.
 BOOL LoadResourceBitmap(CBitmap* bitmap, UINT nID);

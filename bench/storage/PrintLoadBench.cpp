@@ -4,7 +4,7 @@
 #include "model/draw/GdiResourceSet.h"
 #include "model/sheet/EditPrint.h"
 #include "storage/PrintStorage.h"
-#include "tests/storage/support/PrintFileSamples.h"
+#include "tests/storage/support/SampleFiles.h"
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
@@ -15,38 +15,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 
 namespace {
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), (std::streamsize)bytes.size());
-}
-
-// A 24-bit BMP of w x h grey pixels.
-std::string Bmp(int w, int h) {
-    const int stride = (w * 3 + 3) & ~3;
-    std::string b(54, '\0');
-    auto put = [&](int at, unsigned v, int n) {
-        for (int i = 0; i < n; ++i) b[(size_t)at + i] = (char)(v >> (8 * i));
-    };
-    b[0] = 'B', b[1] = 'M';
-    put(2, (unsigned)(54 + stride * h), 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, (unsigned)w, 4);
-    put(22, (unsigned)h, 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    put(34, (unsigned)(stride * h), 4);
-    b.append((size_t)stride * h, '\x80');
-    return b;
-}
 
 // The print file of a sheet of that many pages, written once per run with its pictures.
 const std::string& SampleFile(int pages) {
@@ -56,14 +29,9 @@ const std::string& SampleFile(int pages) {
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("qm_bench_storage_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    printsample::CSampleSheet sample = printsample::SampleSheet(pages);
-    for (const std::string& p : sample.pictures) WriteBytes((dir / p).string(), Bmp(160, 120));
-    std::u16string text = sample.builder.Build();
-    std::string bytes = "\xFF\xFE";
-    for (char16_t c : text) bytes += (char)(c & 0xFF), bytes += (char)(c >> 8);
-    std::string path = (dir / ("sheet" + std::to_string(pages) + ".qmp")).string();
-    WriteBytes(path, bytes);
-    return files[pages] = path;
+    const std::string name = "sheet" + std::to_string(pages) + ".qmp";
+    return files[pages] = storagetest::WriteSample(dir.string() + "/", printsample::SampleSheet(pages),
+                                                   name.c_str(), 160, 120);
 }
 
 void Report(benchmark::State& state, const std::string& path) {

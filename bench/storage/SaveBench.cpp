@@ -3,13 +3,12 @@
 // per question, a page break after every page.
 #include "model/sheet/EditPrint.h"
 #include "storage/PrintStorage.h"
-#include "tests/storage/support/PrintFileSamples.h"
+#include "tests/storage/support/SampleFiles.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -57,14 +56,7 @@ std::string Folder() {
 // The sample file of that many pages, written once per run.
 std::string SampleFile(int pages) {
     const std::string path = Folder() + "sheet" + std::to_string(pages) + ".qmp";
-    if (!std::filesystem::exists(path)) {
-        std::string bytes = "\xFF\xFE";
-        for (char16_t c : SheetOfPages(pages)) {
-            bytes += (char)(c & 0xFF);
-            bytes += (char)(c >> 8);
-        }
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
+    if (!std::filesystem::exists(path)) storagetest::WriteUtf16File(path, SheetOfPages(pages));
     return path;
 }
 

@@ -102,12 +102,18 @@ long long CountNodes(CQMXMLNode* n) {
     return c;
 }
 
+// The sheets shown so far. Their windows go before main returns: at exit Qt's own globals are
+// gone, and hiding a widget then crashes.
+std::map<std::pair<int, int>, std::unique_ptr<Shown>>& ShownSheets() {
+    static auto* shown = new std::map<std::pair<int, int>, std::unique_ptr<Shown>>;
+    return *shown;
+}
+
 // kind 0: the sample sheets of the question search (a page break after every question); 1: dense
 // running text.
 Shown& Sheet(int pages, int kind = 0) {
     Setup();
-    static std::map<std::pair<int, int>, std::unique_ptr<Shown>> shown;
-    std::unique_ptr<Shown>& slot = shown[{pages, kind}];
+    std::unique_ptr<Shown>& slot = ShownSheets()[{pages, kind}];
     if (!slot) slot.reset(new Shown(pages, kind == 1));
     return *slot;
 }
@@ -129,7 +135,8 @@ void BM_RelayoutAfterOneEdit(benchmark::State& state) {
     for (auto _ : state) {
         paragraph->GetEditChild(1)->m_Layout.bRelayout = 1;
         paragraph->SetSentenceDirty(TRUE);
-        s.view->LayoutSheet(nullptr);
+        s.view->GetSheet()->NoteEdited(paragraph); // as the editing sequence notes it
+        s.view->LayoutSheetEdited();
     }
     state.counters["pages"] = s.view->GetSheet()->m_nPageCount;
     state.counters["nodes"] = (double)CountNodes(s.view->GetSheet());
@@ -212,3 +219,12 @@ BENCHMARK(BM_RelayoutAfterOneEdit)->ArgsProduct({{1, 10, 50}, {0, 1}})->Unit(ben
 BENCHMARK(BM_ScrollOnePage)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypeOneCharacter)->ArgsProduct({{1, 10, 50}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypingBurst)->ArgsProduct({{50}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ShownSheets().clear();
+    return 0;
+}

@@ -1,4 +1,5 @@
 #include "model/sheet/EditPrint.h"
+#include "model/sheet/EditPrintMemo.h"
 
 #include "model/core/Units.h"
 #include "model/draw/Mapper.h"
@@ -26,7 +27,8 @@ void SetNameFieldPlaced(CEditNode* pSheetRoot, int placement, BOOL placed) {
 CEditPrint::CEditPrint()
     : CEditContainer(NodeCode::EditPrint), m_pPartIndex(nullptr), m_nPageGapX(500), m_nPageGapY(500),
       m_nPageCount(1), m_NameLayer(0), m_nLayoutMode(0), m_nIdListForm(1), m_pPartCache(nullptr),
-      m_pFontCache(nullptr), m_pfnRetiredSink(nullptr), m_pRetiredContext(nullptr), m_nLayoutDepth(0) {
+      m_pFontCache(nullptr), m_pPass(nullptr), m_nLastMeasured(0), m_pfnRetiredSink(nullptr),
+      m_pRetiredContext(nullptr), m_nLayoutDepth(0) {
     m_Layout.bCaretStop = 0;
     m_NameLayer.m_Layout.bCaretStop = 0;
     memset(m_PageRecords, 0, sizeof m_PageRecords);
@@ -124,13 +126,6 @@ void CEditPrint::SetLayoutDirty(BOOL dirty) {
 
 namespace {
 
-struct PageState {
-    int p = 1, c = 0, cx = 0, rx = 0, ry = 0, rh = 0, pw = 0, nf = 0, n = 0;
-    bool pageBreak = false;
-    int boxesInColumn = 0;  // boxes other than the name field in the current column
-    bool underName = false; // the page's name field stands alone above the next box
-};
-
 int BoxHeight(CEditNode* pNode, int box) {
     if (!(NodeTypeOf(pNode) & NodeBits::Container) && NodeTypeOf(pNode) != NodeCode::EditPrint)
         return box == 0 ? pNode->m_Layout.nHeight : 0;
@@ -155,12 +150,18 @@ int BoxCount(CEditNode* pNode) {
 // counts the pages; Arrange places every box. The rules are those of the sheet's pagination:
 // boxes fill a column top to bottom, narrow boxes stand side by side in rows, a box that does
 // not fit goes to the next column or page, and a visible page break ends its page.
-void CEditPrint::Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMapper, int vertical) {
+void CEditPrint::Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMapper, int vertical,
+                          RelayoutPass* pPass) {
     Geometry g;
     GetGeometry(&g);
     const int W = g.W, H = g.H, C = g.C, gap = g.gap, Wc = g.Wc, spacing = g.spacing, letter = g.letter;
-    PageState s;
+    SheetPageState s;
     *pPages = 1;
+    // Placing after a relayout: only the children it marked (name fields always).
+    LayoutMemo* memo = m_pMemo.get();
+    const bool masked =
+        place && memo && memo->useArrangeMask && memo->arrange.size() == (size_t)GetChildCount();
+    bool arrangeChild = true;
 
     // Places (or, while measuring, only accounts for) one box.
     auto put = [&](CEditNode* node, int box, int h, int w, int chosen) {
@@ -176,7 +177,7 @@ void CEditPrint::Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMappe
             c.nLineSpacing = spacing;
             c.nLetterSpacing = letter;
             node->m_Layout.nPage = s.p;
-            node->Arrange(&c, vertical);
+            if (arrangeChild) node->Arrange(&c, vertical);
             if ((NodeTypeOf(node) & NodeBits::Container) && box < BoxCount(node))
                 static_cast<CEditContainer*>(node)->GetBox(box)->m_Layout.nPage = s.p;
         }
@@ -187,10 +188,16 @@ void CEditPrint::Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMappe
     auto nameField = [&]() -> bool {
         if (!GetPageNameField(s.p)) return true;
         // Arranging stops where a flagged page has no name field left; measuring goes on.
-        if (s.n >= m_NameLayer.GetChildCount()) return !place;
+        if (s.n >= m_NameLayer.GetChildCount()) {
+            if (pPass) pPass->stops = true;
+            return !place;
+        }
         CEditNode* f = m_NameLayer.GetEditChild(s.n++);
         const int h = BoxHeight(f, 0);
+        const bool kept = arrangeChild;
+        arrangeChild = true;
         put(f, 0, h, W, W);
+        arrangeChild = kept;
         s.nf = h;
         s.underName = true;
         return true;
@@ -253,8 +260,13 @@ void CEditPrint::Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMappe
     };
 
     bool ok = nameField();
+    if (pPass) {
+        pPass->records.resize((size_t)GetChildCount());
+        pPass->arrange.assign((size_t)GetChildCount(), 1);
+    }
     for (int i = 0; ok && i < GetChildCount(); ++i) {
         CEditNode* child = GetEditChild(i);
+        if (masked) arrangeChild = memo->arrange[(size_t)i] != 0;
         if (!place) {
             EDIT_LAYOUT_CONTEXT c = ZeroLayoutContext();
             c.nAvailWidth = Wc;
@@ -272,7 +284,10 @@ void CEditPrint::Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMappe
             c.y = y;
             c.nLineSpacing = spacing;
             c.nLetterSpacing = letter;
-            child->Layout(pDC, pMapper, &c);
+            if (pPass)
+                MeasureChild(pPass, i, child, s, pDC, pMapper, &c);
+            else
+                child->Layout(pDC, pMapper, &c);
         }
         if (!child->IsVisible()) continue;
         if (!place) {
@@ -287,10 +302,43 @@ void CEditPrint::Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMappe
 }
 
 void CEditPrint::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) {
+    RelayoutPass pass;
+    LayoutPass(pDC, pMapper, pCtx, &pass);
+}
+
+// The name fields of pages that exist show, the others hide; true when one came back and the
+// sheet must be measured once more.
+bool CEditPrint::ShowNameFields(int pages) {
+    const int M = m_NameLayer.GetChildCount();
+    if (pages < M) {
+        for (int k = pages; k < M; ++k) m_NameLayer.GetEditChild(k)->m_Layout.nHidden = 2;
+        return false;
+    }
+    bool changed = false;
+    for (int k = 0; k < M; ++k) {
+        CEditNode* f = m_NameLayer.GetEditChild(k);
+        if (f->m_Layout.nHidden) {
+            f->m_Layout.nHidden = 0;
+            f->SetRelayoutDeep(TRUE);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+// One measuring pass. With an earlier layout in the pass (a relayout), children found unchanged
+// at their old starting place keep their measure; the name fields are measured as always.
+void CEditPrint::LayoutPass(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx, RelayoutPass* pPass) {
     std::unordered_map<PartKey, std::vector<CEditSentence*>, PartKeyHash> cache;
     std::unordered_map<std::string, std::unique_ptr<CFont>> fonts;
     std::unordered_map<std::string, std::unique_ptr<CFont>>* outerFonts = m_pFontCache;
+    RelayoutPass* outerPass = m_pPass;
     if (!m_pFontCache) m_pFontCache = &fonts;
+    if (m_pMemo) {
+        // Until this pass is done and arranged the records do not describe the sheet.
+        m_pMemo->measured = m_pMemo->arranged = false;
+        m_pMemo->useArrangeMask = false;
+    }
     try {
         Geometry g;
         GetGeometry(&g);
@@ -306,48 +354,57 @@ void CEditPrint::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCt
         }
         m_pPartCache = &cache;
 
-        EDIT_LAYOUT_CONTEXT nc = ZeroLayoutContext();
-        nc.nAvailWidth = nc.nFullWidth = nc.nColumnWidth = W;
-        nc.nAvailHeight = nc.nColumnHeight = H;
-        nc.nPage = nc.nColumn = 1;
-        nc.nLineSpacing = g.spacing;
-        nc.nLetterSpacing = g.letter;
         {
-            EDIT_LAYOUT_CONTEXT c = nc;
-            m_NameTemplate.Layout(pDC, pMapper, &c);
-        }
-        for (int i = 0; i < m_NameLayer.GetChildCount(); ++i) {
-            EDIT_LAYOUT_CONTEXT c = nc;
-            m_NameLayer.GetEditChild(i)->Layout(pDC, pMapper, &c);
+            EDIT_LAYOUT_CONTEXT nc = ZeroLayoutContext();
+            nc.nAvailWidth = nc.nFullWidth = nc.nColumnWidth = W;
+            nc.nAvailHeight = nc.nColumnHeight = H;
+            nc.nPage = nc.nColumn = 1;
+            nc.nLineSpacing = g.spacing;
+            nc.nLetterSpacing = g.letter;
+            {
+                EDIT_LAYOUT_CONTEXT c = nc;
+                m_NameTemplate.Layout(pDC, pMapper, &c);
+            }
+            for (int i = 0; i < m_NameLayer.GetChildCount(); ++i) {
+                EDIT_LAYOUT_CONTEXT c = nc;
+                m_NameLayer.GetEditChild(i)->Layout(pDC, pMapper, &c);
+            }
         }
 
         int pages = 1;
-        Paginate(false, &pages, pDC, pMapper, pMapper ? pMapper->m_bVertical : 0);
+        m_pPass = pPass;
+        Paginate(false, &pages, pDC, pMapper, pMapper ? pMapper->m_bVertical : 0, pPass);
+        m_pPass = outerPass;
         m_pPartCache = nullptr;
         if (pages < 1) pages = 1;
+        m_nLastMeasured = pPass->pOld ? pPass->measured : GetChildCount();
 
-        const int M = m_NameLayer.GetChildCount();
-        if (pages < M) {
-            for (int k = pages; k < M; ++k) m_NameLayer.GetEditChild(k)->m_Layout.nHidden = 2;
+        // Where the arrangement will stop short, the boxes after it stay as a whole layout
+        // leaves them.
+        if (pPass->stops && pPass->pOld) {
+            Layout(pDC, pMapper, pCtx);
+        } else if (ShowNameFields(pages) && m_nLayoutDepth == 0) {
+            // The whole layout again; it keeps its own records.
+            ++m_nLayoutDepth;
+            Layout(pDC, pMapper, pCtx);
+            --m_nLayoutDepth;
         } else {
-            bool changed = false;
-            for (int k = 0; k < M; ++k) {
-                CEditNode* f = m_NameLayer.GetEditChild(k);
-                if (f->m_Layout.nHidden) {
-                    f->m_Layout.nHidden = 0;
-                    f->SetRelayoutDeep(TRUE);
-                    changed = true;
-                }
-            }
-            if (changed && m_nLayoutDepth == 0) {
-                ++m_nLayoutDepth;
-                Layout(pDC, pMapper, pCtx);
-                --m_nLayoutDepth;
-            }
+            if (!m_pMemo) m_pMemo.reset(new LayoutMemo);
+            LayoutMemo& memo = *m_pMemo;
+            GetLayoutInputs(&memo.inputs, pMapper);
+            memo.children.swap(pPass->records);
+            memo.index.clear();
+            memo.index.reserve(memo.children.size());
+            for (size_t i = 0; i < memo.children.size(); ++i) memo.index[memo.children[i].node] = (int)i;
+            memo.arrange.swap(pPass->arrange);
+            memo.edited.clear();
+            memo.useArrangeMask = pPass->pOld != nullptr;
+            memo.measured = memo.children.size() == (size_t)GetChildCount();
         }
         m_Layout.bRelayout = 0;
     } catch (...) {
     }
+    m_pPass = outerPass;
     m_pPartCache = nullptr;
     m_pFontCache = outerFonts;
 }
@@ -377,6 +434,10 @@ int CEditPrint::Arrange(EDIT_LAYOUT_CONTEXT*, int vertical) {
         int pages = 0;
         Paginate(true, &pages, nullptr, nullptr, vertical);
         if (pages > 0) m_nPageCount = pages;
+        if (m_pMemo) {
+            m_pMemo->arranged = m_pMemo->measured;
+            m_pMemo->useArrangeMask = false;
+        }
     } catch (...) {
     }
     return 0;
@@ -392,6 +453,7 @@ void CEditPrint::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx)
 }
 
 void CEditPrint::ShareIndent(CEditSentence* pText, int indent) {
+    if (m_pPass) m_pPass->Shared(pText, indent);
     if (m_pPartCache) {
         auto it = m_pPartCache->find(PartKey{pText->m_nBigIndex, pText->m_nSmallIndex});
         if (it != m_pPartCache->end())
@@ -411,6 +473,8 @@ void CEditPrint::ShareIndent(CEditSentence* pText, int indent) {
 // --- printing ---
 
 void CEditPrint::ArrangePrintPage(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
+    // The boxes of the page now stand where the paper has them, not where the sheet does.
+    ForgetLayout();
     try {
         const int page = pCtx->nPage;
         Geometry g;

@@ -17,6 +17,8 @@
 
 class CEditSentence;
 class CFont;
+struct SheetPageState;
+struct SheetLayoutInputs;
 
 enum { SHEET_PAGE_RECORDS = 1024 };
 
@@ -30,6 +32,24 @@ public:
     void Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
     int Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) override;
     void Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) override;
+
+    // --- relayout after an edit ---
+    // The same result as Layout and Arrange, doing only what the edit changed. The paragraphs
+    // noted as edited, and those whose own fields or list of children changed, are measured
+    // again; a paragraph pushed to another place keeps its lines and is only placed again,
+    // unless its lines would now split into boxes elsewhere; the others keep their measure and
+    // places. Any change to the sheet's own settings, and a sheet not laid out and arranged
+    // before, take the whole layout. Arrange follows it as after Layout.
+    void LayoutEdited(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx);
+    // Notes the paragraph of a node as edited since the last layout; nodes outside the sheet's
+    // paragraphs are ignored.
+    void NoteEdited(CEditNode* pNode);
+    // Notes the paragraphs of every node an undo group names.
+    void NoteEdits(CEditUndoList* pGroup);
+    // Children measured by the last layout pass (all of them after a whole layout).
+    int GetLastMeasuredCount() const { return m_nLastMeasured; }
+    // The next relayout is a whole one.
+    void ForgetLayout();
 
     // --- page geometry ---
     SIZE GetPageSize(SIZE* pOut);
@@ -149,6 +169,12 @@ private:
     // a question stays linear in the sheet.
     std::unordered_map<PartKey, std::vector<CEditSentence*>, PartKeyHash>* m_pPartCache;
     std::unordered_map<std::string, std::unique_ptr<CFont>>* m_pFontCache;
+    struct LayoutMemo;
+    struct RelayoutPass;
+    // What the last layout was made of and where its children started (LayoutEdited).
+    std::unique_ptr<LayoutMemo> m_pMemo;
+    RelayoutPass* m_pPass; // while a pass records what paragraphs hand on
+    int m_nLastMeasured;
     std::vector<CEditNode*> m_Retired;
     RetiredNodeSink m_pfnRetiredSink;
     void* m_pRetiredContext;
@@ -168,7 +194,13 @@ private:
         static int ColumnWidth(int W, int columns, int gap);
     };
     void GetGeometry(Geometry* pOut) const;
-    void Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMapper, int vertical);
+    void Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMapper, int vertical,
+                  RelayoutPass* pPass = nullptr);
+    void LayoutPass(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx, RelayoutPass* pPass);
+    bool ShowNameFields(int pages);
+    void MeasureChild(RelayoutPass* pPass, int index, CEditNode* pChild, const SheetPageState& state,
+                      CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx);
+    void GetLayoutInputs(SheetLayoutInputs* pOut, CEditMapper* pMapper);
     CEditSentence* NewPart(int kind, int big, int small);
     void InsertPart(CEditSentence* pPart, int index, CEditCaret* pCaret, CEditUndoList* pUndo);
     int DeleteParts(int big, int small, bool bySmall, CEditCaret* pCaret, CEditUndoList* pUndo);

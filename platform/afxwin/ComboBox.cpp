@@ -68,6 +68,12 @@ void QmCombo::resizeEvent(QResizeEvent* e) {
     if (m_editHeight > 0 && e->size().height() != m_editHeight) {
         if (e->size().height() > m_editHeight) m_droppedHeight = e->size().height();
         resize(e->size().width(), m_editHeight);
+        // A hidden box gets no second event for that resize: its edit field, laid out at the
+        // list's height, takes the box's own now.
+        if (!isVisible()) {
+            QResizeEvent fitted(size(), e->oldSize());
+            QComboBox::resizeEvent(&fitted);
+        }
         return;
     }
     QComboBox::resizeEvent(e);

@@ -3,12 +3,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QPainter>
 #include <QRegularExpression>
 
 #include "platform/afxwin/AfxRes.h"
 #include "platform/afxwin/AnsiText.h"
 #include "platform/afxwin/Resources.h"
 #include "platform/afxwin/Wnd.h"
+#include "platform/gdi/FixedDevice.h"
 
 #include <map>
 #include <memory>
@@ -900,6 +902,28 @@ BOOL AfxLoadString(UINT nID, CString& rString) {
 QImage AfxLoadBitmapImage(UINT nID) {
     return LoadPicture("BITMAP", nID);
 }
+
+namespace {
+
+// A picture of the scripts as a GDI bitmap: transparent pixels take the colour of the dialogs,
+// as a bitmap on a dialog shows them.
+HBITMAP LoadScriptBitmap(UINT nID) {
+    const QImage image = AfxLoadBitmapImage(nID);
+    if (image.isNull()) return nullptr;
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(QColor(GetRValue(face), GetGValue(face), GetBValue(face)));
+    {
+        QPainter p(&flat);
+        p.drawImage(0, 0, image);
+    }
+    return CreateBitmapFromImage(flat);
+}
+
+// CBitmap::LoadBitmap finds the scripts' pictures from the start.
+[[maybe_unused]] const bool g_scriptBitmaps = (SetBitmapResourceLoader(LoadScriptBitmap), true);
+
+} // namespace
 QImage AfxLoadIconImage(UINT nID) {
     return LoadPicture("ICON", nID);
 }

@@ -485,6 +485,19 @@ void QmLayoutScrollBars(QWidget* w) {
         h->setVisible(st.barShown[SB_HORZ]);
         h->setGeometry(0, c.bottom() + 1, c.width(), ext);
     }
+    // The square between two bars is the window's face colour, as the system draws it.
+    const bool both = st.bars[SB_VERT] && st.bars[SB_HORZ] && st.barShown[SB_VERT] && st.barShown[SB_HORZ];
+    QWidget* corner = w->findChild<QWidget*>(QStringLiteral("qmScrollCorner"), Qt::FindDirectChildrenOnly);
+    if (both && !corner) {
+        corner = new QWidget(w);
+        corner->setObjectName(QStringLiteral("qmScrollCorner"));
+        corner->setAutoFillBackground(true);
+        corner->setBackgroundRole(QPalette::Window);
+    }
+    if (corner) {
+        corner->setGeometry(c.right() + 1, c.bottom() + 1, ext, ext);
+        corner->setVisible(both);
+    }
 }
 
 BOOL CWnd::SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL) {

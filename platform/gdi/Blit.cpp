@@ -2,6 +2,7 @@
 // the program's bitmap resources.
 #include <QPainter>
 
+#include "platform/gdi/FixedDevice.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/Raster.h"
 
@@ -441,6 +442,12 @@ static std::map<UINT, std::vector<BYTE>>& Resources() {
     return *r;
 }
 
+static QM_BITMAP_LOADER g_bitmapLoader = nullptr;
+
+void SetBitmapResourceLoader(QM_BITMAP_LOADER load) {
+    g_bitmapLoader = load;
+}
+
 void RegisterBitmapResource(UINT id, const void* packedDib, size_t bytes) {
     if (!packedDib || bytes < sizeof(BITMAPINFOHEADER)) return;
     auto* p = static_cast<const BYTE*>(packedDib);
@@ -451,7 +458,7 @@ HBITMAP LoadBitmapA(HINSTANCE, LPCSTR name) {
     uintptr_t id = reinterpret_cast<uintptr_t>(name);
     if (id > 0xFFFF) return nullptr; // only numbered resources
     auto it = Resources().find((UINT)id);
-    if (it == Resources().end()) return nullptr;
+    if (it == Resources().end()) return g_bitmapLoader ? g_bitmapLoader((UINT)id) : nullptr;
     const std::vector<BYTE>& dib = it->second;
     auto* info = reinterpret_cast<const BITMAPINFO*>(dib.data());
     const BITMAPINFOHEADER& h = info->bmiHeader;

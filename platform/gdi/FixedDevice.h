@@ -33,3 +33,8 @@ void SetDCDevice(HDC hdc, int dpiX, int dpiY, int width = 0, int height = 0, int
 const QImage* GetDCImage(HDC hdc);
 const QImage* GetBitmapImage(HBITMAP bitmap);
 HBITMAP CreateBitmapFromImage(const QImage& image);
+
+// Where LoadBitmap finds the numbered bitmaps that were not registered as packed DIBs: the
+// window layer installs its resource scripts' pictures here. Null removes the loader.
+typedef HBITMAP (*QM_BITMAP_LOADER)(UINT id);
+void SetBitmapResourceLoader(QM_BITMAP_LOADER load);

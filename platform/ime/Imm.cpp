@@ -179,7 +179,9 @@ HKL GetKeyboardLayout(DWORD) {
 }
 
 DWORD ImmGetProperty(HKL, DWORD fdwIndex) {
-    return fdwIndex == IGP_PROPERTY ? (DWORD)(IME_PROP_AT_CARET | IME_PROP_UNICODE) : 0;
+    if (fdwIndex == IGP_PROPERTY) return IME_PROP_AT_CARET | IME_PROP_UNICODE;
+    if (fdwIndex == IGP_UI) return UI_CAP_2700;
+    return 0;
 }
 
 void ImmSetMessageSink(QM_IME_SEND send, QM_IME_ENABLE enable) {
@@ -222,10 +224,12 @@ QVariant ImmQuery(HWND hWnd, int query) {
     switch (query) {
     case Qt::ImEnabled:
         return c->associated && c->open;
-    case Qt::ImCursorRectangle:
-        if (c->form.dwStyle & (CFS_POINT | CFS_FORCE_POSITION | CFS_RECT))
-            return QRect(c->form.ptCurrentPos.x, c->form.ptCurrentPos.y, 1, height);
-        return QRect(0, 0, 1, height);
+    case Qt::ImCursorRectangle: {
+        const bool placed = (c->form.dwStyle & (CFS_POINT | CFS_FORCE_POSITION | CFS_RECT)) != 0;
+        const int x = placed ? c->form.ptCurrentPos.x : 0, y = placed ? c->form.ptCurrentPos.y : 0;
+        if (c->fontSet && c->font.lfEscapement == 2700) return QRect(x - height, y, height, 1);
+        return QRect(x, y, 1, height);
+    }
     case Qt::ImFont: {
         if (!c->fontSet) return QVariant();
         QFont f;

@@ -32,9 +32,13 @@ typedef struct HKL__* HKL;
 #define IMN_SETCOMPOSITIONFONT 0x000A
 #define IMN_SETCOMPOSITIONWINDOW 0x000B
 #define IGP_PROPERTY 0x00000004
+#define IGP_UI 0x00000010
 #define IME_PROP_AT_CARET 0x00010000
 #define IME_PROP_SPECIAL_UI 0x00020000
 #define IME_PROP_UNICODE 0x00080000
+#define UI_CAP_2700 0x00000001
+#define UI_CAP_ROT90 0x00000002
+#define UI_CAP_ROTANY 0x00000004
 
 struct COMPOSITIONFORM {
     DWORD dwStyle;
@@ -58,7 +62,8 @@ BOOL ImmGetCompositionFontA(HIMC hIMC, LOGFONTA* lplf);
 LONG ImmGetCompositionStringW(HIMC hIMC, DWORD dwIndex, LPVOID lpBuf, DWORD dwBufLen);
 LONG ImmGetCompositionStringA(HIMC hIMC, DWORD dwIndex, LPVOID lpBuf, DWORD dwBufLen);
 HKL GetKeyboardLayout(DWORD idThread);
-// IGP_PROPERTY: the input method works at the caret and gives UTF-16 text.
+// IGP_PROPERTY: the input method works at the caret and gives UTF-16 text. IGP_UI: a composition
+// font turned by 270 degrees (vertical writing) is honoured, see ImmQuery.
 DWORD ImmGetProperty(HKL hKL, DWORD fdwIndex);
 
 // The window layer delivers the messages of the input contexts and turns Qt's input method on
@@ -68,7 +73,9 @@ typedef void (*QM_IME_ENABLE)(HWND hWnd, bool enabled);
 void ImmSetMessageSink(QM_IME_SEND send, QM_IME_ENABLE enable);
 // A Qt input-method event of a window's widget: the composition messages.
 void ImmHandleInputMethodEvent(HWND hWnd, QInputMethodEvent* e);
-// What Qt asks of the window: where the composition window goes and with which font.
+// What Qt asks of the window: where the composition window goes and with which font. With a
+// font turned by 270 degrees the text runs down from the point, so the cursor rectangle lies
+// across the column, to the left of the point, as the caret of vertical writing does.
 QVariant ImmQuery(HWND hWnd, int query);
 // The window is gone.
 void ImmForgetWindow(HWND hWnd);

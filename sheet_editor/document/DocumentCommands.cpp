@@ -1,6 +1,7 @@
 // The document's commands: page setup, spacing, answer display, name field and field sizes.
 #include "sheet_editor/document/TolvaDoc.h"
 
+#include "model/core/Units.h"
 #include "model/edit/EditUndo.h"
 #include "model/sheet/EditKimeiran.h"
 #include "model/sheet/EditPrint.h"
@@ -8,49 +9,66 @@
 #include "platform/afxwin/AfxRes.h"
 #include "platform/afxwin/FileDialog.h"
 #include "platform/afxwin/WinApp.h"
-#include "sheet_editor/document/DialogStandIn.h"
 #include "sheet_editor/document/DocumentTexts.h"
 #include "sheet_editor/document/NameFields.h"
+#include "sheet_editor/shell/AnswerDisplayDlg.h"
+#include "sheet_editor/shell/CharSpacingDlg.h"
+#include "sheet_editor/shell/LineSpacingDlg.h"
+#include "sheet_editor/shell/NameFieldDlg.h"
+#include "sheet_editor/shell/PageSetupSheet.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
 namespace {
 
-// The page as the dialog shows it: a vertical sheet's paper turned a quarter.
-CPageSetupValues ToDialog(CEditPrint* sheet) {
+// The page as the sheet's pages show it: whole millimetres as seen on paper, a vertical sheet's
+// paper turned a quarter.
+void ToDialog(CEditPrint* sheet, CPageSetupSheet& dialog) {
     SIZE paper = sheet->GetPageSize(nullptr);
     RECT m;
     sheet->GetMargins(&m);
-    CPageSetupValues v;
-    const bool vertical = sheet->m_Layout.nVertical != 0;
+    const int vertical = sheet->m_Layout.nVertical != 0 ? 1 : 0;
     if (vertical) {
         std::swap(paper.cx, paper.cy);
         m = RECT{m.bottom, m.left, m.top, m.right}; // dialog left, top, right, bottom
     }
-    v.nPaperWidth = paper.cx / 100;
-    v.nPaperHeight = paper.cy / 100;
-    v.nMarginLeft = m.left / 100;
-    v.nMarginTop = m.top / 100;
-    v.nMarginRight = m.right / 100;
-    v.nMarginBottom = m.bottom / 100;
-    v.bVertical = vertical ? 1 : 0;
-    v.nColumnIndex = sheet->GetColumnCount() - 1;
-    v.nLineSpacing = sheet->m_LineSpacingAttr.m_spacing * 2;
-    v.nCharSpacing = sheet->m_DecorationAttr.m_letterSpacing;
-    v.nLayoutMode = sheet->m_nLayoutMode;
-    return v;
+    CPageSizePage& size = dialog.m_SizePage;
+    size.m_nVertical = vertical;
+    size.m_nPaperWidth = paper.cx / 100;
+    size.m_nPaperHeight = paper.cy / 100;
+    size.m_nColumns = sheet->GetColumnCount() - 1;
+    size.m_nLineSpacing = sheet->m_LineSpacingAttr.m_spacing * 2;
+    size.m_nCharSpacing = sheet->m_DecorationAttr.m_letterSpacing;
+    CPageMarginPage& margins = dialog.m_MarginPage;
+    margins.m_nLeft = (UINT)(m.left / 100);
+    margins.m_nTop = (UINT)(m.top / 100);
+    margins.m_nRight = (UINT)(m.right / 100);
+    margins.m_nBottom = (UINT)(m.bottom / 100);
+    dialog.m_FieldPage.m_nVertical = vertical;
+    dialog.m_FieldPage.m_nPattern = sheet->m_nLayoutMode;
 }
 
-// The dialog's paper back in the sheet's orientation, in 0.01 mm.
-void FromDialog(const CPageSetupValues& v, BOOL vertical, SIZE* paper, RECT* margins) {
-    *paper = SIZE{v.nPaperWidth * 100, v.nPaperHeight * 100};
-    RECT m{v.nMarginLeft * 100, v.nMarginTop * 100, v.nMarginRight * 100, v.nMarginBottom * 100};
+// The pages' paper back in the sheet's orientation, in 0.01 mm.
+void FromDialog(const CPageSetupSheet& dialog, BOOL vertical, SIZE* paper, RECT* margins) {
+    const CPageSizePage& size = dialog.m_SizePage;
+    const CPageMarginPage& mm = dialog.m_MarginPage;
+    *paper = SIZE{size.m_nPaperWidth * 100, size.m_nPaperHeight * 100};
+    RECT m{(LONG)mm.m_nLeft * 100, (LONG)mm.m_nTop * 100, (LONG)mm.m_nRight * 100, (LONG)mm.m_nBottom * 100};
     if (vertical) {
         std::swap(paper->cx, paper->cy);
         m = RECT{m.top, m.right, m.bottom, m.left};
     }
     *margins = m;
+}
+
+// The spacing texts hold half points: a spacing taken back as it was shown keeps the value it
+// was given, so that OK without a change changes nothing.
+int KeptSpacing(int given, int taken) {
+    int points = 0, fraction = 0;
+    UnitsToHalfPoints(given, points, fraction);
+    return taken == PointsToUnits(points, fraction) ? given : taken;
 }
 
 CEditSentence* AsParagraph(CQMXMLNode* n) {
@@ -102,34 +120,6 @@ INT_PTR CTolvaDoc::RunSaveDialog(CSaveDialogRequest& request) {
     return IDOK;
 }
 
-// The shell's dialogs are not part of the program yet: stand-ins carry their values.
-INT_PTR CTolvaDoc::RunPageSetupSheet(int nFirstPage, CWnd* pParent, CPageSetupValues& values) {
-    values.nFirstPage = nFirstPage;
-    CDialogStandIn<CPageSetupValues> sheet(0, "CPageSetupSheet", u"ページ設定", values, pParent);
-    return sheet.DoModal();
-}
-
-INT_PTR CTolvaDoc::RunCharSpacingDlg(int& spacing) {
-    CDialogStandIn<int> dialog(321, "CCharSpacingDlg", u"文字間", spacing, nullptr);
-    return dialog.DoModal();
-}
-
-INT_PTR CTolvaDoc::RunLineSpacingDlg(int& spacing) {
-    CDialogStandIn<int> dialog(320, "CLineSpacingDlg", u"行間", spacing, nullptr);
-    return dialog.DoModal();
-}
-
-INT_PTR CTolvaDoc::RunAnswerDisplayDlg(CWnd* pParent, std::vector<AnswerDisplayRow>& rows) {
-    CDialogStandIn<std::vector<AnswerDisplayRow>> dialog(318, "CAnswerDisplayDlg",
-                                                         u"解答・解説　の表示・非表示", rows, pParent);
-    return dialog.DoModal();
-}
-
-INT_PTR CTolvaDoc::RunNameFieldDlg(CWnd* pParent, std::vector<int>& placements) {
-    CDialogStandIn<std::vector<int>> dialog(338, "CNameFieldDlg", u"記名欄", placements, pParent);
-    return dialog.DoModal();
-}
-
 // --- the commands of the menu ---
 
 void CTolvaDoc::OnFilePageSetup() {
@@ -166,13 +156,17 @@ int CTolvaDoc::DoPageSetup(int nFirstPage, CWnd* pParent) {
     CEditPrint* sheet = m_pSheet;
     if (!sheet) return 2;
     try {
-        CPageSetupValues values = ToDialog(sheet);
-        const INT_PTR result = RunPageSetupSheet(nFirstPage, pParent, values);
-        if (result == IDCANCEL) return 2;
+        CPageSetupSheet dialog(pParent, (UINT)nFirstPage);
+        ToDialog(sheet, dialog);
+        CPageFieldDocumentOf<CTolvaDoc> fieldDoc(this);
+        dialog.m_FieldPage.m_pDoc = &fieldDoc;
+        const INT_PTR result = dialog.DoModal();
+        // A sheet that could not open (-1) takes nothing back either.
+        if (result != IDOK && result != IDC_PAGE_PRINT && result != IDC_PAGE_PREVIEW) return 2;
         SIZE paper;
         RECT margins;
-        FromDialog(values, sheet->m_Layout.nVertical, &paper, &margins);
-        const int columns = values.nColumnIndex + 1;
+        FromDialog(dialog, sheet->m_Layout.nVertical, &paper, &margins);
+        const int columns = dialog.m_SizePage.m_nColumns + 1;
         if (columns != sheet->GetColumnCount()) {
             if (!sheet->HasOverflowingTable(columns) ||
                 AskUser(kOverflowingTable, kOverflowCaption, MB_YESNO | MB_DEFBUTTON2) == IDYES)
@@ -180,17 +174,17 @@ int CTolvaDoc::DoPageSetup(int nFirstPage, CWnd* pParent) {
         }
         sheet->SetMargins(margins);
         sheet->SetPageSize(paper);
-        sheet->m_LineSpacingAttr.m_spacing = values.nLineSpacing / 2;
-        sheet->m_DecorationAttr.m_letterSpacing = values.nCharSpacing;
-        if (values.nLayoutMode != sheet->m_nLayoutMode) {
-            sheet->InsertQuestions(values.nLayoutMode, 1);
+        const int line = sheet->m_LineSpacingAttr.m_spacing, chars = sheet->m_DecorationAttr.m_letterSpacing;
+        sheet->m_LineSpacingAttr.m_spacing = KeptSpacing(line * 2, dialog.m_SizePage.m_nLineSpacing) / 2;
+        sheet->m_DecorationAttr.m_letterSpacing = KeptSpacing(chars, dialog.m_SizePage.m_nCharSpacing);
+        const int mode = dialog.m_FieldPage.m_nPattern;
+        if (mode != sheet->m_nLayoutMode) {
+            sheet->InsertQuestions(mode, 1);
             OnSheetReordered();
         }
-        sheet->SetLayoutDirty(TRUE);
-        SetModifiedFlag();
-        UpdateAllViews(nullptr, HINT_PAGE_SETUP);
-        if (result == IDC_PAGE_SETUP_PRINT) PostCommandToMainWindow(ID_FILE_PRINT);
-        if (result == IDC_PAGE_SETUP_PREVIEW) PostCommandToMainWindow(ID_FILE_PRINT_PREVIEW);
+        MarkSheetChanged(HINT_PAGE_SETUP);
+        if (result == IDC_PAGE_PRINT) PostCommandToMainWindow(ID_FILE_PRINT);
+        if (result == IDC_PAGE_PREVIEW) PostCommandToMainWindow(ID_FILE_PRINT_PREVIEW);
     } catch (...) {
     }
     return 1;
@@ -200,22 +194,34 @@ int CTolvaDoc::DoPageSetup(int nFirstPage, CWnd* pParent) {
 
 void CTolvaDoc::OnCharSpacing() {
     if (!m_pSheet) return;
-    int spacing = m_pSheet->m_DecorationAttr.m_letterSpacing;
-    if (RunCharSpacingDlg(spacing) != IDOK) return;
-    m_pSheet->m_DecorationAttr.m_letterSpacing = spacing;
-    m_pSheet->SetLayoutDirty(TRUE);
-    SetModifiedFlag();
-    UpdateAllViews(nullptr, HINT_RELAYOUT);
+    try {
+        CCharSpacingDlg dialog;
+        dialog.m_nSpacing = m_pSheet->m_DecorationAttr.m_letterSpacing;
+        if (dialog.DoModal() != IDOK) return;
+        m_pSheet->m_DecorationAttr.m_letterSpacing =
+            KeptSpacing(m_pSheet->m_DecorationAttr.m_letterSpacing, dialog.m_nSpacing);
+        MarkSheetChanged(HINT_RELAYOUT);
+    } catch (...) {
+    }
 }
 
 void CTolvaDoc::OnLineSpacing() {
     if (!m_pSheet) return;
-    int spacing = m_pSheet->m_LineSpacingAttr.m_spacing * 2;
-    if (RunLineSpacingDlg(spacing) != IDOK) return;
-    m_pSheet->m_LineSpacingAttr.m_spacing = spacing / 2;
+    try {
+        CLineSpacingDlg dialog;
+        dialog.m_nSpacing = m_pSheet->m_LineSpacingAttr.m_spacing * 2;
+        if (dialog.DoModal() != IDOK) return;
+        m_pSheet->m_LineSpacingAttr.m_spacing =
+            KeptSpacing(m_pSheet->m_LineSpacingAttr.m_spacing * 2, dialog.m_nSpacing) / 2;
+        MarkSheetChanged(HINT_RELAYOUT);
+    } catch (...) {
+    }
+}
+
+void CTolvaDoc::MarkSheetChanged(LPARAM lHint) {
     m_pSheet->SetLayoutDirty(TRUE);
     SetModifiedFlag();
-    UpdateAllViews(nullptr, HINT_RELAYOUT);
+    UpdateAllViews(nullptr, lHint);
 }
 
 // --- answer display ---
@@ -235,7 +241,10 @@ void CTolvaDoc::EditAnswerDisplay(CWnd* pParent) {
             }
         }
         const int pages = sheet->m_nPageCount;
-        if (RunAnswerDisplayDlg(pParent, rows) == IDOK) {
+        CAnswerDisplayDlg dialog(pParent);
+        dialog.SetQuestionRows(rows.data(), (int)rows.size());
+        if (dialog.DoModal() == IDOK) {
+            dialog.GetQuestionRows(rows.data(), (int)rows.size()); // FALSE on a sheet without questions
             for (const AnswerDisplayRow& row : rows) {
                 auto parts = AnswerParts(sheet, row.big, row.small);
                 SetHiddenState(parts[0], row.field);
@@ -268,16 +277,17 @@ void CTolvaDoc::EditNameField(CWnd* pParent) {
     ITolvaDocView* view = GetFirstDocView();
     if (!view || !sheet) return;
     try {
-        const int pages = sheet->m_nPageCount < 1 ? 1 : sheet->m_nPageCount;
-        std::vector<int> placements((size_t)pages);
-        for (int p = 1; p <= pages; ++p) placements[(size_t)p - 1] = sheet->GetPageNameField(p) ? 1 : 0;
-        if (RunNameFieldDlg(pParent, placements) != IDOK) return;
+        const int pages = std::min(std::max(sheet->m_nPageCount, 1), (int)CNameFieldPreview::MAX_PAGES);
+        CNameFieldDlg dialog(pParent);
+        CNameFieldPreview& grid = dialog.m_Preview;
+        grid.m_nPageCount = pages;
+        for (int p = 1; p <= pages; ++p) grid.m_nFlags[p - 1] = sheet->GetPageNameField(p) ? 1 : 0;
+        if (dialog.DoModal() != IDOK) return;
+        const std::vector<int> placements(grid.m_nFlags, grid.m_nFlags + pages);
         std::unique_ptr<CEditUndoList> action(new CEditUndoList);
         PlaceNameFields(sheet, placements, view->GetCaretNode(), action.get());
         if (action->GetCount() > 0) AddUndo(action.release());
-        sheet->SetLayoutDirty(TRUE);
-        SetModifiedFlag();
-        UpdateAllViews(nullptr, HINT_RELAYOUT);
+        MarkSheetChanged(HINT_RELAYOUT);
     } catch (...) {
     }
 }
@@ -297,9 +307,7 @@ void CTolvaDoc::ResetFieldSizes() {
         }
         if (action->GetCount() == 0) return;
         AddUndo(action.release());
-        sheet->SetLayoutDirty(TRUE);
-        SetModifiedFlag();
-        UpdateAllViews(nullptr, HINT_RELAYOUT);
+        MarkSheetChanged(HINT_RELAYOUT);
     } catch (...) {
     }
 }

@@ -161,13 +161,6 @@ public:
     // The class library's ask-to-save prompt with the document's name: IDYES, IDNO or IDCANCEL.
     virtual int AskToSaveChanges(const CString& name);
     virtual INT_PTR RunSaveDialog(CSaveDialogRequest& request);
-    // IDOK, IDCANCEL, IDC_PAGE_SETUP_PRINT or IDC_PAGE_SETUP_PREVIEW.
-    virtual INT_PTR RunPageSetupSheet(int nFirstPage, CWnd* pParent, CPageSetupValues& values);
-    virtual INT_PTR RunCharSpacingDlg(int& spacing);
-    virtual INT_PTR RunLineSpacingDlg(int& spacing);
-    virtual INT_PTR RunAnswerDisplayDlg(CWnd* pParent, std::vector<AnswerDisplayRow>& rows);
-    // One flag per page (1 = a name field stands on it).
-    virtual INT_PTR RunNameFieldDlg(CWnd* pParent, std::vector<int>& placements);
 
     // --- the converters of the other formats ---
     enum ConverterKind { CONVERT_HTML, CONVERT_TEXT, CONVERT_WORD, CONVERT_ICHITARO };
@@ -203,6 +196,8 @@ private:
     // Empties the document and makes the sheet its own.
     void AdoptSheet(CEditPrint* pSheet);
     BOOL SaveCabinet(const char* path);
+    // After a command changed the sheet: relayout, modified, the views told with the hint.
+    void MarkSheetChanged(LPARAM lHint);
     // The sheet saved as a temporary print file and converted to the output; the temporary
     // files go whatever the converter did.
     BOOL SaveConverted(ConverterKind kind, const char* title, const char* path);

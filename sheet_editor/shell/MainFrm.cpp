@@ -1,11 +1,16 @@
 #include "sheet_editor/shell/MainFrm.h"
 
 #include "gui/PickerMenus.h"
+#include "model/draw/DefaultFonts.h"
+#include "model/formula/EditSigma.h"
 #include "sheet_editor/shell/BarPictures.h"
+#include "sheet_editor/shell/FontDefaultSheet.h"
+#include "sheet_editor/view/TolvaView.h"
 #include "platform/afxwin/View.h"
 
 #include <QProcess>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -99,6 +104,10 @@ ON_COMMAND_RANGE(32998, 32999, OnPicker)
 ON_COMMAND(ID_SAVE_OTHER_FORMAT, OnSaveOtherFormat)
 ON_COMMAND(ID_CHARACTER_MAP, OnCharacterMap)
 ON_COMMAND(ID_FONT_DEFAULTS, OnFontDefaults)
+// The boxes of the bars take their values from the view and stay usable.
+ON_UPDATE_COMMAND_UI(IDC_ZOOM_COMBO, OnUpdateBarBox)
+ON_UPDATE_COMMAND_UI(IDW_FONT_NAME_BOX, OnUpdateBarBox)
+ON_UPDATE_COMMAND_UI(IDW_FONT_SIZE_BOX, OnUpdateBarBox)
 END_MESSAGE_MAP()
 
 CMainFrameState& CMainFrame::State() {
@@ -443,8 +452,69 @@ void CMainFrame::OnCharacterMap() {
     }
 }
 
+void CMainFrame::OnUpdateBarBox(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(TRUE);
+}
+
 void CMainFrame::OnFontDefaults() {
-    // The font-defaults sheet comes with the dialogs.
+    auto* pView = dynamic_cast<CTolvaView*>(GetActiveView());
+    if (!pView) return;
+    try {
+        const int v = pView->GetMapper().m_bVertical ? 1 : 0;
+        CFontDefaultSheet sheet(32792, this);
+        CFontPageBase& text = sheet.m_TextPage;
+        CFontPageBase& math = sheet.m_MathPage;
+        GetDefaultFont(&text.m_Font1, v);
+        GetHankakuFont(&text.m_Font2, v);
+        GetNumericFont(&text.m_Font3, v);
+        text.m_bItalic1 = GetDefaultFontItalic(v);
+        text.m_bItalic2 = GetHankakuFontItalic(v);
+        text.m_bItalic3 = GetNumericFontItalic(v);
+        text.m_nSize1 = GetDefaultFontSize();
+        text.m_nSize2 = GetHankakuFontSize();
+        text.m_nSize3 = GetNumericFontSize();
+        // The formula page's rows: operators, letters, digits.
+        GetMathOperatorFont(&math.m_Font1);
+        ::GetMathFont(&math.m_Font2);
+        GetMathNumericFont(&math.m_Font3);
+        math.m_bItalic1 = GetMathOperatorFontItalic();
+        math.m_bItalic2 = GetMathFontItalic();
+        math.m_bItalic3 = GetMathNumericFontItalic();
+        math.m_nSize1 = GetMathOperatorFontSize();
+        math.m_nSize2 = GetMathFontSize();
+        math.m_nSize3 = GetMathNumericFontSize();
+        if (sheet.DoModal() != IDOK) return;
+
+        SetDefaultFont(&text.m_Font1, v);
+        SetDefaultFontItalic(text.m_bItalic1 ? 1 : 0, v);
+        SetDefaultFontSize(text.m_nSize1);
+        SetHankakuFont(&text.m_Font2, v);
+        SetHankakuFontItalic(text.m_bItalic2 ? 1 : 0, v);
+        SetHankakuFontSize(text.m_nSize2);
+        SetNumericFont(&text.m_Font3, v);
+        SetNumericFontItalic(text.m_bItalic3 ? 1 : 0, v);
+        SetNumericFontSize(text.m_nSize3);
+        SetMathOperatorFont(&math.m_Font1);
+        SetMathOperatorFontItalic(math.m_bItalic1 ? 1 : 0);
+        SetMathOperatorFontSize(math.m_nSize1);
+        SetMathFont(&math.m_Font2);
+        SetMathFontItalic(math.m_bItalic2 ? 1 : 0);
+        SetMathFontSize(math.m_nSize2);
+        SetMathNumericFont(&math.m_Font3);
+        SetMathNumericFontItalic(math.m_bItalic3 ? 1 : 0);
+        SetMathNumericFontSize(math.m_nSize3);
+
+        // What is typed next takes the new text font.
+        const int size = std::abs(GetDefaultFontSize());
+        LOGFONTA& input = pView->GetCaret().m_InputFont;
+        CopyFaceItems(&input, text.m_Font1);
+        m_wndFormatBar.SelectFontName(text.m_Font1.lfFaceName);
+        m_wndFormatBar.SetFontSize(size);
+        input.lfHeight = -size;
+        input.lfWidth = 0;
+        pView->UpdateCaret();
+    } catch (...) {
+    }
 }
 
 LRESULT CMainFrame::OnInsertString(WPARAM wParam, LPARAM lParam) {

@@ -28,6 +28,8 @@
 #define IDW_MATH_BAR 131
 #define IDW_QUESTION_BAR 303
 #define IDW_PALETTE_BAR 132
+#define IDW_FONT_NAME_BOX 32777
+#define IDW_FONT_SIZE_BOX 32778
 
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
@@ -84,6 +86,7 @@ protected:
     afx_msg void OnSaveOtherFormat();
     afx_msg void OnCharacterMap();
     afx_msg void OnFontDefaults();
+    afx_msg void OnUpdateBarBox(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -57,7 +57,7 @@ CEditPrint* SheetRootOf(CEditNode* pRoot) {
     return static_cast<CEditPrint*>(pRoot);
 }
 
-BOOL LayoutSheetOn(CDC* pDC, CEditMapper* pMapper, CEditNode* pRoot) {
+BOOL LayoutSheetOn(CDC* pDC, CEditMapper* pMapper, CEditNode* pRoot, BOOL bEdited) {
     CEditPrint* sheet = SheetRootOf(pRoot);
     if (!pDC || !pMapper || !sheet) return FALSE;
     const int saved = pDC->SaveDC();
@@ -65,7 +65,10 @@ BOOL LayoutSheetOn(CDC* pDC, CEditMapper* pMapper, CEditNode* pRoot) {
     pDC->SetWindowExt(2540, 2540);
     pDC->SetViewportExt(96, 96);
     EDIT_LAYOUT_CONTEXT ctx = ZeroLayoutContext();
-    sheet->Layout(pDC, pMapper, &ctx);
+    if (bEdited)
+        sheet->LayoutEdited(pDC, pMapper, &ctx);
+    else
+        sheet->Layout(pDC, pMapper, &ctx);
     pDC->RestoreDC(saved);
     sheet->Arrange(&ctx, pMapper->m_bVertical);
     return TRUE;

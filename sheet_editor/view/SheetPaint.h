@@ -13,8 +13,9 @@ class CEditPrint;
 CEditPrint* SheetRootOf(CEditNode* pRoot);
 
 // Measures the text in sheet units at 96 dots per inch whatever the zoom and the device, then
-// places lines, columns and pages. FALSE when the root is no sheet.
-BOOL LayoutSheetOn(CDC* pDC, CEditMapper* pMapper, CEditNode* pRoot);
+// places lines, columns and pages. FALSE when the root is no sheet. After an edit (bEdited) only
+// what the edit changed is measured and placed again, with the same result.
+BOOL LayoutSheetOn(CDC* pDC, CEditMapper* pMapper, CEditNode* pRoot, BOOL bEdited = FALSE);
 
 // Page n (1-based) of the stacked pages, in sheet units: pages stand one below the other with
 // the sheet's gap before each.

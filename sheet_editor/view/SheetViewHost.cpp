@@ -1,5 +1,7 @@
 #include "sheet_editor/view/SheetViewHost.h"
 
+#include "platform/afxwin/print/PrintInfo.h"
+
 namespace {
 
 CSheetViewHost g_plainHost;
@@ -31,6 +33,14 @@ BOOL CSheetViewHost::IsDefaultVertical() {
 
 INT_PTR CSheetViewHost::RunZoomDialog(int*) {
     return 2; // IDCANCEL
+}
+
+void CSheetViewHost::SetDefaultPrinterPaper(short nPaperCode, short nOrientation) {
+    DEVMODEA& dm = AfxGetPrinterDefaults().devMode;
+    dm.dmPaperSize = nPaperCode;
+    dm.dmOrientation = nOrientation;
+    dm.dmFields = (dm.dmFields & ~(DWORD)(DM_PAPERSIZE | DM_ORIENTATION)) | (nPaperCode ? DM_PAPERSIZE : 0) |
+                  (nOrientation ? DM_ORIENTATION : 0);
 }
 
 CSheetViewHost* GetSheetViewHost() {

@@ -1,5 +1,6 @@
 // What the sheet view needs from the program around it: the main frame's writing-direction
-// switch and its zoom box, and the application's remembered zoom and default writing direction.
+// switch and its zoom box, and the application's remembered zoom, default writing direction and
+// default printer paper.
 // The program installs its own answers at start (the frame forwards to CMainFrame and the
 // standard toolbar, the application to its settings); without them the view keeps to itself,
 // as in the headless tests.
@@ -25,6 +26,9 @@ public:
     // The zoom dialog "表示倍率" started with *pZoom: IDOK with the chosen zoom in *pZoom, else
     // IDCANCEL (which is all a program without the dialog answers).
     virtual INT_PTR RunZoomDialog(int* pZoom);
+    // The paper code and orientation into the default printer settings (0 leaves the choice to
+    // the printer); the program routes it through its application object.
+    virtual void SetDefaultPrinterPaper(short nPaperCode, short nOrientation);
 
 protected:
     int m_nComboPercent = 100;

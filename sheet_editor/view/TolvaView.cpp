@@ -387,7 +387,11 @@ void CTolvaView::OnUpdate(CView*, LPARAM lHint, CObject* pHint) {
     case 0:
     case 3:
     case 4:
-        LayoutSheet(nullptr);
+        if (m_bEditedLayout && lHint == 0)
+            LayoutSheetEdited();
+        else
+            LayoutSheet(nullptr);
+        m_bEditedLayout = FALSE;
         UpdateScrollRange(nullptr);
         Invalidate(FALSE);
         break;
@@ -439,6 +443,13 @@ void CTolvaView::LayoutSheet(CDC* pDC) {
         pDC = &memory;
     }
     LayoutSheetOn(pDC, &m_Mapper, GetSheet());
+}
+
+void CTolvaView::LayoutSheetEdited() {
+    CDC memory;
+    if (!memory.CreateCompatibleDC(nullptr)) return;
+    SetMappingMode(&memory);
+    LayoutSheetOn(&memory, &m_Mapper, GetSheet(), TRUE);
 }
 
 BOOL CTolvaView::SyncCaret(BOOL bTakeFormat) {
@@ -573,24 +584,42 @@ BOOL CTolvaView::RunEdit(const EDIT_CHANGE& change, UINT nFlags) {
     if (!doc || !m_Caret.m_pNode) return FALSE;
     CEditUndoList* group = new CEditUndoList;
     BOOL changed = FALSE;
+    // The relayout measures again what the edit reached: the caret's and the selection's
+    // paragraphs before and after, and every node the undo group names.
+    CEditPrint* sheet = GetSheet();
+    auto noteCaret = [&]() {
+        if (!sheet) return;
+        sheet->NoteEdited(m_Caret.m_pNode);
+        sheet->NoteEdited(m_Caret.m_pAnchor);
+    };
+    auto noteGroup = [&]() {
+        noteCaret();
+        if (sheet) sheet->NoteEdits(group);
+    };
     try {
+        noteCaret();
         if ((nFlags & EDIT_REPLACES_SELECTION) && m_Caret.m_pAnchor) {
             if (m_Caret.m_pNode->DeleteSelection(&m_Caret, group)) {
                 m_Caret.m_pNode->SetSentenceDirty(TRUE);
-                LayoutSheet(nullptr);
+                noteGroup();
+                LayoutSheetEdited();
                 SyncCaret(TRUE);
                 Invalidate(FALSE);
             }
             m_Caret.ClearAnchor();
         }
+        noteCaret();
         changed = change(&m_Caret, group);
         if (changed) {
             doc->SetModifiedFlag(TRUE);
             if (m_Caret.m_pNode) m_Caret.m_pNode->SetSentenceDirty(TRUE);
-            if (nFlags & EDIT_RELAYOUT_BY_HINT)
+            noteGroup();
+            if (nFlags & EDIT_RELAYOUT_BY_HINT) {
+                m_bEditedLayout = TRUE;
                 OnUpdate(nullptr, 0, nullptr);
-            else
-                LayoutSheet(nullptr);
+            } else {
+                LayoutSheetEdited();
+            }
             SyncCaret((nFlags & EDIT_TAKE_FORMAT) ? TRUE : FALSE);
             Invalidate(FALSE);
         }

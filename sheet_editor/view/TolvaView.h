@@ -45,12 +45,14 @@ enum {
     VIEW_MODE_NAME_FIELD = 4,
 };
 
+// The status bar's page pane (the frame's status bar defines it alike).
+#define ID_INDICATOR_PAGE 59143
+
 // Commands and controls of the view's own Parts.
 enum {
     ID_VIEW_LINE_BREAKS = 33002, // "改行文字"
     ID_VIEW_ZOOM = 32889,        // "表示倍率..."
     ID_ZOOM_COMBO = 32779,       // the zoom box of the standard toolbar
-    ID_INDICATOR_PAGE = 59143,   // the status bar's page pane
     ID_VIEW_EDIT_UNDO = 57643,   // "元に戻す(&U)\tCtrl+Z"
     ID_VIEW_EDIT_REDO = 57644,   // "やり直し(&R)\tCtrl+Y"
     ZOOM_NOTIFY_ENTER = 13,      // the toolbar's WM_NOTIFY when Enter is pressed in the zoom box
@@ -90,6 +92,8 @@ public:
     // --- operations for the other view Parts and the frame ---
     // Lays the whole sheet out (on a memory context made for the screen when pDC is null).
     void LayoutSheet(CDC* pDC);
+    // The same after an edit, measuring and placing only what the edit changed.
+    void LayoutSheetEdited();
     // The caret box and, with bTakeFormat, the input format from the caret node, then the caret
     // is placed; FALSE and nothing changes without a caret node.
     BOOL SyncCaret(BOOL bTakeFormat);
@@ -527,4 +531,5 @@ protected:
 
 private:
     BOOL HasFocus() const;
+    BOOL m_bEditedLayout = FALSE; // the next hint 0 follows an edit of this view
 };

@@ -8,6 +8,7 @@
 #include "platform/afxwin/UiServices.h"
 #include "platform/afxwin/WinApp.h"
 #include "platform/afxwin/print/PrintInfo.h"
+#include "sheet_editor/view/SheetViewHost.h"
 #include "sheet_editor/view/TolvaPvView.h"
 #include "sheet_editor/view/TolvaView.h"
 
@@ -41,12 +42,8 @@ void SheetPaperCode(SIZE stored, BOOL bVertical, short* pCode, short* pOrientati
 }
 
 void CTolvaView::SetDefaultPaper(short nPaperCode, short nOrientation) {
-    // A code of 0 leaves the choice to the printer.
-    DEVMODEA& dm = AfxGetPrinterDefaults().devMode;
-    dm.dmPaperSize = nPaperCode;
-    dm.dmOrientation = nOrientation;
-    dm.dmFields = (dm.dmFields & ~(DWORD)(DM_PAPERSIZE | DM_ORIENTATION)) | (nPaperCode ? DM_PAPERSIZE : 0) |
-                  (nOrientation ? DM_ORIENTATION : 0);
+    // The application keeps the default printer settings.
+    GetSheetViewHost()->SetDefaultPrinterPaper(nPaperCode, nOrientation);
 }
 
 void CTolvaView::OnFilePrint() {

@@ -3,6 +3,7 @@
 #include "model/edit/EditObject.h"
 #include "platform/afx/Afx.h"
 #include "tests/storage/support/LoadHelpers.h"
+#include "tests/storage/support/StoredItem.h"
 
 #include <gtest/gtest.h>
 
@@ -12,27 +13,13 @@ using storagetest::CLoad;
 namespace {
 
 // An embedded object's item that stores one text.
-class CTestItem : public CEditObjectItem {
-public:
-    void SetEditNode(CEditObject* pNode) override { m_pNode = pNode; }
-    CEditObject* GetEditNode() override { return m_pNode; }
-    void Delete() override {}
-    BOOL Draw(CDC*, const RECT*) override { return TRUE; }
-    void Serialize(CArchive& ar) override {
-        if (ar.IsStoring())
-            ar << m_strName;
-        else
-            ar >> m_strName;
-    }
-    CEditObject* m_pNode = nullptr;
-    CString m_strName;
-};
+using CTestItem = CStoredItem<CString>;
 
 void WriteObjectFile(const std::string& path, const char* name) {
     CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
     CArchive ar(&file, CArchive::store);
     CTestItem item;
-    item.m_strName = name;
+    item.m_value = name;
     item.Serialize(ar);
     ar.Close();
 }
@@ -65,7 +52,7 @@ TEST(LinkedFiles, PicturesAndObjectsBesideThePrintFile) {
               "CEditCR align=0 spacing=71 face=ＭＳ Ｐ明朝 h=-371\n");
     auto* object = static_cast<CEditObject*>(load.sheet->GetEditChild(1)->GetEditChild(2));
     auto* item = static_cast<CTestItem*>(object->GetItem());
-    EXPECT_EQ(std::string(item->m_strName), "figure");
+    EXPECT_EQ(std::string(item->m_value), "figure");
     EXPECT_EQ(item->m_pNode, object);
 
     const std::vector<CString>& files = load.storage.GetStorageContext().GetLoadedFiles();

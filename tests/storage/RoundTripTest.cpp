@@ -6,6 +6,7 @@
 #include "storage/PrintStorage.h"
 #include "tests/storage/support/PrintFileSamples.h"
 #include "tests/storage/support/SheetDump.h"
+#include "tests/storage/support/StoredItem.h"
 #include "tests/storage/SaveTestUtil.h"
 #include "tests/storage/support/TestFiles.h"
 
@@ -16,20 +17,8 @@ using namespace printsample;
 namespace {
 
 // An embedded object whose archive form is a short text.
-class CTestItem : public CEditObjectItem {
-public:
-    void SetEditNode(CEditObject* p) override { m_pNode = p; }
-    CEditObject* GetEditNode() override { return m_pNode; }
-    void Delete() override {}
-    BOOL Draw(CDC*, const RECT*) override { return TRUE; }
-    void Serialize(CArchive& ar) override {
-        if (ar.IsStoring())
-            ar << m_payload;
-        else
-            ar >> m_payload;
-    }
-    CString m_payload = "object payload";
-    CEditObject* m_pNode = nullptr;
+struct CTestItem : CStoredItem<CString> {
+    CTestItem() { m_value = "object payload"; }
 };
 
 // A sheet with every node kind: question parts of all four kinds, a small question, a text

@@ -157,3 +157,25 @@ TEST_F(ImmTest, QtIsToldTheCompositionWindowsPlaceAndFont) {
     EXPECT_EQ(std::string(lfBack.lfFaceName), face);
     EXPECT_EQ(ImmGetProperty(GetKeyboardLayout(0), IGP_PROPERTY) & IME_PROP_UNICODE, (DWORD)IME_PROP_UNICODE);
 }
+
+TEST_F(ImmTest, AFontTurnedForVerticalWritingLaysTheCursorAcrossTheColumn) {
+    HIMC imc = ImmGetContext(hwnd);
+    COMPOSITIONFORM form{CFS_POINT, {100, 40}, {0, 0, 0, 0}};
+    ASSERT_TRUE(ImmSetCompositionWindow(imc, &form));
+    struct Case {
+        LONG escapement;
+        QRect want;
+    } cases[] = {
+        {0, QRect(100, 40, 1, 24)},    // down from the point along the line
+        {2700, QRect(76, 40, 24, 1)},  // the column lies to the left of the point
+    };
+    for (const Case& c : cases) {
+        LOGFONTA lf{};
+        lf.lfHeight = -24;
+        lf.lfEscapement = lf.lfOrientation = c.escapement;
+        ASSERT_TRUE(ImmSetCompositionFontA(imc, &lf));
+        EXPECT_EQ(ImmQuery(hwnd, Qt::ImCursorRectangle).toRect(), c.want) << c.escapement;
+    }
+    // The turned composition is honoured, so vertical writing needs no warning.
+    EXPECT_EQ(ImmGetProperty(GetKeyboardLayout(0), IGP_UI) & UI_CAP_2700, (DWORD)UI_CAP_2700);
+}

@@ -1,8 +1,14 @@
+#include "model/core/Units.h"
 #include "model/edit/EditUndo.h"
 #include "model/sheet/EditKimeiran.h"
 #include "model/sheet/EditSentence.h"
 #include "platform/afxwin/WinApp.h"
 #include "sheet_editor/document/DocumentTexts.h"
+#include "sheet_editor/shell/AnswerDisplayDlg.h"
+#include "sheet_editor/shell/CharSpacingDlg.h"
+#include "sheet_editor/shell/LineSpacingDlg.h"
+#include "sheet_editor/shell/NameFieldDlg.h"
+#include "sheet_editor/shell/PageSetupSheet.h"
 #include "tests/sheet_editor/document/DocumentTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +22,16 @@ std::string Text(const WCHAR* s) {
 }
 
 using doctest::AnswerDialog;
+using doctest::CheckColumn;
+using doctest::Click;
+using doctest::Pick;
+using doctest::TextOf;
+using doctest::Type;
+
+CPropertyPage& Page(CPageSetupSheet& dialog, int index) {
+    dialog.SetActivePage(index);
+    return *dialog.GetActivePage();
+}
 
 struct Geometry {
     SIZE paper;
@@ -68,72 +84,94 @@ TEST_F(PageSetupTest, AVerticalSheetIsShownTurnedAndComesBackInWholeMillimetres)
         sheet->m_Layout.nVertical = vertical;
         sheet->SetPageSize(SIZE{21034, 29799});
         sheet->SetMargins(RECT{1234, 2050, 1599, 3001}); // left, top, right, bottom
+        // Shown as 5 and 2 points (half points): taken back untouched, they stay as they were.
         sheet->m_LineSpacingAttr.m_spacing = 89;
-        sheet->m_DecorationAttr.m_letterSpacing = 35;
-        CPageSetupValues v;
-        AnswerDialog<CPageSetupValues>(doc.m_ui, IDOK, nullptr, &v);
+        sheet->m_DecorationAttr.m_letterSpacing = 72;
+        std::vector<int> paper, margins, rest, shown;
+        AnswerDialog<CPageSetupSheet>(doc.m_ui, IDOK, [&](CPageSetupSheet& d) {
+            const CPageSizePage& s = d.m_SizePage;
+            const CPageMarginPage& m = d.m_MarginPage;
+            paper = {s.m_nPaperWidth, s.m_nPaperHeight};
+            margins = {(int)m.m_nLeft, (int)m.m_nTop, (int)m.m_nRight, (int)m.m_nBottom};
+            rest = {s.m_nVertical,    d.m_FieldPage.m_nVertical, s.m_nColumns,
+                    s.m_nLineSpacing, s.m_nCharSpacing,          d.m_FieldPage.m_nPattern};
+            CPropertyPage& p = *d.GetActivePage();
+            shown = {d.GetActiveIndex(), doctest::Selection(p, 1004), doctest::IsChecked(p, 1014)};
+            EXPECT_EQ(TextOf(p, 1278), "5");
+            EXPECT_EQ(TextOf(p, 1025), "2");
+        });
         EXPECT_EQ(doc.DoPageSetup(0, nullptr), 1);
         EXPECT_EQ(doc.m_ui.Modals(), std::vector<std::string>(vertical + 1, "CPageSetupSheet"));
         if (vertical) {
-            EXPECT_EQ(v.nPaperWidth, 297);
-            EXPECT_EQ(v.nPaperHeight, 210);
+            EXPECT_EQ(paper, (std::vector<int>{297, 210}));
             // The dialog's top is the sheet's left, its left the sheet's bottom, and so on.
-            EXPECT_EQ((std::vector<int>{v.nMarginTop, v.nMarginLeft, v.nMarginBottom, v.nMarginRight}),
-                      (std::vector<int>{12, 30, 15, 20}));
+            EXPECT_EQ(margins, (std::vector<int>{30, 12, 20, 15}));
         } else {
-            EXPECT_EQ(v.nPaperWidth, 210);
-            EXPECT_EQ(v.nPaperHeight, 297);
-            EXPECT_EQ((std::vector<int>{v.nMarginLeft, v.nMarginTop, v.nMarginRight, v.nMarginBottom}),
-                      (std::vector<int>{12, 20, 15, 30}));
+            EXPECT_EQ(paper, (std::vector<int>{210, 297}));
+            EXPECT_EQ(margins, (std::vector<int>{12, 20, 15, 30}));
         }
-        EXPECT_EQ(v.bVertical, vertical);
-        EXPECT_EQ(v.nColumnIndex, 0);
-        EXPECT_EQ(v.nLineSpacing, 178);
-        EXPECT_EQ(v.nCharSpacing, 35);
-        EXPECT_EQ(v.nLayoutMode, 0);
+        EXPECT_EQ(rest, (std::vector<int>{vertical, vertical, 0, 178, 72, 0}));
+        EXPECT_EQ(shown, (std::vector<int>{0, 0, vertical})); // A4, landscape when turned
         EXPECT_EQ(GeometryOf(sheet), (Geometry{SIZE{21000, 29700}, RECT{1200, 2000, 1500, 3000}}));
         EXPECT_EQ(sheet->m_LineSpacingAttr.m_spacing, 89);
-        EXPECT_EQ(sheet->m_DecorationAttr.m_letterSpacing, 35);
+        EXPECT_EQ(sheet->m_DecorationAttr.m_letterSpacing, 72);
         EXPECT_TRUE(doc.IsModified());
         EXPECT_EQ(doc.Hints().back(), HINT_PAGE_SETUP);
         EXPECT_EQ(doctest::Utf8(doc.m_ui.Last(CScriptedUiServices::CRequest::Modal)->text), "ページ設定");
     }
 }
 
-TEST_F(PageSetupTest, TheValuesTakenBackAreApplied) {
-    CPageSetupValues shown;
-    AnswerDialog<CPageSetupValues>(
-        doc.m_ui, IDOK,
-        [](CPageSetupValues& v) {
-            v.nPaperWidth = 257, v.nPaperHeight = 364;
-            v.nMarginTop = 5, v.nMarginLeft = 6, v.nMarginBottom = 7, v.nMarginRight = 8;
-            v.nColumnIndex = 1;
-            v.nLineSpacing = 101; // halved, whole units
-            v.nCharSpacing = 71;
-        },
-        &shown);
+TEST_F(PageSetupTest, TheValuesTypedOnEveryPageAreApplied) {
+    int firstPage = -1;
+    AnswerDialog<CPageSetupSheet>(doc.m_ui, IDOK, [&](CPageSetupSheet& d) {
+        firstPage = d.GetActiveIndex();
+        CPropertyPage& size = Page(d, 0);
+        Pick(size, 1004, 1); // B4, portrait
+        Click(size, 1035);   // two columns
+        Type(size, 1278, "2.8");
+        Type(size, 1025, "2");
+        CPropertyPage& margins = Page(d, 1);
+        Type(margins, 1005, "5");
+        Type(margins, 1006, "7");
+        Type(margins, 1007, "6");
+        Type(margins, 1008, "8");
+    });
     doc.SetModifiedFlag(FALSE);
     ASSERT_TRUE(doc.OnCmdMsg(ID_FORMAT_SEPARATE_ANSWERS, CN_COMMAND, nullptr, nullptr));
-    EXPECT_EQ(shown.nFirstPage, 2);
+    EXPECT_EQ(firstPage, 2);
     EXPECT_EQ(GeometryOf(sheet), (Geometry{SIZE{25700, 36400}, RECT{600, 500, 800, 700}}));
     EXPECT_EQ(sheet->GetColumnCount(), 2);
-    EXPECT_EQ(sheet->m_LineSpacingAttr.m_spacing, 50);
-    EXPECT_EQ(sheet->m_DecorationAttr.m_letterSpacing, 71);
+    EXPECT_EQ(PointsToUnits(2, 8) % 2, 1);
+    EXPECT_EQ(sheet->m_LineSpacingAttr.m_spacing, PointsToUnits(2, 8) / 2); // halved, whole units
+    EXPECT_EQ(sheet->m_DecorationAttr.m_letterSpacing, PointsToUnits(2, 0));
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.m_ui.CountRequests(CScriptedUiServices::CRequest::MessageBox), 0); // no wide table
 }
 
-TEST_F(PageSetupTest, CancelChangesNothing) {
+TEST_F(PageSetupTest, CancelOrARefusedEntryChangesNothing) {
     const Geometry before = GeometryOf(sheet);
-    AnswerDialog<CPageSetupValues>(doc.m_ui, IDCANCEL, [](CPageSetupValues& v) {
-        v.nPaperWidth = 1;
-        v.nColumnIndex = 1;
-    });
-    EXPECT_EQ(doc.DoPageSetup(0, nullptr), 2);
-    EXPECT_EQ(GeometryOf(sheet), before);
-    EXPECT_EQ(sheet->GetColumnCount(), 1);
-    EXPECT_FALSE(doc.IsModified());
-    EXPECT_TRUE(doc.Hints().empty());
+    struct Case {
+        const char* what;
+        INT_PTR answer;
+        const char* lineSpacing;
+        int messages;
+    } cases[] = {{"cancelled", IDCANCEL, "3", 0}, {"refused spacing", IDOK, "11", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.m_ui.m_requests.clear();
+        AnswerDialog<CPageSetupSheet>(doc.m_ui, c.answer, [&](CPageSetupSheet& d) {
+            CPropertyPage& size = Page(d, 0);
+            Pick(size, 1004, 2);
+            Click(size, 1035);
+            Type(size, 1278, c.lineSpacing);
+        });
+        EXPECT_EQ(doc.DoPageSetup(0, nullptr), 2);
+        EXPECT_EQ(doc.m_ui.CountRequests(CScriptedUiServices::CRequest::MessageBox), c.messages);
+        EXPECT_EQ(GeometryOf(sheet), before);
+        EXPECT_EQ(sheet->GetColumnCount(), 1);
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_TRUE(doc.Hints().empty());
+    }
 }
 
 TEST_F(PageSetupTest, AWideTableAsksBeforeTheColumnsChange) {
@@ -149,9 +187,9 @@ TEST_F(PageSetupTest, AWideTableAsksBeforeTheColumnsChange) {
         sheet->m_PageSize.m_columns = 1;
         doc.m_ui.m_requests.clear();
         doc.m_ui.AnswerMessageBox(c.answer);
-        AnswerDialog<CPageSetupValues>(doc.m_ui, IDOK, [](CPageSetupValues& v) {
-            v.nColumnIndex = 1;
-            v.nCharSpacing = 99;
+        AnswerDialog<CPageSetupSheet>(doc.m_ui, IDOK, [](CPageSetupSheet& d) {
+            Click(Page(d, 0), 1035);
+            Type(Page(d, 0), 1025, "2.8");
         });
         EXPECT_EQ(doc.DoPageSetup(0, nullptr), 1);
         const CScriptedUiServices::CRequest* asked = doc.m_ui.Last(CScriptedUiServices::CRequest::MessageBox);
@@ -160,20 +198,25 @@ TEST_F(PageSetupTest, AWideTableAsksBeforeTheColumnsChange) {
         EXPECT_EQ(doctest::Utf8(asked->caption), "確認");
         EXPECT_EQ(asked->nType, (UINT)(MB_YESNO | MB_DEFBUTTON2));
         EXPECT_EQ(sheet->GetColumnCount(), c.columns);
-        EXPECT_EQ(sheet->m_DecorationAttr.m_letterSpacing, 99); // the rest applies either way
+        EXPECT_EQ(sheet->m_DecorationAttr.m_letterSpacing,
+                  PointsToUnits(2, 8)); // the rest applies either way
     }
 }
 
 TEST_F(PageSetupTest, ThePrintButtonsPostTheirCommands) {
     struct Case {
-        INT_PTR result;
+        int button; // pressed on the margin page; IDOK the sheet's own
         std::vector<UINT> posted;
-    } cases[] = {{IDOK, {}}, {IDC_PAGE_SETUP_PRINT, {57607}}, {IDC_PAGE_SETUP_PREVIEW, {57609}}};
+    } cases[] = {{IDOK, {}}, {IDC_PAGE_PRINT, {57607}}, {IDC_PAGE_PREVIEW, {57609}}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.result);
+        SCOPED_TRACE(c.button);
         CPostRecorder main;
-        AnswerDialog<CPageSetupValues>(doc.m_ui, c.result, [](CPageSetupValues& v) { v.nMarginTop = 33; });
+        AnswerDialog<CPageSetupSheet>(doc.m_ui, IDOK, [&](CPageSetupSheet& d) {
+            Type(Page(d, 1), 1005, "33");
+            if (c.button != IDOK) Click(Page(d, 1), c.button);
+        });
         EXPECT_EQ(doc.DoPageSetup(0, nullptr), 1);
+        EXPECT_EQ(doc.m_ui.m_requests.back().result, c.button);
         AfxPumpMessages();
         EXPECT_EQ(main.m_commands, c.posted);
         EXPECT_EQ(GeometryOf(sheet).margins.top, 3300);
@@ -186,7 +229,8 @@ TEST_F(PageSetupTest, ANewLayoutModeRearrangesAndEndsTheHistory) {
     auto* action = new CEditUndoList;
     action->AddIndexedRecord(UndoOp::InsertedAt, first, first, 0, sheet, 0, nullptr);
     doc.AddUndo(action);
-    AnswerDialog<CPageSetupValues>(doc.m_ui, IDOK, [](CPageSetupValues& v) { v.nLayoutMode = 1; });
+    AnswerDialog<CPageSetupSheet>(doc.m_ui, IDOK,
+                                  [](CPageSetupSheet& d) { Pick(*d.GetActivePage(), 1032, 1); });
     ASSERT_EQ(doc.DoPageSetup(2, nullptr), 1);
     EXPECT_EQ(sheet->m_nLayoutMode, 1);
     // The index-based record would now undo at a wrong position: it is gone with the history.
@@ -194,23 +238,59 @@ TEST_F(PageSetupTest, ANewLayoutModeRearrangesAndEndsTheHistory) {
     EXPECT_EQ(doc.GetUndo(), nullptr);
     // The same mode again rearranges nothing and keeps the history.
     doc.AddUndo(new CEditUndoList);
-    AnswerDialog<CPageSetupValues>(doc.m_ui, IDOK);
-    ASSERT_EQ(doc.DoPageSetup(0, nullptr), 1);
+    int shownPattern = -1;
+    AnswerDialog<CPageSetupSheet>(doc.m_ui, IDOK, [&](CPageSetupSheet& d) {
+        shownPattern = doctest::Selection(*d.GetActivePage(), 1032);
+    });
+    ASSERT_EQ(doc.DoPageSetup(2, nullptr), 1);
+    EXPECT_EQ(shownPattern, 1);
     EXPECT_EQ(doc.GetHistory().GetCount(), 1);
+}
+
+TEST_F(PageSetupTest, TheSeparateAnswerPageEditsTheSheetWhileItIsOpen) {
+    CEditSentence* sized = sheet->FindBigQuestionPart(1, 1);
+    sized->m_FixedSize.m_first = 1500;
+    doc.m_view.m_pCaret = sheet->GetEditChild(0);
+    AnswerDialog<CPageSetupSheet>(doc.m_ui, IDCANCEL, [&](CPageSetupSheet& d) {
+        CPropertyPage& page = *d.GetActivePage();
+        doctest::AnswerNameFields(doc.m_ui, {0});
+        Click(page, 1193);
+        AnswerDialog<CAnswerDisplayDlg>(
+            doc.m_ui, IDOK, [](CAnswerDisplayDlg& answers) { Click(answers, IDC_ANSWER_SHOW_EXPLANATIONS); });
+        Click(page, 1192);
+        doc.m_ui.AnswerMessageBox(IDOK);
+        Click(page, 1314);
+    });
+    EXPECT_EQ(doc.DoPageSetup(2, nullptr), 2);
+    EXPECT_EQ(doc.m_ui.Modals(),
+              (std::vector<std::string>{"CPageSetupSheet", "CNameFieldDlg", "CAnswerDisplayDlg"}));
+    EXPECT_EQ(doctest::Utf8(doc.m_ui.Last(CScriptedUiServices::CRequest::MessageBox)->text),
+              "この操作を行うと、全てのフィールドのサイズがリセットされます。\n\n実行してよろしいですか？");
+    // What those dialogs did stays, though the page setup itself was cancelled.
+    EXPECT_EQ(Placements(sheet, 1), std::vector<int>{0});
+    EXPECT_EQ(sheet->FindSmallQuestionPart(1, 1, 3)->m_Layout.nHidden, 0);
+    EXPECT_EQ(sized->m_FixedSize.m_first, 0);
+    EXPECT_EQ(doc.GetHistory().GetCount(), 2); // the name fields, the sizes
 }
 
 TEST_F(PageSetupTest, SpacingDialogsShowAndStoreTheirValues) {
     struct Case {
         const char* what;
         bool line;
-        int typed;
+        const char* typed;
         INT_PTR result;
-        int shown, stored;
+        const char* shown;
+        int stored;
+        int messages;
     } cases[] = {
-        {"line spacing", true, 178, IDOK, 142, 89},
-        {"character spacing", false, 53, IDOK, 35, 53},
-        {"line spacing cancelled", true, 500, IDCANCEL, 142, 71},
-        {"character spacing cancelled", false, 500, IDCANCEL, 35, 35},
+        {"line spacing", true, "5", IDOK, "4", PointsToUnits(5, 0) / 2, 0},
+        {"line spacing, odd", true, "2.5", IDOK, "4", PointsToUnits(2, 5) / 2, 0},
+        {"character spacing", false, "1.5", IDOK, "1", PointsToUnits(1, 5), 0},
+        {"line spacing cancelled", true, "5", IDCANCEL, "4", 71, 0},
+        {"character spacing cancelled", false, "5", IDCANCEL, "1", 35, 0},
+        {"line spacing refused", true, "11", IDOK, "4", 71, 1},
+        {"line spacing as shown", true, "4", IDOK, "4", 71, 0}, // 4 points would be 70
+        {"line spacing retyped", true, "4.5", IDOK, "4", PointsToUnits(4, 5) / 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -219,17 +299,22 @@ TEST_F(PageSetupTest, SpacingDialogsShowAndStoreTheirValues) {
         doc.SetModifiedFlag(FALSE);
         doc.ClearHints();
         doc.m_ui.m_requests.clear();
-        int shown = -1;
-        AnswerDialog<int>(
-            doc.m_ui, c.result, [&](int& v) { v = c.typed; }, &shown);
+        std::string shown;
+        const int edit = c.line ? 1278 : 1025;
+        AnswerDialog<CDialog>(doc.m_ui, c.result, [&](CDialog& d) {
+            shown = TextOf(d, edit);
+            Type(d, edit, c.typed);
+        });
         doc.OnCmdMsg(c.line ? ID_FORMAT_LINE_SPACING : ID_FORMAT_CHAR_SPACING, CN_COMMAND, nullptr, nullptr);
         EXPECT_EQ(doc.m_ui.Modals(),
                   std::vector<std::string>{c.line ? "CLineSpacingDlg" : "CCharSpacingDlg"});
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(c.line ? sheet->m_LineSpacingAttr.m_spacing : sheet->m_DecorationAttr.m_letterSpacing,
                   c.stored);
-        EXPECT_EQ(doc.IsModified(), c.result == IDOK);
-        EXPECT_EQ(doc.Hints(), c.result == IDOK ? std::vector<int>{HINT_RELAYOUT} : std::vector<int>{});
+        const bool changed = c.result == IDOK && c.messages == 0;
+        EXPECT_EQ(doc.m_ui.CountRequests(CScriptedUiServices::CRequest::MessageBox), c.messages);
+        EXPECT_EQ(doc.IsModified(), changed);
+        EXPECT_EQ(doc.Hints(), changed ? std::vector<int>{HINT_RELAYOUT} : std::vector<int>{});
     }
 }
 
@@ -244,18 +329,18 @@ protected:
 } // namespace
 
 TEST_F(AnswerDisplayTest, RowsComeInSheetOrderAndGoBackToTheirParts) {
-    std::vector<AnswerDisplayRow> rows;
-    AnswerDialog<std::vector<AnswerDisplayRow>>(
-        doc.m_ui, IDOK,
-        [](std::vector<AnswerDisplayRow>& rows) {
-            for (AnswerDisplayRow& r : rows) r.answer = 0, r.explanation = r.small ? 0 : 2, r.field = 2;
-        },
-        &rows);
+    std::vector<std::vector<int>> shown;
+    std::vector<std::vector<int>> checked;
+    AnswerDialog<CAnswerDisplayDlg>(doc.m_ui, IDOK, [&](CAnswerDisplayDlg& d) {
+        CAnswerDisplayPreview& grid = d.m_Preview;
+        for (const AnswerDisplayRow& r : grid.m_Rows)
+            shown.push_back({r.big, r.small, r.field, r.answer, r.explanation});
+        for (int col = 0; col < 3; ++col) checked.push_back(CheckColumn(grid, col));
+        doctest::DoubleClickHeading(grid, 0, -1); // every answer field hidden
+        doctest::DoubleClickHeading(grid, 1, -1); // every answer shown
+    });
     ASSERT_TRUE(doc.OnCmdMsg(ID_VIEW_ANSWER_DISPLAY, CN_COMMAND, nullptr, nullptr));
     EXPECT_EQ(doc.m_ui.Modals(), std::vector<std::string>{"CAnswerDisplayDlg"});
-    std::vector<std::vector<int>> shown;
-    for (const AnswerDisplayRow& r : rows)
-        shown.push_back({r.big, r.small, r.field, r.answer, r.explanation});
     // Answers and explanations are hidden in the file; no part has an answer field (0).
     EXPECT_EQ(shown, (std::vector<std::vector<int>>{{1, 0, 0, 2, 2},
                                                     {1, 1, 0, 2, 0},
@@ -263,6 +348,8 @@ TEST_F(AnswerDisplayTest, RowsComeInSheetOrderAndGoBackToTheirParts) {
                                                     {2, 0, 0, 2, 2},
                                                     {2, 1, 0, 2, 0},
                                                     {2, 2, 0, 2, 0}}));
+    EXPECT_EQ(checked,
+              (std::vector<std::vector<int>>{{1, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 0, 0}, {0, 1, 1, 0, 1, 1}}));
     EXPECT_EQ(sheet->FindBigQuestionPart(2, 3)->m_Layout.nHidden, 0);
     EXPECT_EQ(sheet->FindBigQuestionPart(2, 4)->m_Layout.nHidden, 2);
     EXPECT_EQ(sheet->FindSmallQuestionPart(1, 2, 3)->m_Layout.nHidden, 0);
@@ -271,9 +358,8 @@ TEST_F(AnswerDisplayTest, RowsComeInSheetOrderAndGoBackToTheirParts) {
 }
 
 TEST_F(AnswerDisplayTest, CancelStillUpdatesTheViews) {
-    AnswerDialog<std::vector<AnswerDisplayRow>>(doc.m_ui, IDCANCEL, [](std::vector<AnswerDisplayRow>& rows) {
-        for (AnswerDisplayRow& r : rows) r.answer = 0;
-    });
+    AnswerDialog<CAnswerDisplayDlg>(
+        doc.m_ui, IDCANCEL, [](CAnswerDisplayDlg& d) { doctest::DoubleClickHeading(d.m_Preview, 1, -1); });
     doc.EditAnswerDisplay(nullptr);
     EXPECT_EQ(sheet->FindBigQuestionPart(1, 3)->m_Layout.nHidden, 2);
     EXPECT_FALSE(doc.IsModified());
@@ -283,12 +369,12 @@ TEST_F(AnswerDisplayTest, CancelStillUpdatesTheViews) {
 TEST_F(AnswerDisplayTest, PagesThatGoTakeTheirNameFieldsToTheHistory) {
     // Name fields on pages 1 and 3 of three, placed by the name-field command: its records name them.
     sheet->m_nPageCount = 3;
-    AnswerDialog<std::vector<int>>(doc.m_ui, IDOK, [](std::vector<int>& flags) { flags = {1, 0, 1}; });
+    doctest::AnswerNameFields(doc.m_ui, {1, 0, 1});
     doc.EditNameField(nullptr);
     ASSERT_EQ(sheet->m_NameLayer.GetChildCount(), 2);
     CQMXMLNode* onPage3 = sheet->m_NameLayer.GetChildAt(1);
     doc.m_view.m_Relayout = [](CEditPrint* s) { s->m_nPageCount = 1; };
-    AnswerDialog<std::vector<AnswerDisplayRow>>(doc.m_ui, IDOK);
+    AnswerDialog<CAnswerDisplayDlg>(doc.m_ui, IDOK);
     doc.EditAnswerDisplay(nullptr);
     EXPECT_EQ(Placements(sheet, 3), (std::vector<int>{1, 0, 0}));
     EXPECT_EQ(sheet->m_NameLayer.GetChildCount(), 1);
@@ -302,6 +388,23 @@ TEST_F(AnswerDisplayTest, PagesThatGoTakeTheirNameFieldsToTheHistory) {
     EXPECT_EQ(sheet->m_NameLayer.GetChildCount(), 2);
 }
 
+TEST_F(AnswerDisplayTest, ASheetWithoutQuestionsOpensAnEmptyGrid) {
+    while (sheet->GetChildCount() > 0) {
+        CQMXMLNode* child = sheet->GetEditChild(0);
+        child->Detach();
+        doc.AddRemovedNode(child);
+    }
+    ASSERT_EQ(sheet->CountBigQuestions(), 0);
+    int rows = -1;
+    AnswerDialog<CAnswerDisplayDlg>(doc.m_ui, IDOK, [&](CAnswerDisplayDlg& d) {
+        rows = d.m_Preview.GetNumberRows();
+        Click(d, IDC_ANSWER_SHOW_FIELDS);
+    });
+    doc.EditAnswerDisplay(nullptr);
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(doc.Hints(), std::vector<int>{HINT_RELAYOUT});
+}
+
 namespace {
 
 // Three pages; name fields stand on pages 1 and 3.
@@ -310,15 +413,13 @@ protected:
     void SetUp() override {
         CSampleDocTest::SetUp();
         sheet->m_nPageCount = 3;
-        AnswerDialog<std::vector<int>>(
-            doc.m_ui, IDOK,
-            [](std::vector<int>& flags) {
-                flags = {1, 0, 1};
-            },
-            &m_firstShown);
+        SetPlacements({1, 0, 1}, &m_firstShown);
         doc.EditNameField(nullptr);
         doc.ClearHints();
         doc.m_view.m_pCaret = sheet->GetEditChild(0);
+    }
+    void SetPlacements(std::vector<int> flags, std::vector<int>* shown = nullptr, INT_PTR answer = IDOK) {
+        doctest::AnswerNameFields(doc.m_ui, std::move(flags), shown, answer);
     }
     std::vector<CQMXMLNode*> Layer() { return sheet->m_NameLayer.GetChildren(); }
     std::vector<int> m_firstShown;
@@ -330,12 +431,7 @@ TEST_F(NameFieldTest, ThePlacementsBecomeCopiesOfTheTemplateOnTheirPages) {
     EXPECT_EQ(m_firstShown, (std::vector<int>{1, 0, 0})); // as the file had them
     const std::vector<CQMXMLNode*> before = Layer();
     std::vector<int> shown;
-    AnswerDialog<std::vector<int>>(
-        doc.m_ui, IDOK,
-        [](std::vector<int>& flags) {
-            flags = {0, 1, 1};
-        },
-        &shown);
+    SetPlacements({0, 1, 1}, &shown);
     doc.SetModifiedFlag(FALSE);
     ASSERT_TRUE(doc.OnCmdMsg(ID_INSERT_NAME_FIELD, CN_COMMAND, nullptr, nullptr));
     EXPECT_EQ(doctest::Utf8(doc.m_ui.Last(CScriptedUiServices::CRequest::Modal)->text), "記名欄");
@@ -370,7 +466,7 @@ TEST_F(NameFieldTest, ThePlacementsBecomeCopiesOfTheTemplateOnTheirPages) {
 
 TEST_F(NameFieldTest, UndoGivesBackTheSameFieldsOnTheirPagesAndRedoTheCopies) {
     const std::vector<CQMXMLNode*> before = Layer();
-    AnswerDialog<std::vector<int>>(doc.m_ui, IDOK, [](std::vector<int>& flags) { flags = {0, 1, 0}; });
+    SetPlacements({0, 1, 0});
     doc.EditNameField(nullptr);
     const std::vector<CQMXMLNode*> after = Layer();
     ASSERT_EQ(after.size(), 1u);
@@ -396,7 +492,7 @@ TEST_F(NameFieldTest, UndoGivesBackTheSameFieldsOnTheirPagesAndRedoTheCopies) {
 TEST_F(NameFieldTest, CancelOrNoViewChangesNothing) {
     const std::vector<CQMXMLNode*> before = Layer();
     const int actions = doc.GetHistory().GetCount();
-    AnswerDialog<std::vector<int>>(doc.m_ui, IDCANCEL, [](std::vector<int>& flags) { flags = {0, 0, 0}; });
+    SetPlacements({0, 0, 0}, nullptr, IDCANCEL);
     doc.EditNameField(nullptr);
     doc.RemoveView(&doc.m_view);
     doc.EditNameField(nullptr); // without a view there is no dialog
@@ -408,12 +504,11 @@ TEST_F(NameFieldTest, CancelOrNoViewChangesNothing) {
 }
 
 TEST_F(NameFieldTest, NoPlacementsAndNoFieldsRecordNothing) {
-    auto none = [](std::vector<int>& flags) { flags.assign(flags.size(), 0); };
-    AnswerDialog<std::vector<int>>(doc.m_ui, IDOK, none);
+    SetPlacements({0, 0, 0});
     doc.EditNameField(nullptr);
     ASSERT_EQ(sheet->m_NameLayer.GetChildCount(), 0);
     const int actions = doc.GetHistory().GetCount();
-    AnswerDialog<std::vector<int>>(doc.m_ui, IDOK, none);
+    SetPlacements({0, 0, 0});
     doc.EditNameField(nullptr);
     EXPECT_EQ(doc.GetHistory().GetCount(), actions); // an empty action is not pushed
 }
@@ -448,14 +543,22 @@ TEST_F(FieldSizeTest, ResetClearsEverySizeInOneUndoableAction) {
     EXPECT_TRUE(doc.Hints().empty());
 }
 
-TEST_F(PageSetupTest, TheStandInDialogsShowTheirCaptions) {
-    // Until the shell's dialogs are part of the program, a stand-in window runs in their place.
-    const char* base = std::getenv("QM_TEST_TMP");
-    const std::string png = std::string(base && *base ? base : "/tmp") + "/document_standin_dialog.png";
-    doc.m_ui.RunModal([&](CWnd& window) {
-        EXPECT_TRUE(AfxSaveWindowImage(&window, png.c_str()));
-        static_cast<CDialog&>(window).EndDialog(IDCANCEL);
-    });
-    EXPECT_EQ(doc.DoPageSetup(0, nullptr), 2);
-    EXPECT_TRUE(storagetest::Exists(png));
+TEST_F(PageSetupTest, ScreenshotsOfTheDialogsAsTheDocumentOpensThem) {
+    sheet->m_nPageCount = 2;
+    struct Shot {
+        UINT command;
+        const char* name;
+    } shots[] = {{ID_FILE_PAGE_SETUP, "document_page_setup"},
+                 {ID_FORMAT_SEPARATE_ANSWERS, "document_separate_answers"},
+                 {ID_FORMAT_LINE_SPACING, "document_line_spacing"},
+                 {ID_FORMAT_CHAR_SPACING, "document_char_spacing"},
+                 {ID_VIEW_ANSWER_DISPLAY, "document_answer_display"},
+                 {ID_INSERT_NAME_FIELD, "document_name_field"}};
+    for (const Shot& s : shots) {
+        std::string png;
+        AnswerDialog<CWnd>(doc.m_ui, IDCANCEL, [&](CWnd& w) { png = doctest::Screenshot(w, s.name); });
+        doc.OnCmdMsg(s.command, CN_COMMAND, nullptr, nullptr);
+        EXPECT_TRUE(storagetest::Exists(png)) << s.name;
+    }
+    EXPECT_EQ(doc.m_ui.m_nUnexpected, 0);
 }

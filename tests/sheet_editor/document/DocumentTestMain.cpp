@@ -3,7 +3,7 @@
 
 namespace {
 
-// The stand-in dialogs are real windows: the Qt application exists before any test runs.
+// The dialogs are real windows: the Qt application exists before any test runs.
 class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {

@@ -1,18 +1,27 @@
 // A headless print document for the tests: what it asks goes to the scripted UI services, which
-// answer as the test says and keep what was asked; a small view stands in for the sheet view and
-// keeps the updates it was sent; the temporary folder is the test's own.
+// answer as the test says and keep what was asked, its dialogs really open and a script works
+// their controls; a small view stands in for the sheet view and keeps the updates it was sent;
+// the temporary folder is the test's own.
 #pragma once
 
 #include "model/draw/Caret.h"
 #include "model/sheet/EditPrint.h"
 #include "platform/afxwin/AnsiText.h"
+#include "platform/afxwin/Button.h"
+#include "platform/afxwin/ComboBox.h"
 #include "platform/afxwin/FileDialog.h"
 #include "platform/afxwin/ScriptedUiServices.h"
 #include "platform/afxwin/View.h"
 #include "platform/afxwin/WinApp.h"
-#include "sheet_editor/document/DialogStandIn.h"
 #include "sheet_editor/document/TolvaDoc.h"
+#include "sheet_editor/shell/NameFieldDlg.h"
 #include "tests/storage/support/TestFiles.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
 
 #include <algorithm>
 #include <deque>
@@ -116,17 +125,131 @@ private:
     std::deque<std::pair<std::string, int>> m_fileAnswers;
 };
 
-// Answers the next stand-in dialog for values of type T: the script sees the values the
-// document gave and changes them; the dialog ends with the result.
-template <class T>
-void AnswerDialog(CDocumentUi& ui, INT_PTR result, std::function<void(T&)> change = nullptr,
-                  T* shown = nullptr) {
-    ui.RunModal([=](CWnd& window) {
-        T* values = StandInValues<T>(window);
-        ASSERT_NE(values, nullptr) << "not the dialog the test expected";
-        if (shown) *shown = *values;
-        if (change) change(*values);
-        static_cast<CDialog&>(window).EndDialog((int)result);
+// --- a person at a dialog's controls ---
+
+// Lets the window be shown and painted as the event loop would before a person acts.
+inline void Settle(CWnd& window) {
+    if (QWidget* w = window.GetWidget()) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+    }
+    QApplication::processEvents();
+    AfxPumpMessages();
+}
+inline QWidget* Item(CWnd& dialog, int id) {
+    CWnd* w = dialog.GetDlgItem(id);
+    return w ? w->GetWidget() : nullptr;
+}
+// Types ASCII into an edit over what it holds.
+inline void Type(CWnd& dialog, int id, const char* ascii) {
+    auto* edit = qobject_cast<QLineEdit*>(Item(dialog, id));
+    ASSERT_NE(edit, nullptr) << id;
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, ascii);
+}
+inline void Click(CWnd& dialog, int id) {
+    QWidget* w = Item(dialog, id);
+    ASSERT_NE(w, nullptr) << id;
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+// Picks an item of a drop-down list through the list's own signal.
+inline void Pick(CWnd& dialog, int id, int index) {
+    auto* box = qobject_cast<QComboBox*>(Item(dialog, id));
+    ASSERT_NE(box, nullptr) << id;
+    box->setFocus();
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+inline std::string TextOf(CWnd& dialog, int id) {
+    CString s;
+    dialog.GetDlgItemText(id, s);
+    return Utf8(s);
+}
+inline bool IsChecked(CWnd& dialog, int id) {
+    auto* button = static_cast<CButton*>(dialog.GetDlgItem(id));
+    return button && button->GetCheck() == BST_CHECKED;
+}
+inline int Selection(CWnd& dialog, int id) {
+    auto* box = static_cast<CComboBox*>(dialog.GetDlgItem(id));
+    return box ? box->GetCurSel() : -2;
+}
+// A picture of the window under screens/ in the test's working folder (its build folder).
+inline std::string Screenshot(CWnd& window, const char* name) {
+    std::filesystem::create_directories("screens");
+    const std::string path = std::string("screens/") + name + ".png";
+    EXPECT_TRUE(AfxSaveWindowImage(&window, path.c_str())) << path;
+    return path;
+}
+
+// Answers the next modal window, which must be a D: the script sees it as the document set it up
+// and works it as a person would; then the answer's button is pressed unless the script ended it
+// (IDOK validates what was typed; a window that refuses ends with IDCANCEL).
+template <class D> void AnswerDialog(CDocumentUi& ui, INT_PTR result, std::function<void(D&)> act = nullptr) {
+    ui.AnswerModal(result, [act](CWnd& window) {
+        D* dialog = dynamic_cast<D*>(&window);
+        ASSERT_NE(dialog, nullptr) << "not the dialog the test expected";
+        Settle(window);
+        if (act) act(*dialog);
+    });
+}
+
+// A person's clicks on the grids of the name-field and answer-display dialogs.
+inline QPoint CellCentre(CCheckGrid& grid, int col, int row) {
+    const CRect r = grid.GetCellRect(col, row);
+    return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+inline void ClickCell(CCheckGrid& grid, int col, int row) {
+    QTest::mouseClick(grid.GetWidget(), Qt::LeftButton, Qt::NoModifier, CellCentre(grid, col, row));
+}
+// Column -1 is the row headings, row -1 the column headings.
+inline void DoubleClickHeading(CCheckGrid& grid, int col, int row) {
+    QWidget* w = grid.GetWidget();
+    const QPoint p = CellCentre(grid, col, row);
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, p);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(w, &dbl);
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, p);
+}
+// The check boxes of a grid's column, top to bottom, as 1 (checked) and 0.
+inline std::vector<int> CheckColumn(const CCheckGrid& grid, int col) {
+    std::vector<int> checks;
+    for (int r = 0; r < grid.GetNumberRows(); ++r) checks.push_back(grid.m_Checks.Get(r, col) ? 1 : 0);
+    return checks;
+}
+// Turns the wheel until the whole row is in view.
+inline void ScrollToRow(CCheckGrid& grid, int row) {
+    auto inView = [&] {
+        CRect client, cell = grid.GetCellRect(0, row);
+        grid.GetClientRect(&client);
+        return !cell.IsRectEmpty() && cell.top >= client.top && cell.bottom <= client.bottom;
+    };
+    for (int i = 0; i <= grid.GetNumberRows() && !inView(); ++i) {
+        const QPoint delta(0, grid.GetTopRow() > row ? 120 : -120);
+        QWheelEvent wheel(QPointF(20, 60), QPointF(20, 60), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid.GetWidget(), &wheel);
+    }
+}
+// Clicks the check boxes of a column that differ from the wanted ones.
+inline void SetCheckColumn(CCheckGrid& grid, int col, const std::vector<int>& wanted) {
+    ASSERT_EQ((int)wanted.size(), grid.GetNumberRows());
+    for (int r = 0; r < grid.GetNumberRows(); ++r) {
+        if (grid.m_Checks.Get(r, col) == (wanted[(size_t)r] != 0)) continue;
+        ScrollToRow(grid, r);
+        ClickCell(grid, col, r);
+        ASSERT_EQ(grid.m_Checks.Get(r, col), wanted[(size_t)r] != 0) << "row " << r;
+    }
+}
+
+// Answers the next name-field dialog: the pages' check boxes clicked to the flags, what it
+// showed first kept.
+inline void AnswerNameFields(CDocumentUi& ui, std::vector<int> flags, std::vector<int>* shown = nullptr,
+                             INT_PTR answer = IDOK) {
+    AnswerDialog<CNameFieldDlg>(ui, answer, [=](CNameFieldDlg& d) {
+        if (shown) *shown = CheckColumn(d.m_Preview, 0);
+        SetCheckColumn(d.m_Preview, 0, flags);
     });
 }
 

@@ -124,9 +124,7 @@ protected:
     void SetUp() override {
         CSampleDocTest::SetUp();
         sheet->m_nPageCount = 2;
-        doctest::AnswerDialog<std::vector<int>>(doc.m_ui, IDOK, [](std::vector<int>& flags) {
-            flags = {1, 1};
-        });
+        doctest::AnswerNameFields(doc.m_ui, {1, 1});
         doc.EditNameField(nullptr);
         doc.ClearUndo();
         edited = static_cast<CEditKimeiran*>(sheet->m_NameLayer.GetEditChild(0));

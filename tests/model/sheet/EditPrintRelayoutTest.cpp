@@ -1,0 +1,285 @@
+// The relayout after an edit against the whole layout of the same tree, on the fixed-metrics
+// device: every record of every node, box and line, and the pages.
+#include "model/draw/Caret.h"
+#include "model/edit/EditUndo.h"
+#include "model/sheet/EditKimeiran.h"
+#include "model/sheet/EditMonno.h"
+#include "model/sheet/EditPrint.h"
+#include "tests/model/sheet/LayoutSnapshot.h"
+#include "tests/model/sheet/SheetTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A sheet of 1000 x 1000 paper without margins: ten characters to a line, ten lines to a
+// column. Questions of a text with its number and an answer part, name fields on pages 1 and
+// 3, a page break after question 6.
+struct RelayoutSheet {
+    FixedDC d;
+    CEditPrint sheet;
+    CEditCaret caret;
+    CEditUndoList undo;
+
+    void Build(int columns) {
+        sheet.SetPageSize(SIZE{1000, 1000});
+        sheet.SetMargins(RECT{0, 0, 0, 0});
+        sheet.m_LineSpacingAttr.m_spacing = 0;
+        sheet.m_PageSize.m_columns = columns;
+        sheet.m_PageSize.m_columnGap = 100;
+        sheet.m_nLayoutMode = 1;
+        sheet.SetPageNameField(1, 1);
+        sheet.SetPageNameField(3, 1);
+        for (int k = 0; k < 2; ++k) {
+            CEditKimeiran* f = new CEditKimeiran;
+            FillText(f, u"なまえ");
+            sheet.m_NameLayer.AppendChild(f);
+        }
+        const char16_t* texts[] = {u"あいうえおかきくけこさしすせそたちつてと", u"なにぬねの",
+                                   u"はひふへほまみむめもやゆよらりるれろわをんアイウ", u"アイ"};
+        for (int q = 1; q <= 14; ++q) {
+            CEditSentence* text = Add(1, q, texts[q % 4]);
+            CEditMonno* number = new CEditMonno(2);
+            number->m_Layout.lf.lfHeight = -100;
+            text->InsertChild(0, number);
+            Add(3, q, texts[(q + 1) % 4]);
+            if (q == 6) {
+                CEditKaiPage* br = new CEditKaiPage;
+                br->AddMarkerLine();
+                sheet.AppendChild(br);
+            }
+        }
+    }
+    CEditSentence* Add(int kind, int big, const char16_t* text) {
+        CEditSentence* s = new CEditSentence;
+        s->m_nPartKind = kind;
+        s->m_nBigIndex = big;
+        FillText(s, text);
+        sheet.AppendChild(s);
+        return s;
+    }
+    void Whole() {
+        EDIT_LAYOUT_CONTEXT c = ZeroLayoutContext();
+        sheet.Layout(&d.dc, &d.mapper, &c);
+        EDIT_LAYOUT_CONTEXT a = ZeroLayoutContext();
+        sheet.Arrange(&a, 0);
+    }
+    // As the view's editing sequence: the caret's paragraph and what the undo records name are
+    // noted, then the sheet is relaid out.
+    void Edited() {
+        sheet.NoteEdited(caret.m_pNode);
+        sheet.NoteEdits(&undo);
+        EDIT_LAYOUT_CONTEXT c = ZeroLayoutContext();
+        sheet.LayoutEdited(&d.dc, &d.mapper, &c);
+        EDIT_LAYOUT_CONTEXT a = ZeroLayoutContext();
+        sheet.Arrange(&a, 0);
+    }
+    CEditNode* At(int paragraph, int child) { return sheet.GetEditChild(paragraph)->GetEditChild(child); }
+    void Type(int paragraph, int child, const char16_t* text) {
+        caret.Reset();
+        caret.m_pNode = At(paragraph, child);
+        caret.m_InputFont.lfHeight = -100;
+        for (const char16_t* p = text; *p; ++p) {
+            const char16_t unit[2] = {*p, 0};
+            caret.m_pNode->InsertChar(&caret, CStringW(unit), &undo);
+        }
+    }
+    // Keeps what edits take out alive until the end, as the document's history does.
+    ~RelayoutSheet() {
+        std::set<CEditNode*> out;
+        for (int i = 0; i < undo.GetCount(); ++i)
+            if (undo.GetAt(i)->m_nOperation & UndoOp::RemoveBit) out.insert(undo.GetAt(i)->m_pNode);
+        for (CEditNode* n : out)
+            if (!n->GetParent()) delete n;
+    }
+};
+
+struct EditCase {
+    const char* name;
+    std::function<void(RelayoutSheet&)> edit;
+};
+
+const EditCase kEdits[] = {
+    {"a character mid-paragraph", [](RelayoutSheet& t) { t.Type(4, 3, u"字"); }},
+    {"a line break",
+     [](RelayoutSheet& t) {
+         t.caret.Reset();
+         t.caret.m_pNode = t.At(6, 4);
+         t.caret.m_pNode->InsertLineBreak(&t.caret, &t.undo);
+     }},
+    {"a line break taken out again",
+     [](RelayoutSheet& t) {
+         t.caret.Reset();
+         t.caret.m_pNode = t.At(6, 4);
+         t.caret.m_pNode->InsertLineBreak(&t.caret, &t.undo);
+         t.caret.m_pNode = t.At(6, 4);
+         t.caret.m_pNode->DeleteBackward(&t.caret, &t.undo);
+     }},
+    {"a deletion that joins a paragraph's lines",
+     [](RelayoutSheet& t) {
+         t.caret.Reset();
+         t.caret.m_pNode = t.At(8, 0);
+         t.caret.m_pNode->InsertLineBreak(&t.caret, &t.undo);
+         t.Whole();
+         t.caret.m_pNode = t.At(8, 0);
+         t.caret.m_pNode->DeleteForward(&t.caret, &t.undo);
+     }},
+    {"a page break put in",
+     [](RelayoutSheet& t) {
+         CEditKaiPage* br = new CEditKaiPage;
+         br->AddMarkerLine();
+         t.sheet.InsertChild(3, br);
+     }},
+    {"a page break taken out",
+     [](RelayoutSheet& t) {
+         t.sheet.RetireNode(t.sheet.GetEditChild(12)), t.sheet.RemoveChild(t.sheet.GetEditChild(12));
+     }},
+    {"a paragraph taken out",
+     [](RelayoutSheet& t) {
+         t.sheet.RetireNode(t.sheet.GetEditChild(2)), t.sheet.RemoveChild(t.sheet.GetEditChild(2));
+     }},
+    {"a paragraph centred",
+     [](RelayoutSheet& t) {
+         static_cast<CEditCR*>(t.sheet.GetEditChild(5)->GetLastChild())->SetAlignment(1, &t.undo);
+     }},
+    {"a paragraph given a fixed width",
+     [](RelayoutSheet& t) { t.sheet.GetEditChild(9)->m_FixedSize.m_first = 400; }},
+    {"the first paragraph", [](RelayoutSheet& t) { t.Type(0, 2, u"字"); }},
+    {"the last paragraph", [](RelayoutSheet& t) { t.Type(t.sheet.GetChildCount() - 1, 1, u"字"); }},
+    {"one line longer: boxes go to the next page",
+     [](RelayoutSheet& t) { t.Type(1, 1, u"一二三四五六七八九十"); }},
+    {"one line shorter",
+     [](RelayoutSheet& t) {
+         t.caret.Reset();
+         for (int k = 0; k < 10; ++k) {
+             t.caret.m_pNode = t.At(4, 1);
+             t.caret.m_pNode->DeleteForward(&t.caret, &t.undo);
+         }
+     }},
+    {"the question number's width",
+     [](RelayoutSheet& t) {
+         CEditNode* number = t.At(2, 0);
+         number->m_Layout.lf.lfHeight = -200;
+         number->m_Layout.bRelayout = 1;
+         t.sheet.NoteEdited(number);
+     }},
+    {"a question renumbered, not noted",
+     [](RelayoutSheet& t) { static_cast<CEditSentence*>(t.sheet.GetEditChild(6))->m_nBigIndex = 9; }},
+    {"a name field's text",
+     [](RelayoutSheet& t) { t.sheet.m_NameLayer.GetEditChild(0)->InsertChild(0, MakeChar(u"氏")); }},
+    {"fewer pages than name fields",
+     [](RelayoutSheet& t) {
+         while (t.sheet.GetChildCount() > 3) {
+             CEditNode* n = t.sheet.GetEditChild(3);
+             t.sheet.RetireNode(n);
+             t.sheet.RemoveChild(n);
+         }
+     }},
+    {"the sheet's letter spacing",
+     [](RelayoutSheet& t) {
+         t.sheet.m_DecorationAttr.m_letterSpacing = 10;
+         t.sheet.SetLayoutDirty(TRUE);
+     }},
+};
+
+class RelayoutEquivalence : public ::testing::TestWithParam<int> {};
+struct RelayoutTest : ::testing::Test, RelayoutSheet {};
+
+// Two sheets built and edited alike: one relaid out after the edit, the other laid out whole.
+TEST_P(RelayoutEquivalence, EveryEditGivesTheWholeLayout) {
+    for (const EditCase& c : kEdits) {
+        SCOPED_TRACE(c.name);
+        RelayoutSheet edited, whole;
+        for (RelayoutSheet* t : {&edited, &whole}) {
+            t->Build(GetParam());
+            t->Whole();
+            c.edit(*t);
+        }
+        edited.Edited();
+        whole.Whole();
+        EXPECT_EQ("", layoutsnapshot::FirstDifference(layoutsnapshot::Of(&edited.sheet),
+                                                      layoutsnapshot::Of(&whole.sheet)));
+        // A second edit after the first relayout.
+        for (RelayoutSheet* t : {&edited, &whole}) t->Type(t->sheet.GetChildCount() / 2, 1, u"後");
+        edited.Edited();
+        whole.Whole();
+        EXPECT_EQ("", layoutsnapshot::FirstDifference(layoutsnapshot::Of(&edited.sheet),
+                                                      layoutsnapshot::Of(&whole.sheet)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, RelayoutEquivalence, ::testing::Values(1, 2));
+
+TEST_F(RelayoutTest, AnEditThatMovesNothingMeasuresOneParagraphAndPlacesNoOther) {
+    Build(1);
+    Whole();
+    const RECT later = sheet.GetEditChild(20)->GetEditChild(0)->m_Layout.rcNode;
+    sheet.GetEditChild(20)->GetEditChild(0)->m_Layout.rcNode = RECT{1, 2, 3, 4}; // a mark it keeps
+    Type(4, 2, u"字");
+    Edited();
+    EXPECT_EQ(1, sheet.GetLastMeasuredCount());
+    EXPECT_EQ(2, sheet.GetEditChild(20)->GetEditChild(0)->m_Layout.rcNode.top);
+    Whole();
+    EXPECT_EQ(later.top, sheet.GetEditChild(20)->GetEditChild(0)->m_Layout.rcNode.top);
+    EXPECT_EQ(sheet.GetChildCount(), sheet.GetLastMeasuredCount());
+}
+
+TEST_F(RelayoutTest, PrintingAndChangedSettingsTakeTheWholeLayout) {
+    Build(1);
+    Whole();
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"a printed page",
+         [&] {
+             EDIT_LAYOUT_CONTEXT pc = ZeroLayoutContext();
+             pc.nPage = 1;
+             sheet.ArrangePrintPage(&pc, 0);
+         }},
+        {"another column count", [&] { sheet.m_PageSize.m_columns = 2; }},
+        {"another paper",
+         [&] {
+             sheet.SetPageSize(SIZE{1000, 1200});
+         }},
+        {"another layout mode", [&] { sheet.m_nLayoutMode = 0; }},
+        {"a name field on another page", [&] { sheet.SetPageNameField(2, 1); }},
+        {"vertical writing", [&] { d.mapper.m_bVertical = 1; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Whole();
+        c.change();
+        Edited();
+        EXPECT_EQ(sheet.GetChildCount(), sheet.GetLastMeasuredCount());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Boxes pushed on keep their lines: only the edited paragraph and those that now split elsewhere
+// (at most one at the foot of each page) are measured again.
+TEST(RelayoutMoves, ALongerParagraphMovesTheLaterOnesWithoutMeasuringThem) {
+    RelayoutSheet edited, whole;
+    for (RelayoutSheet* t : {&edited, &whole}) {
+        t->Build(1);
+        t->Whole();
+        t->Type(1, 1, u"一二三四五六七八九十");
+    }
+    const int pages = edited.sheet.m_nPageCount;
+    edited.Edited();
+    whole.Whole();
+    EXPECT_EQ("", layoutsnapshot::FirstDifference(layoutsnapshot::Of(&edited.sheet),
+                                                  layoutsnapshot::Of(&whole.sheet)));
+    EXPECT_GE(edited.sheet.m_nPageCount, pages);
+    EXPECT_LE(edited.sheet.GetLastMeasuredCount(), 1 + edited.sheet.m_nPageCount);
+}
+
+} // namespace

@@ -1,0 +1,171 @@
+// The view's relayout after each edit against the whole layout of the same tree, on the screen's
+// device: the sample sheets horizontal and vertical and a sheet of running text, edited through
+// the view's keys and commands.
+#include "sheet_editor/view/EditCommandIds.h"
+#include "sheet_editor/view/ViewCommandIds.h"
+#include "sheet_editor/view/ViewInputIds.h"
+#include "tests/model/sheet/LayoutSnapshot.h"
+#include "tests/sheet_editor/view/ViewInputTest.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using printsample::CPartWriter;
+using viewtest::ViewInputTest;
+
+class ViewRelayoutTest : public ViewInputTest {
+protected:
+    // Running text without page breaks over about three pages.
+    void OpenRunningText() {
+        OpenWindow();
+        const char16_t line[] =
+            u"次の方程式を解きなさい。ただし、xは実数とする。2x+3=11のとき、xの値を求めよ。";
+        printsample::CSampleSheet sample;
+        for (int big = 1; big <= 16; ++big) {
+            CPartWriter text;
+            text.BigNumber().Text(line).EndLine();
+            for (int l = 0; l < 5; ++l)
+                text.Text(line).Text(u"下線", u"text-decoration=\"underline\"").EndLine();
+            text.Ruby(u"方程式", u"ほうていしき").Formula(u"<mi>x</mi><mo>=</mo><mn>4</mn>").EndLine();
+            sample.builder.Part(big, 0, 1, text);
+        }
+        const std::string path = storagetest::WriteSample(m_folder, sample);
+        ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
+        view->OnInitialUpdate();
+        Focus();
+    }
+    // A plain character in the middle of the first visible paragraph at or after index from that
+    // holds one.
+    CEditNode* MidText(int from) {
+        for (int i = from; i < Sheet()->GetChildCount(); ++i) {
+            CEditNode* p = Sheet()->GetEditChild(i);
+            if (!p->IsVisible() || NodeTypeOf(p) != NodeCode::EditSentence) continue;
+            std::vector<CEditNode*> chars;
+            for (int k = 0; k < p->GetChildCount(); ++k)
+                if (NodeTypeOf(p->GetEditChild(k)) == NodeCode::EditChar) chars.push_back(p->GetEditChild(k));
+            if (chars.size() >= 6) return chars[chars.size() / 2];
+        }
+        return nullptr;
+    }
+    CEditNode* LastText() {
+        for (int i = Sheet()->GetChildCount() - 1; i >= 0; --i)
+            if (Sheet()->GetEditChild(i)->IsVisible() && MidText(i) &&
+                MidText(i)->GetEditParent() == Sheet()->GetEditChild(i))
+                return MidText(i);
+        return nullptr;
+    }
+    void Command(UINT id) { view->SendMessage(WM_COMMAND, id); }
+    void Key(UINT ch) { view->SendMessage(WM_CHAR, ch, 1); }
+
+    struct Edit {
+        const char* name;
+        std::function<void()> run;
+    };
+    std::vector<Edit> Edits() {
+        return {
+            {"a character mid-paragraph",
+             [this] {
+                 PutCaret(MidText(0));
+                 Type(u"字");
+             }},
+            {"a line break",
+             [this] {
+                 PutCaret(MidText(1));
+                 Key(0x0D);
+             }},
+            {"the line break taken out again", [this] { Key(0x08); }},
+            {"a deletion across a paragraph end",
+             [this] {
+                 CEditNode* from = MidText(0);
+                 CEditNode* to = MidText(Sheet()->IndexOfChild(from->GetEditParent()) + 1);
+                 PutCaret(to);
+                 view->GetCaret().m_pAnchor = from;
+                 Command(ID_VIEW_EDIT_CLEAR);
+             }},
+            {"a page break",
+             [this] {
+                 const int before = Sheet()->GetChildCount();
+                 PutCaret(MidText(2));
+                 Command(ID_INSERT_PAGE_BREAK);
+                 EXPECT_GT(Sheet()->GetChildCount(), before);
+             }},
+            {"a formula",
+             [this] {
+                 CEditNode* at = MidText(3);
+                 PutCaret(at);
+                 Command(ID_MATH_MODE);
+                 Type(u"x+1");
+                 Command(ID_MATH_MODE);
+                 EXPECT_TRUE(Find(NodeCode::EditMath, at->GetEditParent()));
+             }},
+            {"a paragraph centred",
+             [this] {
+                 CEditNode* at = MidText(4);
+                 PutCaret(at);
+                 Command(ID_ALIGN_CENTER);
+                 EXPECT_EQ(1, static_cast<CEditCR*>(at->GetNextLineBreak())->GetAlignment());
+             }},
+            {"the first page",
+             [this] {
+                 PutCaret(MidText(0));
+                 Type(u"初");
+             }},
+            {"the last page",
+             [this] {
+                 PutCaret(LastText());
+                 Type(u"終");
+             }},
+            {"one line longer",
+             [this] {
+                 PutCaret(MidText(0));
+                 Type(u"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十");
+             }},
+            {"one line shorter",
+             [this] {
+                 for (int k = 0; k < 40; ++k) Key(0x08);
+             }},
+        };
+    }
+    void CheckEveryEdit() {
+        for (const Edit& e : Edits()) {
+            SCOPED_TRACE(e.name);
+            e.run();
+            const std::vector<std::string> relayout = layoutsnapshot::Of(Sheet());
+            view->LayoutSheet(nullptr);
+            EXPECT_EQ("", layoutsnapshot::FirstDifference(relayout, layoutsnapshot::Of(Sheet())));
+        }
+    }
+};
+
+TEST_F(ViewRelayoutTest, SampleSheetHorizontal) {
+    OpenWindow();
+    Open(3);
+    Focus();
+    CheckEveryEdit();
+}
+
+TEST_F(ViewRelayoutTest, SampleSheetVertical) {
+    OpenWindow();
+    Open(3, true);
+    Focus();
+    CheckEveryEdit();
+}
+
+TEST_F(ViewRelayoutTest, RunningTextOverPages) {
+    OpenRunningText();
+    ASSERT_GE(Sheet()->m_nPageCount, 3);
+    CheckEveryEdit();
+}
+
+// Typing that moves nothing measures one paragraph again.
+TEST_F(ViewRelayoutTest, TypingMeasuresTheEditedParagraphOnly) {
+    OpenRunningText();
+    PutCaret(MidText(5));
+    Type(u"字");
+    EXPECT_EQ(1, Sheet()->GetLastMeasuredCount());
+}
+
+} // namespace
