@@ -132,6 +132,8 @@ TEST_F(ViewScrollBarTest, AVerticalSheetKeepsItsFirstColumnOnTheRightAtEverySize
             EXPECT_TRUE(ThumbAtNearEnd(v));
         }
     }
+    Resize(1400, 1100);
+    SavePng(Grab(), "sheet_view_vertical_wide_window");
     Resize(900, 700);
     SavePng(Grab(), "sheet_view_vertical_bars");
 }
