@@ -50,6 +50,9 @@ public:
     int GetLastMeasuredCount() const { return m_nLastMeasured; }
     // The next relayout is a whole one.
     void ForgetLayout();
+    // After the last layout and arrangement: child index kept its measure and its place from
+    // the layout before (so it draws as it did).
+    bool IsKeptInPlace(int index) const;
 
     // --- page geometry ---
     SIZE GetPageSize(SIZE* pOut);

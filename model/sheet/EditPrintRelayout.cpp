@@ -57,6 +57,12 @@ void CEditPrint::ForgetLayout() {
     if (m_pMemo) m_pMemo->measured = m_pMemo->arranged = false;
 }
 
+bool CEditPrint::IsKeptInPlace(int index) const {
+    const LayoutMemo* memo = m_pMemo.get();
+    if (!memo || !memo->arranged || memo->arrange.size() != (size_t)GetChildCount()) return false;
+    return index >= 0 && index < GetChildCount() && memo->arrange[(size_t)index] == 0;
+}
+
 namespace {
 
 // A layout makes its line records afresh, and the arrangement fills in the rectangles of the lines

@@ -50,7 +50,88 @@ void DrawSheetContent(CDC* pDC, CEditMapper* pMapper, CEditPrint* pSheet, const 
     }
 }
 
+RECT Grown(const RECT& r, int d) {
+    return RECT{r.left - d, r.top - d, r.right + d, r.bottom + d};
+}
+
+BOOL SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The frame round the caret's box, when one is drawn.
+RECT CaretFrameOf(CEditCaret* pCaret) {
+    CEditNode* node = pCaret ? pCaret->m_pNode : nullptr;
+    if (!node || NodeTypeOf(node->GetParent()) == NodeCode::EditSentence) return RECT{0, 0, 0, 0};
+    CEditNode* box = node->GetEditParent();
+    return box ? box->m_Layout.rcNode : RECT{0, 0, 0, 0};
+}
+
+// The caret stands inside one of the sheet's paragraphs, and nothing is selected.
+BOOL CaretInParagraphs(CEditPrint* pSheet, CEditCaret* pCaret) {
+    if (!pCaret || !pCaret->m_pNode || pCaret->m_pAnchor) return FALSE;
+    for (CEditNode* n = pCaret->m_pNode; n; n = n->GetEditParent())
+        if (n->GetParent() == pSheet) return TRUE;
+    return FALSE;
+}
+
 } // namespace
+
+void RecordSheetPaintState(CEditPrint* pSheet, CEditCaret* pCaret, SheetPaintState* pOut) {
+    pOut->children.clear();
+    pOut->names.clear();
+    pOut->known = pSheet && CaretInParagraphs(pSheet, pCaret);
+    if (!pOut->known) return;
+    pOut->pages = pSheet->m_nPageCount;
+    pOut->frame = CaretFrameOf(pCaret);
+    pOut->children.reserve((size_t)pSheet->GetChildCount());
+    for (int i = 0; i < pSheet->GetChildCount(); ++i) {
+        CEditNode* c = pSheet->GetEditChild(i);
+        pOut->children.emplace_back(c, ExtentOf(c));
+    }
+    for (int k = 0; k < pSheet->m_NameLayer.GetChildCount(); ++k)
+        pOut->names.push_back(ExtentOf(pSheet->m_NameLayer.GetEditChild(k)));
+}
+
+BOOL ChangedSheetArea(CEditPrint* pSheet, CEditCaret* pCaret, const SheetPaintState& before, RECT* pArea) {
+    *pArea = RECT{0, 0, 0, 0};
+    if (!pSheet || !before.known || !CaretInParagraphs(pSheet, pCaret)) return FALSE;
+    if (pSheet->m_nPageCount != before.pages) return FALSE;
+    if ((int)before.names.size() != pSheet->m_NameLayer.GetChildCount()) return FALSE;
+    for (size_t k = 0; k < before.names.size(); ++k)
+        if (!SameRect(before.names[k], ExtentOf(pSheet->m_NameLayer.GetEditChild((int)k)))) return FALSE;
+    bool any = false;
+    auto add = [&](const RECT& r) {
+        const RECT g = Grown(r, kDrawSlack);
+        *pArea = any ? Union(*pArea, g) : g;
+        any = true;
+    };
+    // Children keep their order; a walk of both lists together finds the ones gone.
+    size_t old = 0;
+    for (int i = 0; i < pSheet->GetChildCount(); ++i) {
+        CEditNode* c = pSheet->GetEditChild(i);
+        size_t at = old;
+        while (at < before.children.size() && before.children[at].first != c) ++at;
+        const RECT now = ExtentOf(c);
+        if (at == before.children.size()) {
+            add(now); // new
+            continue;
+        }
+        for (; old < at; ++old) add(before.children[old].second);
+        ++old;
+        const RECT& was = before.children[at].second;
+        if (!pSheet->IsKeptInPlace(i) || !SameRect(was, now)) {
+            add(was);
+            add(now);
+        }
+    }
+    for (; old < before.children.size(); ++old) add(before.children[old].second);
+    const RECT frame = CaretFrameOf(pCaret);
+    if (!SameRect(frame, before.frame)) {
+        if (!SameRect(before.frame, RECT{0, 0, 0, 0})) add(before.frame);
+        if (!SameRect(frame, RECT{0, 0, 0, 0})) add(frame);
+    }
+    return TRUE;
+}
 
 CEditPrint* SheetRootOf(CEditNode* pRoot) {
     if (NodeTypeOf(pRoot) != NodeCode::EditPrint) return nullptr;

@@ -3,6 +3,9 @@
 #pragma once
 #include "platform/win/WinTypes.h"
 
+#include <utility>
+#include <vector>
+
 class CDC;
 class CEditCaret;
 class CEditMapper;
@@ -33,6 +36,23 @@ POINT SetSheetScreenOrigin(CDC* pDC, BOOL bVertical, int nClientWidth);
 // White paper for every page, the sheet, and on the screen the selection and the frame of the
 // box that holds the caret. Nothing when the context has nothing to draw into.
 void DrawSheet(CDC* pDC, CEditMapper* pMapper, CEditNode* pRoot, CEditCaret* pCaret);
+
+// What the sheet's drawing on the screen is made of before an edit: where each paragraph and
+// name field stands, the pages, and the caret's box frame.
+struct SheetPaintState {
+    std::vector<std::pair<CEditNode*, RECT>> children;
+    std::vector<RECT> names;
+    int pages = 0;
+    RECT frame{0, 0, 0, 0};
+    BOOL known = FALSE; // FALSE: the caret was outside the paragraphs, or there was a selection
+};
+void RecordSheetPaintState(CEditPrint* pSheet, CEditCaret* pCaret, SheetPaintState* pOut);
+
+// After the relayout that followed the edit: the part of the sheet (sheet units) whose drawing
+// may differ from before, every paragraph measured or placed again, moved or gone with the room
+// it draws beyond its boxes. FALSE when the whole screen must be drawn; TRUE with an empty
+// rectangle when nothing changed.
+BOOL ChangedSheetArea(CEditPrint* pSheet, CEditCaret* pCaret, const SheetPaintState& before, RECT* pArea);
 
 // A dotted grey frame round the box that holds the caret (a text box, a table cell, a field).
 void DrawCaretBoxFrame(CDC* pDC, const CEditMapper& mapper, CEditCaret* pCaret);

@@ -23,6 +23,7 @@
 #include "sheet_editor/view/ViewInputIds.h"
 #include "sheet_editor/view/ViewTexts.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -596,6 +597,9 @@ BOOL CTolvaView::RunEdit(const EDIT_CHANGE& change, UINT nFlags) {
         noteCaret();
         if (sheet) sheet->NoteEdits(group);
     };
+    // What the screen shows before, so that only what the edit changed is painted again.
+    SheetPaintState before;
+    if (!(nFlags & EDIT_RELAYOUT_BY_HINT)) RecordSheetPaintState(sheet, &m_Caret, &before);
     try {
         noteCaret();
         if ((nFlags & EDIT_REPLACES_SELECTION) && m_Caret.m_pAnchor) {
@@ -621,7 +625,7 @@ BOOL CTolvaView::RunEdit(const EDIT_CHANGE& change, UINT nFlags) {
                 LayoutSheetEdited();
             }
             SyncCaret((nFlags & EDIT_TAKE_FORMAT) ? TRUE : FALSE);
-            Invalidate(FALSE);
+            InvalidateEdited(before);
         }
     } catch (...) {
         // The model ends a command silently; what was done and recorded stays.
@@ -631,6 +635,25 @@ BOOL CTolvaView::RunEdit(const EDIT_CHANGE& change, UINT nFlags) {
     else
         delete group;
     return changed;
+}
+
+void CTolvaView::InvalidateEdited(const SheetPaintState& before) {
+    RECT area;
+    if (!ChangedSheetArea(GetSheet(), &m_Caret, before, &area)) {
+        Invalidate(FALSE);
+        return;
+    }
+    if (area.right <= area.left || area.bottom <= area.top) return;
+    DocToClient(&area);
+    // A pixel more on each side for the rounding of the zoom.
+    RECT rc{std::min(area.left, area.right) - 1, std::min(area.top, area.bottom) - 1,
+            std::max(area.left, area.right) + 1, std::max(area.top, area.bottom) + 1};
+    const SIZE client = GetClientSize();
+    rc.left = std::max<LONG>(rc.left, 0);
+    rc.top = std::max<LONG>(rc.top, 0);
+    rc.right = std::min<LONG>(rc.right, client.cx);
+    rc.bottom = std::min<LONG>(rc.bottom, client.cy);
+    if (rc.right > rc.left && rc.bottom > rc.top) InvalidateRect(&rc, FALSE);
 }
 
 // --- the undo replay's view state ---
@@ -790,6 +813,8 @@ void CTolvaView::OnPaint() {
     CDC memory;
     if (!memory.CreateCompatibleDC(&dc)) return;
     CBitmap* old = memory.SelectObject(&m_Offscreen);
+    // Only what is to be painted is drawn again; the bitmap keeps the rest.
+    memory.IntersectClipRect(&clip);
     memory.FillRect(&clip, &m_BackgroundBrush);
     OnPrepareDC(&memory, nullptr);
     OnDraw(&memory);

@@ -31,6 +31,7 @@ struct CDecorationAttr;
 class CEditNode;
 class CEditPrint;
 class CEditUndoList;
+struct SheetPaintState;
 class CKuntenSession;
 class COleClientItem;
 struct SCORE_SNAPSHOT;
@@ -116,6 +117,8 @@ public:
     // when it holds a record. Returns whether the change took effect.
     typedef std::function<BOOL(CEditCaret* pCaret, CEditUndoList* pGroup)> EDIT_CHANGE;
     BOOL RunEdit(const EDIT_CHANGE& change, UINT nFlags);
+    // After an edit's relayout: invalidates what changed on the screen since before was taken.
+    void InvalidateEdited(const SheetPaintState& before);
 
     // --- scrolling and zoom ---
     // The bars for a client of that many pixels (the client area's own size when null).

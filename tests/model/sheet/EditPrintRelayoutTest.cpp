@@ -89,6 +89,13 @@ struct RelayoutSheet {
             caret.m_pNode->InsertChar(&caret, CStringW(unit), &undo);
         }
     }
+    void Delete(int paragraph, int child, int count) {
+        caret.Reset();
+        for (int k = 0; k < count; ++k) {
+            caret.m_pNode = At(paragraph, child);
+            caret.m_pNode->DeleteForward(&caret, &undo);
+        }
+    }
     // Keeps what edits take out alive until the end, as the document's history does.
     ~RelayoutSheet() {
         std::set<CEditNode*> out;
@@ -161,6 +168,13 @@ const EditCase kEdits[] = {
              t.caret.m_pNode->DeleteForward(&t.caret, &t.undo);
          }
      }},
+    // Wraps further down, where the pushed or pulled boxes meet the foot of a column or page.
+    {"one line longer before the first page break",
+     [](RelayoutSheet& t) { t.Type(7, 1, u"一二三四五六七八九十"); }},
+    {"one line longer on the second page", [](RelayoutSheet& t) { t.Type(15, 1, u"一二三四五六七八九十"); }},
+    {"one line longer near the end", [](RelayoutSheet& t) { t.Type(21, 1, u"一二三四五六七八九十"); }},
+    {"one line shorter before the first page break", [](RelayoutSheet& t) { t.Delete(9, 1, 10); }},
+    {"one line shorter on the second page", [](RelayoutSheet& t) { t.Delete(18, 1, 10); }},
     {"the question number's width",
      [](RelayoutSheet& t) {
          CEditNode* number = t.At(2, 0);

@@ -7,6 +7,10 @@
 #include "tests/model/sheet/LayoutSnapshot.h"
 #include "tests/sheet_editor/view/ViewInputTest.h"
 
+#include "platform/gdi/FixedDevice.h"
+
+#include <QImage>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -129,10 +133,39 @@ protected:
              }},
         };
     }
-    void CheckEveryEdit() {
+    // The window's own surface, without the caret drawn over it.
+    QImage Surface() {
+        PaintNow();
+        const SIZE size = view->GetClientSize();
+        CClientDC screen(view);
+        CDC memory;
+        CBitmap copy;
+        if (!memory.CreateCompatibleDC(&screen) || !copy.CreateCompatibleBitmap(&screen, size.cx, size.cy))
+            return QImage();
+        CBitmap* old = memory.SelectObject(&copy);
+        memory.BitBlt(0, 0, size.cx, size.cy, &screen, 0, 0, SRCCOPY);
+        memory.SelectObject(old);
+        const QImage* image = GetBitmapImage((HBITMAP)copy.GetSafeHandle());
+        return image ? image->convertToFormat(QImage::Format_RGB32) : QImage();
+    }
+    // What the edit repainted against a repaint of the whole client.
+    void CheckPainting(const char* name) {
+        const QImage painted = Surface();
+        view->Invalidate(FALSE);
+        const QImage whole = Surface();
+        ASSERT_FALSE(whole.isNull());
+        if (painted != whole) {
+            SavePng(painted, std::string("relayout_paint_") + name);
+            SavePng(whole, std::string("relayout_paint_whole_") + name);
+        }
+        EXPECT_TRUE(painted == whole);
+    }
+    void CheckEveryEdit(const char* sheet) {
+        PaintNow();
         for (const Edit& e : Edits()) {
             SCOPED_TRACE(e.name);
             e.run();
+            CheckPainting(sheet);
             const std::vector<std::string> relayout = layoutsnapshot::Of(Sheet());
             view->LayoutSheet(nullptr);
             EXPECT_EQ("", layoutsnapshot::FirstDifference(relayout, layoutsnapshot::Of(Sheet())));
@@ -144,28 +177,60 @@ TEST_F(ViewRelayoutTest, SampleSheetHorizontal) {
     OpenWindow();
     Open(3);
     Focus();
-    CheckEveryEdit();
+    CheckEveryEdit("horizontal");
 }
 
 TEST_F(ViewRelayoutTest, SampleSheetVertical) {
     OpenWindow();
     Open(3, true);
     Focus();
-    CheckEveryEdit();
+    CheckEveryEdit("vertical");
 }
 
 TEST_F(ViewRelayoutTest, RunningTextOverPages) {
     OpenRunningText();
     ASSERT_GE(Sheet()->m_nPageCount, 3);
-    CheckEveryEdit();
+    CheckEveryEdit("running");
+}
+
+TEST_F(ViewRelayoutTest, RunningTextAtTwiceTheSize) {
+    OpenRunningText();
+    view->GetMapper().SetZoom(200);
+    view->OnUpdate(nullptr, 4, nullptr);
+    CheckEveryEdit("zoomed");
 }
 
 // Typing that moves nothing measures one paragraph again.
 TEST_F(ViewRelayoutTest, TypingMeasuresTheEditedParagraphOnly) {
     OpenRunningText();
-    PutCaret(MidText(5));
+    PutCaret(MidText(1));
+    PaintNow();
     Type(u"字");
     EXPECT_EQ(1, Sheet()->GetLastMeasuredCount());
+    // Only the paragraph's band of the screen is painted again: its boxes with 20 mm round
+    // them for what it draws outside.
+    RECT paragraph = view->GetCaret().m_pNode->GetEditParent()->m_Layout.rcNode;
+    view->DocToClient(&paragraph);
+    const int room = 2000 * 96 / 2540 + 2;
+    const RECT rc = UpdateRect();
+    EXPECT_GT(rc.bottom, rc.top);
+    EXPECT_GE(rc.top, paragraph.top - room);
+    EXPECT_LE(rc.bottom, paragraph.bottom + room);
+    EXPECT_LT(rc.bottom, view->GetClientSize().cy);
+}
+
+// An edit off the screen (a command's, which does not scroll) paints nothing.
+TEST_F(ViewRelayoutTest, AnEditBelowTheScreenPaintsNothing) {
+    OpenRunningText();
+    PutCaret(LastText());
+    PaintNow();
+    EXPECT_TRUE(view->RunEdit(
+        [](CEditCaret* caret, CEditUndoList* group) {
+            return caret->m_pNode->InsertChar(caret, CStringW(u"終"), group);
+        },
+        0));
+    const RECT rc = UpdateRect();
+    EXPECT_TRUE(rc.right <= rc.left || rc.bottom <= rc.top);
 }
 
 } // namespace
