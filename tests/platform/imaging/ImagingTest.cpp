@@ -480,3 +480,19 @@ TEST(ImagingLoad, RefusesPngJpegAndGifHeadersClaimingHugePictures) {
     EXPECT_EQ(LoadBytes("huge.jpg", jpeg), IMAGE_ERROR_NO_MEMORY);
     EXPECT_EQ(LoadBytes("huge.gif", gif), IMAGE_ERROR_NO_MEMORY);
 }
+
+// Repeated rows and runs take a short cut through the colour table; the picture stays the same.
+TEST(ImagingDib, PaletteOfRepeatedRowsAndRunsKeepsEveryPixel) {
+    QImage img(5, 4, QImage::Format_ARGB32);
+    img.fill(qRgb(10, 20, 30));
+    img.setPixel(4, 0, qRgb(200, 0, 0));
+    img.setPixel(4, 1, qRgb(200, 0, 0)); // row 1 repeats row 0
+    img.setPixel(0, 2, qRgb(0, 200, 0)); // row 2 differs; row 3 repeats it
+    img.setPixel(0, 3, qRgb(0, 200, 0));
+    img.setPixel(1, 3, qRgb(10, 20, 30));
+    const QImage out = ImageToIndexed(img, 16);
+    ASSERT_EQ(out.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(out.colorCount(), 3);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(out.pixel(x, y), img.pixel(x, y)) << x << "," << y;
+}
