@@ -83,16 +83,19 @@ int ParseLength(const CStringW& text) {
             CScannedNumber n = ScanNumber(s, dot > 0);
             if (!n.hasInteger) return 0;
             // Hundredths of a millimetre; digits beyond the second are dropped.
-            int64_t value = n.integer * 100 + n.firstDigit * 10 + n.secondDigit;
-            return ClampInt(n.negative ? -value : value);
+            const int64_t mm = n.integer > kMaxSheetLength ? kMaxSheetLength : n.integer;
+            int64_t value = mm * 100 + n.firstDigit * 10 + n.secondDigit;
+            return ClampLength(n.negative ? -value : value);
         }
         if (pt > 0) {
             CScannedNumber n = ScanNumber(s, dot > 0);
             if (!n.hasInteger) return 0;
             // Tenths of a point; digits beyond the first are dropped.
             const int tenths = n.firstDigit;
-            const int64_t value = (int64_t)PointsToUnits(ClampInt(n.integer), tenths);
-            return ClampInt(n.negative ? -value : value);
+            // Held first to a count of points whose conversion cannot overflow.
+            const int points = n.integer > kMaxSheetLength ? kMaxSheetLength : (int)n.integer;
+            const int64_t value = (int64_t)PointsToUnits(points, tenths);
+            return ClampLength(n.negative ? -value : value);
         }
         return 0;
     } catch (...) {

@@ -15,7 +15,8 @@ int UnitsToPointsTenths(int length, int& points, int& tenths);
 void FormatPoints(int length, CStringW& out);
 // "10" or "10.5", for the font-size controls.
 void FormatPointsText(int length, CString& out);
-// "25mm", "2.5mm", "10pt", "10.5pt" to 0.01 mm; 0 for anything else.
+// "25mm", "2.5mm", "10pt", "10.5pt" to 0.01 mm, held to the sheet's bounds (kMaxSheetLength);
+// 0 for anything else.
 int ParseLength(const CStringW& text);
 // A font-size text ("10", "10.5") to 0.01 mm; any fraction counts as half a point.
 int ParsePointsText(const CString& text);

@@ -493,7 +493,7 @@ static BOOL TextOutImpl(HDC hdc, int x, int y, UINT options, const RECT* rect, c
     if (dc->records) {
         GdiRecord r = StartRecord(dc, GdiRecordKind::Text);
         r.points = {ref};
-        double a = -f->lf.lfEscapement / 10.0 * M_PI / 180.0;
+        double a = -(f->lf.lfEscapement / 10.0) * M_PI / 180.0;
         (void)a;
         r.rect = RECT{ref.x, ref.y, ref.x + total, ref.y + rf->ascent + rf->descent};
         r.text = text;

@@ -65,14 +65,24 @@ QImage ImageToIndexed(const QImage& src, int maxColors) {
     std::unordered_map<QRgb, int> index;
     QImage out(argb.size(), QImage::Format_Indexed8);
     bool exact = !out.isNull();
+    const size_t rowBytes = (size_t)argb.width() * sizeof(QRgb);
     for (int y = 0; y < argb.height() && exact; ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
         uchar* dst = out.scanLine(y);
+        // Pictures are mostly runs and repeated rows (a blank canvas above all): those skip the
+        // table look-up.
+        if (y > 0 && std::memcmp(row, argb.constScanLine(y - 1), rowBytes) == 0) {
+            std::memcpy(dst, out.constScanLine(y - 1), (size_t)argb.width());
+            continue;
+        }
+        QRgb last = 0;
+        int lastIndex = -1;
         for (int x = 0; x < argb.width(); ++x) {
             QRgb c = row[x];
-            auto it = index.find(c);
             int i;
-            if (it != index.end()) {
+            if (lastIndex >= 0 && c == last) {
+                i = lastIndex;
+            } else if (auto it = index.find(c); it != index.end()) {
                 i = it->second;
             } else {
                 if ((int)table.size() == maxColors) {
@@ -83,6 +93,8 @@ QImage ImageToIndexed(const QImage& src, int maxColors) {
                 index.emplace(c, i);
                 table.push_back(c);
             }
+            last = c;
+            lastIndex = i;
             dst[x] = (uchar)i;
         }
     }

@@ -12,6 +12,7 @@
 
 #include <gif_lib.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -125,6 +126,59 @@ int StoredDepth(int format, const QByteArray& d) {
     return 0;
 }
 
+// No sheet picture comes near this (a scanned A4 page at 600 dpi is 35 million); a header that
+// claims more is refused before anything is decoded or allocated.
+constexpr long long kMaxPixels = 50000000;
+
+unsigned Le16(const unsigned char* p) {
+    return p[0] | (p[1] << 8);
+}
+long long Le32s(const unsigned char* p) {
+    return (int32_t)(p[0] | (p[1] << 8) | (p[2] << 16) | ((uint32_t)p[3] << 24));
+}
+
+// Checks the size the header claims before decoding: IMAGE_SUCCESS, IMAGE_ERROR_NO_MEMORY for a
+// picture beyond kMaxPixels, IMAGE_ERROR_DAMAGED for an uncompressed BMP whose rows the file
+// cannot hold. Headers that cannot be read are left to the decoder.
+int CheckClaimedSize(int format, const QByteArray& d, QImageReader& reader) {
+    const auto* p = reinterpret_cast<const unsigned char*>(d.constData());
+    const long long n = d.size();
+    if (format == IMAGE_FORMAT_GIF) {
+        // Every frame is drawn onto the logical screen, so that is the picture's size.
+        if (n >= 10 && (long long)Le16(p + 6) * Le16(p + 8) > kMaxPixels) return IMAGE_ERROR_NO_MEMORY;
+    }
+    if (format != IMAGE_FORMAT_BMP) {
+        const QSize size = reader.size();
+        if (size.isValid() && (long long)size.width() * size.height() > kMaxPixels)
+            return IMAGE_ERROR_NO_MEMORY;
+        return IMAGE_SUCCESS;
+    }
+    if (n < 18) return IMAGE_SUCCESS;
+    const long long hdr = (uint32_t)Le32s(p + 14);
+    long long width, height, bits, compression = 0;
+    if (hdr == 12) {
+        if (n < 26) return IMAGE_SUCCESS;
+        width = Le16(p + 18);
+        height = Le16(p + 20);
+        bits = Le16(p + 24);
+    } else {
+        if (hdr < 40 || n < 34) return IMAGE_SUCCESS;
+        width = Le32s(p + 18);
+        height = Le32s(p + 22);
+        bits = Le16(p + 28);
+        compression = (uint32_t)Le32s(p + 30);
+    }
+    if (height < 0) height = -height; // top-down rows
+    if (width <= 0 || height == 0) return IMAGE_SUCCESS;
+    if (width * height > kMaxPixels) return IMAGE_ERROR_NO_MEMORY;
+    // Uncompressed and bit-field rows are stored in full; run-length data may end early.
+    if (compression == 0 || compression == 3 || compression == 6) {
+        const long long stride = (width * bits + 31) / 32 * 4;
+        if (n < 14 + hdr + stride * height) return IMAGE_ERROR_DAMAGED;
+    }
+    return IMAGE_SUCCESS;
+}
+
 bool ValidDepth(int bpp) {
     return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24 || bpp == 32;
 }
@@ -219,6 +273,8 @@ int ImageLoadFile(LPCSTR path, IMAGE_BITMAP* bitmap, int bitsPerPixel, int color
     buf.open(QIODevice::ReadOnly);
     QImageReader reader(&buf, QtFormatName(format));
     reader.setAutoTransform(false);
+    const int claimed = CheckClaimedSize(format, bytes, reader);
+    if (claimed != IMAGE_SUCCESS) return claimed;
     QImage img = reader.read();
     if (img.isNull()) return IMAGE_ERROR_DAMAGED;
 

@@ -19,6 +19,7 @@
 #include "model/xml/ElementNodes.h"
 #include "model/xml/MathWriter.h"
 #include "platform/afx/Afx.h"
+#include "platform/cabinet/Cabinet.h"
 #include "platform/imaging/DibImage.h"
 #include "platform/imaging/Imaging.h"
 #include "platform/win/CodePage.h"
@@ -28,6 +29,11 @@
 
 #include <QImage>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -324,6 +330,57 @@ void PrintFileSeeds() {
     }
 }
 
+int OpenSeedSource(const char* path, WORD* date, WORD* time, WORD* attributes, int* err, void*) {
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) *err = errno;
+    UnixTimeToDosDateTime(1614834368, date, time);
+    *attributes = 0x20;
+    return fd;
+}
+
+// Cabinets of linked files: a print file and a picture, packed and stored; the stored one once
+// more with an entry name that climbs out of the folder.
+void CabinetSeeds() {
+    const std::string scratch = g_root + "/.scratch";
+    std::filesystem::create_directories(scratch);
+    const std::string dir = g_root + "/cabinet";
+    std::filesystem::create_directories(dir);
+    struct Entry {
+        const char* name;
+        std::string data;
+    } entries[] = {
+        {"sheet.qmp", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><fo:root/>"},
+        {"dots.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(40, 'p')},
+    };
+    for (const Entry& e : entries) {
+        std::ofstream f(scratch + "/" + e.name, std::ios::binary);
+        f << e.data;
+    }
+    for (int compression : {CAB_COMPRESS_MSZIP, CAB_COMPRESS_NONE}) {
+        CCabParameters params;
+        params.m_nMaxCabinetSize = 0x20000000;
+        params.m_strCabinetPath = dir.c_str();
+        params.m_strCabinetName = compression == CAB_COMPRESS_MSZIP ? "packed" : "stored";
+        CCabCompressor engine;
+        bool ok = engine.Create(params);
+        for (const Entry& e : entries)
+            ok = ok && engine.AddFile((scratch + "/" + e.name).c_str(), e.name, FALSE, OpenSeedSource,
+                                      nullptr, compression);
+        ok = engine.Flush() && ok;
+        engine.Destroy();
+        if (!ok) std::fprintf(stderr, "qm_fuzz_seeds: cabinet %d not written\n", compression);
+    }
+    std::ifstream in(dir + "/stored", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = bytes.find("dots.png");
+    if (at != std::string::npos) {
+        bytes.replace(at, 8, "../d.png");
+        WriteText("cabinet", "climbing", bytes);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(scratch, ec);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -339,5 +396,6 @@ int main(int argc, char** argv) {
     DocumentSeeds();
     ImageSeeds();
     PrintFileSeeds();
+    CabinetSeeds();
     return 0;
 }

@@ -14,10 +14,11 @@ QM_FUZZ_TARGET(image) {
     if (path.empty()) return 0;
     CEditGraphic picture;
     if (picture.LoadImageFile(path.c_str(), nullptr)) {
-        qmfuzz::ExerciseNode(&picture);
-        // Small pictures only: saving is the slow part and gains nothing with size.
-        if ((long long)picture.m_nPixelWidth * picture.m_nPixelHeight <= 256 * 256)
-            picture.SaveImageFile((qmfuzz::ScratchDir() + "/output.img").c_str());
+        // Pictures of any size the loader takes are loaded; past that, drawing and saving walk
+        // every pixel, which under the sanitizers takes seconds and gains nothing with size.
+        const long long pixels = (long long)picture.m_nPixelWidth * picture.m_nPixelHeight;
+        if (pixels <= 2048 * 2048) qmfuzz::ExerciseNode(&picture);
+        if (pixels <= 256 * 256) picture.SaveImageFile((qmfuzz::ScratchDir() + "/output.img").c_str());
     }
     if (size > 0) {
         HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE, size);

@@ -51,9 +51,25 @@ TEST(Units, ParseLengthTexts) {
         const char16_t* text;
         int length;
     } cases[] = {
-        {u"10pt", 353},   {u"10.5pt", 371},  {u"-10.5pt", -371}, {u"25mm", 2500},   {u"2.5mm", 250},
-        {u"2.25mm", 225}, {u"-2.5mm", -250}, {u"2.05mm", 205},   {u"mm", 0},        {u"pt5", 0},
-        {u"12", 0},       {u"", 0},          {u"abcmm", 0},      {u"2.257mm", 225}, {u"10.55pt", 371},
+        {u"10pt", 353},
+        {u"10.5pt", 371},
+        {u"-10.5pt", -371},
+        {u"25mm", 2500},
+        {u"2.5mm", 250},
+        {u"2.25mm", 225},
+        {u"-2.5mm", -250},
+        {u"2.05mm", 205},
+        {u"mm", 0},
+        {u"pt5", 0},
+        {u"12", 0},
+        {u"", 0},
+        {u"abcmm", 0},
+        {u"2.257mm", 225},
+        {u"10.55pt", 371},
+        // Beyond 100 m a length is held to the sheet's bound, so that what is read can be stored.
+        {u"933333333333pt", kMaxSheetLength},
+        {u"-200000mm", -kMaxSheetLength},
+        {u"100000mm", kMaxSheetLength},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseLength(CStringW(c.text)), c.length) << (int)c.length;
 }

@@ -379,3 +379,120 @@ TEST(ImagingSave, RefusesOtherFormatsAndKeepsTheOldFile) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
 }
+
+namespace {
+
+QByteArray ReadAll(const std::string& path) {
+    QFile f(QString::fromStdString(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int LoadBytes(const std::string& name, const QByteArray& bytes) {
+    std::string path = TempPath(name);
+    QFile f(QString::fromStdString(path));
+    if (!f.open(QIODevice::WriteOnly)) return 0;
+    f.write(bytes);
+    f.close();
+    IMAGE_BITMAP bmp{};
+    int result = ImageLoadFile(path.c_str(), &bmp, 0, IMAGE_ORDER_BGR, nullptr, nullptr);
+    ImageFreeBitmap(&bmp);
+    return result;
+}
+
+void PutLe(QByteArray* b, int at, uint32_t v, int len) {
+    for (int i = 0; i < len; ++i) (*b)[at + i] = (char)(v >> (8 * i));
+}
+void PutBe(QByteArray* b, int at, uint32_t v, int len) {
+    for (int i = 0; i < len; ++i) (*b)[at + i] = (char)(v >> (8 * (len - 1 - i)));
+}
+
+uint32_t Crc32(const char* p, int n) {
+    uint32_t c = 0xffffffffu;
+    for (int i = 0; i < n; ++i) {
+        c ^= (unsigned char)p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1)));
+    }
+    return ~c;
+}
+
+// The 4 x 3 sample as a file of the given format, written by our own saver.
+QByteArray SampleFile(int format, const char* name) {
+    IMAGE_BITMAP bmp{};
+    if (ImageConvertFromDIB(&bmp, ImageToDib(Sample(), 24)) != IMAGE_SUCCESS) return QByteArray();
+    std::string path = TempPath(name);
+    int saved = ImageSaveFile(path.c_str(), &bmp, format, 0, 2, nullptr);
+    ImageFreeBitmap(&bmp);
+    return saved == IMAGE_SUCCESS ? ReadAll(path) : QByteArray();
+}
+
+} // namespace
+
+// The header's claimed size is checked before anything is decoded: a small file must not make
+// the loader build a picture of millions of rows.
+TEST(ImagingLoad, RefusesBmpsWhoseRowsTheFileDoesNotHoldOrThatAreHuge) {
+    const QByteArray good = SampleFile(IMAGE_FORMAT_BMP, "claim.bmp");
+    ASSERT_EQ(good.size(), 54 + 12 * 3);
+    struct Case {
+        const char* name;
+        int32_t width, height;
+        int bpp, cut;
+        int want;
+    } cases[] = {
+        {"as saved", 4, 3, 24, 0, IMAGE_SUCCESS},
+        {"top-down", 4, -3, 24, 0, IMAGE_SUCCESS},
+        {"last byte missing", 4, 3, 24, 1, IMAGE_ERROR_DAMAGED},
+        {"16777215 top-down rows of 8 bits", 2, -16777215, 8, 0, IMAGE_ERROR_DAMAGED},
+        {"50 million pixels, rows missing", 5000, 10000, 24, 0, IMAGE_ERROR_DAMAGED},
+        {"100 million pixels", 10000, 10000, 24, 0, IMAGE_ERROR_NO_MEMORY},
+        {"100 million pixels top-down", 10000, -10000, 1, 0, IMAGE_ERROR_NO_MEMORY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray b = good.left(good.size() - c.cut);
+        PutLe(&b, 18, (uint32_t)c.width, 4);
+        PutLe(&b, 22, (uint32_t)c.height, 4);
+        PutLe(&b, 28, (uint32_t)c.bpp, 2);
+        EXPECT_EQ(LoadBytes("claim-case.bmp", b), c.want);
+    }
+    EXPECT_STREQ(ImageErrorText(IMAGE_ERROR_DAMAGED), "the image file is damaged");
+    EXPECT_STREQ(ImageErrorText(IMAGE_ERROR_NO_MEMORY), "not enough memory for the image");
+}
+
+TEST(ImagingLoad, RefusesPngJpegAndGifHeadersClaimingHugePictures) {
+    QByteArray png = SampleFile(IMAGE_FORMAT_PNG, "claim.png");
+    ASSERT_EQ(png.mid(12, 4), QByteArray("IHDR"));
+    PutBe(&png, 16, 10000, 4);
+    PutBe(&png, 20, 10000, 4);
+    PutBe(&png, 29, Crc32(png.constData() + 12, 17), 4);
+
+    QByteArray jpeg = SampleFile(IMAGE_FORMAT_JPEG, "claim.jpg");
+    const int sof = (int)jpeg.indexOf(QByteArray("\xff\xc0", 2));
+    ASSERT_GT(sof, 0);
+    PutBe(&jpeg, sof + 5, 10000, 2);
+    PutBe(&jpeg, sof + 7, 10000, 2);
+
+    QByteArray gif = SampleFile(IMAGE_FORMAT_GIF, "claim.gif");
+    ASSERT_TRUE(gif.startsWith("GIF89a"));
+    PutLe(&gif, 6, 10000, 2);
+    PutLe(&gif, 8, 10000, 2);
+
+    EXPECT_EQ(LoadBytes("huge.png", png), IMAGE_ERROR_NO_MEMORY);
+    EXPECT_EQ(LoadBytes("huge.jpg", jpeg), IMAGE_ERROR_NO_MEMORY);
+    EXPECT_EQ(LoadBytes("huge.gif", gif), IMAGE_ERROR_NO_MEMORY);
+}
+
+// Repeated rows and runs take a short cut through the colour table; the picture stays the same.
+TEST(ImagingDib, PaletteOfRepeatedRowsAndRunsKeepsEveryPixel) {
+    QImage img(5, 4, QImage::Format_ARGB32);
+    img.fill(qRgb(10, 20, 30));
+    img.setPixel(4, 0, qRgb(200, 0, 0));
+    img.setPixel(4, 1, qRgb(200, 0, 0)); // row 1 repeats row 0
+    img.setPixel(0, 2, qRgb(0, 200, 0)); // row 2 differs; row 3 repeats it
+    img.setPixel(0, 3, qRgb(0, 200, 0));
+    img.setPixel(1, 3, qRgb(10, 20, 30));
+    const QImage out = ImageToIndexed(img, 16);
+    ASSERT_EQ(out.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(out.colorCount(), 3);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(out.pixel(x, y), img.pixel(x, y)) << x << "," << y;
+}
