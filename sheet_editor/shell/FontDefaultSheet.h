@@ -13,4 +13,10 @@ public:
 
     CFontDefaultPage m_TextPage;
     CFontMathDefaultPage m_MathPage;
+
+    // Fills both pages from the program's default fonts (the text fonts of the writing
+    // direction; the formula page's rows are operators, letters, digits).
+    void LoadDefaultFonts(BOOL bVertical);
+    // Makes what the pages hold the program's default fonts.
+    void StoreDefaultFonts(BOOL bVertical) const;
 };

@@ -201,25 +201,7 @@ void CTolvaView::OnFormatFont() {
     CFontDefaultSheet sheet(IDS_FONT_SHEET_CAPTION, this);
     CFontPageBase& text = sheet.m_TextPage;
     CFontPageBase& math = sheet.m_MathPage;
-    GetDefaultFont(&text.m_Font1, v);
-    GetHankakuFont(&text.m_Font2, v);
-    GetNumericFont(&text.m_Font3, v);
-    text.m_bItalic1 = GetDefaultFontItalic(v);
-    text.m_bItalic2 = GetHankakuFontItalic(v);
-    text.m_bItalic3 = GetNumericFontItalic(v);
-    text.m_nSize1 = GetDefaultFontSize();
-    text.m_nSize2 = GetHankakuFontSize();
-    text.m_nSize3 = GetNumericFontSize();
-    // The formula page's rows: operators, letters, digits.
-    GetMathOperatorFont(&math.m_Font1);
-    ::GetMathFont(&math.m_Font2);
-    GetMathNumericFont(&math.m_Font3);
-    math.m_bItalic1 = GetMathOperatorFontItalic();
-    math.m_bItalic2 = GetMathFontItalic();
-    math.m_bItalic3 = GetMathNumericFontItalic();
-    math.m_nSize1 = GetMathOperatorFontSize();
-    math.m_nSize2 = GetMathFontSize();
-    math.m_nSize3 = GetMathNumericFontSize();
+    sheet.LoadDefaultFonts(v);
     if (sheet.DoModal() != IDOK) return;
 
     CDefaultFonts fonts = g_DefaultFonts;
