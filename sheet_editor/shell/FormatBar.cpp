@@ -19,15 +19,6 @@ namespace {
 // The face box marks the fonts whose metric flags carry this bit with the second picture.
 const DWORD kMarkedFontFlag = 0x40000;
 
-CRect MakeSeparator(CToolBar& bar, UINT id, int width) {
-    const int index = bar.CommandToIndex(id);
-    CRect r;
-    if (index < 0) return r;
-    bar.SetButtonInfo(index, id, TBBS_SEPARATOR, width);
-    bar.GetItemRect(index, &r);
-    return r;
-}
-
 void GuiFontAt10Points(CFont& font, CWnd* pWnd) {
     LOGFONTA lf{};
     ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);

@@ -5,20 +5,6 @@
 #include "sheet_editor/shell/BarPictures.h"
 #include "platform/win/MulDiv.h"
 
-namespace {
-
-// A separator of the width over the button, and the button's rectangle.
-CRect MakeSeparator(CToolBar& bar, UINT id, int width) {
-    const int index = bar.CommandToIndex(id);
-    CRect r;
-    if (index < 0) return r;
-    bar.SetButtonInfo(index, id, TBBS_SEPARATOR, width);
-    bar.GetItemRect(index, &r);
-    return r;
-}
-
-} // namespace
-
 BEGIN_MESSAGE_MAP(CStandardToolBar, CToolBar)
 ON_WM_CREATE()
 ON_CBN_SETFOCUS(IDC_ZOOM_COMBO, OnZoomSetFocus)

@@ -243,6 +243,9 @@ public:
     // --- pictures, figures and embedded objects (TolvaViewObjects.cpp) ---
     // The insert-object dialog and the object inserted at the caret; TRUE when one was.
     BOOL InsertOleObject();
+    // A floating frame opened at the caret as an action of its own, the sheet laid out; null when
+    // the caret is not in a paragraph or the frame could not be made.
+    CEditNode* OpenFrameForObject();
     // Makes the item the selected one (null: none), closing another that is open; repaints.
     void ActivateItem(COleClientItem* pItem);
     // Opens the object in its server's window (a double-click, a new object); a server that

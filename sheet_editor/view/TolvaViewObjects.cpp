@@ -196,9 +196,9 @@ void CTolvaView::OnInsertObjectInline() {
     InsertOleObject();
 }
 
-void CTolvaView::OnInsertObject() {
+CEditNode* CTolvaView::OpenFrameForObject() {
     CEditNode* start = m_Caret.m_pNode;
-    if (!GetDocument() || !start || !IsParagraph(start->GetEditParent())) return;
+    if (!GetDocument() || !start || !IsParagraph(start->GetEditParent())) return nullptr;
     auto* group = new CEditUndoList;
     CEditNode* frame = nullptr;
     try {
@@ -206,8 +206,14 @@ void CTolvaView::OnInsertObject() {
     } catch (...) {
     }
     FinishInsertion(group, start);
+    if (frame) LayoutSheet(nullptr);
+    return frame;
+}
+
+void CTolvaView::OnInsertObject() {
+    CEditNode* start = m_Caret.m_pNode;
+    CEditNode* frame = OpenFrameForObject();
     if (!frame) return;
-    LayoutSheet(nullptr);
     if (InsertOleObject()) return;
     // Cancelled or failed: the frame goes again, as an action of its own; the line breaks
     // round its place stay.
@@ -238,18 +244,7 @@ void CTolvaView::OnInsertFigureInline() {
 }
 
 void CTolvaView::OnInsertFigure() {
-    CEditNode* start = m_Caret.m_pNode;
-    if (!GetDocument() || !start || !IsParagraph(start->GetEditParent())) return;
-    auto* group = new CEditUndoList;
-    CEditNode* frame = nullptr;
-    try {
-        frame = OpenFloatingFrameAtCaret(&m_Caret, group);
-    } catch (...) {
-    }
-    FinishInsertion(group, start);
-    if (!frame) return;
-    LayoutSheet(nullptr);
-    OnInsertFigureInline();
+    if (OpenFrameForObject()) OnInsertFigureInline();
 }
 
 void CTolvaView::OnUpdateInsertFigure(CCmdUI* pCmdUI) {

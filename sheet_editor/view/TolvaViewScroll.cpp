@@ -41,13 +41,22 @@ SIZE BarThickness(const CEditMapper& mapper) {
 } // namespace
 
 void CTolvaView::UpdateScrollRange(const SIZE* pSize) {
-    const SIZE pixels = pSize ? *pSize : GetClientSize();
+    SIZE pixels = pSize ? *pSize : GetClientSize();
     CEditPrint* sheet = GetSheet();
     SIZE extent;
     if (sheet) sheet->GetDocumentExtent(&extent);
-    VIEW_SCROLL_BARS bars;
-    if (!ComputeViewScrollBars(&m_Mapper, sheet ? &extent : nullptr, pixels, &bars)) return;
-    ApplyBars(bars);
+    // A bar that appears or goes resizes the client area, and WM_SIZE comes from inside
+    // SetScrollInfo: the other bar would then be set for the old size. Set both again for the
+    // size the window has now, until it no longer changes (a bar more each time at worst).
+    for (int pass = 0; pass < 3; ++pass) {
+        VIEW_SCROLL_BARS bars;
+        if (!ComputeViewScrollBars(&m_Mapper, sheet ? &extent : nullptr, pixels, &bars)) return;
+        const SIZE before = GetClientSize();
+        ApplyBars(bars);
+        const SIZE after = GetClientSize();
+        if (after.cx == before.cx && after.cy == before.cy) return;
+        pixels = after;
+    }
 }
 
 void CTolvaView::ApplyBars(const VIEW_SCROLL_BARS& bars) {

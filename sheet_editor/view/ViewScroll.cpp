@@ -43,10 +43,13 @@ BOOL ComputeViewScrollBars(CEditMapper* pMapper, const SIZE* pExtent, SIZE pixel
         pMapper->m_nOriginX = posH;
         pMapper->m_nOriginY = posV;
     } else {
+        // A sheet narrower than the window keeps its first column at the right edge: counted
+        // from a negative maximum, origin y would go below 0 and push the sheet to the left.
+        const int endH = std::max(0, maxH);
         posV = Limit(pMapper->m_nOriginX, maxV);
-        posH = Limit(maxH - pMapper->m_nOriginY, maxH);
+        posH = Limit(endH - pMapper->m_nOriginY, endH);
         pMapper->m_nOriginX = posV;
-        pMapper->m_nOriginY = maxH - posH;
+        pMapper->m_nOriginY = endH - posH;
     }
     pBars->v = Bar(extent.cy, visible.cy, posV);
     pBars->h = Bar(extent.cx, visible.cx, posH);
@@ -97,9 +100,11 @@ VIEW_SCROLL_TARGET ViewScrollTargetFor(const CEditMapper& mapper, const VIEW_SCR
         t.bMoveX = TRUE;
         t.x = pt.x + size.cx + thickness.cx - visible.cx;
     }
-    // The backward bar counts sheet y from its far end.
-    const int first = vertical ? bars.h.nMax - (posY + visible.cy) : posY;
-    const int last = vertical ? bars.h.nMax - posY : posY + visible.cy;
+    // The backward bar counts sheet y from its far end; a hidden bar (maximum 0) means the
+    // whole sheet is across the window, from sheet y 0.
+    const int far = std::max<int>(bars.h.nMax, visible.cy);
+    const int first = vertical ? far - (posY + visible.cy) : posY;
+    const int last = vertical ? far - posY : posY + visible.cy;
     if (pt.y < first) {
         t.bMoveY = TRUE;
         t.y = pt.y - size.cy - thickness.cy;

@@ -1,10 +1,36 @@
 #include "tests/sheet_editor/shell/AppTestUtil.h"
 
 #include <QImage>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 
 namespace {
 
 using apptest::AppTest;
+
+// Where the horizontal bar's thumb is drawn: its left and right ends against the groove's.
+struct ThumbInGroove {
+    QRect groove, thumb;
+};
+
+ThumbInGroove HorizontalThumb(CView* view) {
+    for (QScrollBar* bar : view->GetWidget()->findChildren<QScrollBar*>()) {
+        if (bar->orientation() != Qt::Horizontal || !bar->isVisible()) continue;
+        QStyleOptionSlider opt;
+        opt.initFrom(bar);
+        opt.orientation = Qt::Horizontal;
+        opt.state |= QStyle::State_Horizontal;
+        opt.minimum = bar->minimum();
+        opt.maximum = bar->maximum();
+        opt.sliderPosition = bar->sliderPosition();
+        opt.sliderValue = bar->value();
+        opt.pageStep = bar->pageStep();
+        QStyle* style = bar->style();
+        return {style->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarGroove, bar),
+                style->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar)};
+    }
+    return {};
+}
 
 // The program's window with a sheet open, in both writing directions, to look at.
 TEST_F(AppTest, MainWindowScreenshots) {
@@ -20,10 +46,19 @@ TEST_F(AppTest, MainWindowScreenshots) {
         AfxPumpMessages();
         m_pApp->RunIdle();
         AfxPumpMessages();
-        const std::string png = m_folder + (vertical ? "main_window_vertical.png" : "main_window_horizontal.png");
+        const std::string png =
+            m_folder + (vertical ? "main_window_vertical.png" : "main_window_horizontal.png");
         ASSERT_TRUE(AfxSaveWindowImage(frame, png.c_str()));
         QImage image(QString::fromStdString(png));
         EXPECT_EQ(image.width(), frame->GetWidget()->width());
+        // The first column of a vertical sheet is on the right, and so is the thumb; the
+        // horizontal sheet is narrower than the window and has no horizontal bar.
+        const ThumbInGroove h = HorizontalThumb(frame->GetActiveView());
+        EXPECT_EQ(vertical, !h.groove.isEmpty());
+        if (vertical) {
+            EXPECT_GE(h.thumb.right(), h.groove.right() - 1);
+            EXPECT_GT(h.thumb.left(), h.groove.left());
+        }
         Finish();
     }
 }

@@ -52,6 +52,9 @@ TEST(ViewScroll, BarsAndOriginForTheClientSize) {
          90000},
         {"vertical before the first column", TRUE, 99999, -700, kExtent, 25000, 8000, 17000, 100000, 10000,
          90000, 17000, 0},
+        // Narrower than the window across: no horizontal bar, the first column stays at the right edge.
+        {"vertical, a sheet narrower than the window", TRUE, 0, 2500, SIZE{25000, 9000}, 25000, 8000, 0, 0, 0,
+         0, 0, 0},
     };
     for (const Case& c : cases) {
         CEditMapper m = Mapper(c.vertical, c.originX, c.originY);
@@ -119,13 +122,14 @@ TEST(ViewScroll, StepsOfTheBarRequests) {
 struct Scrolled {
     CEditMapper m;
     VIEW_SCROLL_BARS bars{};
-    Scrolled(BOOL vertical, int ox, int oy) : m(Mapper(vertical, ox, oy)) {
-        ComputeViewScrollBars(&m, &kExtent, kClient, &bars);
+    SIZE extent;
+    Scrolled(BOOL vertical, int ox, int oy, SIZE e = kExtent) : m(Mapper(vertical, ox, oy)), extent(e) {
+        ComputeViewScrollBars(&m, &extent, kClient, &bars);
     }
     void Request(BOOL verticalBar, ViewScrollAction action, int track = 0) {
         const VIEW_SCROLL_BAR& bar = verticalBar ? bars.v : bars.h;
         ApplyViewScrollStep(&m, verticalBar, ViewScrollStep(action, bar, track), bar.nMax);
-        ComputeViewScrollBars(&m, &kExtent, kClient, &bars);
+        ComputeViewScrollBars(&m, &extent, kClient, &bars);
     }
 };
 
@@ -231,6 +235,19 @@ TEST(ViewScroll, TargetsThatBringAPointIntoView) {
         if (c.moveY) {
             EXPECT_EQ(c.y, t.y) << c.name;
         }
+    }
+}
+
+// A vertical sheet that fits across the window has no horizontal bar: all of sheet y from 0 to
+// the window's width is on screen, so nothing there needs a scroll.
+TEST(ViewScroll, NothingToBringIntoViewAcrossASheetThatFits) {
+    Scrolled s(TRUE, 0, 0, SIZE{25000, 9000});
+    ASSERT_EQ(0, s.bars.h.nMax);
+    const SIZE visible{8000, 10000}, thick{170, 170};
+    for (int y : {0, 4000, 9000}) {
+        const VIEW_SCROLL_TARGET t =
+            ViewScrollTargetFor(s.m, s.bars, visible, thick, POINT{3000, y}, SIZE{370, 20});
+        EXPECT_FALSE(t.bMoveY) << y;
     }
 }
 
