@@ -125,6 +125,43 @@ int StoredDepth(int format, const QByteArray& d) {
     return 0;
 }
 
+// A plain 24-bit BMP (the usual picture of a print file) holds a packed DIB after its file
+// header: it is read straight from the bytes, without the image plugins. Anything else (other
+// headers and depths, a colour table, bits elsewhere, a short file, a very large picture) gives a
+// null image and is left to the decoder.
+QImage PlainBmp(int format, const QByteArray& d) {
+    if (format != IMAGE_FORMAT_BMP || d.size() < 54) return QImage();
+    const auto* p = reinterpret_cast<const unsigned char*>(d.constData());
+    auto dword = [p](int at) {
+        return (DWORD)p[at] | ((DWORD)p[at + 1] << 8) | ((DWORD)p[at + 2] << 16) | ((DWORD)p[at + 3] << 24);
+    };
+    auto word = [p](int at) { return (unsigned)(p[at] | (p[at + 1] << 8)); };
+    const long long width = (LONG)dword(18), height = (LONG)dword(22);
+    if (dword(10) != 54 || dword(14) != 40 || word(26) != 1 || word(28) != 24 || dword(30) != BI_RGB ||
+        dword(46) != 0 || (LONG)dword(38) < 0 || (LONG)dword(42) < 0)
+        return QImage();
+    if (width <= 0 || height == 0 || width * (height < 0 ? -height : height) > 4096LL * 4096) return QImage();
+    return DibToImage(p + 14, (size_t)d.size() - 14);
+}
+
+// Hands a decoded picture to the bitmap and fills the file information.
+int TakeImage(const QImage& img, int format, int stored, int bitsPerPixel, qsizetype fileSize,
+              IMAGE_BITMAP* bitmap, IMAGE_FILE_INFO* info) {
+    auto* data = new (std::nothrow) ImageBitmapData;
+    if (!data) return IMAGE_ERROR_NO_MEMORY;
+    data->image = img;
+    data->bitsPerPixel = bitsPerPixel ? bitsPerPixel : stored;
+    bitmap->Data = data;
+    if (info) {
+        info->Format = format;
+        info->Width = img.width();
+        info->Height = img.height();
+        info->BitsPerPixel = stored;
+        info->SizeDisk = (INT)fileSize;
+    }
+    return IMAGE_SUCCESS;
+}
+
 bool ValidDepth(int bpp) {
     return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24 || bpp == 32;
 }
@@ -214,6 +251,8 @@ int ImageLoadFile(LPCSTR path, IMAGE_BITMAP* bitmap, int bitsPerPixel, int color
     if (!format) return IMAGE_ERROR_FORMAT;
     int stored = StoredDepth(format, bytes);
     if (!stored) return IMAGE_ERROR_DAMAGED;
+    const QImage plain = PlainBmp(format, bytes);
+    if (!plain.isNull()) return TakeImage(plain, format, stored, bitsPerPixel, bytes.size(), bitmap, info);
 
     QBuffer buf(&bytes);
     buf.open(QIODevice::ReadOnly);
@@ -222,19 +261,7 @@ int ImageLoadFile(LPCSTR path, IMAGE_BITMAP* bitmap, int bitsPerPixel, int color
     QImage img = reader.read();
     if (img.isNull()) return IMAGE_ERROR_DAMAGED;
 
-    auto* data = new (std::nothrow) ImageBitmapData;
-    if (!data) return IMAGE_ERROR_NO_MEMORY;
-    data->image = img;
-    data->bitsPerPixel = bitsPerPixel ? bitsPerPixel : stored;
-    bitmap->Data = data;
-    if (info) {
-        info->Format = format;
-        info->Width = img.width();
-        info->Height = img.height();
-        info->BitsPerPixel = stored;
-        info->SizeDisk = bytes.size();
-    }
-    return IMAGE_SUCCESS;
+    return TakeImage(img, format, stored, bitsPerPixel, bytes.size(), bitmap, info);
 }
 
 int ImageSaveFile(LPCSTR path, IMAGE_BITMAP* bitmap, int format, int bitsPerPixel, int qualityFactor,
