@@ -125,6 +125,10 @@ int StoredDepth(int format, const QByteArray& d) {
     return 0;
 }
 
+bool ValidDepth(int bpp) {
+    return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24 || bpp == 32;
+}
+
 // A plain 24-bit BMP (the usual picture of a print file) holds a packed DIB after its file
 // header: it is read straight from the bytes, without the image plugins. Anything else (other
 // headers and depths, a colour table, bits elsewhere, a short file, a very large picture) gives a
@@ -160,10 +164,6 @@ int TakeImage(const QImage& img, int format, int stored, int bitsPerPixel, qsize
         info->SizeDisk = (INT)fileSize;
     }
     return IMAGE_SUCCESS;
-}
-
-bool ValidDepth(int bpp) {
-    return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24 || bpp == 32;
 }
 
 int CommitBytes(const QString& path, const QByteArray& bytes) {
