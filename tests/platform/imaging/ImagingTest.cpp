@@ -258,23 +258,38 @@ TEST(ImagingLoad, PlainBmpGivesTheDecodersDib) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(c.bytes.data(), (qint64)c.bytes.size());
         f.close();
-        Loaded l;
-        Load(path, &l);
         QImageReader reader(QString::fromStdString(path), "bmp");
         const QImage decoded = reader.read();
-        if (decoded.isNull()) {
-            EXPECT_EQ(l.result, IMAGE_ERROR_DAMAGED);
-            continue;
+        for (int bpp : {0, 8, 32}) {
+            SCOPED_TRACE(bpp);
+            Loaded l;
+            Load(path, &l, bpp);
+            if (decoded.isNull()) {
+                EXPECT_EQ(l.result, IMAGE_ERROR_DAMAGED);
+                continue;
+            }
+            ASSERT_EQ(l.result, IMAGE_SUCCESS);
+            HGLOBAL want = ImageToDib(decoded, bpp ? bpp : 24);
+            EXPECT_EQ(Bytes(l.dib), Bytes(want));
+            GlobalFree(want);
+            EXPECT_EQ(l.info.Format, IMAGE_FORMAT_BMP);
+            EXPECT_EQ(l.info.Width, decoded.width());
+            EXPECT_EQ(l.info.Height, decoded.height());
+            EXPECT_EQ(l.info.BitsPerPixel, 24);
+            EXPECT_EQ(l.info.SizeDisk, (int)c.bytes.size());
         }
-        ASSERT_EQ(l.result, IMAGE_SUCCESS);
-        HGLOBAL want = ImageToDib(decoded, 24);
-        EXPECT_EQ(Bytes(l.dib), Bytes(want));
-        GlobalFree(want);
-        EXPECT_EQ(l.info.Format, IMAGE_FORMAT_BMP);
-        EXPECT_EQ(l.info.Width, decoded.width());
-        EXPECT_EQ(l.info.Height, decoded.height());
-        EXPECT_EQ(l.info.BitsPerPixel, 24);
-        EXPECT_EQ(l.info.SizeDisk, (int)c.bytes.size());
+        if (decoded.isNull()) continue;
+        // The bitmap itself: its size, and a save that goes through its image.
+        IMAGE_BITMAP bmp{};
+        ASSERT_EQ(ImageLoadFile(path.c_str(), &bmp, 0, IMAGE_ORDER_BGR, nullptr, nullptr), IMAGE_SUCCESS);
+        EXPECT_EQ(ImageBitmapWidth(&bmp), decoded.width());
+        EXPECT_EQ(ImageBitmapHeight(&bmp), decoded.height());
+        EXPECT_EQ(ImageBitmapBitsPerPixel(&bmp), 24);
+        const std::string saved = TempPath(std::string("saved-") + c.name + ".png");
+        ASSERT_EQ(ImageSaveFile(saved.c_str(), &bmp, IMAGE_FORMAT_PNG, 0, 2, nullptr), IMAGE_SUCCESS);
+        ImageFreeBitmap(&bmp);
+        EXPECT_EQ(QImage(QString::fromStdString(saved)).convertToFormat(QImage::Format_RGB32),
+                  decoded.convertToFormat(QImage::Format_RGB32));
     }
 }
 
