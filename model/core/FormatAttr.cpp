@@ -14,11 +14,20 @@ const char kDefaultAttrFace[] = "\x82\x6c\x82\x72\x20\x82\x6f\x96\xbe\x92\xa9";
 
 namespace {
 
+// The lead bytes of the ANSI code page, looked up once: faces are cut on every format copy.
+struct LeadBytes {
+    bool lead[256];
+    LeadBytes() {
+        for (int b = 0; b < 256; ++b) lead[b] = IsDBCSLeadByte((BYTE)b) != FALSE;
+    }
+};
+
 // Length of the longest prefix of text (at most limit bytes) that ends on a character boundary.
 size_t FaceCut(const char* text, size_t limit) {
+    static const LeadBytes table;
     size_t i = 0;
     while (i < limit && text[i] != 0) {
-        if (IsDBCSLeadByte((BYTE)text[i])) {
+        if (table.lead[(BYTE)text[i]]) {
             if (i + 1 >= limit || text[i + 1] == 0) break; // the trail byte is cut off or missing
             i += 2;
         } else {
