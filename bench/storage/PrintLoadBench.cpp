@@ -1,6 +1,7 @@
 // Loading print files of 1, 10 and 50 pages (mixed Japanese text, formulas, furigana, tables,
 // score marks, one picture per page): the whole load into a node tree, beside what libxml2
 // and libxslt alone take to parse the same file and apply its stylesheet.
+#include "bench/storage/RunFolder.h"
 #include "model/draw/GdiResourceSet.h"
 #include "model/sheet/EditPrint.h"
 #include "storage/PrintStorage.h"
@@ -26,11 +27,8 @@ const std::string& SampleFile(int pages) {
     static std::map<int, std::string> files;
     auto it = files.find(pages);
     if (it != files.end()) return it->second;
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("qm_bench_storage_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
     const std::string name = "sheet" + std::to_string(pages) + ".qmp";
-    return files[pages] = storagetest::WriteSample(dir.string() + "/", printsample::SampleSheet(pages),
+    return files[pages] = storagetest::WriteSample(benchstorage::RunFolder(), printsample::SampleSheet(pages),
                                                    name.c_str(), 160, 120);
 }
 
@@ -98,6 +96,20 @@ void BM_ParseOnly(benchmark::State& state) {
 
 } // namespace
 
+namespace benchstorage {
+
+std::string RunFolder() {
+    static const std::string folder = [] {
+        std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / ("qm_bench_storage_" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        return dir.string() + "/";
+    }();
+    return folder;
+}
+
+} // namespace benchstorage
+
 BENCHMARK(BM_ParseOnly)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseAndTransformOnly)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPrintFile)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
@@ -109,5 +121,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(benchstorage::RunFolder(), ignored);
     return 0;
 }

@@ -1,13 +1,13 @@
 // The save of whole print files of 1, 10 and 50 pages next to the load of the same files:
 // mixed Japanese text runs, numbers, score marks, a formula, furigana and an in-text answer
 // per question, a page break after every page.
+#include "bench/storage/RunFolder.h"
 #include "model/sheet/EditPrint.h"
 #include "storage/PrintStorage.h"
 #include "tests/storage/support/SampleFiles.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -47,15 +47,12 @@ std::u16string SheetOfPages(int pages) {
 }
 
 std::string Folder() {
-    const char* base = std::getenv("TMPDIR");
-    std::filesystem::path dir = std::filesystem::path(base && *base ? base : "/tmp") / "qm_bench_storage";
-    std::filesystem::create_directories(dir);
-    return dir.string() + "/";
+    return benchstorage::RunFolder();
 }
 
 // The sample file of that many pages, written once per run.
 std::string SampleFile(int pages) {
-    const std::string path = Folder() + "sheet" + std::to_string(pages) + ".qmp";
+    const std::string path = Folder() + "saveload" + std::to_string(pages) + ".qmp";
     if (!std::filesystem::exists(path)) storagetest::WriteUtf16File(path, SheetOfPages(pages));
     return path;
 }

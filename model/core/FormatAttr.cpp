@@ -14,11 +14,20 @@ const char kDefaultAttrFace[] = "\x82\x6c\x82\x72\x20\x82\x6f\x96\xbe\x92\xa9";
 
 namespace {
 
+// The lead bytes of the ANSI code page, looked up once: faces are cut on every format copy.
+struct LeadBytes {
+    bool lead[256];
+    LeadBytes() {
+        for (int b = 0; b < 256; ++b) lead[b] = IsDBCSLeadByte((BYTE)b) != FALSE;
+    }
+};
+
 // Length of the longest prefix of text (at most limit bytes) that ends on a character boundary.
 size_t FaceCut(const char* text, size_t limit) {
+    static const LeadBytes table;
     size_t i = 0;
     while (i < limit && text[i] != 0) {
-        if (IsDBCSLeadByte((BYTE)text[i])) {
+        if (table.lead[(BYTE)text[i]]) {
             if (i + 1 >= limit || text[i + 1] == 0) break; // the trail byte is cut off or missing
             i += 2;
         } else {
@@ -50,6 +59,27 @@ void GetInts(const BYTE* in, std::initializer_list<int*> fields) {
     }
 }
 
+// What a reset puts into records: every sheet character resets several, so these are worked
+// out once.
+struct ResetValues {
+    char face[ATTR_FACE_SIZE];
+    int fontSize;
+    int serialSize;
+    int lineSpacing;
+};
+
+const ResetValues& Defaults() {
+    static const ResetValues values = [] {
+        ResetValues v{};
+        SetAttrFace(v.face, kDefaultAttrFace);
+        v.fontSize = PointsToUnits(10, 5);
+        v.serialSize = MulDiv(5, 2540, 72);
+        v.lineSpacing = MulDiv(2, 2540, 72);
+        return v;
+    }();
+    return values;
+}
+
 } // namespace
 
 void SetAttrFace(char* face, const char* name) {
@@ -66,8 +96,9 @@ void NormalizeAttrFace(char* face) {
 }
 
 void CFontAttr::Reset() {
-    SetFace(kDefaultAttrFace);
-    m_size = PointsToUnits(10, 5);
+    const ResetValues& d = Defaults();
+    std::memcpy(m_face, d.face, ATTR_FACE_SIZE);
+    m_size = d.fontSize;
     m_stretch = 0;
     m_italic = 0;
     m_weight = 400;
@@ -138,7 +169,7 @@ void CPairAttr::FromBytes(const BYTE* in) {
 
 void CLineSpacingAttr::Reset() {
     m_first = 0;
-    m_spacing = MulDiv(2, 2540, 72);
+    m_spacing = Defaults().lineSpacing;
     m_third = 0;
     m_align = ATTR_ALIGN_LEFT;
 }
@@ -193,8 +224,9 @@ void CScriptAttr::FromBytes(const BYTE* in) {
 void CBangoAttr::Reset() {
     m_fixedNumber = -1;
     m_type = BANGO_NONE;
-    SetFace(kDefaultAttrFace);
-    m_size = MulDiv(5, 2540, 72);
+    const ResetValues& d = Defaults();
+    std::memcpy(m_face, d.face, ATTR_FACE_SIZE);
+    m_size = d.serialSize;
     m_text.Empty();
 }
 

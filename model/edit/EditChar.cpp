@@ -14,22 +14,22 @@ IMPLEMENT_SERIAL(CEditChar, CEditNode, 1)
 IMPLEMENT_SERIAL(CEditCR, CEditChar, 1)
 
 CEditChar::CEditChar() : CEditNode(NodeCode::EditChar), m_nContentKind(0) {
-    Reset();
+    ResetConstructed();
 }
 
 CEditChar::CEditChar(WCHAR code) : CEditNode(NodeCode::EditChar), m_nContentKind(0) {
-    Reset();
+    ResetConstructed();
     CQMXMLNode::SetText(code);
     m_nContentKind = 2;
 }
 
 CEditChar::CEditChar(const CStringW& text) : CEditNode(NodeCode::EditChar), m_nContentKind(0) {
-    Reset();
+    ResetConstructed();
     SetTextString(text);
 }
 
 CEditChar::CEditChar(DWORD type, int) : CEditNode(type), m_nContentKind(0) {
-    Reset();
+    ResetConstructed();
 }
 
 CEditChar::~CEditChar() {}
@@ -45,6 +45,14 @@ void CEditChar::Reset() {
     m_nContentKind = 0;
     EditDefaultTextFont(&m_Layout.lf, SheetIsVertical ? 1 : 0);
     m_Layout.bRelayout = 1;
+}
+
+// What Reset does, on a node just constructed: its records and layout record already hold
+// the defaults (the text font the horizontal one), so every load of a character is not paid
+// for again.
+void CEditChar::ResetConstructed() {
+    CQMXMLNode::SetText(u"");
+    if (SheetIsVertical) EditDefaultTextFont(&m_Layout.lf, 1);
 }
 
 void CEditChar::SetTextString(const CStringW& text) {

@@ -29,6 +29,8 @@ public:
     void CopyFrom(CEditChar* pOther);
 
 protected:
+    // Reset, in a constructor.
+    void ResetConstructed();
     // Draws the text at the reference point with the node's colour (red inside an answer).
     void DrawText(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx);
 

@@ -25,18 +25,27 @@ BOOL HasBits(CQMXMLNode* n, DWORD mask) {
 
 } // namespace
 
+// The format records start at their defaults by their own constructors; only the rest is set.
 CEditNode::CEditNode() : CQMXMLNode() {
-    ResetNodeFormat();
+    ResetNodeFields();
 }
 
 CEditNode::CEditNode(DWORD type) : CQMXMLNode(type) {
-    ResetNodeFormat();
+    ResetNodeFields();
 }
 
 CEditNode::~CEditNode() {}
 
-void CEditNode::ResetNodeFormat() {
+void CEditNode::ResetNodeFields() {
     ResetLayoutInfo(&m_Layout);
+    m_nSerial = 1;
+    m_nSerialRun = 0;
+    m_nOverhangLeft = 0;
+    m_nOverhangRight = 0;
+}
+
+void CEditNode::ResetNodeFormat() {
+    ResetNodeFields();
     m_FontAttr.Reset();
     m_ColorAttr.Reset();
     m_ShadingAttr.Reset();
@@ -44,10 +53,6 @@ void CEditNode::ResetNodeFormat() {
     m_FixedSize.Reset();
     m_DecorationAttr.Reset();
     m_BangoAttr.Reset();
-    m_nSerial = 1;
-    m_nSerialRun = 0;
-    m_nOverhangLeft = 0;
-    m_nOverhangRight = 0;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -142,6 +142,10 @@ public:
     // Restores every block to its constructed defaults (not the tree fields).
     void ResetNodeFormat();
 
+private:
+    // The layout record and the serial and overhang fields, as constructed.
+    void ResetNodeFields();
+
 public:
     EDIT_LAYOUT_INFO m_Layout;
     CFontAttr m_FontAttr;

@@ -18,8 +18,19 @@
 #include <vector>
 
 struct ImageBitmapData {
-    QImage image;
+    mutable QImage image; // made from plainBmp on first use when that holds the picture
     int bitsPerPixel = 0; // depth the bitmap converts to: 1, 4, 8, 24 or 32
+    // A plain 24-bit BMP file, kept as read: its DIB is a copy of its rows, with no image between.
+    QByteArray plainBmp;
+    int width = 0, height = 0;
+
+    const QImage& Image() const {
+        if (image.isNull() && !plainBmp.isEmpty())
+            image = DibToImage(plainBmp.constData() + 14, (size_t)plainBmp.size() - 14);
+        return image;
+    }
+    int Width() const { return plainBmp.isEmpty() ? image.width() : width; }
+    int Height() const { return plainBmp.isEmpty() ? image.height() : height; }
 };
 
 namespace {
@@ -183,6 +194,81 @@ bool ValidDepth(int bpp) {
     return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24 || bpp == 32;
 }
 
+DWORD Le32(const unsigned char* p) {
+    return (DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24);
+}
+
+// A plain 24-bit BMP (the usual picture of a print file): a 40-byte header, no colour table, the
+// rows right after it and all of them in the file. Its DIB is read straight from the bytes,
+// without the image plugins; anything else, or a very large picture, is left to the decoder.
+bool IsPlainBmp(int format, const QByteArray& d) {
+    if (format != IMAGE_FORMAT_BMP || d.size() < 54) return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(d.constData());
+    auto word = [p](int at) { return (unsigned)(p[at] | (p[at + 1] << 8)); };
+    const long long width = (LONG)Le32(p + 18), height = (LONG)Le32(p + 22);
+    if (Le32(p + 10) != 54 || Le32(p + 14) != 40 || word(26) != 1 || word(28) != 24 ||
+        Le32(p + 30) != BI_RGB || Le32(p + 46) != 0 || (LONG)Le32(p + 38) < 0 || (LONG)Le32(p + 42) < 0)
+        return false;
+    if (width <= 0 || height == 0 || width * (height < 0 ? -height : height) > 4096LL * 4096) return false;
+    return IsPackedDib(p + 14, (size_t)d.size() - 14);
+}
+
+// The DIB of a plain BMP, byte for byte what converting its decoded image gives: bottom-up rows
+// with zero padding, the resolution the file gives or else an image's default.
+HGLOBAL PlainBmpToDib(const QByteArray& d) {
+    const auto* p = reinterpret_cast<const unsigned char*>(d.constData());
+    const LONG w = (LONG)Le32(p + 18), h = (LONG)Le32(p + 22);
+    const LONG rows = h < 0 ? -h : h;
+    const size_t stride = ((size_t)w * 3 + 3) & ~(size_t)3;
+    HGLOBAL mem = GlobalAlloc(GHND, sizeof(BITMAPINFOHEADER) + stride * rows);
+    if (!mem) return nullptr;
+    const QImage probe(1, 1, QImage::Format_RGB32);
+    const LONG xppm = (LONG)Le32(p + 38), yppm = (LONG)Le32(p + 42);
+    BITMAPINFOHEADER bih{};
+    bih.biSize = sizeof(BITMAPINFOHEADER);
+    bih.biWidth = w;
+    bih.biHeight = rows;
+    bih.biPlanes = 1;
+    bih.biBitCount = 24;
+    bih.biCompression = BI_RGB;
+    bih.biSizeImage = (DWORD)(stride * rows);
+    bih.biXPelsPerMeter = xppm > 0 ? xppm : probe.dotsPerMeterX() > 0 ? probe.dotsPerMeterX() : 0;
+    bih.biYPelsPerMeter = yppm > 0 ? yppm : probe.dotsPerMeterY() > 0 ? probe.dotsPerMeterY() : 0;
+    BYTE* out = static_cast<BYTE*>(GlobalLock(mem));
+    std::memcpy(out, &bih, sizeof bih);
+    BYTE* bits = out + sizeof bih;
+    const unsigned char* in = p + 54;
+    for (LONG r = 0; r < rows; ++r)
+        std::memcpy(bits + r * stride, in + (h < 0 ? rows - 1 - r : r) * stride, (size_t)w * 3);
+    GlobalUnlock(mem);
+    return mem;
+}
+
+// Hands a decoded picture (or a plain BMP's bytes) to the bitmap and fills the file information.
+int TakeImage(const QImage& img, const QByteArray& plainBmp, int format, int stored, int bitsPerPixel,
+              qsizetype fileSize, IMAGE_BITMAP* bitmap, IMAGE_FILE_INFO* info) {
+    auto* data = new (std::nothrow) ImageBitmapData;
+    if (!data) return IMAGE_ERROR_NO_MEMORY;
+    data->image = img;
+    data->plainBmp = plainBmp;
+    if (!plainBmp.isEmpty()) {
+        const auto* p = reinterpret_cast<const unsigned char*>(plainBmp.constData());
+        const LONG h = (LONG)Le32(p + 22);
+        data->width = (LONG)Le32(p + 18);
+        data->height = h < 0 ? -h : h;
+    }
+    data->bitsPerPixel = bitsPerPixel ? bitsPerPixel : stored;
+    bitmap->Data = data;
+    if (info) {
+        info->Format = format;
+        info->Width = data->Width();
+        info->Height = data->Height();
+        info->BitsPerPixel = stored;
+        info->SizeDisk = (INT)fileSize;
+    }
+    return IMAGE_SUCCESS;
+}
+
 int CommitBytes(const QString& path, const QByteArray& bytes) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return IMAGE_ERROR_FILE_WRITE;
@@ -268,6 +354,8 @@ int ImageLoadFile(LPCSTR path, IMAGE_BITMAP* bitmap, int bitsPerPixel, int color
     if (!format) return IMAGE_ERROR_FORMAT;
     int stored = StoredDepth(format, bytes);
     if (!stored) return IMAGE_ERROR_DAMAGED;
+    if (IsPlainBmp(format, bytes))
+        return TakeImage(QImage(), bytes, format, stored, bitsPerPixel, bytes.size(), bitmap, info);
 
     QBuffer buf(&bytes);
     buf.open(QIODevice::ReadOnly);
@@ -278,28 +366,16 @@ int ImageLoadFile(LPCSTR path, IMAGE_BITMAP* bitmap, int bitsPerPixel, int color
     QImage img = reader.read();
     if (img.isNull()) return IMAGE_ERROR_DAMAGED;
 
-    auto* data = new (std::nothrow) ImageBitmapData;
-    if (!data) return IMAGE_ERROR_NO_MEMORY;
-    data->image = img;
-    data->bitsPerPixel = bitsPerPixel ? bitsPerPixel : stored;
-    bitmap->Data = data;
-    if (info) {
-        info->Format = format;
-        info->Width = img.width();
-        info->Height = img.height();
-        info->BitsPerPixel = stored;
-        info->SizeDisk = bytes.size();
-    }
-    return IMAGE_SUCCESS;
+    return TakeImage(img, QByteArray(), format, stored, bitsPerPixel, bytes.size(), bitmap, info);
 }
 
 int ImageSaveFile(LPCSTR path, IMAGE_BITMAP* bitmap, int format, int bitsPerPixel, int qualityFactor,
                   const void* options) {
     (void)options;
     if (!path || !bitmap || (bitsPerPixel != 0 && !ValidDepth(bitsPerPixel))) return IMAGE_ERROR_PARAMETER;
-    if (!bitmap->Data || bitmap->Data->image.isNull()) return IMAGE_ERROR_BITMAP;
+    if (!bitmap->Data || bitmap->Data->Image().isNull()) return IMAGE_ERROR_BITMAP;
     if (!QtFormatName(format)) return IMAGE_ERROR_FORMAT;
-    const QImage& img = bitmap->Data->image;
+    const QImage& img = bitmap->Data->Image();
     int bpp = bitsPerPixel ? bitsPerPixel : bitmap->Data->bitsPerPixel;
     QString file = PathFromAnsi(path);
 
@@ -353,7 +429,9 @@ int ImageSaveFile(LPCSTR path, IMAGE_BITMAP* bitmap, int format, int bitsPerPixe
 
 HGLOBAL ImageConvertToDIB(const IMAGE_BITMAP* bitmap) {
     if (!bitmap || !bitmap->Data) return nullptr;
-    return ImageToDib(bitmap->Data->image, bitmap->Data->bitsPerPixel);
+    const ImageBitmapData& d = *bitmap->Data;
+    if (!d.plainBmp.isEmpty() && d.bitsPerPixel == 24) return PlainBmpToDib(d.plainBmp);
+    return ImageToDib(d.Image(), d.bitsPerPixel);
 }
 
 int ImageConvertFromDIB(IMAGE_BITMAP* bitmap, HGLOBAL dib) {
@@ -388,10 +466,10 @@ int ImageFreeBitmap(IMAGE_BITMAP* bitmap) {
 }
 
 int ImageBitmapWidth(const IMAGE_BITMAP* b) {
-    return b && b->Data ? b->Data->image.width() : 0;
+    return b && b->Data ? b->Data->Width() : 0;
 }
 int ImageBitmapHeight(const IMAGE_BITMAP* b) {
-    return b && b->Data ? b->Data->image.height() : 0;
+    return b && b->Data ? b->Data->Height() : 0;
 }
 int ImageBitmapBitsPerPixel(const IMAGE_BITMAP* b) {
     return b && b->Data ? b->Data->bitsPerPixel : 0;

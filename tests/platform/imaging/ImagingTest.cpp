@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 
 #include <gtest/gtest.h>
@@ -203,6 +204,93 @@ TEST(ImagingLoad, RefusesOtherFormatsMissingAndDamagedFiles) {
               IMAGE_ERROR_FILE_OPEN);
     EXPECT_NE(std::string(ImageErrorText(IMAGE_ERROR_FORMAT)).find("unsupported image format"),
               std::string::npos);
+}
+
+namespace {
+
+// A 24-bit BMP with a 40-byte header; the pixel bytes run 0, 1, 2, ... and the row padding is
+// `pad` (a writer need not zero it).
+std::string Bmp24(int w, int h, int xppm, int yppm, char pad, int offBits = 54, int planes = 1) {
+    const int stride = (w * 3 + 3) & ~3, rows = h < 0 ? -h : h;
+    std::string b((size_t)offBits, '\0');
+    auto put = [&](int at, int v, int n) {
+        for (int i = 0; i < n; ++i) b[(size_t)at + i] = (char)((unsigned)v >> (8 * i));
+    };
+    b[0] = 'B', b[1] = 'M';
+    put(2, offBits + stride * rows, 4);
+    put(10, offBits, 4);
+    put(14, 40, 4);
+    put(18, w, 4);
+    put(22, h, 4);
+    put(26, planes, 2);
+    put(28, 24, 2);
+    put(38, xppm, 4);
+    put(42, yppm, 4);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < stride; ++x) b += x < w * 3 ? (char)(y * 7 + x) : pad;
+    return b;
+}
+
+} // namespace
+
+// Plain 24-bit BMPs are read without the image plugins: the DIB and the file information are
+// those of the library's own decoder, and what it refuses is refused.
+TEST(ImagingLoad, PlainBmpGivesTheDecodersDib) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"w1.bmp", Bmp24(1, 1, 0, 0, 0)},
+        {"w2.bmp", Bmp24(2, 3, 2835, 2835, 0)},
+        {"w3-pad.bmp", Bmp24(3, 2, 3780, 100, '\x7f')},
+        {"w5.bmp", Bmp24(5, 4, 0, 0, '\xff')},
+        {"topdown.bmp", Bmp24(4, -3, 0, 0, 0)},
+        {"neg-ppm.bmp", Bmp24(2, 2, -5, -5, 0)},
+        {"sheet.bmp", Bmp24(160, 120, 0, 0, 0)},
+        {"gap.bmp", Bmp24(3, 3, 0, 0, 0, 64)},
+        {"planes.bmp", Bmp24(3, 3, 0, 0, 0, 54, 2)},
+        {"long.bmp", Bmp24(3, 3, 0, 0, 0) + std::string(40, '\x11')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = TempPath(c.name);
+        QFile f(QString::fromStdString(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes.data(), (qint64)c.bytes.size());
+        f.close();
+        QImageReader reader(QString::fromStdString(path), "bmp");
+        const QImage decoded = reader.read();
+        for (int bpp : {0, 8, 32}) {
+            SCOPED_TRACE(bpp);
+            Loaded l;
+            Load(path, &l, bpp);
+            if (decoded.isNull()) {
+                EXPECT_EQ(l.result, IMAGE_ERROR_DAMAGED);
+                continue;
+            }
+            ASSERT_EQ(l.result, IMAGE_SUCCESS);
+            HGLOBAL want = ImageToDib(decoded, bpp ? bpp : 24);
+            EXPECT_EQ(Bytes(l.dib), Bytes(want));
+            GlobalFree(want);
+            EXPECT_EQ(l.info.Format, IMAGE_FORMAT_BMP);
+            EXPECT_EQ(l.info.Width, decoded.width());
+            EXPECT_EQ(l.info.Height, decoded.height());
+            EXPECT_EQ(l.info.BitsPerPixel, 24);
+            EXPECT_EQ(l.info.SizeDisk, (int)c.bytes.size());
+        }
+        if (decoded.isNull()) continue;
+        // The bitmap itself: its size, and a save that goes through its image.
+        IMAGE_BITMAP bmp{};
+        ASSERT_EQ(ImageLoadFile(path.c_str(), &bmp, 0, IMAGE_ORDER_BGR, nullptr, nullptr), IMAGE_SUCCESS);
+        EXPECT_EQ(ImageBitmapWidth(&bmp), decoded.width());
+        EXPECT_EQ(ImageBitmapHeight(&bmp), decoded.height());
+        EXPECT_EQ(ImageBitmapBitsPerPixel(&bmp), 24);
+        const std::string saved = TempPath(std::string("saved-") + c.name + ".png");
+        ASSERT_EQ(ImageSaveFile(saved.c_str(), &bmp, IMAGE_FORMAT_PNG, 0, 2, nullptr), IMAGE_SUCCESS);
+        ImageFreeBitmap(&bmp);
+        EXPECT_EQ(QImage(QString::fromStdString(saved)).convertToFormat(QImage::Format_RGB32),
+                  decoded.convertToFormat(QImage::Format_RGB32));
+    }
 }
 
 TEST(ImagingLoad, TakesCp932Paths) {
