@@ -68,6 +68,10 @@ namespace {
 // A layout makes its line records afresh, and the arrangement fills in the rectangles of the lines
 // it reaches: a paragraph placed again without a layout starts from fresh ones too.
 void ClearLineRects(CEditNode* pNode) {
+    const int n = pNode->GetChildCount();
+    // Characters, most of a paragraph, have no lines; the cast for each would cost more than
+    // the rest of the walk.
+    if (n == 0 && (NodeTypeOf(pNode) & NodeBits::Character)) return;
     if (CEditContainer* c = dynamic_cast<CEditContainer*>(pNode)) {
         for (int b = 0; b < c->GetBoxCount(); ++b) {
             CEditBox* box = c->GetBox(b);
@@ -75,7 +79,7 @@ void ClearLineRects(CEditNode* pNode) {
             for (int l = 0; l < box->GetLineCount(); ++l) box->Line(l).info.rcNode = RECT{0, 0, 0, 0};
         }
     }
-    for (int i = 0, n = pNode->GetChildCount(); i < n; ++i) ClearLineRects(pNode->GetEditChild(i));
+    for (int i = 0; i < n; ++i) ClearLineRects(pNode->GetEditChild(i));
 }
 
 bool HoldsFloats(CEditNode* pNode) {
