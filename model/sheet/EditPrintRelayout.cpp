@@ -63,11 +63,9 @@ bool CEditPrint::IsKeptInPlace(int index) const {
     return index >= 0 && index < GetChildCount() && memo->arrange[(size_t)index] == 0;
 }
 
-namespace {
-
 // A layout makes its line records afresh, and the arrangement fills in the rectangles of the lines
 // it reaches: a paragraph placed again without a layout starts from fresh ones too.
-void ClearLineRects(CEditNode* pNode) {
+void ClearArrangedLineRects(CEditNode* pNode) {
     const int n = pNode->GetChildCount();
     // Characters, most of a paragraph, have no lines; the cast for each would cost more than
     // the rest of the walk.
@@ -79,8 +77,10 @@ void ClearLineRects(CEditNode* pNode) {
             for (int l = 0; l < box->GetLineCount(); ++l) box->Line(l).info.rcNode = RECT{0, 0, 0, 0};
         }
     }
-    for (int i = 0; i < n; ++i) ClearLineRects(pNode->GetEditChild(i));
+    for (int i = 0; i < n; ++i) ClearArrangedLineRects(pNode->GetEditChild(i));
 }
+
+namespace {
 
 bool HoldsFloats(CEditNode* pNode) {
     for (int i = 0, n = pNode->GetChildCount(); i < n; ++i)
@@ -131,7 +131,9 @@ void CEditPrint::MeasureChild(RelayoutPass* pPass, int index, CEditNode* pChild,
             ShareIndent(sentence, old->sharedOut);
         }
         if (moved) {
-            ClearLineRects(pChild);
+            // Its lines are cleared where it is placed again, just before: the walk then finds
+            // the nodes in the cache.
+            pPass->arrange[(size_t)index] = LayoutMemo::kPlaceFresh;
             ++pPass->moved;
         } else {
             pPass->arrange[(size_t)index] = 0;
