@@ -266,11 +266,7 @@ void CEditPrint::Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMappe
     }
     for (int i = 0; ok && i < GetChildCount(); ++i) {
         CEditNode* child = GetEditChild(i);
-        if (masked) {
-            const char how = memo->arrange[(size_t)i];
-            arrangeChild = how != 0;
-            if (how == LayoutMemo::kPlaceFresh) ClearArrangedLineRects(child);
-        }
+        if (masked) arrangeChild = memo->arrange[(size_t)i] != 0;
         if (!place) {
             EDIT_LAYOUT_CONTEXT c = ZeroLayoutContext();
             c.nAvailWidth = Wc;

@@ -29,10 +29,6 @@ struct SheetPageState {
 // size, question tags) and of its list of children. What lies deeper is the edit's to note.
 std::uint64_t ParagraphStampOf(CEditNode* pNode);
 
-// A layout makes its line records afresh, and the arrangement fills in the rectangles of the lines
-// it reaches: a paragraph placed again without a layout starts from fresh ones too.
-void ClearArrangedLineRects(CEditNode* pNode);
-
 // The sheet-wide settings a layout depends on.
 struct SheetLayoutInputs {
     int geometry[16];
@@ -59,9 +55,7 @@ struct CEditPrint::LayoutMemo {
     std::vector<Child> children;
     std::unordered_map<CEditNode*, int> index;
     std::unordered_set<CEditNode*> edited; // paragraphs noted since the last measuring pass
-    // Set by a relayout for the arrangement after it: which children must be placed again (0
-    // kept in place, 1 placed again, kPlaceFresh placed again from cleared line rectangles).
-    enum { kPlaceFresh = 2 };
+    // Set by a relayout for the arrangement after it: which children must be placed again.
     std::vector<char> arrange;
     bool useArrangeMask = false;
 };

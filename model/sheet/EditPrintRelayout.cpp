@@ -63,23 +63,6 @@ bool CEditPrint::IsKeptInPlace(int index) const {
     return index >= 0 && index < GetChildCount() && memo->arrange[(size_t)index] == 0;
 }
 
-// A layout makes its line records afresh, and the arrangement fills in the rectangles of the lines
-// it reaches: a paragraph placed again without a layout starts from fresh ones too.
-void ClearArrangedLineRects(CEditNode* pNode) {
-    const int n = pNode->GetChildCount();
-    // Characters, most of a paragraph, have no lines; the cast for each would cost more than
-    // the rest of the walk.
-    if (n == 0 && (NodeTypeOf(pNode) & NodeBits::Character)) return;
-    if (CEditContainer* c = dynamic_cast<CEditContainer*>(pNode)) {
-        for (int b = 0; b < c->GetBoxCount(); ++b) {
-            CEditBox* box = c->GetBox(b);
-            if (!box) continue;
-            for (int l = 0; l < box->GetLineCount(); ++l) box->Line(l).info.rcNode = RECT{0, 0, 0, 0};
-        }
-    }
-    for (int i = 0; i < n; ++i) ClearArrangedLineRects(pNode->GetEditChild(i));
-}
-
 namespace {
 
 bool HoldsFloats(CEditNode* pNode) {
@@ -131,9 +114,10 @@ void CEditPrint::MeasureChild(RelayoutPass* pPass, int index, CEditNode* pChild,
             ShareIndent(sentence, old->sharedOut);
         }
         if (moved) {
-            // Its lines are cleared where it is placed again, just before: the walk then finds
-            // the nodes in the cache.
-            pPass->arrange[(size_t)index] = LayoutMemo::kPlaceFresh;
+            // Its line records stay: which lines the arrangement reaches follows from them and
+            // from which box each child went to, not from where the boxes stand, so the lines
+            // reached last time are written again and the others are still as the layout left
+            // them.
             ++pPass->moved;
         } else {
             pPass->arrange[(size_t)index] = 0;
