@@ -65,19 +65,6 @@ bool CEditPrint::IsKeptInPlace(int index) const {
 
 namespace {
 
-// A layout makes its line records afresh, and the arrangement fills in the rectangles of the lines
-// it reaches: a paragraph placed again without a layout starts from fresh ones too.
-void ClearLineRects(CEditNode* pNode) {
-    if (CEditContainer* c = dynamic_cast<CEditContainer*>(pNode)) {
-        for (int b = 0; b < c->GetBoxCount(); ++b) {
-            CEditBox* box = c->GetBox(b);
-            if (!box) continue;
-            for (int l = 0; l < box->GetLineCount(); ++l) box->Line(l).info.rcNode = RECT{0, 0, 0, 0};
-        }
-    }
-    for (int i = 0, n = pNode->GetChildCount(); i < n; ++i) ClearLineRects(pNode->GetEditChild(i));
-}
-
 bool HoldsFloats(CEditNode* pNode) {
     for (int i = 0, n = pNode->GetChildCount(); i < n; ++i)
         if (NodeTypeOf(pNode->GetEditChild(i)) == NodeCode::EditFloat) return true;
@@ -127,7 +114,10 @@ void CEditPrint::MeasureChild(RelayoutPass* pPass, int index, CEditNode* pChild,
             ShareIndent(sentence, old->sharedOut);
         }
         if (moved) {
-            ClearLineRects(pChild);
+            // Its line records stay: which lines the arrangement reaches follows from them and
+            // from which box each child went to, not from where the boxes stand, so the lines
+            // reached last time are written again and the others are still as the layout left
+            // them.
             ++pPass->moved;
         } else {
             pPass->arrange[(size_t)index] = 0;

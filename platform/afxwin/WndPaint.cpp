@@ -182,8 +182,11 @@ void CWndBridge::Paint(QWidget* w, const QRegion& region) {
         }
     }
     CWndState& st = p->State();
-    painter.setClipRegion(region & QRegion(client));
-    if (const QImage* img = GetBitmapImage(st.surface)) painter.drawImage(client.topLeft(), *img);
+    const QRegion shown = region & QRegion(client);
+    painter.setClipRegion(shown);
+    // Only the parts asked for are copied: after an edit that is a small part of the window.
+    if (const QImage* img = GetBitmapImage(st.surface))
+        for (const QRect& r : shown) painter.drawImage(r.topLeft(), *img, r.translated(-client.topLeft()));
     if (g_caret.owner == p && g_caret.hideCount <= 0 && g_caret.blinkOn) {
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         painter.fillRect(g_caret.rect(), Qt::white);
@@ -301,9 +304,18 @@ BOOL CWnd::GetUpdateRect(LPRECT lpRect, BOOL) {
 }
 
 void CWnd::UpdateWindow() {
-    if (QWidget* w = GetWidget()) {
-        if (w->isVisible()) w->repaint();
+    QWidget* w = GetWidget();
+    if (!w || !w->isVisible()) return;
+    // A plain window paints what is invalid now (with whatever else Qt has pending), not the
+    // whole window.
+    if (w->property("qmPlain").toBool() && m_pState) {
+        const QRegion need = m_pState->invalid & QRegion(QmClientRect(w));
+        if (!need.isEmpty()) {
+            w->repaint(need);
+            return;
+        }
     }
+    w->repaint();
 }
 
 BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, CRgn*, UINT flags) {
