@@ -239,22 +239,5 @@ void CTolvaView::OnFormatFont() {
         EDIT_RELAYOUT_BY_HINT);
     if (!whole) return;
     // A whole paragraph makes the choice the program's defaults.
-    SetDefaultFont(&text.m_Font1, v);
-    SetDefaultFontItalic(text.m_bItalic1 ? 1 : 0, v);
-    SetDefaultFontSize(text.m_nSize1);
-    SetHankakuFont(&text.m_Font2, v);
-    SetHankakuFontItalic(text.m_bItalic2 ? 1 : 0, v);
-    SetHankakuFontSize(text.m_nSize2);
-    SetNumericFont(&text.m_Font3, v);
-    SetNumericFontItalic(text.m_bItalic3 ? 1 : 0, v);
-    SetNumericFontSize(text.m_nSize3);
-    SetMathFont(&math.m_Font2);
-    SetMathFontItalic(math.m_bItalic2 ? 1 : 0);
-    SetMathFontSize(math.m_nSize2);
-    SetMathNumericFont(&math.m_Font3);
-    SetMathNumericFontItalic(math.m_bItalic3 ? 1 : 0);
-    SetMathNumericFontSize(math.m_nSize3);
-    SetMathOperatorFont(&math.m_Font1);
-    SetMathOperatorFontItalic(math.m_bItalic1 ? 1 : 0);
-    SetMathOperatorFontSize(math.m_nSize1);
+    sheet.StoreDefaultFonts(v);
 }
