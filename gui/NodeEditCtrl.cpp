@@ -352,18 +352,8 @@ void CNodeEditCtrl::TypeChar(UINT nChar) {
     const BYTE b = (BYTE)nChar;
     if (b < 0x20 || b == 0x7F) return; // the other control characters do nothing here
     // WM_CHAR carries cp932: a double-byte character comes in two messages.
-    char bytes[3] = {0, 0, 0};
-    if (m_bLeadBytePending) {
-        bytes[0] = m_chLeadByte;
-        bytes[1] = (char)b;
-        m_bLeadBytePending = FALSE;
-    } else if (IsDBCSLeadByte(b)) {
-        m_chLeadByte = (char)b;
-        m_bLeadBytePending = TRUE;
-        return;
-    } else {
-        bytes[0] = (char)b;
-    }
+    char bytes[3];
+    if (!m_CharInput.Take(b, bytes)) return;
     const CString text(bytes);
     m_Caret.m_bKeepRememberedX = 0;
     RunEditStep([&](CEditCaret* c, CEditUndoList* g) { return c->m_pNode->InsertCharCode(c, text, g); },
@@ -699,7 +689,7 @@ void CNodeEditCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
         nChar &= 0x1F;
     const BYTE b = (BYTE)nChar;
     const BOOL handled = b >= 0x20 || b == 0x03 || b == 0x16 || b == 0x18 || b == 0x19 || b == 0x1A ||
-                         b == 0x08 || b == 0x0D || b == 0x09 || b == 0x01 || m_bLeadBytePending;
+                         b == 0x08 || b == 0x0D || b == 0x09 || b == 0x01 || m_CharInput.IsLeadBytePending();
     try {
         if (handled) TypeChar(nChar);
     } catch (...) {

@@ -5,6 +5,7 @@
 // group, calls the caret node's operation, lays the text out again, places the caret and keeps
 // the group in the window. Nothing reaches a document.
 #pragma once
+#include "gui/Cp932CharInput.h"
 #include "model/draw/Caret.h"
 #include "model/draw/Mapper.h"
 #include "platform/afxwin/Wnd.h"
@@ -169,8 +170,7 @@ protected:
     LOGFONTA m_DefaultFont{};
     BOOL m_bImeOpenForText = TRUE;
     BOOL m_bImeOpenForMath = FALSE;
-    BOOL m_bLeadBytePending = FALSE;
-    char m_chLeadByte = 0;
+    CCp932CharInput m_CharInput;
     BOOL m_bPainted = FALSE;
     BOOL m_bOwnsCaret = FALSE; // the thread's caret was made for this window
 };

@@ -512,7 +512,7 @@ void CTolvaView::ResetViewState() {
     m_Mapper.SetFromDC(nullptr, GetSheetViewHost()->GetRememberedZoom());
     MatchDefaultFaceToDirection(vertical);
     m_pSelection = nullptr;
-    m_bLeadBytePending = FALSE;
+    m_CharInput.Reset();
     GetDefaultFont(&m_TextFont, vertical ? 1 : 0);
     m_TextFont.lfHeight = -std::abs(GetDefaultFontSize());
     m_TextFont.lfWidth = 0;

@@ -3,6 +3,7 @@
 // their trackers, scrolling, zoom and the status pane's page number. Its state and commands work
 // without a window; the window forwards Qt's events to them.
 #pragma once
+#include "gui/Cp932CharInput.h"
 #include "model/draw/Caret.h"
 #include "model/draw/Mapper.h"
 #include "platform/afx/List.h"
@@ -49,7 +50,7 @@ enum {
 // The status bar's page pane (the frame's status bar defines it alike).
 #define ID_INDICATOR_PAGE 59143
 
-// Commands and controls of the view's own Parts.
+// Commands and controls of the view's own command groups.
 enum {
     ID_VIEW_LINE_BREAKS = 33002, // "改行文字"
     ID_VIEW_ZOOM = 32889,        // "表示倍率..."
@@ -90,7 +91,7 @@ public:
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     void OnDraw(CDC* pDC) override;
 
-    // --- operations for the other view Parts and the frame ---
+    // --- operations for the view's other files and the frame ---
     // Lays the whole sheet out (on a memory context made for the screen when pDC is null).
     void LayoutSheet(CDC* pDC);
     // The same after an edit, measuring and placing only what the edit changed.
@@ -149,7 +150,7 @@ public:
     BOOL IsImeOpen();
     // Opens or closes the input method, only when its state differs.
     void SetImeOpen(BOOL bOpen);
-    BOOL IsLeadBytePending() const { return m_bLeadBytePending; }
+    BOOL IsLeadBytePending() const { return m_CharInput.IsLeadBytePending(); }
     BOOL GetImeOpenForText() const { return m_bImeOpenForText; }
     BOOL GetImeOpenForMath() const { return m_bImeOpenForMath; }
 
@@ -232,7 +233,7 @@ public:
     CEditNode* GetCaretNode() override { return m_Caret.m_pNode; }
     void RelayoutSheet() override { LayoutSheet(nullptr); }
 
-    // --- state, read by the other view Parts and by tests ---
+    // --- state, read by the view's other files and by tests ---
     CEditCaret& GetCaret() { return m_Caret; }
     CEditMapper& GetMapper() { return m_Mapper; }
     const VIEW_CARET_BOX& GetCaretBox() const { return m_CaretBox; }
@@ -275,7 +276,7 @@ public:
     // itself is the mouse handling's.
     void TrackSelection(const RECT& rcClient);
 
-    // The edit modes' nodes and trackers (their commands are in other Parts).
+    // The edit modes' nodes and trackers (their commands are in other files).
 #ifdef QM_VIEW_TRACKERS
     CAspectTracker m_ItemTracker;
     CFieldSizeTracker m_FieldTracker;
@@ -514,16 +515,14 @@ protected:
     LOGFONTA m_MathFont{};
     CEditCaret m_Caret;
     CEditCaret m_SavedCaret;
-    // Drag selection (its handlers are the mouse Part's).
+    // Drag selection (its handlers are in TolvaViewMouse.cpp).
     BOOL m_bFirstChange = FALSE;
     POINT m_ptDragStart{0, 0};
     BOOL m_bExtend = FALSE;
     BOOL m_bAnchorPointUnset = TRUE;
     POINT m_ptAnchor{0, 0};
     CEditNode* m_pLastCaretNode = nullptr;
-    // Double-byte characters typed in two messages (the keyboard Part's).
-    BOOL m_bLeadBytePending = FALSE;
-    char m_chLeadByte = 0;
+    CCp932CharInput m_CharInput;
     CObList m_NodeList;
     CEditMapper m_Mapper;
     POINT m_ptWindowOrigin{0, 0};

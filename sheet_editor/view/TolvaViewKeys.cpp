@@ -41,19 +41,8 @@ void CTolvaView::InsertTypedChar(UINT nChar) {
         return;
     }
     // WM_CHAR carries cp932: a double-byte character comes in two messages.
-    char bytes[3] = {0, 0, 0};
-    const BYTE b = (BYTE)nChar;
-    if (m_bLeadBytePending) {
-        bytes[0] = m_chLeadByte;
-        bytes[1] = (char)b;
-        m_bLeadBytePending = FALSE;
-    } else if (IsDBCSLeadByte(b)) {
-        m_chLeadByte = (char)b;
-        m_bLeadBytePending = TRUE;
-        return;
-    } else {
-        bytes[0] = (char)b;
-    }
+    char bytes[3];
+    if (!m_CharInput.Take((BYTE)nChar, bytes)) return;
     if (!m_Caret.m_pNode) return;
     m_Caret.m_bKeepRememberedX = 0;
     CStringW text(bytes);
