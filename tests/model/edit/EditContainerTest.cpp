@@ -278,6 +278,28 @@ TEST_F(EditContainerTest, ShadesCharactersUnderTheText) {
     EXPECT_EQ(dev.Records().front().kind, GdiRecordKind::Rectangle);
 }
 
+TEST_F(EditContainerTest, PatternLinesAreBlackOnPaperAndGreyOnTheScreen) {
+    // On a screen the pattern's black lines would hide the text drawn over them.
+    const struct {
+        BOOL printing;
+        COLORREF lines;
+    } cases[] = {{TRUE, 0}, {FALSE, 0xC0C0C0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.printing);
+        Make(u"ab");
+        Child(c.get(), 0)->SetShadingPattern(3, nullptr);
+        dev.dc.m_bPrinting = k.printing;
+        Draw();
+        std::vector<GdiRecord> fills = dev.Of(GdiRecordKind::FillRect);
+        ASSERT_EQ(fills.size(), 1u);
+        EXPECT_EQ(fills[0].textColor, k.lines);
+        std::vector<GdiRecord> t = dev.Of(GdiRecordKind::Text);
+        ASSERT_FALSE(t.empty());
+        EXPECT_EQ(t[0].textColor, 0u); // the text itself stays black
+    }
+    dev.dc.m_bPrinting = FALSE;
+}
+
 TEST_F(EditContainerTest, VerticalWritingTurnsTheUnderlineToTheLineTop) {
     m = UnitMapper(TRUE);
     Make(u"ab");
