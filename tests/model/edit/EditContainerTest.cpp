@@ -279,25 +279,31 @@ TEST_F(EditContainerTest, ShadesCharactersUnderTheText) {
 }
 
 TEST_F(EditContainerTest, PatternLinesAreBlackOnPaperAndGreyOnTheScreen) {
-    // On a screen the pattern's black lines would hide the text drawn over them.
+    // On a screen (and in the preview, which draws on it) the pattern's black lines would hide
+    // the text drawn over them; a printer's fine dots do not.
     const struct {
-        BOOL printing;
+        int dpi;
         COLORREF lines;
-    } cases[] = {{TRUE, 0}, {FALSE, 0xC0C0C0}};
+    } cases[] = {{600, 0}, {300, 0}, {96, 0xC0C0C0}};
     for (const auto& k : cases) {
-        SCOPED_TRACE(k.printing);
+        SCOPED_TRACE(k.dpi);
+        FixedDevice device;
+        DeleteDC(device.hdc);
+        device.hdc = CreateFixedMetricsDC(k.dpi);
+        device.dc.m_hDC = device.dc.m_hAttribDC = device.hdc;
+        device.dc.m_bPrinting = k.dpi > 96;
         Make(u"ab");
         Child(c.get(), 0)->SetShadingPattern(3, nullptr);
-        dev.dc.m_bPrinting = k.printing;
-        Draw();
-        std::vector<GdiRecord> fills = dev.Of(GdiRecordKind::FillRect);
+        LayOut(c.get(), device, m, 5000, 0);
+        EDIT_LAYOUT_CONTEXT ctx = ZeroLayoutContext();
+        c->Draw(&device.dc, &m, &ctx);
+        std::vector<GdiRecord> fills = device.Of(GdiRecordKind::FillRect);
         ASSERT_EQ(fills.size(), 1u);
         EXPECT_EQ(fills[0].textColor, k.lines);
-        std::vector<GdiRecord> t = dev.Of(GdiRecordKind::Text);
+        std::vector<GdiRecord> t = device.Of(GdiRecordKind::Text);
         ASSERT_FALSE(t.empty());
         EXPECT_EQ(t[0].textColor, 0u); // the text itself stays black
     }
-    dev.dc.m_bPrinting = FALSE;
 }
 
 TEST_F(EditContainerTest, VerticalWritingTurnsTheUnderlineToTheLineTop) {
