@@ -287,6 +287,30 @@ std::vector<Sample> Samples() {
     };
 }
 
+// A picture of the given size drawn with the real fonts, text measured in document units
+// (2540 units to 96 pixels), as the screen does.
+struct RealFontsPicture {
+    HDC out, measure;
+    CDC dc;
+    CEditMapper mapper;
+    RealFontsPicture(int width, int height, int zoom)
+        : out(CreateFixedMetricsDC(96, width, height)), measure(CreateCompatibleDC(nullptr)) {
+        SetFixedMetricsDevice(out, FALSE);
+        SetMapMode(measure, MM_ANISOTROPIC);
+        SetWindowExtEx(measure, 2540, 2540, nullptr);
+        SetViewportExtEx(measure, 96, 96, nullptr);
+        dc.SetOutputDC(out);
+        dc.SetAttribDC(measure);
+        mapper.SetResolution(96, 96, zoom);
+    }
+    ~RealFontsPicture() {
+        dc.ReleaseOutputDC();
+        dc.ReleaseAttribDC();
+        DeleteDC(measure);
+        DeleteDC(out);
+    }
+};
+
 } // namespace
 
 TEST(FormulaSamples, RenderEveryLayoutToPng) {
@@ -298,18 +322,10 @@ TEST(FormulaSamples, RenderEveryLayoutToPng) {
     for (const Sample& s : Samples())
         if (!only || std::strstr(only, s.label)) samples.push_back(s);
     const int rows = ((int)samples.size() + columns - 1) / columns;
-    HDC out = CreateFixedMetricsDC(96, columns * cellW, rows * cellH);
-    SetFixedMetricsDevice(out, FALSE);
-    // Text is measured in document units: 2540 units to 96 pixels.
-    HDC measure = CreateCompatibleDC(nullptr);
-    SetMapMode(measure, MM_ANISOTROPIC);
-    SetWindowExtEx(measure, 2540, 2540, nullptr);
-    SetViewportExtEx(measure, 96, 96, nullptr);
-    CDC dc;
-    dc.SetOutputDC(out);
-    dc.SetAttribDC(measure);
-    CEditMapper mapper;
-    mapper.SetResolution(96, 96, zoom);
+    RealFontsPicture picture(columns * cellW, rows * cellH, zoom);
+    HDC out = picture.out;
+    CDC& dc = picture.dc;
+    CEditMapper& mapper = picture.mapper;
     const int unitsPerCellX = cellW * 2540 * 100 / (96 * zoom);
     const int unitsPerCellY = cellH * 2540 * 100 / (96 * zoom);
     for (size_t i = 0; i < samples.size(); i++) {
@@ -348,28 +364,17 @@ TEST(FormulaSamples, RenderEveryLayoutToPng) {
         for (int x = 0; x < pImage->width(); x += 2)
             if (qGray(pImage->pixel(x, y)) < 128) ink++;
     EXPECT_GT(ink, 1000);
-    dc.ReleaseOutputDC();
-    dc.ReleaseAttribDC();
-    DeleteDC(measure);
-    DeleteDC(out);
 }
 
 // "4＋18" as typed: the digits in the formula numeral face, the sign in the operator face, whose
 // proportional "＋" draws wider than its advance. Each character's ink stays inside its own
 // cell on the real fonts, so the sign neither runs into nor touches the digits (formula_plus.png).
 TEST(FormulaSamples, TheTypedPlusKeepsItsInkInsideItsCell) {
-    const int zoom = 400, width = 400, height = 120;
-    HDC out = CreateFixedMetricsDC(96, width, height);
-    SetFixedMetricsDevice(out, FALSE);
-    HDC measure = CreateCompatibleDC(nullptr);
-    SetMapMode(measure, MM_ANISOTROPIC);
-    SetWindowExtEx(measure, 2540, 2540, nullptr);
-    SetViewportExtEx(measure, 96, 96, nullptr);
-    CDC dc;
-    dc.SetOutputDC(out);
-    dc.SetAttribDC(measure);
-    CEditMapper mapper;
-    mapper.SetResolution(96, 96, zoom);
+    const int width = 400, height = 120;
+    RealFontsPicture picture(width, height, 400);
+    HDC out = picture.out;
+    CDC& dc = picture.dc;
+    CEditMapper& mapper = picture.mapper;
     std::unique_ptr<CEditMath> pMath(new CEditMath);
     std::vector<CEditMathChar*> chars;
     for (char16_t c : std::u16string(u"4＋18")) {
@@ -421,8 +426,4 @@ TEST(FormulaSamples, TheTypedPlusKeepsItsInkInsideItsCell) {
     EDIT_LAYOUT_CONTEXT draw = ZeroLayoutContext();
     pMath->Draw(&dc, &mapper, &draw);
     EXPECT_TRUE(pImage->save("formula_plus.png"));
-    dc.ReleaseOutputDC();
-    dc.ReleaseAttribDC();
-    DeleteDC(measure);
-    DeleteDC(out);
 }
