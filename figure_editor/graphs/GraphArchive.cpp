@@ -17,7 +17,8 @@ double ReadDouble(CArchive& ar) {
 } // namespace
 
 void WriteLogPen(CArchive& ar, const LOGPEN& pen) {
-    ar << (int32_t)pen.lopnStyle << (int32_t)pen.lopnWidth.x << (int32_t)pen.lopnWidth.y << (int32_t)pen.lopnColor;
+    ar << (int32_t)pen.lopnStyle << (int32_t)pen.lopnWidth.x << (int32_t)pen.lopnWidth.y
+       << (int32_t)pen.lopnColor;
 }
 
 void ReadLogPen(CArchive& ar, LOGPEN& pen) {

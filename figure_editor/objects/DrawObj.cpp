@@ -21,8 +21,8 @@ const char kDefaultFace[] = "\x82\x6c\x82\x72\x20\x82\x6f\x96\xbe\x92\xa9";
 
 CDrawObj::CDrawObj() {}
 
-CDrawObj::CDrawObj(const CRect& position, const CPoint& topLeft, const CPoint& topRight, const CPoint& bottomLeft,
-                   const CPoint& bottomRight)
+CDrawObj::CDrawObj(const CRect& position, const CPoint& topLeft, const CPoint& topRight,
+                   const CPoint& bottomLeft, const CPoint& bottomRight)
     : m_nSubkind(1), m_nHowto(1), m_position(position), m_ptTopLeft(topLeft), m_ptTopRight(topRight),
       m_ptBottomLeft(bottomLeft), m_ptBottomRight(bottomRight) {
     m_position.NormalizeRect();

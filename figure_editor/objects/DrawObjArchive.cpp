@@ -45,18 +45,20 @@ bool SameBrush(const LOGBRUSH& a, const LOGBRUSH& b) {
 bool SameAxis(const GraphAxis& a, const GraphAxis& b) {
     return a.minx == b.minx && a.maxx == b.maxx && a.miny == b.miny && a.maxy == b.maxy &&
            a.axisdisp == b.axisdisp && a.scaledisp == b.scaledisp && a.mainx == b.mainx &&
-           a.spanmainx == b.spanmainx && a.labelx == b.labelx && a.subx == b.subx && a.spansubx == b.spansubx &&
-           a.mainy == b.mainy && a.spanmainy == b.spanmainy && a.labely == b.labely && a.suby == b.suby &&
-           a.spansuby == b.spansuby && a.pitch == b.pitch && a.griddisp == b.griddisp &&
-           SamePen(a.logpen, b.logpen) && a.arrowststyle == b.arrowststyle && a.arrowstsize == b.arrowstsize &&
-           a.arrowedstyle == b.arrowedstyle && a.arrowedsize == b.arrowedsize;
+           a.spanmainx == b.spanmainx && a.labelx == b.labelx && a.subx == b.subx &&
+           a.spansubx == b.spansubx && a.mainy == b.mainy && a.spanmainy == b.spanmainy &&
+           a.labely == b.labely && a.suby == b.suby && a.spansuby == b.spansuby && a.pitch == b.pitch &&
+           a.griddisp == b.griddisp && SamePen(a.logpen, b.logpen) && a.arrowststyle == b.arrowststyle &&
+           a.arrowstsize == b.arrowstsize && a.arrowedstyle == b.arrowedstyle &&
+           a.arrowedsize == b.arrowedsize;
 }
 
 bool SameItem(const GraphItem& a, const GraphItem& b) {
     return a.mode == b.mode && a.grpdisp == b.grpdisp && SameText(a.defmin, b.defmin) &&
            SameText(a.defmax, b.defmax) && a.rgnlinetype == b.rgnlinetype && a.accuracy == b.accuracy &&
-           a.outsidedisp == b.outsidedisp && SameText(a.formula1, b.formula1) && SameText(a.formula2, b.formula2) &&
-           SameText(a.formuladst1, b.formuladst1) && SameText(a.formuladst2, b.formuladst2);
+           a.outsidedisp == b.outsidedisp && SameText(a.formula1, b.formula1) &&
+           SameText(a.formula2, b.formula2) && SameText(a.formuladst1, b.formuladst1) &&
+           SameText(a.formuladst2, b.formuladst2);
 }
 
 bool SamePaint(const GraphPaint& a, const GraphPaint& b) {
@@ -66,7 +68,8 @@ bool SamePaint(const GraphPaint& a, const GraphPaint& b) {
 
 bool SameFont(const CCharFont& a, const CCharFont& b) {
     return a.point == b.point && a.face == b.face && a.rgb == b.rgb && a.weight == b.weight &&
-           a.strikeout == b.strikeout && a.underline == b.underline && a.bold == b.bold && a.italic == b.italic;
+           a.strikeout == b.strikeout && a.underline == b.underline && a.bold == b.bold &&
+           a.italic == b.italic;
 }
 
 } // namespace
@@ -84,7 +87,8 @@ void CDrawObj::Serialize(CArchive& ar) {
         WriteLogPen(ar, m_logpen);
         WriteWordValue(ar, m_bBrush);
         WriteLogBrush(ar, m_logbrush);
-        ar << m_nPattern << m_nMarkStyle << m_nStArrowStyle << m_nStArrowSize << m_nEdArrowStyle << m_nEdArrowSize;
+        ar << m_nPattern << m_nMarkStyle << m_nStArrowStyle << m_nStArrowSize << m_nEdArrowStyle
+           << m_nEdArrowSize;
         WriteWordValue(ar, m_nGroup);
         ar << m_nSubkind << m_nHowto << m_nStHandle << m_nEdHandle << m_nRotate;
         WritePoint(ar, m_ptRound);
@@ -130,7 +134,8 @@ void CDrawObj::Serialize(CArchive& ar) {
     ReadLogPen(ar, m_logpen);
     m_bBrush = ReadWordValue(ar);
     ReadLogBrush(ar, m_logbrush);
-    ar >> m_nPattern >> m_nMarkStyle >> m_nStArrowStyle >> m_nStArrowSize >> m_nEdArrowStyle >> m_nEdArrowSize;
+    ar >> m_nPattern >> m_nMarkStyle >> m_nStArrowStyle >> m_nStArrowSize >> m_nEdArrowStyle >>
+        m_nEdArrowSize;
     m_nGroup = ReadWordValue(ar);
     ar >> m_nSubkind >> m_nHowto >> m_nStHandle >> m_nEdHandle >> m_nRotate;
     ReadPoint(ar, m_ptRound);
@@ -201,16 +206,18 @@ CDrawObj* CDrawObj::Clone(CGorvanDoc* pDoc) {
 BOOL CDrawObj::IsEqual(const CDrawObj* p) const {
     if (!p) return FALSE;
     if (m_nGroup != p->m_nGroup || m_nSubkind != p->m_nSubkind || m_nHowto != p->m_nHowto ||
-        !m_position.EqualRect(&p->m_position) || m_ptTopLeft != p->m_ptTopLeft || m_ptTopRight != p->m_ptTopRight ||
-        m_ptBottomLeft != p->m_ptBottomLeft || m_ptBottomRight != p->m_ptBottomRight)
+        !m_position.EqualRect(&p->m_position) || m_ptTopLeft != p->m_ptTopLeft ||
+        m_ptTopRight != p->m_ptTopRight || m_ptBottomLeft != p->m_ptBottomLeft ||
+        m_ptBottomRight != p->m_ptBottomRight)
         return FALSE;
     if (m_dAspect != p->m_dAspect || m_dDragAspect != p->m_dDragAspect || m_nStHandle != p->m_nStHandle ||
-        m_nEdHandle != p->m_nEdHandle || m_nRotate != p->m_nRotate || m_bPen != p->m_bPen || m_bBrush != p->m_bBrush)
+        m_nEdHandle != p->m_nEdHandle || m_nRotate != p->m_nRotate || m_bPen != p->m_bPen ||
+        m_bBrush != p->m_bBrush)
         return FALSE;
-    if (!SamePen(m_logpen, p->m_logpen) || !SameBrush(m_logbrush, p->m_logbrush) || m_nPattern != p->m_nPattern ||
-        m_nMarkStyle != p->m_nMarkStyle || m_nStArrowStyle != p->m_nStArrowStyle ||
-        m_nStArrowSize != p->m_nStArrowSize || m_nEdArrowStyle != p->m_nEdArrowStyle ||
-        m_nEdArrowSize != p->m_nEdArrowSize)
+    if (!SamePen(m_logpen, p->m_logpen) || !SameBrush(m_logbrush, p->m_logbrush) ||
+        m_nPattern != p->m_nPattern || m_nMarkStyle != p->m_nMarkStyle ||
+        m_nStArrowStyle != p->m_nStArrowStyle || m_nStArrowSize != p->m_nStArrowSize ||
+        m_nEdArrowStyle != p->m_nEdArrowStyle || m_nEdArrowSize != p->m_nEdArrowSize)
         return FALSE;
     if (m_ptRound != p->m_ptRound) return FALSE;
     for (int i = 0; i < kOverHandleCount; ++i)
@@ -218,9 +225,10 @@ BOOL CDrawObj::IsEqual(const CDrawObj* p) const {
     for (int i = 0; i < kAngleMarkCount; ++i)
         if (m_nAngleType[i] != p->m_nAngleType[i] || m_nAngleRadius[i] != p->m_nAngleRadius[i]) return FALSE;
     if (m_nCorners != p->m_nCorners || m_nLatticeX != p->m_nLatticeX || m_nLatticeY != p->m_nLatticeY ||
-        m_nScaleMain != p->m_nScaleMain || m_nScaleLabel != p->m_nScaleLabel || m_nScaleSub != p->m_nScaleSub ||
-        m_nScaleMin != p->m_nScaleMin || m_nScaleMax != p->m_nScaleMax || m_nScaleSpanMain != p->m_nScaleSpanMain ||
-        m_nScaleSpanSub != p->m_nScaleSpanSub || m_bScaleTurn != p->m_bScaleTurn || m_bReverse != p->m_bReverse)
+        m_nScaleMain != p->m_nScaleMain || m_nScaleLabel != p->m_nScaleLabel ||
+        m_nScaleSub != p->m_nScaleSub || m_nScaleMin != p->m_nScaleMin || m_nScaleMax != p->m_nScaleMax ||
+        m_nScaleSpanMain != p->m_nScaleSpanMain || m_nScaleSpanSub != p->m_nScaleSpanSub ||
+        m_bScaleTurn != p->m_bScaleTurn || m_bReverse != p->m_bReverse)
         return FALSE;
     for (int i = 0; i < kArmCount; ++i)
         if (m_bArm[i] != p->m_bArm[i]) return FALSE;

@@ -67,17 +67,25 @@ double Cross(const Vec& a, const Vec& b) {
 } // namespace
 
 CPoint CDrawObj::GetCenter() const {
-    const double x = (((double)m_ptTopRight.x + m_ptBottomRight.x + 2) / 2 + ((double)m_ptTopLeft.x + m_ptBottomLeft.x) / 2) / 2;
-    const double y = (((double)m_ptBottomLeft.y + m_ptBottomRight.y + 2) / 2 + ((double)m_ptTopLeft.y + m_ptTopRight.y) / 2) / 2;
+    const double x = (((double)m_ptTopRight.x + m_ptBottomRight.x + 2) / 2 +
+                      ((double)m_ptTopLeft.x + m_ptBottomLeft.x) / 2) /
+                     2;
+    const double y = (((double)m_ptBottomLeft.y + m_ptBottomRight.y + 2) / 2 +
+                      ((double)m_ptTopLeft.y + m_ptTopRight.y) / 2) /
+                     2;
     return CPoint(ClampTrunc(x), ClampTrunc(y));
 }
 
 double CDrawObj::GetCenterX() const {
-    return (((double)m_ptTopRight.x + m_ptBottomRight.x) / 2 + ((double)m_ptTopLeft.x + m_ptBottomLeft.x) / 2) / 2;
+    return (((double)m_ptTopRight.x + m_ptBottomRight.x) / 2 +
+            ((double)m_ptTopLeft.x + m_ptBottomLeft.x) / 2) /
+           2;
 }
 
 double CDrawObj::GetCenterY() const {
-    return (((double)m_ptBottomLeft.y + m_ptBottomRight.y) / 2 + ((double)m_ptTopLeft.y + m_ptTopRight.y) / 2) / 2;
+    return (((double)m_ptBottomLeft.y + m_ptBottomRight.y) / 2 +
+            ((double)m_ptTopLeft.y + m_ptTopRight.y) / 2) /
+           2;
 }
 
 double CDrawObj::GetRectCenterX(const CRect& rc) {
@@ -138,8 +146,10 @@ BOOL CDrawObj::GetTangentPoints(int cx, int cy, int rx, int, int px, int py, CPo
     }
     const double s = std::sqrt(g);
     const CPoint centre(cx, cy);
-    if (t1 && !TruncPoint(cx + (r * r * dx + r * s * dy) / d, cy + (r * r * dy - r * s * dx) / d, t1)) *t1 = centre;
-    if (t2 && !TruncPoint(cx + (r * r * dx - r * s * dy) / d, cy + (r * r * dy + r * s * dx) / d, t2)) *t2 = centre;
+    if (t1 && !TruncPoint(cx + (r * r * dx + r * s * dy) / d, cy + (r * r * dy - r * s * dx) / d, t1))
+        *t1 = centre;
+    if (t2 && !TruncPoint(cx + (r * r * dx - r * s * dy) / d, cy + (r * r * dy + r * s * dx) / d, t2))
+        *t2 = centre;
     return TRUE;
 }
 
@@ -217,8 +227,8 @@ double CDrawObj::GetIncircle(const CPoint& p1, const CPoint& p2, const CPoint& p
     const double r = std::sqrt((s - la) * (s - lb) * (s - lc) / s);
     const double ux = ((double)b->x - a->x) / lc, uy = ((double)b->y - a->y) / lc;
     CPoint at;
-    if (!std::isfinite(r) ||
-        !TruncPoint(a->x + std::trunc((s - la) * ux - r * uy + 0.5), a->y + std::trunc((s - la) * uy + r * ux + 0.5), &at)) {
+    if (!std::isfinite(r) || !TruncPoint(a->x + std::trunc((s - la) * ux - r * uy + 0.5),
+                                         a->y + std::trunc((s - la) * uy + r * ux + 0.5), &at)) {
         // Nearly collinear points whose rounding leaves no triangle.
         if (centre) *centre = p1;
         return 0.0;
@@ -277,8 +287,10 @@ CPoint CDrawObj::GetPerpendicularFoot(int x1, int y1, int x2, int y2, int px, in
     if (y1 == y2) return CPoint(px, y1);
     const double a = (double)x1 - x2, b = (double)y1 - y2;
     const double len = a * a + b * b;
-    const double x = (a * a * px - b * ((double)x1 * ((double)y2 - py) + (double)x2 * ((double)py - y1))) / len;
-    const double y = (b * b * py - a * ((double)y1 * ((double)x2 - px) + (double)y2 * ((double)px - x1))) / len;
+    const double x =
+        (a * a * px - b * ((double)x1 * ((double)y2 - py) + (double)x2 * ((double)py - y1))) / len;
+    const double y =
+        (b * b * py - a * ((double)y1 * ((double)x2 - px) + (double)y2 * ((double)px - x1))) / len;
     CPoint foot;
     if (!TruncPoint(x, y, &foot)) return CPoint(x1, y1);
     return foot;

@@ -4,31 +4,51 @@ namespace {
 
 // The drawing methods, named by the clicks their tool asks for; kinds share lists.
 const char16_t* const kMethods01[] = {u"２点(両端)指定"};
-const char16_t* const kMethods02[] = {u"２点(両端)指定＋１点指定＋終点指定", u"２点(両端)指定＋１点指定 (基線と同じ長さの平行線描画)", u"直線選択＋１点指定＋終点指定", u"直線選択＋１点指定 (基線と同じ長さの平行線描画)"};
-const char16_t* const kMethods03[] = {u"２点(両端)指定＋直線上の１点(交点)指定＋角度指定", u"直線選択＋直線上の１点(交点)指定＋角度指定"};
-const char16_t* const kMethods04[] = {u"２点(両端)指定＋１点指定＋終点指定", u"３点指定", u"直線選択＋１点指定＋終点指定"};
-const char16_t* const kMethods05[] = {u"２点(両端)指定＋２点(両端)指定＋対象角(終点)指定", u"２直線選択＋対象角(終点)指定"};
+const char16_t* const kMethods02[] = {
+    u"２点(両端)指定＋１点指定＋終点指定", u"２点(両端)指定＋１点指定 (基線と同じ長さの平行線描画)",
+    u"直線選択＋１点指定＋終点指定", u"直線選択＋１点指定 (基線と同じ長さの平行線描画)"};
+const char16_t* const kMethods03[] = {u"２点(両端)指定＋直線上の１点(交点)指定＋角度指定",
+                                      u"直線選択＋直線上の１点(交点)指定＋角度指定"};
+const char16_t* const kMethods04[] = {u"２点(両端)指定＋１点指定＋終点指定", u"３点指定",
+                                      u"直線選択＋１点指定＋終点指定"};
+const char16_t* const kMethods05[] = {u"２点(両端)指定＋２点(両端)指定＋対象角(終点)指定",
+                                      u"２直線選択＋対象角(終点)指定"};
 const char16_t* const kMethods06[] = {u"任意の複数点指定"};
-const char16_t* const kMethods08[] = {u"内接円(正方形対角線)指定", u"中心点指定＋半径指定", u"直径両端指定", u"３点指定"};
+const char16_t* const kMethods08[] = {u"内接円(正方形対角線)指定", u"中心点指定＋半径指定", u"直径両端指定",
+                                      u"３点指定"};
 const char16_t* const kMethods09[] = {u"内接楕円(長方形対角線)指定", u"中心点指定＋縦半径指定＋横半径指定"};
-const char16_t* const kMethods10[] = {u"内接円(正方形対角線)指定＋円上２点指定", u"中心点指定＋半径指定＋円上１点指定", u"３点指定", u"円選択＋円上２点指定"};
-const char16_t* const kMethods12[] = {u"内接楕円(長方形対角線)指定＋楕円上２点指定", u"中心点指定＋縦半径指定＋横半径指定＋楕円上２点指定", u"楕円選択＋楕円上２点指定"};
+const char16_t* const kMethods10[] = {u"内接円(正方形対角線)指定＋円上２点指定",
+                                      u"中心点指定＋半径指定＋円上１点指定", u"３点指定",
+                                      u"円選択＋円上２点指定"};
+const char16_t* const kMethods12[] = {u"内接楕円(長方形対角線)指定＋楕円上２点指定",
+                                      u"中心点指定＋縦半径指定＋横半径指定＋楕円上２点指定",
+                                      u"楕円選択＋楕円上２点指定"};
 const char16_t* const kMethods14[] = {u"一点指定"};
 const char16_t* const kMethods21[] = {u"対角線指定", u"中心点指定＋１角点指定"};
 const char16_t* const kMethods23[] = {u"対角線(長方形)指定＋下辺右角指定(傾き)"};
 const char16_t* const kMethods24[] = {u"対角線指定"};
 const char16_t* const kMethods25[] = {u"対角線(長方形)指定＋上辺１角指定(傾き)＋上辺１角指定(傾き)"};
-const char16_t* const kMethods26[] = {u"対角線(長方形)指定＋上１角指定(傾き)", u"１辺の長さ指定＋両端角度指定", u"２辺の長さ指定＋角度指定", u"３辺の長さ指定(数値入力)", u"３点指定"};
-const char16_t* const kMethods27[] = {u"角数指定＋正方形対角線指定(正多角形の外接円指定)", u"角数指定＋中心点指定＋半径指定"};
+const char16_t* const kMethods26[] = {u"対角線(長方形)指定＋上１角指定(傾き)",
+                                      u"１辺の長さ指定＋両端角度指定", u"２辺の長さ指定＋角度指定",
+                                      u"３辺の長さ指定(数値入力)", u"３点指定"};
+const char16_t* const kMethods27[] = {u"角数指定＋正方形対角線指定(正多角形の外接円指定)",
+                                      u"角数指定＋中心点指定＋半径指定"};
 const char16_t* const kMethods28[] = {u"任意の３点以上指定 (始点と終点を自動結線)"};
-const char16_t* const kMethods29[] = {u"接線1本:内接円(正方形対角線)指定＋円上の一点指定＋終点指定", u"接線1本:円選択＋円上の一点指定＋終点指定", u"接線2本:内接円(正方形対角線)指定＋円外の一点指定", u"接線2本:円選択＋円外の一点指定"};
+const char16_t* const kMethods29[] = {u"接線1本:内接円(正方形対角線)指定＋円上の一点指定＋終点指定",
+                                      u"接線1本:円選択＋円上の一点指定＋終点指定",
+                                      u"接線2本:内接円(正方形対角線)指定＋円外の一点指定",
+                                      u"接線2本:円選択＋円外の一点指定"};
 const char16_t* const kMethods30[] = {u"３点指定"};
 const char16_t* const kMethods32[] = {u"対角線２点指定＋正多角形の１点指定"};
-const char16_t* const kMethods34[] = {u"対角線２点指定＋頂点指定＋底面三角形１点指定", u"三角形選択＋頂点指定"};
-const char16_t* const kMethods35[] = {u"対角線２点指定＋頂点指定＋底面四角形１点指定", u"平行四辺形選択＋頂点指定"};
+const char16_t* const kMethods34[] = {u"対角線２点指定＋頂点指定＋底面三角形１点指定",
+                                      u"三角形選択＋頂点指定"};
+const char16_t* const kMethods35[] = {u"対角線２点指定＋頂点指定＋底面四角形１点指定",
+                                      u"平行四辺形選択＋頂点指定"};
 const char16_t* const kMethods36[] = {u"対角線２点指定＋頂点指定＋底面楕円指定", u"楕円選択＋頂点指定"};
-const char16_t* const kMethods37[] = {u"対角線２点指定＋傾き指定＋底面三角形１点指定", u"三角形選択＋傾き指定"};
-const char16_t* const kMethods38[] = {u"対角線２点指定＋傾き指定＋底面四角形１点指定", u"平行四辺形選択＋傾き指定"};
+const char16_t* const kMethods37[] = {u"対角線２点指定＋傾き指定＋底面三角形１点指定",
+                                      u"三角形選択＋傾き指定"};
+const char16_t* const kMethods38[] = {u"対角線２点指定＋傾き指定＋底面四角形１点指定",
+                                      u"平行四辺形選択＋傾き指定"};
 const char16_t* const kMethods39[] = {u"対角線２点指定＋傾き指定＋底面楕円指定", u"楕円選択＋頂点指定"};
 const char16_t* const kMethods40[] = {u"対角線２点指定＋奥行き指定", u"平行四辺形選択＋高さ指定"};
 const char16_t* const kMethods41[] = {u"対角線２点指定"};
