@@ -76,6 +76,8 @@ struct GraphPaint {
 };
 #pragma pack(pop)
 
+static_assert(sizeof(LONG) == 4 && sizeof(int) == 4 && sizeof(BOOL) == 4,
+              "stored figures hold 32-bit integers");
 static_assert(sizeof(LOGPEN) == 16 && sizeof(LOGBRUSH) == 12, "pen and brush keep their 32-bit layouts");
 static_assert(sizeof(GraphItem) == 1086 && offsetof(GraphItem, rgnlinetype) == 50 &&
                   offsetof(GraphItem, formula1) == 62 && offsetof(GraphItem, formuladst2) == 830,

@@ -335,3 +335,30 @@ TEST(ScaleBy5, ObjectUnitsBecomeDrawingUnitsInPlace) {
     int huge = 1 << 30;
     EXPECT_EQ(ScaleIntBy5(huge), 0x7FFFFFFF);
 }
+
+TEST(DrawObj, TheLabelWindowGivesItsFormulaAsText) {
+    std::unique_ptr<CDrawObj> label = MakeFigure(66);
+    CFormulaLabelCtrl& ctrl = label->m_mathCtrl;
+    ctrl.m_root.SetMathXml(kSampleMath);
+    CString xml;
+    const int length = ctrl.GetMathXml(xml);
+    EXPECT_GT(length, 0);
+    EXPECT_EQ(length, xml.GetLength());
+    label->m_dispMath.SetMathXml(xml);
+    CString shown;
+    label->m_dispMath.GetMathXml(shown);
+    EXPECT_EQ(shown, xml);
+
+    // Measuring happens in pixels from the window's own origin.
+    CDC dc;
+    dc.Attach(::CreateCompatibleDC(nullptr));
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowOrg(40, 30);
+    ctrl.PrepareDC(&dc);
+    EXPECT_EQ(dc.GetMapMode(), MM_TEXT);
+    POINT origin;
+    ::GetWindowOrgEx(dc.m_hDC, &origin);
+    EXPECT_EQ(origin.x, 0);
+    EXPECT_EQ(origin.y, 0);
+    ::DeleteDC(dc.Detach());
+}
