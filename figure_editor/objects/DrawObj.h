@@ -18,6 +18,10 @@ class CGorvanDoc;
 // The colour that stands for none: as a line or fill colour it switches the outline or the
 // interior off.
 constexpr COLORREF kNoColor = 0xF0F0F0;
+// The angles of the stored figures' geometry, to their own precision rather than the library's.
+constexpr double kFigureHalfPi = 1.5707963267949;
+constexpr double kFigurePi = 3.1415926535898;
+constexpr double kFigureTwoPi = 6.2831853071796;
 constexpr int kOverHandleCount = 5;
 constexpr int kAngleMarkCount = 4;
 constexpr int kArmCount = 9;

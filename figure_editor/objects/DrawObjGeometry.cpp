@@ -1,7 +1,7 @@
 // The plane geometry with which figure kinds are constructed and drawn: centres and half sizes
 // of the four corners, points on circles and ellipses, tangents, bisectors, the circles of
 // three points, sides of lines and feet of perpendiculars. Geometry runs in doubles and is
-// truncated toward zero; the angle constants are the stored figures' own, not the library's.
+// truncated toward zero.
 #include "figure_editor/objects/DrawObj.h"
 
 #include <algorithm>
@@ -10,9 +10,6 @@
 #include <limits>
 
 namespace {
-
-const double kHalfPi = 1.5707963267949;
-const double kPi = 3.1415926535898;
 
 // The truncation of v, false when no int holds it (infinite, not a number or too large).
 bool TruncToInt(double v, int* out) {
@@ -57,7 +54,7 @@ Vec Minus(int x1, int y1, int x0, int y0) {
 
 // The angle of a reference line, a vertical one a right angle.
 double LineAngle(const Vec& w) {
-    return w.x == 0 ? kHalfPi : std::atan2(w.y, w.x);
+    return w.x == 0 ? kFigureHalfPi : std::atan2(w.y, w.x);
 }
 
 double Cross(const Vec& a, const Vec& b) {
@@ -166,7 +163,8 @@ CPoint* CDrawObj::GetBisectorPoint(CPoint* out, const CPoint& a1, const CPoint& 
     const bool sPos = s >= 0, tPos = t >= 0;
     const int quadrant = sPos ? (tPos ? 1 : 2) : (tPos ? 4 : 3);
     const double f = LineAngle(w1), g = LineAngle(w2);
-    const double m = (quadrant == 1 || quadrant == 3) ? std::tan((f + g) / 2) : std::tan((f + g + kPi) / 2);
+    const double m =
+        (quadrant == 1 || quadrant == 3) ? std::tan((f + g) / 2) : std::tan((f + g + kFigurePi) / 2);
     double x, y;
     if (m == 0) {
         x = px;
