@@ -1,5 +1,7 @@
 // Writes the seed corpus of the fuzz targets: sheets, formulas, pictures and documents built with
 // the project's own classes, one folder per target. Usage: qm_fuzz_seeds <folder>
+#include "figure_editor/graphs/GraphText.h"
+#include "figure_editor/objects/DrawObj.h"
 #include "model/draw/GdiResourceSet.h"
 #include "model/edit/EditChar.h"
 #include "model/edit/EditObject.h"
@@ -223,6 +225,52 @@ void MathSeeds() {
     }
 }
 
+// Figures as a copied selection holds them: each with its class tag, one after the other, and a
+// figure's own form without a tag.
+void FigureSeeds() {
+    const CRect box(10, 20, 110, 90);
+    auto make = [&](int group, int subkind) {
+        CDrawObj* o = subkind == 8 && group == 4
+                          ? (CDrawObj*)new CDrawPoly(box, box.TopLeft(), CPoint(110, 20), CPoint(10, 90),
+                                                     box.BottomRight())
+                          : (CDrawObj*)new CDrawRect(box, box.TopLeft(), CPoint(110, 20), CPoint(10, 90),
+                                                     box.BottomRight());
+        o->m_nGroup = group;
+        o->m_nSubkind = subkind;
+        return std::unique_ptr<CDrawObj>(o);
+    };
+    std::unique_ptr<CDrawObj> line = make(1, 1), poly = make(4, 8), text = make(11, 1), label = make(11, 2);
+    std::unique_ptr<CDrawObj> graph = make(10, 1);
+    poly->m_points = new CPoint[10]{{10, 20}, {110, 20}, {60, 90}};
+    poly->m_nPoints = 3;
+    poly->m_nAllocPoints = 10;
+    text->m_strText = CString(u"文字列");
+    label->m_strMath = "<math><mfrac><mrow><mn>1</mn></mrow><mrow><mi>x</mi></mrow></mfrac></math>";
+    graph->m_graphItem[0].mode = 0;
+    graph->m_graphItem[0].grpdisp = 1;
+    SetTypedFormula(graph->m_graphItem[0].formula1, "x^2");
+    SetNormalFormula(graph->m_graphItem[0].formuladst1, "(x^2)");
+    graph->m_graphPaint[0].grppaint = 1;
+    CDrawOleObj ole;
+    CDrawGroup group;
+    struct {
+        const char* name;
+        std::vector<CObject*> objects;
+    } seeds[] = {
+        {"line", {line.get()}},   {"polygon", {poly.get()}},
+        {"text", {text.get()}},   {"formula-label", {label.get()}},
+        {"graph", {graph.get()}}, {"selection", {line.get(), poly.get(), line.get(), &ole, &group}},
+    };
+    for (const auto& seed : seeds) {
+        std::vector<BYTE> b = Archived([&](CArchive& ar) {
+            for (CObject* o : seed.objects) ar.WriteObject(o);
+        });
+        Write("figure_archive", seed.name, b.data(), b.size());
+    }
+    std::vector<BYTE> form = Archived([&](CArchive& ar) { poly->Serialize(ar); });
+    Write("figure_archive", "polygon-form", form.data(), form.size());
+}
+
 const char* const kStylesheet =
     "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'"
     " xmlns:fo='http://www.w3.org/1999/XSL/Format'>"
@@ -397,5 +445,6 @@ int main(int argc, char** argv) {
     ImageSeeds();
     PrintFileSeeds();
     CabinetSeeds();
+    FigureSeeds();
     return 0;
 }
