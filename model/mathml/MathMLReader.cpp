@@ -20,7 +20,7 @@ namespace {
 
 const WCHAR kIntegralSign[] = u"\u222B";
 const WCHAR kSigmaSign[] = u"\u03A3";
-const long long kMaxPaddedCells = 65536; // a table of 256 by 256 cells
+const long long kMaxPaddedCells = 16384; // a table of 128 by 128 cells
 
 // Accents that stretch over a base.
 bool InAccentSetA(WCHAR c) {

@@ -173,6 +173,18 @@ TEST(MathMLReader, RaggedTablesKeepTheirShapeThroughAWrite) {
     std::unique_ptr<CEditMath> back(FromXml(ToXml(f.get())));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(Dump(back.get()), Dump(f.get()));
+
+    // A few bytes of rows that padding would make into more than 128 by 128 cells are read as
+    // they stand.
+    std::u16string wide = u"<math><mtable><mtr>";
+    for (int i = 0; i < 200; ++i) wide += u"<mtd><mn>1</mn></mtd>";
+    wide += u"</mtr>";
+    for (int i = 0; i < 100; ++i) wide += u"<mtr/>";
+    std::unique_ptr<CEditMath> g(FromXml(wide + u"</mtable></math>"));
+    ASSERT_NE(g, nullptr);
+    auto* big = static_cast<CEditMatrix*>(g->GetEditChild(0));
+    EXPECT_EQ(big->m_nRows, 101);
+    EXPECT_EQ(big->GetChildCount(), 400); // each cell a digit and the end of its row
 }
 
 TEST(MathMLReader, TokensAndRowEndsTakeTheElementsFormat) {
