@@ -12,7 +12,9 @@
 // key takes the pooled one (unless the file changed meanwhile).
 //
 // A recordset reads all its rows at open, whatever cursor it asks for (a static cursor). Fields
-// are variants by name (without case): integers VT_I4, reals VT_R8, text VT_BSTR, NULL VT_NULL.
+// are variants by name (without case): integers VT_I2 cut to 16 bits as Jet's Integer held them
+// (the Long Integer column M30MKEY VT_I4, 32 bits), reals VT_R8, text VT_BSTR, NULL VT_NULL,
+// which reads as empty text.
 // Failures throw _com_error with a description.
 #pragma once
 #include "platform/afx/String.h"

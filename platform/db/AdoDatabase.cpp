@@ -6,6 +6,7 @@
 #include "platform/db/SqlCipher.h"
 #include "platform/win/CodePage.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -99,7 +100,15 @@ bool OnlyOneStatement(const char* tail) {
     return true;
 }
 
-_variant_t ColumnValue(sqlite3_stmt* st, int i, size_t* bytes) {
+// The question databases' columns were Jet's Integer (16 bits) but for these Long Integers.
+bool IsLongIntegerColumn(const char* name) {
+    static const char* const kLong[] = {"M30MKEY"};
+    for (const char* l : kLong)
+        if (name && ::strcasecmp(name, l) == 0) return true;
+    return false;
+}
+
+_variant_t ColumnValue(sqlite3_stmt* st, int i, bool bLong, size_t* bytes) {
     const CSqlCipherApi& api = Api();
     switch (api.column_type(st, i)) {
     case SQLITE_NULL: {
@@ -107,9 +116,12 @@ _variant_t ColumnValue(sqlite3_stmt* st, int i, size_t* bytes) {
         v.vt = VT_NULL;
         return v;
     }
-    case SQLITE_INTEGER:
-        // Jet's widest integer has 32 bits: a wider value keeps its low ones.
-        return _variant_t((LONG)(uint32_t)(uint64_t)api.column_int64(st, i));
+    case SQLITE_INTEGER: {
+        // A wider value keeps its low bits, as the column's own type would hold them.
+        const uint64_t n = (uint64_t)api.column_int64(st, i);
+        if (bLong) return _variant_t((LONG)(uint32_t)n);
+        return _variant_t((SHORT)(uint16_t)n);
+    }
     case SQLITE_FLOAT:
         return _variant_t(api.column_double(st, i));
     default: {
@@ -271,9 +283,11 @@ std::shared_ptr<CAdoRows> CAdoDatabase::Query(const char* statement) {
 
     auto rows = std::make_shared<CAdoRows>();
     const int columns = api.column_count(st);
+    std::vector<bool> isLong;
     for (int i = 0; i < columns; ++i) {
         const char* name = api.column_name(st, i);
         rows->names.push_back(CString(name ? name : ""));
+        isLong.push_back(IsLongIntegerColumn(name));
     }
     size_t bytes = 0;
     for (;;) {
@@ -282,7 +296,7 @@ std::shared_ptr<CAdoRows> CAdoDatabase::Query(const char* statement) {
         if (rc != SQLITE_ROW) AdoThrowLibrary(m_db);
         std::vector<_variant_t> row;
         row.reserve((size_t)columns);
-        for (int i = 0; i < columns; ++i) row.push_back(ColumnValue(st, i, &bytes));
+        for (int i = 0; i < columns; ++i) row.push_back(ColumnValue(st, i, isLong[(size_t)i], &bytes));
         bytes += sizeof(_variant_t) * (size_t)columns;
         if (bytes > kMaxResultBytes) AdoThrow(E_OUTOFMEMORY, u"The result of the statement is too large.");
         rows->rows.push_back(std::move(row));

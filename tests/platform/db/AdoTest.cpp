@@ -67,7 +67,11 @@ protected:
         EXPECT_TRUE(dbtest::WriteDatabase(path, key,
                                           "CREATE TABLE M10 (M10SKEY INTEGER, M10SYSKNM TEXT, M10RATE REAL);"
                                           "INSERT INTO M10 VALUES (12, '数学Ⅰ', 0.5);"
-                                          "INSERT INTO M10 VALUES (4294967299, NULL, NULL);",
+                                          "INSERT INTO M10 VALUES (65539, NULL, NULL);"
+                                          "INSERT INTO M10 VALUES (-32769, 'x', 1.0);"
+                                          "CREATE TABLE M30 (M30SKEY INTEGER, M30MKEY INTEGER);"
+                                          "INSERT INTO M30 VALUES (99980123, 99980123);"
+                                          "INSERT INTO M30 VALUES (4294967299, 4294967299);",
                                           &error))
             << error;
         return path;
@@ -122,7 +126,7 @@ TEST_F(AdoTest, TheSystemsSqliteInTheProcessDoesNotTakeTheCalls) {
     _RecordsetPtr rs;
     rs.CreateInstance("ADODB.Recordset");
     rs->Open("SELECT * FROM M10", c, adOpenStatic, adLockReadOnly, adCmdUnspecified);
-    EXPECT_EQ(rs->GetRecordCount(), 2);
+    EXPECT_EQ(rs->GetRecordCount(), 3);
 }
 
 TEST_F(AdoTest, FieldsAreVariantsByNameOfEveryKind) {
@@ -132,10 +136,10 @@ TEST_F(AdoTest, FieldsAreVariantsByNameOfEveryKind) {
     _RecordsetPtr rs;
     rs.CreateInstance("ADODB.Recordset");
     rs->Open("SELECT * FROM M10", c, adOpenStatic, adLockReadOnly, adCmdUnspecified);
-    ASSERT_EQ(rs->GetRecordCount(), 2);
+    ASSERT_EQ(rs->GetRecordCount(), 3);
     EXPECT_EQ(rs->GetBOF(), VARIANT_FALSE);
     _variant_t key = rs->GetCollect("m10skey"); // names without case
-    EXPECT_EQ(key.vt, VT_I4);
+    EXPECT_EQ(key.vt, VT_I2);
     EXPECT_EQ((LONG)key, 12);
     _variant_t name = rs->GetFields()->GetItem("M10SYSKNM")->GetValue();
     EXPECT_EQ(name.vt, VT_BSTR);
@@ -145,7 +149,7 @@ TEST_F(AdoTest, FieldsAreVariantsByNameOfEveryKind) {
     EXPECT_EQ(rs->GetFields()->GetItem(1L)->GetName(), "M10SYSKNM");
 
     rs->MoveNext();
-    // Jet's widest integer has 32 bits; NULL reads as empty text.
+    // Jet's Integer has 16 bits; NULL reads as empty text.
     EXPECT_EQ((LONG)rs->GetCollect("M10SKEY"), 3);
     EXPECT_EQ(rs->GetCollect("M10SYSKNM").vt, VT_NULL);
     EXPECT_STREQ((const char*)_bstr_t(rs->GetCollect("M10SYSKNM")), "");
@@ -158,6 +162,8 @@ TEST_F(AdoTest, FieldsAreVariantsByNameOfEveryKind) {
         EXPECT_EQ(e.Error(), ADO_E_ITEMNOTFOUND);
     }
     rs->MoveNext();
+    EXPECT_EQ((LONG)rs->GetCollect("M10SKEY"), 32767);
+    rs->MoveNext();
     EXPECT_EQ(rs->GetadoEOF(), VARIANT_TRUE);
     EXPECT_THROW(rs->GetCollect("M10SKEY"), _com_error);
     EXPECT_THROW(rs->MoveNext(), _com_error);
@@ -166,6 +172,16 @@ TEST_F(AdoTest, FieldsAreVariantsByNameOfEveryKind) {
     rs->Close();
     EXPECT_EQ(rs->GetState(), adStateClosed);
     EXPECT_THROW(rs->GetRecordCount(), _com_error);
+
+    // The one Long Integer column keeps 32 bits.
+    rs->Open("SELECT * FROM M30", c, adOpenStatic, adLockReadOnly, adCmdUnspecified);
+    EXPECT_EQ(rs->GetCollect("M30SKEY").vt, VT_I2);
+    EXPECT_EQ((LONG)rs->GetCollect("M30SKEY"), (LONG)(SHORT)(99980123 & 0xFFFF));
+    EXPECT_EQ(rs->GetCollect("M30MKEY").vt, VT_I4);
+    EXPECT_EQ((LONG)rs->GetCollect("M30MKEY"), 99980123);
+    rs->MoveNext();
+    EXPECT_EQ((LONG)rs->GetCollect("m30mkey"), 3);
+    EXPECT_EQ((LONG)rs->GetCollect("M30SKEY"), 3);
 }
 
 TEST_F(AdoTest, OpensReadOnlyAndNeverMakesAFile) {
@@ -266,7 +282,7 @@ TEST_F(AdoTest, AFileIsKeyedOnceWhileConnectionsLive) {
         ASSERT_TRUE(dbtest::WriteDatabase(b, kKey, "INSERT INTO M10 VALUES (13, 'x', 1.0);"));
         data->Open(Connect(b).c_str(), "", "", adConnectUnspecified);
         _RecordsetPtr rs = data->Execute("SELECT * FROM M10", nullptr, adCmdUnspecified);
-        EXPECT_EQ(rs->GetRecordCount(), 3);
+        EXPECT_EQ(rs->GetRecordCount(), 4);
         EXPECT_EQ(Opened(), 3);
     }
     // With every connection gone the pool is empty: the next one derives its key again.
@@ -289,7 +305,7 @@ TEST_F(AdoTest, CompactionWritesAFreshFileUnderTheTargetsKey) {
     _ConnectionPtr c;
     c.CreateInstance("ADODB.Connection");
     c->Open(Connect(target, "11112222").c_str(), "", "", adConnectUnspecified);
-    EXPECT_EQ(c->Execute("SELECT * FROM M10", nullptr, adCmdUnspecified)->GetRecordCount(), 2);
+    EXPECT_EQ(c->Execute("SELECT * FROM M10", nullptr, adCmdUnspecified)->GetRecordCount(), 3);
     // No target, a target that exists, a wrong source key: refused, nothing left behind.
     EXPECT_THROW(engine->CompactDatabase(Connect(source).c_str(), Connect("").c_str()), _com_error);
     EXPECT_THROW(engine->CompactDatabase(Connect(source).c_str(), Connect(target).c_str()), _com_error);
