@@ -27,6 +27,8 @@
 #include "platform/win/CodePage.h"
 #include "platform/xml/XmlDom.h"
 #include "tests/model/mathml/MathMLTestUtil.h"
+#include "tests/platform/db/DbTestUtil.h"
+#include "tests/platform/win/ElfTestUtil.h"
 #include "tests/storage/support/PrintFileSamples.h"
 
 #include <QImage>
@@ -429,6 +431,59 @@ void CabinetSeeds() {
     std::filesystem::remove_all(scratch, ec);
 }
 
+// Question databases without a key, in small pages: every table the search reads with rows of
+// each kind, and the ways a file goes wrong (NULLs, text where numbers stand, a table or a column
+// missing, no tables at all).
+void QuestionDbSeeds() {
+    const std::string dir = g_root + "/question_db";
+    std::filesystem::create_directories(dir);
+    const std::string rows = "INSERT INTO M05 VALUES (12, 'CD 12');"
+                             "INSERT INTO M10 VALUES (12, 'book');"
+                             "INSERT INTO M20 VALUES (12, 1, 0, 0, 0, 0, 'chapter');"
+                             "INSERT INTO M30 VALUES (12, 1, 2, 0, 0, 0, 5, 7, 0, 'question', 3, 1, 12);"
+                             "INSERT INTO M30 VALUES (12, 1, 1, 0, 0, 0, 4, 8, 1, 'second', 3, 0, 0);"
+                             "INSERT INTO M40 VALUES (7, 0, 'd', 'r', 'k', 's', 'sd', 'sr', 'sk', 'ss');"
+                             "INSERT INTO M50 VALUES (7, 0, 'd', 'r', 'k', 's', 'sd', 'sr', 'sk', 'ss');";
+    const std::string tables =
+        std::string("PRAGMA page_size=512;") + dbtest::KeyTables() + dbtest::DataTables();
+    struct Seed {
+        const char* name;
+        std::string statements;
+    } seeds[] = {
+        {"full", tables + rows},
+        {"nulls",
+         tables + "INSERT INTO M10 VALUES (NULL, NULL);"
+                  "INSERT INTO M30 VALUES (12, 1, NULL, 0, 0, 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL);"
+                  "INSERT INTO M40 VALUES (NULL, 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);"},
+        {"texts", tables + "INSERT INTO M10 VALUES ('twelve', 'book');"
+                           "INSERT INTO M20 VALUES (12, 1, 'x', 0, 0, 99999999999, 'chapter');"
+                           "INSERT INTO M30 VALUES (12, 1, 1.5, 0, 0, 0, 'a', 'seven', 0, 'q', 'k', 0, 0);"},
+        {"missing", "PRAGMA page_size=512; CREATE TABLE M10 (M10SKEY INTEGER);"
+                    "CREATE TABLE M30 (M30SKEY INTEGER, M30MK1 INTEGER); INSERT INTO M30 VALUES (12, 1);"},
+        {"empty", "PRAGMA page_size=512;"},
+    };
+    for (const Seed& seed : seeds) {
+        std::string error;
+        if (!dbtest::WriteDatabase(dir + "/" + seed.name, "", seed.statements, &error))
+            std::fprintf(stderr, "qm_fuzz_seeds: question_db %s: %s\n", seed.name, error.c_str());
+    }
+}
+
+// Version blocks: the search library's, alone and in a file of its own, and a file cut short.
+void VersionBlockSeeds() {
+    std::ifstream in(QM_ULMARC_VERSION_BLOCK, std::ios::binary);
+    const std::string block((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (block.empty()) {
+        std::fprintf(stderr, "qm_fuzz_seeds: no version block at %s\n", QM_ULMARC_VERSION_BLOCK);
+        return;
+    }
+    const std::string file = elftest::ElfWithSection(block);
+    const std::string asFile(1, '\0'), asBlock(1, '\1');
+    WriteText("version_block", "block", asBlock + block);
+    WriteText("version_block", "file", asFile + file);
+    WriteText("version_block", "cut", asFile + file.substr(0, file.size() - 70));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -446,5 +501,7 @@ int main(int argc, char** argv) {
     PrintFileSeeds();
     CabinetSeeds();
     FigureSeeds();
+    QuestionDbSeeds();
+    VersionBlockSeeds();
     return 0;
 }
