@@ -1,0 +1,19 @@
+// The demo's settings, written by qm_bank_setup into the user's registry store where they are
+// missing: the folders the search reads ("InstPath", "EditPath", "MdbPath" under HKEY_CURRENT_USER
+// "Software\Orvane Pellomark\Ulmarc\Path") and the database password ("Password" under
+// "Software\Orvane Pellomark\Ulmarc\Database").
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct BankSetupValues {
+    std::string programFolder; // InstPath and EditPath
+    std::string bankFolder;    // MdbPath
+    std::string password;
+    bool replaceBank = false; // MdbPath is written even when it is set
+};
+
+// The names of the values written ("Path\InstPath" ...). Throws std::runtime_error when the
+// store refuses a value. A value that is set and not empty is kept.
+std::vector<std::string> WriteBankSettings(const BankSetupValues& values);
