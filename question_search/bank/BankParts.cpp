@@ -269,6 +269,8 @@ BankPartTexts CBankPartWriter::Write(const BankRecord& record, const std::string
         char file[96];
         std::snprintf(file, sizeof file, "%s-%02d.%s", name, loose.number,
                       loose.picture.jpeg ? "jpg" : "png");
+        if (access((imageFolder + file).c_str(), F_OK) == 0)
+            Fail(record.place, std::string("loose picture ") + file + " is one the parts link");
         if (!WriteBankPicture(loose.picture, record.place, imageFolder + file))
             Fail(record.place, std::string("cannot write ") + imageFolder + file);
     }

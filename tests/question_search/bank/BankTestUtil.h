@@ -1,0 +1,161 @@
+// What the bank's tests share: the demo bank's folders, a reader of the encrypted databases,
+// print files assembled from part texts as the print data generator assembles them, and a
+// sheet loaded from such a file.
+#pragma once
+
+#include "model/core/StringW.h"
+#include "model/sheet/EditPrint.h"
+#include "question_search/bank/BankParts.h"
+#include "question_search/bank/BankSource.h"
+#include "storage/PrintStorage.h"
+#include "storage/TemplateResources.h"
+#include "tests/storage/support/TestFiles.h"
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace banktest {
+
+inline std::string DemoBank() {
+    return QM_BANK_FOLDER "/";
+}
+inline std::string DemoSources() {
+    return QM_BANK_SOURCES "/";
+}
+
+// One value of a row: an integer, or a text (UTF-16), or NULL.
+struct Value {
+    enum Kind { Null, Integer, Text } kind = Null;
+    long long i = 0;
+    std::u16string t;
+};
+typedef std::map<std::string, Value> Row;
+
+// The rows of a statement on the database file opened read-only with the key; throws
+// std::runtime_error with the library's message when the file does not open with it.
+inline std::vector<Row> Query(const std::string& file, const std::string& key, const std::string& sql) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw std::runtime_error(file + ": cannot be opened");
+    }
+    sqlite3_key(db, key.data(), (int)key.size());
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        const std::string message = sqlite3_errmsg(db);
+        sqlite3_close(db);
+        throw std::runtime_error(message);
+    }
+    std::vector<Row> rows;
+    for (int rc; (rc = sqlite3_step(st)) != SQLITE_DONE;) {
+        if (rc != SQLITE_ROW) {
+            const std::string message = sqlite3_errmsg(db);
+            sqlite3_finalize(st);
+            sqlite3_close(db);
+            throw std::runtime_error(message);
+        }
+        Row row;
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            Value v;
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER:
+                v.kind = Value::Integer;
+                v.i = sqlite3_column_int64(st, c);
+                break;
+            case SQLITE_NULL:
+                break;
+            default: {
+                v.kind = Value::Text;
+                // The text first: its size is the size of the text in that form.
+                const char16_t* text = (const char16_t*)sqlite3_column_text16(st, c);
+                v.t.assign(text, (size_t)sqlite3_column_bytes16(st, c) / sizeof(char16_t));
+                break;
+            }
+            }
+            row[sqlite3_column_name(st, c)] = v;
+        }
+        rows.push_back(row);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
+}
+
+inline std::string Utf8(const std::u16string& s) {
+    return BankUtf16ToUtf8(s);
+}
+
+// The texts of one M40 or M50 row.
+inline BankPartTexts PartsOf(const Row& row, int table) {
+    BankPartTexts texts;
+    const std::string t = "M" + std::to_string(table);
+    for (int k = 0; k < kBankPartCount; ++k) {
+        std::string word = kBankPartWords[k];
+        for (char& c : word) c = (char)std::toupper((unsigned char)c);
+        texts.body[(size_t)k] = row.at(t + "M" + word).t;
+        texts.templ[(size_t)k] = row.at(t + "S" + word).t;
+    }
+    return texts;
+}
+
+// A big question of a print file: its own record first, then its small questions.
+typedef std::vector<BankPartTexts> BigQuestion;
+
+// A print file as the print data generator writes one: the save skeleton with one dmon per big
+// question, each part's body in its element and its template in the stylesheet.
+inline std::u16string AssemblePrintFile(const std::vector<BigQuestion>& bigs) {
+    CStringW skeleton;
+    if (!LoadXmlResource(IDR_XML_SAVE_SKELETON, &skeleton)) return std::u16string();
+    std::u16string text(skeleton.GetString());
+    std::u16string data, flow, templates;
+    for (size_t n = 0; n < bigs.size(); ++n) {
+        data += u"<dmon>";
+        for (size_t m = 0; m < bigs[n].size(); ++m) {
+            const std::u16string record = m == 0 ? u"mon" : u"smon";
+            data += u"<" + record + u">";
+            for (int k = 0; k < kBankPartCount; ++k) {
+                const std::u16string word = BankUtf8ToUtf16(kBankPartWords[k], BankPlace());
+                std::u16string path = u"/print/dmon[" + BankUtf8ToUtf16(std::to_string(n + 1), BankPlace()) + u"]/";
+                path += m == 0 ? u"mon/" : u"smon[" + BankUtf8ToUtf16(std::to_string(m), BankPlace()) + u"]/";
+                path += word;
+                data += u"<" + word + u">" + bigs[n][m].body[(size_t)k] + u"</" + word + u">";
+                flow += u"<xsl:apply-templates select=\"" + path + u"\"/>";
+                templates += u"<xsl:template match=\"" + path + u"\">" + bigs[n][m].templ[(size_t)k] + u"</xsl:template>";
+            }
+            data += u"</" + record + u">";
+        }
+        data += u"</dmon>";
+    }
+    auto replace = [&](const std::u16string& what, const std::u16string& with) {
+        const size_t at = text.find(what);
+        if (at != std::u16string::npos) text.replace(at, what.size(), with);
+    };
+    replace(u"<fo:flow flow-name=\"xsl-region-body\"/>", u"<fo:flow flow-name=\"xsl-region-body\">" + flow + u"</fo:flow>");
+    replace(u"</xsl:stylesheet>", templates + u"</xsl:stylesheet>");
+    replace(u"<xsl:stylesheet", data + u"<xsl:stylesheet");
+    return text;
+}
+
+// A sheet loaded from print XML whose linked files lie in the folder.
+struct LoadedSheet {
+    CPrintStorage storage;
+    CEditPrint sheet;
+    storagetest::CRecordingSink sink;
+    bool Load(const std::u16string& text, const std::string& folder, const std::string& name = "bank.qmp") {
+        storage.GetStorageContext().m_pMessages = &sink;
+        storage.GetStorageContext().m_pSheet = &sheet;
+        storage.GetStorageContext().SetPath((folder + name).c_str());
+        sheet.SetFilePath((folder + name).c_str());
+        return storage.LoadXmlText(&sheet, CStringW(text.data(), (int)text.size())) != FALSE;
+    }
+};
+
+} // namespace banktest
