@@ -335,6 +335,7 @@ void CBankSource::ReadQuestions(const std::string& text, const std::string& file
     std::array<int, 4> item{};
     bool haveItem = false;
     BankRecord* record = nullptr;
+    size_t bigIndex = 0;
     // The record in hand is complete when the next one starts, and at the end.
     auto finish = [&] {
         if (!record) return;
@@ -376,6 +377,7 @@ void CBankSource::ReadQuestions(const std::string& text, const std::string& file
             for (const char* need : {"source", "path", "flag", "target"})
                 if (!attrs.count(need)) Fail(at, std::string("the question has no ") + need);
             start(at, id, 0);
+            bigIndex = m_records.size() - 1;
             record->source = attrs.at("source");
             record->path = attrs.at("path");
             record->flag = attrs.at("flag");
@@ -383,10 +385,11 @@ void CBankSource::ReadQuestions(const std::string& text, const std::string& file
         } else if (word == "small") {
             if (!record) Fail(at, "a small question outside a question");
             if (words.empty()) Fail(at, "small NUMBER ATTRIBUTES");
-            const BankRecord& big = *record;
+            // The attributes come from the big question, the number follows the record before.
+            const BankRecord& big = m_records[bigIndex];
             const int seq = ParseNumber(words[0], 1, kMaxSmallSeq, at, "small question number");
-            if (seq != big.seq + 1)
-                Fail(at, "small question " + words[0] + " does not follow " + std::to_string(big.seq));
+            if (seq != record->seq + 1)
+                Fail(at, "small question " + words[0] + " does not follow " + std::to_string(record->seq));
             const auto attrs = ReadAttributes(words, 1, at);
             if (attrs.count("path")) Fail(at, "a small question's data lie with its question: no path");
             const int id = big.id, source = big.source, path = big.path, target = big.target;

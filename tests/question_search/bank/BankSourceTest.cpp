@@ -51,7 +51,8 @@ const char kQuestions[] = "under 110 1 1 2\n"
                           "kai 答\n"
                           "setsu 説明\n";
 
-void ExpectError(const std::function<void()>& read, const std::string& file, int line, const std::string& what) {
+void ExpectError(const std::function<void()>& read, const std::string& file, int line,
+                 const std::string& what) {
     try {
         read();
         ADD_FAILURE() << "no error; expected " << what;
@@ -59,7 +60,8 @@ void ExpectError(const std::function<void()>& read, const std::string& file, int
         EXPECT_EQ(e.File(), file) << e.what();
         EXPECT_EQ(e.Line(), line) << e.what();
         EXPECT_NE(std::string(e.what()).find(what), std::string::npos) << e.what();
-        EXPECT_EQ(std::string(e.what()).rfind(file + (line ? ":" + std::to_string(line) : std::string()), 0), 0u)
+        EXPECT_EQ(std::string(e.what()).rfind(file + (line ? ":" + std::to_string(line) : std::string()), 0),
+                  0u)
             << e.what();
     }
 }
@@ -68,7 +70,8 @@ void ExpectError(const std::function<void()>& read, const std::string& file, int
 
 TEST(BankSource, PartLinesSplitIntoRuns) {
     const BankPlace at{"q.txt", 3};
-    BankLine line = ParseBankLine(U("解は$<mi>x</mi><mo>=</mo><mn>3</mn>$です{png line 2 -1/2}{score 2 5 3 15}"), at);
+    BankLine line =
+        ParseBankLine(U("解は$<mi>x</mi><mo>=</mo><mn>3</mn>$です{png line 2 -1/2}{score 2 5 3 15}"), at);
     ASSERT_EQ(line.size(), 5u);
     EXPECT_EQ(line[0].kind, BankRun::Text);
     EXPECT_EQ(line[0].text, U("解は"));
@@ -181,26 +184,40 @@ TEST(BankSource, BadStatementsNameTheirFileAndLine) {
         {"shelf 1 a\n", nullptr, 1, "unknown statement shelf"},
         {nullptr, "question 11000001 source=1 path=1 flag=1 target=1\n", 1, "before any under"},
         {nullptr, "under 110 1 1\n", 1, "under BOOK CHAPTER SECTION ITEM"},
-        {nullptr, "under 110 1 1 1\nquestion 99980001 source=1 path=1 flag=1 target=1\n", 2, "outside 1 to 99980000"},
+        {nullptr, "under 110 1 1 1\nquestion 99980001 source=1 path=1 flag=1 target=1\n", 2,
+         "outside 1 to 99980000"},
         {nullptr, "under 110 1 1 1\nquestion 11000001 source=1 path=1 flag=1\n", 2, "has no target"},
-        {nullptr, "under 110 1 1 1\nquestion 11000001 source=1 path=1 flag=2 target=1\n", 2, "flag 2 is outside"},
+        {nullptr, "under 110 1 1 1\nquestion 11000001 source=1 path=1 flag=2 target=1\n", 2,
+         "flag 2 is outside"},
         {nullptr, "under 110 1 1 1\nquestion 11000001 source=1 path=1 flag=1 target=1 colour=2\n", 2,
          "unknown attribute colour=2"},
         {nullptr, "under 110 1 1 1\nsmall 1\n", 2, "outside a question"},
         {nullptr, "under 110 1 1 1\ndai x\n", 2, "a part outside a question"},
-        {nullptr, "under 110 1 1 1\nquestion 11000001 source=1 path=1 flag=1 target=1\nlist a\ndai b\nran c\nkai d\n", 2,
-         "has no setsu part"},
-        {nullptr, "under 110 1 1 1\nquestion 11000001 source=1 path=1 flag=1 target=1\ndai b\nran c\nkai d\nsetsu e\n", 2,
-         "has no list line"},
+        {nullptr,
+         "under 110 1 1 1\nquestion 11000001 source=1 path=1 flag=1 target=1\nlist a\ndai b\nran c\nkai d\n",
+         2, "has no setsu part"},
+        {nullptr,
+         "under 110 1 1 1\nquestion 11000001 source=1 path=1 flag=1 target=1\ndai b\nran c\nkai d\nsetsu e\n",
+         2, "has no list line"},
         {nullptr, "under 110 1 1 1\nquestion 11000001 source=1 path=1 flag=1 target=1\nlist a\nlist b\n", 4,
          "a second list line"},
-        {nullptr, "under 110 1 1 1\nquestion 11000001 source=1 path=1 flag=1 target=1\nlist a\ndai b\nran c\nkai d\nsetsu e\n"
-                  "small 2\n", 8, "does not follow 0"},
-        {nullptr, "under 110 1 1 1\nquestion 11000001 source=1 path=1 flag=1 target=1\nlist a\ndai b\nran c\nkai d\nsetsu e\n"
-                  "small 1 path=2\n", 8, "no path"},
-        {nullptr, "under 110 1 1 1\nquestion 11000001 source=1 path=1 flag=1 target=1\nlist a\ndai b\nran c\nkai d\nsetsu e\n"
-                  "question 11000001 source=1 path=1 flag=1 target=1\n", 8, "is given at q.txt:2 already"},
-        {nullptr, "under 110 1 1 1\nquestion 11000001 source=1 path=1 flag=1 target=1\nlist \xE4\xB8\n", 3, "not UTF-8"},
+        {nullptr,
+         "under 110 1 1 1\nquestion 11000001 source=1 path=1 flag=1 target=1\nlist a\ndai b\nran c\nkai "
+         "d\nsetsu e\n"
+         "small 2\n",
+         8, "does not follow 0"},
+        {nullptr,
+         "under 110 1 1 1\nquestion 11000001 source=1 path=1 flag=1 target=1\nlist a\ndai b\nran c\nkai "
+         "d\nsetsu e\n"
+         "small 1 path=2\n",
+         8, "no path"},
+        {nullptr,
+         "under 110 1 1 1\nquestion 11000001 source=1 path=1 flag=1 target=1\nlist a\ndai b\nran c\nkai "
+         "d\nsetsu e\n"
+         "question 11000001 source=1 path=1 flag=1 target=1\n",
+         8, "is given at q.txt:2 already"},
+        {nullptr, "under 110 1 1 1\nquestion 11000001 source=1 path=1 flag=1 target=1\nlist \xE4\xB8\n", 3,
+         "not UTF-8"},
         {nullptr, "under 110 1 1 1\nquestion 11000001 source=1 path=1 flag=1 target=1\nloose 1 png\n", 3,
          "loose NUMBER png|jpg DRAWING ARGS"},
         {nullptr, "under 110 1 1 1\nquestion 11000001 source=1 path=1 flag=1 target=1\ndai {ans 1\n", 3,
@@ -223,12 +240,18 @@ TEST(BankSource, WholeBankChecksNameTheQuestion) {
         int line;
         const char* what;
     } cases[] = {
-        {"", "under 110 1 1 1\nquestion 11000001 source=1 path=3 flag=1 target=1\nlist a\ndai b\nran c\nkai d\nsetsu e\n", 2,
-         "path 3 has no volume"},
-        {"", "under 110 1 1 9\nquestion 11000001 source=1 path=1 flag=1 target=1\nlist a\ndai b\nran c\nkai d\nsetsu e\n", 2,
-         "an item that books.txt does not have"},
-        {"", "under 110 1 1 1\nquestion 11090001 source=1 path=12 flag=1 target=1\nlist a\ndai b\nran c\nkai d\nsetsu e\n", 2,
-         "nine-series"},
+        {"",
+         "under 110 1 1 1\nquestion 11000001 source=1 path=3 flag=1 target=1\nlist a\ndai b\nran c\nkai "
+         "d\nsetsu e\n",
+         2, "path 3 has no volume"},
+        {"",
+         "under 110 1 1 9\nquestion 11000001 source=1 path=1 flag=1 target=1\nlist a\ndai b\nran c\nkai "
+         "d\nsetsu e\n",
+         2, "an item that books.txt does not have"},
+        {"",
+         "under 110 1 1 1\nquestion 11090001 source=1 path=12 flag=1 target=1\nlist a\ndai b\nran c\nkai "
+         "d\nsetsu e\n",
+         2, "nine-series"},
         {"volume 13 二枚目\n", "", 0, "one data CD"},
     };
     for (const auto& c : cases) {
@@ -243,9 +266,12 @@ TEST(BankSource, WholeBankChecksNameTheQuestion) {
 TEST(BankSource, PasswordIsOneLineOfEightDigits) {
     EXPECT_EQ(CBankSource::ReadPassword("12345678\n", "password"), "12345678");
     EXPECT_EQ(CBankSource::ReadPassword("# the demo's\r\n87654321\r\n", "password"), "87654321");
-    ExpectError([] { CBankSource::ReadPassword("1234567\n", "password"); }, "password", 1, "eight decimal digits");
-    ExpectError([] { CBankSource::ReadPassword("1234567a\n", "password"); }, "password", 1, "eight decimal digits");
-    ExpectError([] { CBankSource::ReadPassword("12345678\n12345678\n", "password"); }, "password", 0, "one line");
+    ExpectError([] { CBankSource::ReadPassword("1234567\n", "password"); }, "password", 1,
+                "eight decimal digits");
+    ExpectError([] { CBankSource::ReadPassword("1234567a\n", "password"); }, "password", 1,
+                "eight decimal digits");
+    ExpectError([] { CBankSource::ReadPassword("12345678\n12345678\n", "password"); }, "password", 0,
+                "one line");
     ExpectError([] { CBankSource::ReadPassword("", "password"); }, "password", 0, "one line");
 }
 

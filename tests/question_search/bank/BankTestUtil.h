@@ -123,12 +123,14 @@ inline std::u16string AssemblePrintFile(const std::vector<BigQuestion>& bigs) {
             data += u"<" + record + u">";
             for (int k = 0; k < kBankPartCount; ++k) {
                 const std::u16string word = BankUtf8ToUtf16(kBankPartWords[k], BankPlace());
-                std::u16string path = u"/print/dmon[" + BankUtf8ToUtf16(std::to_string(n + 1), BankPlace()) + u"]/";
+                std::u16string path =
+                    u"/print/dmon[" + BankUtf8ToUtf16(std::to_string(n + 1), BankPlace()) + u"]/";
                 path += m == 0 ? u"mon/" : u"smon[" + BankUtf8ToUtf16(std::to_string(m), BankPlace()) + u"]/";
                 path += word;
                 data += u"<" + word + u">" + bigs[n][m].body[(size_t)k] + u"</" + word + u">";
                 flow += u"<xsl:apply-templates select=\"" + path + u"\"/>";
-                templates += u"<xsl:template match=\"" + path + u"\">" + bigs[n][m].templ[(size_t)k] + u"</xsl:template>";
+                templates += u"<xsl:template match=\"" + path + u"\">" + bigs[n][m].templ[(size_t)k] +
+                             u"</xsl:template>";
             }
             data += u"</" + record + u">";
         }
@@ -138,7 +140,8 @@ inline std::u16string AssemblePrintFile(const std::vector<BigQuestion>& bigs) {
         const size_t at = text.find(what);
         if (at != std::u16string::npos) text.replace(at, what.size(), with);
     };
-    replace(u"<fo:flow flow-name=\"xsl-region-body\"/>", u"<fo:flow flow-name=\"xsl-region-body\">" + flow + u"</fo:flow>");
+    replace(u"<fo:flow flow-name=\"xsl-region-body\"/>",
+            u"<fo:flow flow-name=\"xsl-region-body\">" + flow + u"</fo:flow>");
     replace(u"</xsl:stylesheet>", templates + u"</xsl:stylesheet>");
     replace(u"<xsl:stylesheet", data + u"<xsl:stylesheet");
     return text;
