@@ -86,6 +86,25 @@ void AppendFormula(CEditNode* parent, const std::u16string& mathml, const BankPl
     Append(parent, formula);
 }
 
+// The question text's score mark as a sheet holds it once loaded: a small question shows its
+// score only as a score of type 4, and a text without a mark has a hidden one before its first
+// line break.
+void CompleteScoreMark(CEditSentence* text, bool small) {
+    if (small && text->m_Haiten.m_type != 4) text->m_Haiten.m_visibility = 0;
+    CEditHaiten* mark = static_cast<CEditHaiten*>(text->FindDescendant((int)NodeCode::EditHaiten));
+    if (!mark) {
+        mark = new CEditHaiten;
+        mark->m_Layout.nHidden = 2;
+        mark->m_Layout.bCaretStop = 0;
+        CEditNode* brk = text->GetFirstLineBreak();
+        text->InsertChild(brk->GetIndexInParent(), mark);
+    }
+    mark->m_Haiten.Copy(text->m_Haiten);
+    const bool shown = mark->m_Haiten.m_visibility != 0;
+    mark->m_Layout.nHidden = shown ? 0 : 2;
+    mark->m_Layout.bCaretStop = shown ? 1 : 0;
+}
+
 class CSheetBuilder {
 public:
     CSheetBuilder(const BankRecord& record, const std::string& folder) : m_record(record), m_folder(folder) {}
@@ -144,6 +163,7 @@ public:
         // What a teacher typing it would get: the default fonts by kind of character.
         p->ApplyDefaultFonts(&g_DefaultFonts, nullptr);
         p->ApplyDefaultSize(&g_DefaultFonts, nullptr);
+        if (kind == 0) CompleteScoreMark(p.get(), m_record.seq != 0);
         return p.release();
     }
 

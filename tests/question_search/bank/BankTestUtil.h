@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/core/StringW.h"
+#include "model/draw/GdiResourceSet.h"
 #include "model/sheet/EditPrint.h"
 #include "question_search/bank/BankParts.h"
 #include "question_search/bank/BankSource.h"
@@ -147,8 +148,13 @@ inline std::u16string AssemblePrintFile(const std::vector<BigQuestion>& bigs) {
     return text;
 }
 
-// A sheet loaded from print XML whose linked files lie in the folder.
+// A sheet loaded from print XML whose linked files lie in the folder; the fonts are known as the
+// program knows them from its start.
 struct LoadedSheet {
+    LoadedSheet() {
+        static const bool fonts = (CreateGdiResources(), true);
+        (void)fonts;
+    }
     CPrintStorage storage;
     CEditPrint sheet;
     storagetest::CRecordingSink sink;
