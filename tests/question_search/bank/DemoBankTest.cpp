@@ -4,13 +4,20 @@
 #include "model/formula/EditMath.h"
 #include "model/textparts/EditFloat.h"
 #include "model/draw/Mapper.h"
+#include "platform/gdi/FixedDevice.h"
+#include "platform/gdi/Gdi.h"
+#include "sheet_editor/view/SheetPaint.h"
 #include "question_search/bank/BankBuilder.h"
 #include "storage/SaveSupport.h"
 #include "tests/question_search/bank/BankTestUtil.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -323,4 +330,109 @@ TEST(DemoBank, PartsAreWhatASavedSheetHolds) {
         std::filesystem::remove_all(folder);
     }
     EXPECT_GE(checked, 300);
+}
+
+// A print file of a few varied questions of the bank, laid out and drawn as the sheet view
+// draws it, into bank_samples.png to look at: pictures of both kinds, a fraction, a root, an
+// in-text answer, a score, a question with small questions and one from the CD.
+TEST(DemoBank, SamplesDrawAsASheet) {
+    std::map<int, std::vector<const PartRow*>> questions;
+    for (const PartRow& p : AllParts()) questions[p.id].push_back(&p);
+    for (auto& [id, rows] : questions)
+        std::sort(rows.begin(), rows.end(),
+                  [](const PartRow* a, const PartRow* b) { return a->seq < b->seq; });
+    auto all = [](const std::vector<const PartRow*>& rows) {
+        std::string text;
+        for (const PartRow* p : rows)
+            for (int k = 0; k < kBankPartCount; ++k) text += Utf8(p->texts.body[(size_t)k]);
+        return text;
+    };
+    const std::vector<std::pair<const char*, std::function<bool(const PartRow&, const std::string&)>>>
+        wanted = {
+            {"png",
+             [](const PartRow&, const std::string& t) { return t.find(".png\"") != std::string::npos; }},
+            {"jpg",
+             [](const PartRow&, const std::string& t) { return t.find(".jpg\"") != std::string::npos; }},
+            {"fraction",
+             [](const PartRow&, const std::string& t) { return t.find("<mfrac") != std::string::npos; }},
+            {"root",
+             [](const PartRow&, const std::string& t) { return t.find("<msqrt") != std::string::npos; }},
+            {"answer", [](const PartRow&,
+                          const std::string& t) { return t.find("<cyukai><math") != std::string::npos; }},
+            {"score",
+             [](const PartRow&, const std::string& t) { return t.find("<hai ") != std::string::npos; }},
+            {"smalls",
+             [](const PartRow&, const std::string& t) { return t.find("<no/>") != std::string::npos; }},
+            {"cd", [](const PartRow& p, const std::string&) { return p.where == PartRow::CdM50; }},
+        };
+    std::vector<banktest::BigQuestion> bigs;
+    std::set<int> chosen;
+    const std::string folder = storagetest::FreshFolder();
+    for (const auto& [name, fits] : wanted) {
+        bool found = false;
+        for (const auto& [id, rows] : questions) {
+            if (chosen.count(id) || !fits(*rows.front(), all(rows))) continue;
+            banktest::BigQuestion big;
+            for (const PartRow* p : rows) {
+                big.push_back(p->texts);
+                for (const std::u16string& body : p->texts.body)
+                    for (const std::string& file : LinkedPictures(body))
+                        std::filesystem::copy_file(ImageFolderOf(*p) + file, folder + file,
+                                                   std::filesystem::copy_options::overwrite_existing);
+            }
+            bigs.push_back(big);
+            chosen.insert(id);
+            found = true;
+            break;
+        }
+        EXPECT_TRUE(found) << name;
+    }
+    banktest::LoadedSheet loaded;
+    ASSERT_TRUE(loaded.Load(banktest::AssemblePrintFile(bigs), folder));
+    EXPECT_TRUE(loaded.sink.m_messages.empty()) << loaded.sink.m_messages.front();
+
+    const int zoom = 125;
+    CEditMapper mapper;
+    mapper.SetResolution(96, 96, zoom);
+    {
+        HDC measure = CreateFixedMetricsDC(96);
+        SetFixedMetricsDevice(measure, FALSE);
+        CDC dc;
+        dc.Attach(measure);
+        dc.m_hAttribDC = measure;
+        ASSERT_TRUE(LayoutSheetOn(&dc, &mapper, &loaded.sheet));
+        dc.Detach();
+        DeleteDC(measure);
+    }
+    ASSERT_GE(loaded.sheet.m_nPageCount, 1);
+    RECT last = SheetPageRect(&loaded.sheet, loaded.sheet.m_nPageCount);
+    last.right += loaded.sheet.m_nPageGapX;
+    last.bottom += loaded.sheet.m_nPageGapY;
+    mapper.DocToDeviceRect(&last);
+    HDC out = CreateFixedMetricsDC(96, last.right, last.bottom);
+    SetFixedMetricsDevice(out, FALSE);
+    CDC dc;
+    dc.Attach(out);
+    dc.m_hAttribDC = out;
+    // Grey round the paper, as the view shows it.
+    CBrush desk(RGB(0xa0, 0xa0, 0xa0));
+    const RECT whole{0, 0, last.right, last.bottom};
+    dc.FillRect(&whole, &desk);
+    DrawSheet(&dc, &mapper, &loaded.sheet, nullptr);
+    const QImage* image = GetDCImage(out);
+    ASSERT_TRUE(image);
+    std::filesystem::create_directories(QM_TEST_PICTURES);
+    EXPECT_TRUE(image->save(QM_TEST_PICTURES "/bank_samples.png"));
+    int ink = 0, colour = 0;
+    for (int y = 0; y < image->height(); y += 2)
+        for (int x = 0; x < image->width(); x += 2) {
+            const QRgb px = image->pixel(x, y);
+            if (qGray(px) < 100) ++ink;
+            if (std::abs(qRed(px) - qBlue(px)) > 60) ++colour; // the drawings are in colour
+        }
+    EXPECT_GT(ink, 2000);
+    EXPECT_GT(colour, 200);
+    dc.Detach();
+    DeleteDC(out);
+    std::filesystem::remove_all(folder);
 }
