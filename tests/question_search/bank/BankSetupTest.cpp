@@ -10,19 +10,24 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <stdexcept>
 
 namespace {
 
 const char kProduct[] = "Software\\Orvane Pellomark\\Ulmarc\\";
 
-// A store of its own for the test, with the given values set first.
+// A store of its own for the test, with the given values set first: "Section\Name" in the
+// user's hive, "machine:Section\Name" in the machine's.
 std::string FreshStore(const std::map<std::string, std::string>& preset = {}) {
     const std::string file = storagetest::FreshFolder() + "registry";
     setenv("QM_REGISTRY_FILE", file.c_str(), 1);
-    for (const auto& [name, value] : preset) {
+    for (const auto& [where, value] : preset) {
+        const bool machine = where.rfind("machine:", 0) == 0;
+        const std::string name = machine ? where.substr(8) : where;
         const size_t slash = name.find('\\');
         HKEY key = nullptr;
-        EXPECT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, (kProduct + name.substr(0, slash)).c_str(), &key),
+        EXPECT_EQ(RegCreateKeyA(machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER,
+                                (kProduct + name.substr(0, slash)).c_str(), &key),
                   ERROR_SUCCESS);
         RegSetValueExA(key, name.substr(slash + 1).c_str(), 0, REG_SZ, (const BYTE*)value.c_str(),
                        (DWORD)value.size() + 1);
@@ -31,7 +36,7 @@ std::string FreshStore(const std::map<std::string, std::string>& preset = {}) {
     return file;
 }
 
-// "Section\Name" -> its text; absent values are left out.
+// "Section\Name" -> its text in the user's hive; absent values are left out.
 std::map<std::string, std::string> Settings() {
     std::map<std::string, std::string> out;
     for (const char* name : {"Path\\InstPath", "Path\\EditPath", "Path\\MdbPath", "Database\\Password"}) {
@@ -94,6 +99,11 @@ TEST(BankSetup, WritesWhatIsMissingAndKeepsWhatIsSet) {
           {"Path\\MdbPath", "/srv/bank"},
           {"Database\\Password", "87654321"}},
          {"Path\\InstPath", "Path\\EditPath", "Path\\MdbPath"}},
+        {"what the machine sets counts as set",
+         {{"machine:Path\\InstPath", "/usr/local/ulmarc"}, {"machine:Database\\Password", "87654321"}},
+         false,
+         {{"Path\\EditPath", "/opt/ulmarc"}, {"Path\\MdbPath", "/srv/bank"}},
+         {"Path\\EditPath", "Path\\MdbPath"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,6 +116,15 @@ TEST(BankSetup, WritesWhatIsMissingAndKeepsWhatIsSet) {
         EXPECT_EQ(WriteBankSettings(v), c.written);
         EXPECT_EQ(Settings(), c.expected);
     }
+    // The search would read the machine's folder, not the one written: refused, nothing written.
+    FreshStore({{"machine:Path\\MdbPath", "/old/bank"}});
+    BankSetupValues v;
+    v.programFolder = "/opt/ulmarc";
+    v.bankFolder = "/srv/bank";
+    v.password = "12345678";
+    v.replaceBank = true;
+    EXPECT_THROW(WriteBankSettings(v), std::runtime_error);
+    EXPECT_TRUE(Settings().empty());
 }
 
 TEST(BankSetup, TheProgramWritesTheDemoSettingsAndRefusesABadPasswordFile) {
