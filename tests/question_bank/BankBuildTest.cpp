@@ -1,7 +1,7 @@
 // The builder on a small bank made in the test: what lies where, encryption, the swap into
 // place, failures that leave the old bank alone, and synthetic banks.
 #include "question_search/bank/BankBuilder.h"
-#include "tests/question_search/bank/BankTestUtil.h"
+#include "tests/question_bank/BankTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The text sources of the bank: the markup of part lines, the statements of the books and
 // question files, and every fault named by its file and line.
 #include "question_search/bank/BankSource.h"
-#include "tests/question_search/bank/BankTestUtil.h"
+#include "tests/question_bank/BankTestUtil.h"
 
 #include <gtest/gtest.h>
 

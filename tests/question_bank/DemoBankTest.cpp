@@ -9,7 +9,7 @@
 #include "sheet_editor/view/SheetPaint.h"
 #include "question_search/bank/BankBuilder.h"
 #include "storage/SaveSupport.h"
-#include "tests/question_search/bank/BankTestUtil.h"
+#include "tests/question_bank/BankTestUtil.h"
 
 #include <gtest/gtest.h>
 
