@@ -14,6 +14,10 @@
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
+#ifdef QM_BANK_THROUGH_SEARCH
+#include "platform/db/Ado.h"
+#include "question_search/data/MdbController.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -21,6 +25,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace banktest {
@@ -40,27 +45,59 @@ struct Value {
 };
 typedef std::map<std::string, Value> Row;
 
-// The rows of a statement on the database file opened read-only with the key; throws
-// std::runtime_error with the library's message when the file does not open with it.
-inline std::vector<Row> Query(const std::string& file, const std::string& key, const std::string& sql) {
+// A database file opened read-only with the key, kept open while the file stays the same: the
+// key's derivation is costly. Null, with the library's message, when the key does not open it.
+inline sqlite3* OpenKeyed(const std::string& file, const std::string& key, std::string* error) {
+    struct Open {
+        struct stat was;
+        sqlite3* db;
+    };
+    static std::map<std::string, Open> opened;
+    struct stat now {};
+    if (::stat(file.c_str(), &now) != 0) {
+        *error = file + ": cannot be found";
+        return nullptr;
+    }
+    const std::string name = file + '\n' + key;
+    auto it = opened.find(name);
+    if (it != opened.end()) {
+        const struct stat& was = it->second.was;
+        if (was.st_dev == now.st_dev && was.st_ino == now.st_ino && was.st_size == now.st_size &&
+            was.st_mtim.tv_sec == now.st_mtim.tv_sec && was.st_mtim.tv_nsec == now.st_mtim.tv_nsec)
+            return it->second.db;
+        sqlite3_close(it->second.db);
+        opened.erase(it);
+    }
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        *error = file + ": cannot be opened";
         sqlite3_close(db);
-        throw std::runtime_error(file + ": cannot be opened");
+        return nullptr;
     }
     sqlite3_key(db, key.data(), (int)key.size());
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-        const std::string message = sqlite3_errmsg(db);
+    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        *error = sqlite3_errmsg(db);
         sqlite3_close(db);
-        throw std::runtime_error(message);
+        return nullptr;
     }
+    opened[name] = Open{now, db};
+    return db;
+}
+
+// The rows of a statement on the database file, read with SQLCipher itself; throws
+// std::runtime_error with the library's message when the file does not open with the key.
+inline std::vector<Row> Query(const std::string& file, const std::string& key, const std::string& sql) {
+    std::string error;
+    sqlite3* db = OpenKeyed(file, key, &error);
+    if (!db) throw std::runtime_error(error);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
     std::vector<Row> rows;
     for (int rc; (rc = sqlite3_step(st)) != SQLITE_DONE;) {
         if (rc != SQLITE_ROW) {
             const std::string message = sqlite3_errmsg(db);
             sqlite3_finalize(st);
-            sqlite3_close(db);
             throw std::runtime_error(message);
         }
         Row row;
@@ -86,9 +123,61 @@ inline std::vector<Row> Query(const std::string& file, const std::string& key, c
         rows.push_back(row);
     }
     sqlite3_finalize(st);
-    sqlite3_close(db);
     return rows;
 }
+
+#ifdef QM_BANK_THROUGH_SEARCH
+// The rows of a statement as the search reads them: a connection of the database controller's
+// form with the key, kept for the test program as the controller keeps its own for a run, and a
+// static read-only recordset. Integers come in the columns' own widths. Throws
+// std::runtime_error with the objects' description when the file does not open.
+inline std::vector<Row> SearchQuery(const std::string& file, const std::string& key, const std::string& sql) {
+    static std::map<std::string, _ConnectionPtr> connections;
+    std::vector<Row> rows;
+    try {
+        _ConnectionPtr& c = connections[file + '\n' + key];
+        if (!c) {
+            CMdbController* controller = CMdbController::GetInstance();
+            CString connection;
+            connection.Format(controller->GetConnectionTemplate().GetString(), key.c_str());
+            connection += controller->FormatDataSource(file.c_str());
+            _ConnectionPtr opened;
+            opened.CreateInstance("ADODB.Connection");
+            opened->Open(connection.GetString(), "", "", adConnectUnspecified);
+            c = opened;
+        }
+        _RecordsetPtr rs;
+        rs.CreateInstance("ADODB.Recordset");
+        rs->Open(sql.c_str(), c, adOpenStatic, adLockReadOnly, adCmdUnspecified);
+        FieldsPtr fields = rs->GetFields();
+        for (; !rs->GetadoEOF(); rs->MoveNext()) {
+            Row row;
+            for (long i = 0; i < fields->GetCount(); ++i) {
+                FieldPtr field = fields->GetItem(i);
+                const _variant_t v = field->GetValue();
+                Value value;
+                if (v.vt == VT_I2 || v.vt == VT_I4) {
+                    value.kind = Value::Integer;
+                    value.i = v.vt == VT_I2 ? v.iVal : v.lVal;
+                } else if (v.vt == VT_BSTR) {
+                    value.kind = Value::Text;
+                    value.t.assign((const char16_t*)v.bstrVal, SysStringLen(v.bstrVal));
+                }
+                row[field->GetName().GetString()] = value;
+            }
+            rows.push_back(row);
+        }
+    } catch (const _com_error& e) {
+        throw std::runtime_error(BankUtf16ToUtf8(e.Description()));
+    }
+    return rows;
+}
+#else
+// Until the search's data objects are built, the library reads for them.
+inline std::vector<Row> SearchQuery(const std::string& file, const std::string& key, const std::string& sql) {
+    return Query(file, key, sql);
+}
+#endif
 
 inline std::string Utf8(const std::u16string& s) {
     return BankUtf16ToUtf8(s);

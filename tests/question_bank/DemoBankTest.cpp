@@ -1,6 +1,6 @@
-// The demo bank as the build made it: its books and index, its questions with every source
-// kind, flag and kind of path, its pictures, and its parts, which are print-file data and
-// templates exactly as a saved sheet holds them.
+// The demo bank as the build made it, read as the search reads it with the setting's key: its
+// books and index, its questions with every source kind, flag and kind of path, its pictures,
+// and its parts, which are print-file data and templates exactly as a saved sheet holds them.
 #include "model/formula/EditMath.h"
 #include "model/textparts/EditFloat.h"
 #include "model/draw/Mapper.h"
@@ -8,6 +8,7 @@
 #include "platform/gdi/Gdi.h"
 #include "sheet_editor/view/SheetPaint.h"
 #include "question_search/bank/BankBuilder.h"
+#include "question_search/bank/BankSetup.h"
 #include "storage/SaveSupport.h"
 #include "tests/question_bank/BankTestUtil.h"
 
@@ -22,17 +23,33 @@
 #include <set>
 #include <sstream>
 
-using banktest::Query;
 using banktest::Row;
+using banktest::SearchQuery;
 using banktest::Utf8;
 
 namespace {
 
+// The key the databases are read with.
 std::string Password() {
-    std::ifstream in(banktest::DemoSources() + "password");
-    std::stringstream s;
-    s << in.rdbuf();
-    return CBankSource::ReadPassword(s.str(), "password");
+    static const std::string key = [] {
+        std::ifstream in(banktest::DemoSources() + "password");
+        std::stringstream s;
+        s << in.rdbuf();
+        const std::string password = CBankSource::ReadPassword(s.str(), "password");
+#ifdef QM_BANK_THROUGH_SEARCH
+        // The search's: the setting the setup writes, as the database controller reads it.
+        setenv("QM_REGISTRY_FILE", (storagetest::FreshFolder() + "registry").c_str(), 1);
+        BankSetupValues v;
+        v.programFolder = QM_BANK_FOLDER;
+        v.bankFolder = QM_BANK_FOLDER;
+        v.password = password;
+        WriteBankSettings(v);
+        return std::string(CMdbController::GetInstance()->GetDatabasePassword().GetString());
+#else
+        return password;
+#endif
+    }();
+    return key;
 }
 
 std::string KeyDb() {
@@ -46,7 +63,7 @@ std::string CdDb() {
 }
 
 std::vector<Row> Key(const std::string& sql) {
-    return Query(KeyDb(), Password(), sql);
+    return SearchQuery(KeyDb(), Password(), sql);
 }
 
 long long I(const Row& r, const std::string& column) {
@@ -55,27 +72,35 @@ long long I(const Row& r, const std::string& column) {
     return v.i;
 }
 
-// Every part row of the bank, where it lies.
+// Every part row of the bank, where it lies: looked up for each question of the question table
+// in each of the three places, as the print data generator looks a question up.
 struct PartRow {
     enum Where { KeyM40, DataM50, CdM50 } where;
     int id, seq;
     BankPartTexts texts;
 };
 
+struct PartTable {
+    std::string file;
+    int table;
+    PartRow::Where where;
+};
+std::vector<PartTable> PartTables() {
+    return {{KeyDb(), 40, PartRow::KeyM40}, {DataDb(), 50, PartRow::DataM50}, {CdDb(), 50, PartRow::CdM50}};
+}
+
 const std::vector<PartRow>& AllParts() {
     static std::vector<PartRow> rows;
     if (!rows.empty()) return rows;
-    const struct {
-        std::string file;
-        int table;
-        PartRow::Where where;
-    } tables[] = {
-        {KeyDb(), 40, PartRow::KeyM40}, {DataDb(), 50, PartRow::DataM50}, {CdDb(), 50, PartRow::CdM50}};
-    for (const auto& t : tables) {
-        const std::string m = "M" + std::to_string(t.table);
-        for (const Row& r : Query(t.file, Password(), "SELECT * FROM " + m))
-            rows.push_back(PartRow{t.where, (int)I(r, m + "MKEY"), (int)I(r, m + "MSEQ"),
-                                   banktest::PartsOf(r, t.table)});
+    for (const Row& q : Key("SELECT * FROM M30")) {
+        const int id = (int)I(q, "M30MKEY"), seq = (int)I(q, "M30MSEQ");
+        for (const PartTable& t : PartTables()) {
+            char condition[96];
+            std::snprintf(condition, sizeof condition, "SELECT * FROM M%d WHERE M%dMKEY=%d AND M%dMSEQ=%d",
+                          t.table, t.table, id, t.table, seq);
+            for (const Row& r : SearchQuery(t.file, Password(), condition))
+                rows.push_back(PartRow{t.where, id, seq, banktest::PartsOf(r, t.table)});
+        }
     }
     return rows;
 }
@@ -202,6 +227,13 @@ TEST(DemoBank, EveryPathHasItsVolumeAndEveryQuestionItsData) {
         EXPECT_EQ(placed[std::make_pair(id, seq)], 1 << where) << id << "-" << seq;
     }
     EXPECT_EQ(AllParts().size(), m30.size());
+    // And no row of parts without its question.
+    long long rows = 0;
+    for (const PartTable& t : PartTables())
+        rows +=
+            I(SearchQuery(t.file, Password(), "SELECT count(*) AS N FROM M" + std::to_string(t.table)).at(0),
+              "N");
+    EXPECT_EQ(rows, (long long)m30.size());
     EXPECT_EQ(kinds, (std::set<std::string>{"nine", "0", "cd", "1-9"}));
     EXPECT_TRUE(volumes.count(12));
     std::ifstream marker(banktest::DemoBank() + "cd/VOLMARK8.012");
