@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -494,20 +495,27 @@ private:
         m_out.Close();
     }
 
+    // A vertical section's page setup is given along its lines, as the sheet stores a vertical
+    // page: the paper is turned a quarter, its width the lines' length, and the margins turn
+    // with it (the given top margin is the paper's left, and so on round).
     void Section() {
         const CWmlPageSetup& p = m_doc.page;
+        double width = p.pageWidth, height = p.pageHeight;
+        double left = p.leftMargin, top = p.topMargin, right = p.rightMargin, bottom = p.bottomMargin;
+        if (p.vertical) {
+            std::swap(width, height);
+            left = p.topMargin, top = p.rightMargin, right = p.bottomMargin, bottom = p.leftMargin;
+        }
         m_out.Open("w:sectPr");
         m_out.Val("w:type", "nextPage");
-        m_out.Open("w:pgSz")
-            .Attr("w:w", (long long)Twips(p.pageWidth))
-            .Attr("w:h", (long long)Twips(p.pageHeight));
+        m_out.Open("w:pgSz").Attr("w:w", (long long)Twips(width)).Attr("w:h", (long long)Twips(height));
         if (p.orientation == 1) m_out.Attr("w:orient", "landscape");
         m_out.Close();
         m_out.Open("w:pgMar")
-            .Attr("w:top", (long long)Twips(p.topMargin))
-            .Attr("w:right", (long long)Twips(p.rightMargin))
-            .Attr("w:bottom", (long long)Twips(p.bottomMargin))
-            .Attr("w:left", (long long)Twips(p.leftMargin))
+            .Attr("w:top", (long long)Twips(top))
+            .Attr("w:right", (long long)Twips(right))
+            .Attr("w:bottom", (long long)Twips(bottom))
+            .Attr("w:left", (long long)Twips(left))
             .Attr("w:header", (long long)Twips(p.headerDistance))
             .Attr("w:footer", (long long)Twips(p.footerDistance))
             .Attr("w:gutter", (long long)Twips(p.gutter))

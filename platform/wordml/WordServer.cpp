@@ -23,7 +23,6 @@
 #include <cmath>
 #include <map>
 
-const char kEmbedSourceFormat[] = "Embed Source";
 
 namespace {
 

@@ -6,15 +6,13 @@
 // its class.
 #pragma once
 #include "platform/automation/Dispatch.h"
+#include "platform/ole/clipboard/OleDataSource.h" // the clipboard form of embedded objects
 #include "platform/win/WinTypes.h"
 
 #include <QImage>
 
 #include <functional>
 #include <vector>
-
-// The clipboard format in which an embedded object travels: the container item's stored form.
-extern const char kEmbedSourceFormat[];
 
 // Draws an embedded object from its native data; false when it cannot.
 typedef std::function<bool(const std::vector<BYTE>& native, QImage* picture)> CWordObjectPresenter;

@@ -4,6 +4,7 @@
 #include "platform/afx/Archive.h"
 #include "platform/afx/MemFile.h"
 #include "platform/afxwin/UiServices.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/automation/DispatchDriver.h"
 #include "platform/automation/DispatchObject.h"
 #include "platform/imaging/DibImage.h"
@@ -88,6 +89,28 @@ VARIANT Long(LONG n) {
 }
 
 // One application with one new document and its selection, in a fresh folder.
+// The stored form as a container item writes it: mark ("QMOI") and version, class, aspect,
+// extent (1 x 0.5 inch), native data and presentation.
+std::vector<BYTE> StoredForm(const CLSID& clsid, const std::string& native,
+                             const std::vector<BYTE>& presentation) {
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    ar << (DWORD)0x494F4D51 << (WORD)1;
+    ar << (DWORD)clsid.Data1 << clsid.Data2 << clsid.Data3;
+    ar.Write(clsid.Data4, 8);
+    ar << (DWORD)1 << (int)2540 << (int)1270;
+    ar << (DWORD)native.size();
+    ar.Write(native.data(), (UINT)native.size());
+    ar << (DWORD)presentation.size();
+    if (!presentation.empty()) ar.Write(presentation.data(), (UINT)presentation.size());
+    ar.Close();
+    const UINT n = (UINT)file.GetLength();
+    BYTE* b = file.Detach();
+    std::vector<BYTE> bytes(b, b + n);
+    std::free(b);
+    return bytes;
+}
+
 class WordStandIn : public testing::Test {
 protected:
     std::string m_dir;
@@ -238,10 +261,13 @@ TEST_F(WordStandIn, PageSetupColumnsVerticalSectionAndPageBreaks) {
     Type(u"名");
     IXMLDOMDocument2Ptr body = Save();
     const std::u16string sect = std::u16string(kBody) + u"/w:sectPr";
-    EXPECT_EQ(docx::Text(body, (sect + u"/w:pgSz/@w:w").c_str()), "11906");
-    EXPECT_EQ(docx::Text(body, (sect + u"/w:pgSz/@w:h").c_str()), "16838");
-    EXPECT_EQ(docx::Text(body, (sect + u"/w:pgMar/@w:top").c_str()), "1134");
-    EXPECT_EQ(docx::Text(body, (sect + u"/w:pgMar/@w:left").c_str()), "850");
+    // Vertical: the paper turns, and the margins with it.
+    EXPECT_EQ(docx::Text(body, (sect + u"/w:pgSz/@w:w").c_str()), "16838");
+    EXPECT_EQ(docx::Text(body, (sect + u"/w:pgSz/@w:h").c_str()), "11906");
+    EXPECT_EQ(docx::Text(body, (sect + u"/w:pgMar/@w:left").c_str()), "1134");
+    EXPECT_EQ(docx::Text(body, (sect + u"/w:pgMar/@w:bottom").c_str()), "850");
+    EXPECT_EQ(docx::Text(body, (sect + u"/w:pgMar/@w:top").c_str()),
+              "1800"); // the right margin, as Word has it
     EXPECT_EQ(docx::Text(body, (sect + u"/w:cols/@w:num").c_str()), "2");
     EXPECT_EQ(docx::Text(body, (sect + u"/w:textDirection/@w:val").c_str()), "tbRl");
     EXPECT_EQ(docx::Count(body, u"//w:br[@w:type='page']"), 2);
@@ -361,25 +387,7 @@ TEST_F(WordStandIn, PicturesAndObjectsFromTheClipboard) {
     box.strUserType = "Test box";
     box.strServerPath = "/nonexistent";
     ASSERT_TRUE(COleClassRegistry::Register(box));
-    std::vector<BYTE> stored;
-    {
-        // The stored form as a container item writes it, for an item of that class.
-        CMemFile file;
-        CArchive ar(&file, CArchive::store);
-        ar << (DWORD)0x494F4D51 << (WORD)1; // the stored form's mark ("QMOI") and version
-        ar << (DWORD)box.clsid.Data1 << box.clsid.Data2 << box.clsid.Data3;
-        ar.Write(box.clsid.Data4, 8);
-        ar << (DWORD)1 << (int)2540 << (int)1270;
-        const char native[] = "box native";
-        ar << (DWORD)(sizeof native - 1);
-        ar.Write(native, sizeof native - 1);
-        ar << (DWORD)0;
-        ar.Close();
-        const UINT n = (UINT)file.GetLength();
-        BYTE* b = file.Detach();
-        stored.assign(b, b + n);
-        std::free(b);
-    }
+    const std::vector<BYTE> stored = StoredForm(box.clsid, "box native", {});
     m_ui.SetClipboard({{RegisterClipboardFormatA(kEmbedSourceFormat), stored}, {CF_DIB, dibBytes}});
     Call(sel, u"Paste", VTS_NONE);
     IXMLDOMDocument2Ptr body = Save();
@@ -394,6 +402,61 @@ TEST_F(WordStandIn, PicturesAndObjectsFromTheClipboard) {
     EXPECT_EQ(object.progId, CString("Test.Box"));
     EXPECT_EQ(std::string(object.native.begin(), object.native.end()), "box native");
     EXPECT_FALSE(docx::ReadPart(m_dir + "out.docx", "word/media/image1.png").empty());
+}
+
+TEST_F(WordStandIn, ClientItemsAndDataSourcesFillTheClipboard) {
+    // An item of a registered class with a recorded picture, read from its stored form.
+    COleClassInfo box;
+    CLSIDFromString("{6A1F0C3B-2D4E-4F59-8A6B-7C8D9E0F1A2B}", &box.clsid);
+    box.strProgID = "Test.Picture";
+    box.strUserType = "Test picture";
+    box.strServerPath = "/nonexistent";
+    ASSERT_TRUE(COleClassRegistry::Register(box));
+    std::vector<BYTE> picture;
+    {
+        const RECT frame{0, 0, 2540, 1270};
+        HDC mf = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        const RECT all{0, 0, 2540, 1270};
+        FillRect(mf, &all, red);
+        DeleteObject(red);
+        HENHMETAFILE h = CloseEnhMetaFile(mf);
+        picture.resize(GetEnhMetaFileBits(h, 0, nullptr));
+        GetEnhMetaFileBits(h, (UINT)picture.size(), picture.data());
+        DeleteEnhMetaFile(h);
+    }
+    COleClientItem blank;
+    EXPECT_FALSE(blank.CopyToClipboard());
+    COleClientItem item;
+    {
+        const std::vector<BYTE> form = StoredForm(box.clsid, "abc", picture);
+        CMemFile file(const_cast<BYTE*>(form.data()), (UINT)form.size());
+        CArchive ar(&file, CArchive::load);
+        item.Serialize(ar);
+    }
+    ASSERT_TRUE(item.CopyToClipboard());
+    std::vector<BYTE> embedded, dib;
+    ASSERT_TRUE(m_ui.GetClipboard(RegisterClipboardFormatA(kEmbedSourceFormat), embedded));
+    EXPECT_EQ(embedded, StoredForm(box.clsid, "abc", picture));
+    ASSERT_TRUE(m_ui.GetClipboard(CF_DIB, dib));
+    const QImage shown = DibToImage(dib.data(), dib.size());
+    ASSERT_EQ(shown.size(), QSize(96, 48)) << "the extent at the screen's resolution";
+    EXPECT_EQ(QColor(shown.pixel(48, 24)), QColor(Qt::red));
+    // What Word pastes from it: the object with its picture.
+    Call(sel, u"Paste", VTS_NONE);
+    IXMLDOMDocument2Ptr body = Save();
+    EXPECT_EQ(docx::Text(body, u"//w:object/o:OLEObject/@ProgID"), "Test.Picture");
+    EXPECT_FALSE(docx::ReadPart(m_dir + "out.docx", "word/media/image1.png").empty());
+    // A data source hands over every format it holds, the last block of a format winning.
+    COleDataSource source;
+    QImage blue(4, 3, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    source.CacheGlobalData(CF_DIB, ImageToDib(QImage(2, 2, QImage::Format_RGB32), 24));
+    source.CacheGlobalData(CF_DIB, ImageToDib(blue, 24));
+    ASSERT_TRUE(source.SetClipboard());
+    EXPECT_EQ(m_ui.GetClipboardFormats(), std::vector<UINT>{CF_DIB});
+    ASSERT_TRUE(m_ui.GetClipboard(CF_DIB, dib));
+    EXPECT_EQ(DibToImage(dib.data(), dib.size()).size(), QSize(4, 3));
 }
 
 TEST_F(WordStandIn, ObjectsFromFilesOfRegisteredClassesOnly) {
