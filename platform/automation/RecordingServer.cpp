@@ -162,6 +162,11 @@ void CRecordingServer::Raise(const std::string& member, const std::string& descr
     m_failures[member].push_back(Failure{nth, DISP_E_EXCEPTION, description});
 }
 
+void CRecordingServer::Watch(const std::string& member,
+                             std::function<void(const std::vector<const VARIANT*>&)> watcher) {
+    m_watchers[member] = std::move(watcher);
+}
+
 void CRecordingServer::FailWith(const std::string& member, HRESULT hr, int nth) {
     m_failures[member].push_back(Failure{nth, hr, std::string()});
 }
@@ -189,10 +194,12 @@ HRESULT CRecordingServer::Call(const Class& cls, const Member& m, WORD wFlags, D
         RecordingUtf8(cls.name) + "." + (m.name.empty() ? "#" + std::to_string(m.id) : RecordingUtf8(m.name));
     // The arguments in declaration order.
     std::vector<std::string> args;
+    std::vector<const VARIANT*> values;
     for (UINT i = pParams ? pParams->cArgs : 0; i-- > 0;) {
         const VARIANT* v = &pParams->rgvarg[i];
         std::string text;
         if (v->vt == (VT_VARIANT | VT_BYREF) && v->pvarVal) text = "&", v = v->pvarVal;
+        values.push_back(v);
         switch (v->vt) {
         case VT_I2:
             text += "I2:" + std::to_string(v->iVal);
@@ -245,6 +252,8 @@ HRESULT CRecordingServer::Call(const Class& cls, const Member& m, WORD wFlags, D
         line += ")";
     }
     m_log.push_back(line);
+    auto watcher = m_watchers.find(key);
+    if (watcher != m_watchers.end()) watcher->second(values);
 
     // Every scripted failure of the member counts this call; the first that comes due fires.
     auto failures = m_failures.find(key);

@@ -12,6 +12,7 @@
 #include "platform/automation/Dispatch.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -52,6 +53,9 @@ public:
     void Forget(const std::string& member);
     // The factory makes nothing.
     void RefuseCreation(bool refuse) { m_bRefuseCreation = refuse; }
+    // Runs at each call of the member, before its scripted failure or answer, with the
+    // arguments in declaration order (one passed by reference as the value it points at).
+    void Watch(const std::string& member, std::function<void(const std::vector<const VARIANT*>&)> watcher);
 
     // --- the log ---
     const std::vector<std::string>& Log() const { return m_log; }
@@ -80,6 +84,7 @@ private:
     std::map<std::u16string, Class> m_classes;
     std::map<std::string, std::deque<LONG>> m_answers;
     std::map<std::string, std::vector<Failure>> m_failures;
+    std::map<std::string, std::function<void(const std::vector<const VARIANT*>&)>> m_watchers;
     std::vector<std::string> m_log;
     std::vector<std::string> m_progIds;
     std::shared_ptr<CRecordingServer*> m_self; // objects outliving the server see null

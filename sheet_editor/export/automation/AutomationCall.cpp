@@ -1,6 +1,7 @@
 #include "sheet_editor/export/automation/AutomationCall.h"
 
 #include "platform/win/CodePage.h"
+#include "storage/StorageContext.h"
 
 #include <vector>
 
@@ -57,6 +58,16 @@ VARIANT StringArgument(const char* cp932) {
     std::vector<WCHAR> wide(n > 0 ? n : 1, 0);
     if (n > 0) MultiByteToWideChar(CP_ACP, 0, cp932, -1, wide.data(), n);
     v.bstrVal = SysAllocString(wide.data());
+    if (!v.bstrVal) AfxThrowOleException(E_OUTOFMEMORY);
+    v.vt = VT_BSTR;
+    return v;
+}
+
+VARIANT PathArgument(const char* path) {
+    const std::u16string wide = PathToWide(path);
+    VARIANT v;
+    VariantInit(&v);
+    v.bstrVal = SysAllocStringLen(wide.data(), (UINT)wide.size());
     if (!v.bstrVal) AfxThrowOleException(E_OUTOFMEMORY);
     v.vt = VT_BSTR;
     return v;

@@ -17,5 +17,7 @@ VARIANT MissingArgument();
 // Small values as VARIANTs for the callers.
 VARIANT LongArgument(long value);
 VARIANT BoolArgument(BOOL value);
-// Owns its string: the caller clears it.
+// Own their strings: the caller clears them.
 VARIANT StringArgument(const char* cp932);
+// A file's path (the system's bytes, UTF-8 or cp932) as the servers take it, in UTF-16.
+VARIANT PathArgument(const char* path);
