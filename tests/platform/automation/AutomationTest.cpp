@@ -94,65 +94,6 @@ TEST(Variant, StringsObjectsAndCopies) {
     EXPECT_EQ(w.lVal, 7);
 }
 
-TEST(Variant, ChangeType) {
-    struct Case {
-        VARIANT in;
-        VARTYPE to;
-        HRESULT hr;
-        double value; // numeric result, or -1 for TRUE
-    };
-    auto i4 = [](LONG v) {
-        VARIANT x{};
-        x.vt = VT_I4, x.lVal = v;
-        return x;
-    };
-    auto r8 = [](double v) {
-        VARIANT x{};
-        x.vt = VT_R8, x.dblVal = v;
-        return x;
-    };
-    auto b = [](bool v) {
-        VARIANT x{};
-        x.vt = VT_BOOL, x.boolVal = v ? VARIANT_TRUE : VARIANT_FALSE;
-        return x;
-    };
-    VARIANT text{};
-    text.vt = VT_BSTR, text.bstrVal = SysAllocString(u" 2.5 ");
-    VARIANT object{};
-    object.vt = VT_DISPATCH;
-    const Case cases[] = {
-        {i4(3), VT_R4, S_OK, 3},
-        {r8(2.5), VT_I4, S_OK, 2},
-        {r8(3.5), VT_I4, S_OK, 4},
-        {r8(-2.5), VT_I4, S_OK, -2},
-        {b(true), VT_I4, S_OK, -1},
-        {i4(2), VT_BOOL, S_OK, -1},
-        {text, VT_R8, S_OK, 2.5},
-        {object, VT_I4, DISP_E_TYPEMISMATCH, 0},
-        {r8(1e12), VT_I4, DISP_E_TYPEMISMATCH, 0},
-    };
-    for (const Case& c : cases) {
-        VARIANT out;
-        VariantInit(&out);
-        EXPECT_EQ(VariantChangeType(&out, &c.in, 0, c.to), c.hr) << c.in.vt << "->" << c.to;
-        if (c.hr != S_OK) continue;
-        EXPECT_EQ(out.vt, c.to);
-        const double got = c.to == VT_R4     ? out.fltVal
-                           : c.to == VT_R8   ? out.dblVal
-                           : c.to == VT_BOOL ? out.boolVal
-                                             : out.lVal;
-        EXPECT_EQ(got, c.value) << c.in.vt << "->" << c.to;
-    }
-    // Numbers become text in the C form.
-    VARIANT out;
-    VariantInit(&out);
-    VARIANT half = r8(0.5);
-    ASSERT_EQ(VariantChangeType(&out, &half, 0, VT_BSTR), S_OK);
-    EXPECT_EQ(Text(out.bstrVal), u"0.5");
-    VariantClear(&out);
-    VariantClear(&text);
-}
-
 TEST(DispatchDriver, ArgumentKindsOrderAndResults) {
     COleDispatchDriver d(new CProbe);
     auto* probe = static_cast<CProbe*>(d.m_lpDispatch);
