@@ -9,7 +9,6 @@
 #include "platform/automation/ProgIdRegistry.h"
 #include "platform/imaging/DibImage.h"
 #include "platform/ole/OleClientItem.h"
-#include "platform/registry/Registry.h"
 #include "platform/win/CodePage.h"
 #include "platform/wordml/OleCompound.h"
 #include "platform/wordml/WordModel.h"
@@ -1086,15 +1085,4 @@ IDispatch* WordCreateApplication() {
 
 void WordRegisterFactory() {
     AfxRegisterAutomationFactory(kProgId, &WordCreateApplication);
-}
-
-BOOL WordWriteClassKey() {
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CLASSES_ROOT, kProgId, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
-                        &key, nullptr) != ERROR_SUCCESS)
-        return FALSE;
-    const LSTATUS status =
-        RegSetValueExA(key, nullptr, 0, REG_SZ, (const BYTE*)kProgId, (DWORD)sizeof kProgId);
-    RegCloseKey(key);
-    return status == ERROR_SUCCESS;
 }

@@ -6,6 +6,7 @@
 // its class.
 #pragma once
 #include "platform/automation/Dispatch.h"
+#include "platform/wordml/WordClassKey.h"
 #include "platform/ole/clipboard/OleDataSource.h" // the clipboard form of embedded objects
 #include "platform/win/WinTypes.h"
 
@@ -23,6 +24,3 @@ void WordSetObjectPresenter(const char* progId, CWordObjectPresenter presenter);
 IDispatch* WordCreateApplication();
 // "Word.Application" in the process's ProgID registry.
 void WordRegisterFactory();
-// HKEY_CLASSES_ROOT\Word.Application in the registry store, where the programs look for an
-// installed Word. FALSE when the store could not be written.
-BOOL WordWriteClassKey();

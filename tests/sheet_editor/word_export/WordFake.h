@@ -4,6 +4,23 @@
 
 #include "platform/automation/RecordingServer.h"
 
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+// The log lines that begin with one of the prefixes, in order.
+inline std::vector<std::string> LinesStartingWith(const std::vector<std::string>& lines,
+                                                  std::initializer_list<const char*> prefixes) {
+    std::vector<std::string> out;
+    for (const std::string& l : lines)
+        for (const char* p : prefixes)
+            if (l.rfind(p, 0) == 0) {
+                out.push_back(l);
+                break;
+            }
+    return out;
+}
+
 inline void AddWordClasses(CRecordingServer& s) {
     using M = CRecordingServer::Member;
     s.AddClass(u"Application", {M(u"Quit"), M(u"Documents", u"Documents"), M(u"Visible"), M(u"WindowState")});

@@ -16,6 +16,7 @@
 #include "model/textparts/EditKan.h"
 #include "model/textparts/EditRuby.h"
 #include "sheet_editor/export/automation/AutomationCall.h"
+#include "sheet_editor/export/word/FormulaPicture.h"
 #include "sheet_editor/export/word/WordWriter.h"
 #include "storage/PrintStorage.h"
 #include "tests/sheet_editor/word_export/WordFake.h"
@@ -42,6 +43,17 @@ template <class T> T* Fill(T* container, const CStringW& text, bool closed = tru
     for (int i = 0; i < text.GetLength(); ++i) container->AppendChild(Char(text.GetAt(i)));
     if (closed) container->AppendChild(new CEditCR);
     return container;
+}
+
+std::vector<BYTE> Bytes(const std::string& s) {
+    return std::vector<BYTE>(s.begin(), s.end());
+}
+
+int CountBlack(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += qGray(image.pixel(x, y)) < 128;
+    return n;
 }
 
 void Bold(CEditNode* c) {
@@ -78,16 +90,8 @@ public:
         if (pComplete) *pComplete = complete;
         return server.Calls();
     }
-    // The lines that begin with one of the prefixes.
     static Lines Only(const Lines& lines, std::initializer_list<const char*> prefixes) {
-        Lines out;
-        for (const std::string& l : lines)
-            for (const char* p : prefixes)
-                if (l.rfind(p, 0) == 0) {
-                    out.push_back(l);
-                    break;
-                }
-        return out;
+        return LinesStartingWith(lines, prefixes);
     }
     // What was typed and the paragraph marks and indents between, as one list.
     static Lines Text(const Lines& lines) {
@@ -522,6 +526,15 @@ TEST_F(WordWriterTest, FormulasAndKanbunBlocksBecomeDocumentFormObjects) {
         EXPECT_EQ(inAnswer->m_nMode, 0);
         EXPECT_EQ(inAnswer->GetParent(), answer);
         EXPECT_EQ(kan->GetParent(), p.get());
+        // The formula's form draws as the formula: black strokes on white. A kunten form holds
+        // no formula, and bytes that are no form draw nothing.
+        QImage picture;
+        ASSERT_TRUE(DrawFormulaDocumentForm(Bytes(embedded[0].bytes), &picture));
+        EXPECT_GT(picture.width(), 2);
+        EXPECT_GT(picture.height(), 2);
+        EXPECT_GT(CountBlack(picture), 0);
+        EXPECT_FALSE(DrawFormulaDocumentForm(Bytes(embedded[2].bytes), &picture));
+        EXPECT_FALSE(DrawFormulaDocumentForm(Bytes("<math"), &picture));
         EXPECT_EQ(Only(calls, {"InlineShapes.AddOLEObject"})[0],
                   "InlineShapes.AddOLEObject(&BSTR:\"Nessik.Document\", &BSTR:\"" + embedded[0].path +
                       "\", &BOOL:0, &BOOL:0, &ERR, &ERR, &ERR, &ERR)");
