@@ -238,6 +238,29 @@ TEST_F(WordStandIn, RunsCarryTheirFormattingAndParagraphsTheirs) {
     EXPECT_EQ(docx::Count(body, (p1 + u"/w:r[2]/w:tab").c_str()), 1);
 }
 
+// Word's colour indexes in its own order: text colour and shading alike.
+TEST_F(WordStandIn, IndexColoursFollowWordsEnumeration) {
+    const char* const colours[] = {"000000", "0000FF", "00FFFF", "00FF00", "FF00FF", "FF0000",
+                                   "FFFF00", "FFFFFF", "000080", "008080", "008000", "800080",
+                                   "800000", "808000", "808080", "C0C0C0"};
+    for (int index = 1; index <= 16; ++index) {
+        COleDispatchDriver f = Font();
+        Put(f, u"ColorIndex", VTS_I4, index);
+        COleDispatchDriver shading = Get(f, u"Shading");
+        Put(shading, u"BackgroundPatternColorIndex", VTS_I4, index);
+        Type(index % 2 ? u"a" : u"b"); // runs of their own
+    }
+    IXMLDOMDocument2Ptr body = Save();
+    ASSERT_TRUE(body);
+    for (int index = 1; index <= 16; ++index) {
+        SCOPED_TRACE(index);
+        const std::u16string run =
+            std::u16string(kBody) + u"/w:p[1]/w:r[" + QString::number(index).toStdU16String() + u"]/w:rPr/";
+        EXPECT_EQ(docx::Text(body, (run + u"w:color/@w:val").c_str()), colours[index - 1]);
+        EXPECT_EQ(docx::Text(body, (run + u"w:shd/@w:fill").c_str()), colours[index - 1]);
+    }
+}
+
 TEST_F(WordStandIn, PageSetupColumnsVerticalSectionAndPageBreaks) {
     COleDispatchDriver setup = Get(doc, u"PageSetup");
     Put(setup, u"PageWidth", VTS_R4, 595.3);

@@ -44,6 +44,25 @@ TEST_F(WordCommandTest, TheCommandAsksForADocxAndExportsThroughWord) {
     EXPECT_TRUE(doc.Messages().empty());
     EXPECT_TRUE(exitCodes.empty());
     const std::vector<std::string> calls = word.Calls();
+    // Two columns with a name field on a page: the notice comes first, and the name fields are
+    // not written.
+    doc.GetEditPrint()->m_PageSize.m_columns = 2;
+    doc.GetEditPrint()->SetPageNameField(1, 1);
+    word.ClearLog();
+    doc.m_ui.AnswerFileDialog(folder + "two.docx", 1);
+    EXPECT_TRUE(doc.OnCmdMsg(ID_FILE_SAVE_WORD, CN_COMMAND, nullptr, nullptr));
+    ASSERT_EQ(doc.Messages().size(), 1u);
+    EXPECT_EQ(doc.Messages()[0], doctest::Utf8(kTwoColumnNameField));
+    EXPECT_EQ(doc.m_ui.m_fileDialogs.size(), 2u);
+    EXPECT_EQ(LinesStartingWith(word.Calls(), {"Document.SaveAs"}).size(), 1u);
+    EXPECT_EQ(LinesStartingWith(word.Calls(), {"TextColumns.SetCount(I4:2)"}).size(), 1u);
+    auto namesTyped = [](const std::vector<std::string>& log) {
+        return std::count_if(log.begin(), log.end(), [](const std::string& l) {
+            return l.rfind("Selection.TypeText", 0) == 0 && l.find("氏名") != std::string::npos;
+        });
+    };
+    EXPECT_EQ(namesTyped(word.Calls()), 0);
+    EXPECT_EQ(namesTyped(calls), 1) << "one column: the name field is written";
     EXPECT_NE(std::find(calls.begin(), calls.end(),
                         "Document.SaveAs(&BSTR:\"" + folder +
                             "out.docx\", &ERR, &ERR, &ERR, &ERR, &ERR, &ERR, &ERR, &ERR, &ERR, &ERR)"),

@@ -97,8 +97,9 @@ public:
 };
 
 TEST_F(WordExportTest, WordStaysOpenOnTheDocumentOrQuitsInTheClosingMode) {
-    for (int mode : {0, (int)WORD_EXPORT_CLOSE_AFTER}) {
-        SCOPED_TRACE(mode ? "closing" : "staying");
+    // Interactively (0), in the batch mode "w" (2) and in "wq" (2 and the closing bit).
+    for (int mode : {0, 2, 2 | (int)WORD_EXPORT_CLOSE_AFTER}) {
+        SCOPED_TRACE(mode);
         host.runMode = mode;
         host.positions.clear();
         CRecordingServer word;
@@ -120,7 +121,7 @@ TEST_F(WordExportTest, WordStaysOpenOnTheDocumentOrQuitsInTheClosingMode) {
                    "&ERR, &ERR, &ERR)"}));
         const Lines after(std::find(calls.begin(), calls.end(), Only(calls, {"Document.SaveAs"}).at(0)) + 1,
                           calls.end());
-        if (mode)
+        if (mode & WORD_EXPORT_CLOSE_AFTER)
             EXPECT_EQ(after, (Lines{"Application.Quit(&ERR, &ERR, &ERR)"}));
         else
             EXPECT_EQ(after, (Lines{"Application.Visible = BOOL:-1", "Application.WindowState = I4:1"}));
