@@ -22,7 +22,6 @@
 #include <cmath>
 #include <map>
 
-
 namespace {
 
 const char kProgId[] = "Word.Application";
