@@ -7,6 +7,7 @@
 #include "question_search/data/SearchMessage.h"
 #include "question_search/data/query/SQLStatementProcessor.h"
 #include "question_search/data/selection/IndexNumber.h"
+#include "platform/win/CodePage.h"
 
 #include <algorithm>
 #include <memory>
@@ -39,10 +40,16 @@ template <class T> void PushBack(std::vector<T>& v, const T& value) {
     }
 }
 
-// The text of a field, empty for NULL.
+// The text of a field in the search's code page, empty for NULL; text is converted in one pass
+// (a cp932 character takes at most two bytes a UTF-16 unit).
 CString TextOf(const _variant_t& v) {
     if (v.vt == VT_NULL || v.vt == VT_EMPTY) return CString();
-    return CString((const char*)_bstr_t(v));
+    if (v.vt != VT_BSTR) return CString((const char*)_bstr_t(v));
+    const int units = (int)SysStringLen(v.bstrVal);
+    if (units == 0) return CString();
+    std::string text((size_t)units * 2 + 1, '\0');
+    WideCharToMultiByte(CP_ACP, 0, v.bstrVal, units, &text[0], units * 2, nullptr, nullptr);
+    return CString(text.c_str());
 }
 
 } // namespace

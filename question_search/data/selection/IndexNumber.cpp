@@ -9,6 +9,17 @@ namespace {
 const int kNarrowLimit = 10;
 const char kHiddenLevel[] = "   ";
 
+// "-%2d", written by hand for the one- and two-digit numbers of every list line.
+void AppendLevel(CString& text, int nLevel) {
+    if (nLevel < 0 || nLevel > 99) {
+        text.AppendFormat("-%2d", nLevel);
+        return;
+    }
+    const char piece[] = {'-', nLevel < 10 ? ' ' : (char)('0' + nLevel / 10), (char)('0' + nLevel % 10),
+                          '\0'};
+    text += piece;
+}
+
 } // namespace
 
 CString FormatIndexNumber(const CWDSSelectBook* pBook, const int* pLevels, int nCount) {
@@ -18,7 +29,7 @@ CString FormatIndexNumber(const CWDSSelectBook* pBook, const int* pLevels, int n
         if (i > 1 && !wide && pLevels[i] > kNarrowLimit)
             pieces += kHiddenLevel;
         else
-            pieces.AppendFormat("-%2d", pLevels[i]);
+            AppendLevel(pieces, pLevels[i]);
     }
     return pieces.Mid(1) + " ";
 }
