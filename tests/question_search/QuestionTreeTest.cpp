@@ -246,6 +246,9 @@ TEST_F(QuestionTreeTest, TwoRunsInOneProcess) {
         return rows;
     };
     const std::vector<Row> first = run({{99980002, 0}, {1200102, 20001}});
+    // The storages went with the run's processor: the next run registers its own.
+    EXPECT_EQ(CSQLStatementProcessor::GetInstance()->GetStorage(kBookStorage), nullptr);
+    CSQLStatementProcessor::ReleaseInstance();
     const std::vector<Row> second = run({{99980003, 0}});
     const std::vector<Row> again = run({{99980002, 0}, {1200102, 20001}});
     EXPECT_EQ(first, again);
