@@ -163,6 +163,11 @@ TEST(SelectionRecords, QuestionKeys) {
     huge.SetFromNumber(1e300);
     EXPECT_EQ(huge.nQuestionId, INT_MAX);
 
+    // Both key texts, side by side on a question record.
+    WDS_DATA_SELECTQUESTION_BASE both = Question(11000001, 2, {12, 3, 0, 0, 0, 0});
+    EXPECT_EQ(std::string(both.GetKeyText()), "1100000100002");
+    EXPECT_EQ(std::string(both.GetKeyText(1)), "000c0003");
+
     WDS_DATA_SELECTQUESTION_BASE a = Question(50, 0), b = Question(50, 0, {1, 2, 3, 0, 0, 0}, 9),
                                  c = Question(50, 1);
     EXPECT_TRUE(a.IsSameQuestion(b));

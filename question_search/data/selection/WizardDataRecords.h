@@ -70,6 +70,9 @@ struct WDS_DATA_SELECTQUESTION_BASE : WDS_DATA_SELECTINDEX_BASE, WDS_DATA_SELECT
     int nExtra = 0;
 
     ~WDS_DATA_SELECTQUESTION_BASE() override = default;
+    // The index path's text (a level) and the question's (none).
+    using WDS_DATA_SELECTINDEX_BASE::GetKeyText;
+    using WDS_DATA_SELECTQUESTION_KEY::GetKeyText;
     virtual BOOL IsSameQuestion(const WDS_DATA_SELECTQUESTION_KEY& other) const {
         return nQuestionId == other.nQuestionId && nSubId == other.nSubId;
     }
