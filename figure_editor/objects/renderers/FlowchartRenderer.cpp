@@ -35,7 +35,7 @@ void DrawMultipleDocuments(CDC* pDC, const CRect& box, BOOL bFill) {
     renderer::Outline(pDC, back, 8, bFill);
 
     const int64_t x3 = r - 2 * w / 27, t3 = t + h / 12, y3 = b - h / 4;
-    const CPoint middle[] = {At(x3 - w1, t3), At(x3, t3),  At(x3, y3),      At(x3 - w / 30, y3),
+    const CPoint middle[] = {At(x3 - w1, t3),       At(x3, t3), At(x3, y3),      At(x3 - w / 30, y3),
                              At(r1, y3 + h1 / 100), At(r1, t1), At(x3 - w1, t1), At(x3 - w1, t3)};
     renderer::Outline(pDC, middle, 8, bFill);
 }

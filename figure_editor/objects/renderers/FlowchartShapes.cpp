@@ -22,8 +22,8 @@ const DocumentPoint kDocumentOutline[kDocumentPoints] = {
 };
 
 const WaveStep kTapeWave[kTapeSteps] = {
-    {1, 155, 5, 508.3, false}, {1, 82, 5, 258.3, false}, {1, 45, 5, 175, false}, {1, 24, 5, 125, false},
-    {1, 16, 5, 104.1, false},  {1, 11, 5, 87.5, false},  {1, 9, 5, 79.1, false}, {1, 7, 5, 70.8, false},
+    {1, 155, 5, 508.3, false}, {1, 82, 5, 258.3, false}, {1, 45, 5, 175, false},  {1, 24, 5, 125, false},
+    {1, 16, 5, 104.1, false},  {1, 11, 5, 87.5, false},  {1, 9, 5, 79.1, false},  {1, 7, 5, 70.8, false},
     {1, 5, 5, 62.5, false},    {5, 17, 5, 54.9, false},  {5, 14, 5, 51.6, false}, {5, 11, 0, 0, true},
     {1, 2, 0, 0, true},
 };

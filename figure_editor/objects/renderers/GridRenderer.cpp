@@ -16,10 +16,11 @@ using renderer::Trunc;
 namespace {
 
 // The face of a new renderer's label font record, in cp932.
-const char kDefaultLabelFace[] = "\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e"; // ＭＳ Ｐゴシック
+const char kDefaultLabelFace[] =
+    "\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e"; // ＭＳ Ｐゴシック
 // The automatic label font: Latin numerals in a serif face.
 const char kAutoLabelFace[] = "Times New Roman";
-constexpr BYTE kAutoLabelCharSet = 128; // Shift-JIS
+constexpr BYTE kAutoLabelCharSet = 128;         // Shift-JIS
 constexpr BYTE kAutoLabelPitchAndFamily = 0x10; // Roman, default pitch
 // Labels grow to 1.2 unit widths where the band leaves more room than a unit.
 constexpr double kAutoLabelUnitRatio = 1.2;
@@ -70,8 +71,8 @@ void CGridRenderer::GetLabelLogFont(LOGFONTA* pLogFont, CDC* /*pDC*/) const {
     pLogFont->lfStrikeOut = (BYTE)(m_bStrikeOut != 0);
 }
 
-void CGridRenderer::Draw(CDC* pDC, CRect box, int nSubkind, BOOL /*bFill*/, CBrush* /*pBrush*/, BOOL /*bLine*/,
-                         CPen* /*pPen*/) {
+void CGridRenderer::Draw(CDC* pDC, CRect box, int nSubkind, BOOL /*bFill*/, CBrush* /*pBrush*/,
+                         BOOL /*bLine*/, CPen* /*pPen*/) {
     switch (nSubkind) {
     case kGridLattice:
         DrawLattice(pDC, box);
@@ -90,7 +91,8 @@ void CGridRenderer::DrawLattice(CDC* pDC, const CRect& box) {
     pDC->Rectangle(&box5);
     // A count beyond what the property page makes is a damaged figure: its outline only.
     if (m_nXCount > kMaxLatticeCount || m_nYCount > kMaxLatticeCount) return;
-    const double dx = ((double)box.right - box.left) / m_nXCount, dy = ((double)box.bottom - box.top) / m_nYCount;
+    const double dx = ((double)box.right - box.left) / m_nXCount,
+                 dy = ((double)box.bottom - box.top) / m_nYCount;
     for (int i = 1; i < m_nXCount; ++i) {
         const int64_t x = (int64_t)box.left + Trunc(i * dx);
         renderer::Line(pDC, At(x, box.top), At(x, box.bottom));
@@ -183,7 +185,8 @@ void CGridRenderer::DrawNumberLine(CDC* pDC, const CRect& box) {
             if (ValidTick(m_nMainKind)) renderer::Line(pDC, At(x, y1), At(x, y2));
             if (m_nLabelKind > kLabelNone) {
                 char text[16];
-                const int len = std::snprintf(text, sizeof text, "%d", (int)(m_nTurn ? m_nMax - i : m_nMin + i));
+                const int len =
+                    std::snprintf(text, sizeof text, "%d", (int)(m_nTurn ? m_nMax - i : m_nMin + i));
                 const UINT oldAlign = pDC->SetTextAlign(TA_LEFT | TA_TOP);
                 CPoint at = renderer::Scaled(At(x, labels.top));
                 at.x -= len * tm.tmAveCharWidth / 2;

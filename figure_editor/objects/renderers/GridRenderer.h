@@ -29,8 +29,8 @@ public:
     void SetSpanSub(int n) { m_nSpanSub = n; }
     void SetTurn(int n) { m_nTurn = n; }
     // The label font record; a size of 0 (tenths of a point) keeps the automatic font.
-    void SetLabelFont(int nPoint, CString face, COLORREF rgb, int nWeight, int bStrikeOut, int bUnderline, int bBold,
-                      int bItalic);
+    void SetLabelFont(int nPoint, CString face, COLORREF rgb, int nWeight, int bStrikeOut, int bUnderline,
+                      int bBold, int bItalic);
     // The stored label font as a LOGFONT of a cell height in object units.
     void GetLabelLogFont(LOGFONTA* pLogFont, CDC* pDC) const;
     // Subkind 1 the lattice, 2 the number line, in box (object units), with the pen and brush

@@ -51,7 +51,8 @@ int CSolidRenderer::SquarePyramidCaseOf(const CPoint* pts, const CRect& box) {
     const int r = box.right;
     const CPoint &a = pts[kVA], &b = pts[kVB];
     if (CSolidRenderer::IsInside(pts, kVB, {kVA, kVC, kVF})) return r < a.x ? kSqPyramidXBeyond : kSqPyramidX;
-    if (CSolidRenderer::IsInside(pts, kVA, {kVB, kVC, kVE, kVF})) return r < b.x ? kSqPyramidYBeyond : kSqPyramidY;
+    if (CSolidRenderer::IsInside(pts, kVA, {kVB, kVC, kVE, kVF}))
+        return r < b.x ? kSqPyramidYBeyond : kSqPyramidY;
     if (b.y < a.y) {
         if (FlagF(pts, box)) return r < b.x ? kSqPyramidZ1f1Beyond : kSqPyramidZ1f1;
         return r < b.x ? kSqPyramidZ1f0Beyond : kSqPyramidZ1f0;
@@ -73,10 +74,13 @@ int CSolidRenderer::SquarePyramidCaseOf(const CPoint* pts, const CRect& box) {
 
 int CSolidRenderer::QuadPrismCaseOf(const CPoint* pts, const CRect& box) {
     if (pts[kVB].y < pts[kVA].y)
-        return CSolidRenderer::IsInside(pts, kVA, {kVB, kVC, kVAC, kVAE, kVAF, kVF}) ? kQuadPrismIInside : kQuadPrismIOutside;
+        return CSolidRenderer::IsInside(pts, kVA, {kVB, kVC, kVAC, kVAE, kVAF, kVF}) ? kQuadPrismIInside
+                                                                                     : kQuadPrismIOutside;
     if (pts[kVB].y < box.bottom)
-        return CSolidRenderer::IsInside(pts, kVB, {kVA, kVAC, kVC, kVF}) ? kQuadPrismIIInside : kQuadPrismIIOutside;
-    return CSolidRenderer::IsInside(pts, kVA, {kVAE, kVAC, kVC, kVB, kVF, kVAF}) ? kQuadPrismIIIInside : kQuadPrismIIIOutside;
+        return CSolidRenderer::IsInside(pts, kVB, {kVA, kVAC, kVC, kVF}) ? kQuadPrismIIInside
+                                                                         : kQuadPrismIIOutside;
+    return CSolidRenderer::IsInside(pts, kVA, {kVAE, kVAC, kVC, kVB, kVF, kVAF}) ? kQuadPrismIIIInside
+                                                                                 : kQuadPrismIIIOutside;
 }
 
 void CSolidRenderer::DrawTriangularPyramid(CDC* pDC, const CRect& box, BOOL bBrush, CPen* pDotted) {

@@ -5,7 +5,13 @@
 #include "platform/afx/Afx.h"
 #include "platform/gdi/DC.h"
 
-enum ScienceKind { kScienceSign1 = 1, kScienceSign2 = 2, kScienceSign3 = 3, kBenzeneRing1 = 4, kBenzeneRing2 = 5 };
+enum ScienceKind {
+    kScienceSign1 = 1,
+    kScienceSign2 = 2,
+    kScienceSign3 = 3,
+    kBenzeneRing1 = 4,
+    kBenzeneRing2 = 5
+};
 constexpr int kScienceArmCount = 9;
 constexpr int kBenzeneCorners = 6;
 // π as the rings have always been turned with.

@@ -3,27 +3,45 @@
 
 namespace {
 
-constexpr SolidVertex A = kVA, A1 = kVA1, A2 = kVA2, AC = kVAC, AE = kVAE, AF = kVAF, B = kVB, C = kVC, E = kVE,
-                      F = kVF, BL = kVBL, BR = kVBR, BTL = kVBTL, BTR = kVBTR, BBR = kVBBR, D = kVD, FTL = kVFTL,
-                      FTR = kVFTR, FBR = kVFBR, FBL = kVFBL;
+constexpr SolidVertex A = kVA, A1 = kVA1, A2 = kVA2, AC = kVAC, AE = kVAE, AF = kVAF, B = kVB, C = kVC,
+                      E = kVE, F = kVF, BL = kVBL, BR = kVBR, BTL = kVBTL, BTR = kVBTR, BBR = kVBBR, D = kVD,
+                      FTL = kVFTL, FTR = kVFTR, FBR = kVFBR, FBL = kVFBL;
 
 } // namespace
 
 // Pen 1 draws the three edges meeting at one corner X (from P, from Q, on to R: the chains
 // P–X and Q–X–R), pen 2 the three meeting at the opposite corner Y.
 const SolidCase kCuboidCases[kCuboidCaseCount] = {
-    {"D above the top, FBR outside", {D, BBR, FBR, FTR, FTL, BTL}, {{BBR, BTR}, {FTR, BTR, BTL}},
-     {{D, FBL}, {FBR, FBL, FTL}}, {}},
-    {"D above the top, FBR inside", {D, BBR, BTR, FTR, FTL, FBL}, {{D, BTL}, {BTR, BTL, FTL}},
-     {{BBR, FBR}, {FTR, FBR, FBL}}, {}},
-    {"D beside the box, outside", {BTL, BTR, FTR, FBR, FBL, D}, {{BTL, FTL}, {FTR, FTL, FBL}},
-     {{BTR, BBR}, {FBR, BBR, D}}, {}},
-    {"D beside the box, inside", {BTL, BTR, BBR, FBR, FBL, FTL}, {{BTR, FTR}, {FBR, FTR, FTL}},
-     {{BTL, D}, {BBR, D, FBL}}, {}},
-    {"D below the bottom, BTL outside", {FTR, FBR, BBR, D, BTL, FTL}, {{FBR, FBL}, {D, FBL, FTL}},
-     {{FTR, BTR}, {BBR, BTR, BTL}}, {}},
-    {"D below the bottom, BTL inside", {FTR, BTR, BBR, D, FBL, FTL}, {{FTR, FBR}, {BBR, FBR, FBL}},
-     {{BTR, BTL}, {D, BTL, FTL}}, {}},
+    {"D above the top, FBR outside",
+     {D, BBR, FBR, FTR, FTL, BTL},
+     {{BBR, BTR}, {FTR, BTR, BTL}},
+     {{D, FBL}, {FBR, FBL, FTL}},
+     {}},
+    {"D above the top, FBR inside",
+     {D, BBR, BTR, FTR, FTL, FBL},
+     {{D, BTL}, {BTR, BTL, FTL}},
+     {{BBR, FBR}, {FTR, FBR, FBL}},
+     {}},
+    {"D beside the box, outside",
+     {BTL, BTR, FTR, FBR, FBL, D},
+     {{BTL, FTL}, {FTR, FTL, FBL}},
+     {{BTR, BBR}, {FBR, BBR, D}},
+     {}},
+    {"D beside the box, inside",
+     {BTL, BTR, BBR, FBR, FBL, FTL},
+     {{BTR, FTR}, {FBR, FTR, FTL}},
+     {{BTL, D}, {BBR, D, FBL}},
+     {}},
+    {"D below the bottom, BTL outside",
+     {FTR, FBR, BBR, D, BTL, FTL},
+     {{FBR, FBL}, {D, FBL, FTL}},
+     {{FTR, BTR}, {BBR, BTR, BTL}},
+     {}},
+    {"D below the bottom, BTL inside",
+     {FTR, BTR, BBR, D, FBL, FTL},
+     {{FTR, FBR}, {BBR, FBR, FBL}},
+     {{BTR, BTL}, {D, BTL, FTL}},
+     {}},
 };
 
 const SolidCase kTriangularPyramidCases[kTriPyramidCaseCount] = {

@@ -50,18 +50,67 @@ struct SolidCase {
 };
 
 // Rows in the order the drawing refers to them.
-enum CuboidCase { kCuboidAboveOutside, kCuboidAboveInside, kCuboidBesideOutside, kCuboidBesideInside,
-                  kCuboidBelowOutside, kCuboidBelowInside, kCuboidCaseCount };
-enum TriangularPyramidCase { kTriPyramidBackInside, kTriPyramidApexInside, kTriPyramidSide0, kTriPyramidSide1,
-                             kTriPyramidFront0, kTriPyramidFront1, kTriPyramidFront2, kTriPyramidCaseCount };
-enum TriangularPrismCase { kTriPrismBackInside, kTriPrismApexInside, kTriPrism3a0, kTriPrism3a1, kTriPrism3b0,
-                           kTriPrism3b1, kTriPrismFront0, kTriPrismFront1, kTriPrismFront2, kTriPrismCaseCount };
-enum SquarePyramidCase { kSqPyramidXBeyond, kSqPyramidX, kSqPyramidY, kSqPyramidYBeyond, kSqPyramidZ1f0Beyond,
-                         kSqPyramidZ1f0, kSqPyramidZ1f1Beyond, kSqPyramidZ1f1, kSqPyramidZ2s0, kSqPyramidZ2s1,
-                         kSqPyramidZ2s2, kSqPyramidZ2s3, kSqPyramidZ3s0, kSqPyramidZ3s1, kSqPyramidZ3s2,
-                         kSqPyramidZ3s3, kSqPyramidZ3s4, kSqPyramidZ3s5, kSqPyramidCaseCount };
-enum QuadPrismCase { kQuadPrismIOutside, kQuadPrismIInside, kQuadPrismIIOutside, kQuadPrismIIInside,
-                     kQuadPrismIIIOutside, kQuadPrismIIIInside, kQuadPrismCaseCount };
+enum CuboidCase {
+    kCuboidAboveOutside,
+    kCuboidAboveInside,
+    kCuboidBesideOutside,
+    kCuboidBesideInside,
+    kCuboidBelowOutside,
+    kCuboidBelowInside,
+    kCuboidCaseCount
+};
+enum TriangularPyramidCase {
+    kTriPyramidBackInside,
+    kTriPyramidApexInside,
+    kTriPyramidSide0,
+    kTriPyramidSide1,
+    kTriPyramidFront0,
+    kTriPyramidFront1,
+    kTriPyramidFront2,
+    kTriPyramidCaseCount
+};
+enum TriangularPrismCase {
+    kTriPrismBackInside,
+    kTriPrismApexInside,
+    kTriPrism3a0,
+    kTriPrism3a1,
+    kTriPrism3b0,
+    kTriPrism3b1,
+    kTriPrismFront0,
+    kTriPrismFront1,
+    kTriPrismFront2,
+    kTriPrismCaseCount
+};
+enum SquarePyramidCase {
+    kSqPyramidXBeyond,
+    kSqPyramidX,
+    kSqPyramidY,
+    kSqPyramidYBeyond,
+    kSqPyramidZ1f0Beyond,
+    kSqPyramidZ1f0,
+    kSqPyramidZ1f1Beyond,
+    kSqPyramidZ1f1,
+    kSqPyramidZ2s0,
+    kSqPyramidZ2s1,
+    kSqPyramidZ2s2,
+    kSqPyramidZ2s3,
+    kSqPyramidZ3s0,
+    kSqPyramidZ3s1,
+    kSqPyramidZ3s2,
+    kSqPyramidZ3s3,
+    kSqPyramidZ3s4,
+    kSqPyramidZ3s5,
+    kSqPyramidCaseCount
+};
+enum QuadPrismCase {
+    kQuadPrismIOutside,
+    kQuadPrismIInside,
+    kQuadPrismIIOutside,
+    kQuadPrismIIInside,
+    kQuadPrismIIIOutside,
+    kQuadPrismIIIInside,
+    kQuadPrismCaseCount
+};
 
 extern const SolidCase kCuboidCases[kCuboidCaseCount];
 extern const SolidCase kTriangularPyramidCases[kTriPyramidCaseCount];

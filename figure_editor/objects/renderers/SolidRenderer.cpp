@@ -94,8 +94,12 @@ BOOL CSolidRenderer::GetEllipseTangents(int x1, int y1, int x2, int y2, int px, 
     const double q = D - ab2;
     if (!(q > 0)) return FALSE;
     const double s = std::sqrt(q);
-    if (pT1) *pT1 = CPoint(Trunc(cx + (ab2 * dx + a * a * dy * s) / D), Trunc(cy + (ab2 * dy - b * b * dx * s) / D));
-    if (pT2) *pT2 = CPoint(Trunc(cx + (ab2 * dx - a * a * dy * s) / D), Trunc(cy + (ab2 * dy + b * b * dx * s) / D));
+    if (pT1)
+        *pT1 =
+            CPoint(Trunc(cx + (ab2 * dx + a * a * dy * s) / D), Trunc(cy + (ab2 * dy - b * b * dx * s) / D));
+    if (pT2)
+        *pT2 =
+            CPoint(Trunc(cx + (ab2 * dx - a * a * dy * s) / D), Trunc(cy + (ab2 * dy + b * b * dx * s) / D));
     return TRUE;
 }
 
@@ -153,11 +157,12 @@ int CSolidRenderer::CuboidCaseOf(const CPoint* pts, const CRect& box) {
     const CPoint& d = pts[kVD];
     if (d.y < box.top)
         return IsInside(pts, kVFBR, {kVD, kVBBR, kVBTR, kVFTR, kVFTL, kVFBL}) ? kCuboidAboveInside
-                                                                           : kCuboidAboveOutside;
+                                                                              : kCuboidAboveOutside;
     if (d.y < box.bottom)
         return IsInside(pts, kVD, {kVBTL, kVBTR, kVBBR, kVFBR, kVFBL, kVFTL}) ? kCuboidBesideInside
-                                                                          : kCuboidBesideOutside;
-    return IsInside(pts, kVBTL, {kVFTR, kVBTR, kVBBR, kVD, kVFBL, kVFTL}) ? kCuboidBelowInside : kCuboidBelowOutside;
+                                                                              : kCuboidBesideOutside;
+    return IsInside(pts, kVBTL, {kVFTR, kVBTR, kVBBR, kVD, kVFBL, kVFTL}) ? kCuboidBelowInside
+                                                                          : kCuboidBelowOutside;
 }
 
 void CSolidRenderer::SetExtent(const CPoint* pts, int n, ExtentUnit unit) {
@@ -183,7 +188,7 @@ void CSolidRenderer::DrawCase(CDC* pDC, const SolidCase& row, const CPoint* pts,
     outline[n] = outline[0];
     renderer::Outline(pDC, outline, n + 1, bBrush);
     if (bEdges) {
-        auto drawChains = [&](const SolidVertex (&chains)[kMaxCaseChains][kMaxChainPoints], CPen* pPen) {
+        auto drawChains = [&](const SolidVertex(&chains)[kMaxCaseChains][kMaxChainPoints], CPen* pPen) {
             CSelection pen(pDC, pPen ? pPen : pDC->GetCurrentPen());
             for (const auto& chain : chains) {
                 CPoint line[kMaxChainPoints];
@@ -209,7 +214,8 @@ void CSolidRenderer::DrawCube(CDC* pDC, const CRect& box, BOOL bBrush, CPen* pDo
     const int l = box.left, t = box.top, r = box.right, b = box.bottom;
     // The depth is a quarter of the box each way, toward the upper right.
     const int dx = (r - l) / 4, dy = (b - t) / 4;
-    const CPoint outline[] = {{l + dx, t}, {r, t}, {r, b - dy}, {r - dx, b}, {l, b}, {l, t + dy}, {l + dx, t}};
+    const CPoint outline[] = {{l + dx, t}, {r, t},      {r, b - dy}, {r - dx, b},
+                              {l, b},      {l, t + dy}, {l + dx, t}};
     renderer::Outline(pDC, outline, 7, bBrush);
     const CPoint front[] = {{l, t + dy}, {r - dx, t + dy}, {r - dx, b}};
     renderer::Chain(pDC, front, 3);
@@ -266,7 +272,8 @@ void CSolidRenderer::DrawCylinder(CDC* pDC, const CRect& box, BOOL bBrush, CPen*
     // The top ellipse is the base moved so that it passes through over-handle 1; the second
     // side line joins the points opposite it and T1, one unit to the left.
     const double cx = ((double)box.left + box.right) / 2, cy = ((double)base.top + box.bottom) / 2;
-    const double a = std::fabs(((double)box.right - box.left) / 2), b = std::fabs(((double)box.bottom - base.top) / 2);
+    const double a = std::fabs(((double)box.right - box.left) / 2),
+                 b = std::fabs(((double)box.bottom - base.top) / 2);
     const double vx = cx - t1.x, vy = cy - t1.y;
     const double tx = top.x + vx, ty = top.y + vy;
     const CRect upper(Trunc(tx - a), Trunc(ty - b), Trunc(tx + a), Trunc(ty + b));

@@ -55,7 +55,8 @@ struct NumberLine {
     std::vector<GdiRecord> records;
 };
 
-NumberLine DrawNumberLine(const Scale& s, CRect box, CGridRenderer* pGrid = nullptr, RecordingDevice* pDev = nullptr) {
+NumberLine DrawNumberLine(const Scale& s, CRect box, CGridRenderer* pGrid = nullptr,
+                          RecordingDevice* pDev = nullptr) {
     RecordingDevice own;
     RecordingDevice& dev = pDev ? *pDev : own;
     CGridRenderer local;
@@ -78,8 +79,8 @@ NumberLine DrawNumberLine(const Scale& s, CRect box, CGridRenderer* pGrid = null
 // A label as the recording device places it: centred on x by half its length in average
 // character widths (half the em height each).
 std::string Label(const char* text, int x5, int y5, int em) {
-    return "text \"" + std::string(text) + "\" at " + std::to_string(x5 - (int)std::strlen(text) * (em / 2) / 2) +
-           "," + std::to_string(y5);
+    return "text \"" + std::string(text) + "\" at " +
+           std::to_string(x5 - (int)std::strlen(text) * (em / 2) / 2) + "," + std::to_string(y5);
 }
 
 TEST(NumberLine, TicksAndLabelsBelow) {
@@ -128,10 +129,8 @@ TEST(NumberLine, LabelBandByTickDirection) {
         int labelTop, axisY, tickTop, tickBottom;
     } cases[] = {
         // Labels above only downward ticks come down a third, closer to the axis.
-        {kTickDown, kLabelAbove, 10, 20, 20, 30},
-        {kTickUp, kLabelAbove, 0, 20, 10, 20},
-        {kTickCross, kLabelAbove, 0, 20, 10, 30},
-        {kTickUp, kLabelBelow, 10, 10, 0, 10},
+        {kTickDown, kLabelAbove, 10, 20, 20, 30}, {kTickUp, kLabelAbove, 0, 20, 10, 20},
+        {kTickCross, kLabelAbove, 0, 20, 10, 30}, {kTickUp, kLabelBelow, 10, 10, 0, 10},
         {kTickNone, kLabelNone, 0, 15, 0, 0},
     };
     for (const Case& c : cases) {
@@ -204,7 +203,8 @@ TEST(NumberLine, MainAndSubSpans) {
     s = Scale();
     s.spanMain = 0;
     n = DrawNumberLine(s, CRect(0, 0, 120, 30));
-    EXPECT_EQ(Text({Line5({30, 10}, {90, 10}), Line5({30, 0}, {30, 20}), Label("0", 150, 100, 50)}), Text(n.lines));
+    EXPECT_EQ(Text({Line5({30, 10}, {90, 10}), Line5({30, 0}, {30, 20}), Label("0", 150, 100, 50)}),
+              Text(n.lines));
     // Tick kinds the pages never make draw no ticks; the labels stay.
     s = Scale();
     s.main = 4;
@@ -218,16 +218,17 @@ TEST(NumberLine, AxisAloneWhereThereIsNothingToStep) {
         int min, max;
         const char* axis;
     } cases[] = {
-        {3, 3, "line 0,50 600,50"},                     // no unit width
-        {5, 1, "line -150,50 750,50"},                  // backwards: longer by the negative inset
-        {-1000, 1000, "line 0,50 600,50"},              // beyond what the scale page makes
-        {INT_MIN, INT_MAX, "line 0,50 600,50"},         // would overflow in 32 bits
+        {3, 3, "line 0,50 600,50"},             // no unit width
+        {5, 1, "line -150,50 750,50"},          // backwards: longer by the negative inset
+        {-1000, 1000, "line 0,50 600,50"},      // beyond what the scale page makes
+        {INT_MIN, INT_MAX, "line 0,50 600,50"}, // would overflow in 32 bits
         {INT_MAX, INT_MIN, "line 0,50 600,50"},
     };
     for (const Case& c : cases) {
         Scale s;
         s.min = c.min, s.max = c.max, s.sub = kTickCross;
-        EXPECT_EQ(Text({c.axis}), Text(DrawNumberLine(s, CRect(0, 0, 120, 30)).lines)) << c.min << ".." << c.max;
+        EXPECT_EQ(Text({c.axis}), Text(DrawNumberLine(s, CRect(0, 0, 120, 30)).lines))
+            << c.min << ".." << c.max;
     }
     // The widest the page makes still draws every tick and label.
     Scale wide;

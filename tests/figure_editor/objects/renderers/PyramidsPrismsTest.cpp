@@ -141,7 +141,8 @@ TEST(PyramidsAndPrisms, EveryCaseDrawsItsRow) {
             for (int group = 0; group < 2; ++group)
                 for (const auto& chain : group == 0 ? row.first : row.second)
                     for (int i = 1; i < kMaxChainPoints && chain[i] != kNoVertex; ++i)
-                        expected.push_back(Line5(at.at(chain[i - 1]), at.at(chain[i]), (group == 1) != swap ? "dot" : ""));
+                        expected.push_back(
+                            Line5(at.at(chain[i - 1]), at.at(chain[i]), (group == 1) != swap ? "dot" : ""));
             EXPECT_EQ(Text(expected), Text(d.lines));
 
             // The extent: none for the triangular pyramid; the bounding box of the outline in
@@ -167,10 +168,11 @@ TEST(PyramidsAndPrisms, ChosenCasesMatchTheDrawings) {
     for (const Case& c : kCases) {
         CPoint pts[kSolidVertexCount];
         CSolidRenderer::SolidPoints(c.subkind, kBox, c.a, c.b, pts);
-        const int chosen = c.subkind == kSolidTriangularPyramid ? CSolidRenderer::TriangularPyramidCaseOf(pts, kBox)
-                           : c.subkind == kSolidSquarePyramid   ? CSolidRenderer::SquarePyramidCaseOf(pts, kBox)
-                           : c.subkind == kSolidTriangularPrism ? CSolidRenderer::TriangularPrismCaseOf(pts, kBox)
-                                                                : CSolidRenderer::QuadPrismCaseOf(pts, kBox);
+        const int chosen =
+            c.subkind == kSolidTriangularPyramid ? CSolidRenderer::TriangularPyramidCaseOf(pts, kBox)
+            : c.subkind == kSolidSquarePyramid   ? CSolidRenderer::SquarePyramidCaseOf(pts, kBox)
+            : c.subkind == kSolidTriangularPrism ? CSolidRenderer::TriangularPrismCaseOf(pts, kBox)
+                                                 : CSolidRenderer::QuadPrismCaseOf(pts, kBox);
         EXPECT_EQ(c.row, chosen) << "subkind " << c.subkind << " at " << Pt5(c.a) << " " << Pt5(c.b);
     }
 }
@@ -181,18 +183,23 @@ TEST(PyramidsAndPrisms, DefaultPositionsShowTheBackEdgesDotted) {
     const CPoint apex(50, 0), bl(0, 80), br(100, 80);
     // Triangular pyramid: the front triangle is the outline, the edges to the back vertex dotted.
     const CPoint back(50, 64);
-    EXPECT_EQ(Text(Join({Outline5({apex, br, bl, apex}, false), {Line5(apex, back, "dot")},
+    EXPECT_EQ(Text(Join({Outline5({apex, br, bl, apex}, false),
+                         {Line5(apex, back, "dot")},
                          Chain5({bl, back, br}, "dot")})),
               Text(DrawSolid(kSolidTriangularPyramid, apex, back).lines));
     // Triangular prism: the top front edge visible.
     const CPoint a1(100, 16), a2(0, 16);
-    EXPECT_EQ(Text(Join({Outline5({apex, a1, br, bl, a2, apex}, false), {Line5(a2, a1)},
-                         {Line5(apex, back, "dot")}, Chain5({bl, back, br}, "dot")})),
+    EXPECT_EQ(Text(Join({Outline5({apex, a1, br, bl, a2, apex}, false),
+                         {Line5(a2, a1)},
+                         {Line5(apex, back, "dot")},
+                         Chain5({bl, back, br}, "dot")})),
               Text(DrawSolid(kSolidTriangularPrism, apex, back).lines));
     // Square pyramid, case X: A–E visible, A–B and F–B–C dotted.
     const CPoint b(20, 72), c(100, 72), e(80, 80), f(0, 80);
     Drawn square = DrawSolid(kSolidSquarePyramid, apex, b);
-    EXPECT_EQ(Text(Join({Outline5({apex, c, e, f, apex}, false), {Line5(apex, e)}, {Line5(apex, b, "dot")},
+    EXPECT_EQ(Text(Join({Outline5({apex, c, e, f, apex}, false),
+                         {Line5(apex, e)},
+                         {Line5(apex, b, "dot")},
                          Chain5({f, b, c}, "dot")})),
               Text(square.lines));
     EXPECT_EQ(CRect(0, 0, 500, 400), square.extent);
@@ -202,12 +209,14 @@ TEST(PyramidsAndPrisms, ApexOverTheBase) {
     // A triangular pyramid's apex inside its base: all six edges visible, nothing dotted.
     const CPoint a(50, 70), b(50, 60), bl(0, 80), br(100, 80);
     Drawn tri = DrawSolid(kSolidTriangularPyramid, a, b);
-    EXPECT_EQ(Text(Join({Outline5({b, br, bl, b}, false), {Line5(b, a)}, Chain5({bl, a, br})})), Text(tri.lines));
+    EXPECT_EQ(Text(Join({Outline5({b, br, bl, b}, false), {Line5(b, a)}, Chain5({bl, a, br})})),
+              Text(tri.lines));
     EXPECT_FALSE(tri.bExtent);
     // A square pyramid's apex over a base whose back-left vertex lies beyond the right side:
     // its four side edges dotted.
     const CPoint a2(50, 60), b2(110, 40), c(100, 40), e(-10, 80), f(0, 80);
-    EXPECT_EQ(Text(Join({Outline5({b2, c, e, f, b2}, false), Chain5({b2, a2, e}, "dot"), Chain5({c, a2, f}, "dot")})),
+    EXPECT_EQ(Text(Join({Outline5({b2, c, e, f, b2}, false), Chain5({b2, a2, e}, "dot"),
+                         Chain5({c, a2, f}, "dot")})),
               Text(DrawSolid(kSolidSquarePyramid, a2, b2).lines));
 }
 
@@ -216,8 +225,11 @@ TEST(PyramidsAndPrisms, QuadPrismTopFaceAboveTheBase) {
     // outline switched off.
     const CPoint a(20, 0), b(20, 72), ac(100, 0), ae(80, 8), af(0, 8), c(100, 72), e(80, 80), f(0, 80);
     Drawn d = DrawSolid(kSolidQuadPrism, a, b, NoLine(RGB(0, 128, 0)));
-    EXPECT_EQ(Text(Join({Outline5({a, ac, c, e, f, af, a}, true, "null"), Chain5({af, ae, ac}, "#008000"),
-                         {Line5(ae, e, "#008000")}, Chain5({a, b, c}, "dot"), {Line5(f, b, "dot")}})),
+    EXPECT_EQ(Text(Join({Outline5({a, ac, c, e, f, af, a}, true, "null"),
+                         Chain5({af, ae, ac}, "#008000"),
+                         {Line5(ae, e, "#008000")},
+                         Chain5({a, b, c}, "dot"),
+                         {Line5(f, b, "dot")}})),
               Text(d.lines));
     // Object units, covering B and AE beside the outline.
     EXPECT_EQ(CRect(0, 0, 100, 80), d.extent);

@@ -42,7 +42,8 @@ FigureLook NoLine(COLORREF line) {
     return look;
 }
 
-CSelectedLook::CSelectedLook(CDC& dc, const FigureLook& look) : bPen(look.bPen), bBrush(look.bBrush), m_dc(dc) {
+CSelectedLook::CSelectedLook(CDC& dc, const FigureLook& look)
+    : bPen(look.bPen), bBrush(look.bBrush), m_dc(dc) {
     if (look.pattern < 0)
         brush.CreateBrushIndirect(&look.brush);
     else
@@ -58,7 +59,8 @@ CSelectedLook::CSelectedLook(CDC& dc, const FigureLook& look) : bPen(look.bPen),
     ScaleIntBy5(lp.lopnWidth.x);
     ScaleIntBy5(lp.lopnWidth.y);
     pen.CreatePenIndirect(&lp);
-    m_pOldBrush = bBrush ? dc.SelectObject(static_cast<CGdiObject*>(&brush)) : dc.SelectStockObject(NULL_BRUSH);
+    m_pOldBrush =
+        bBrush ? dc.SelectObject(static_cast<CGdiObject*>(&brush)) : dc.SelectStockObject(NULL_BRUSH);
     m_pOldPen = bPen ? dc.SelectObject(static_cast<CGdiObject*>(&pen)) : dc.SelectStockObject(NULL_PEN);
     m_nOldBkMode = look.brush.lbStyle == BS_HATCHED ? dc.SetBkMode(TRANSPARENT) : dc.GetBkMode();
 }

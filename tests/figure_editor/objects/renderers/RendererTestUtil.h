@@ -24,12 +24,12 @@ struct FigureLook {
     int pattern = -1;
 };
 
-FigureLook Outline();                              // a thin black line, no fill
+FigureLook Outline();                                  // a thin black line, no fill
 FigureLook Filled(COLORREF fill = RGB(255, 230, 150)); // the same with a solid fill
-FigureLook Hatched(int hatch, COLORREF colour);    // a hatch pattern in the colour
-FigureLook Dotted();                               // a dotted line, no fill
-FigureLook Coloured(COLORREF line, int width);     // a solid line of a stored width
-FigureLook NoLine(COLORREF line = RGB(0, 0, 0));   // the outline switched off, a fill on
+FigureLook Hatched(int hatch, COLORREF colour);        // a hatch pattern in the colour
+FigureLook Dotted();                                   // a dotted line, no fill
+FigureLook Coloured(COLORREF line, int width);         // a solid line of a stored width
+FigureLook NoLine(COLORREF line = RGB(0, 0, 0));       // the outline switched off, a fill on
 
 // The figure's pen and brush, built from the look and selected while it lives: the figure's
 // own or the null pen and the hollow brush by the switches, solid widths (w − 1) × 5,

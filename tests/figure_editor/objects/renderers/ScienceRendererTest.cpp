@@ -45,7 +45,8 @@ TEST(ScienceSigns, FourRaysTowardTheCentre) {
         EXPECT_EQ(Text(c.rays), Text(DrawScience(c.subkind, box, kAllArms)));
         // Each arm alone draws its own ray; arms 5 to 9, reverse and the fill change nothing.
         for (int arm = 1; arm <= 4; ++arm)
-            EXPECT_EQ(Text({c.rays[arm - 1]}), Text(DrawScience(c.subkind, box, {arm, 5, 6, 7, 8, 9}, 1, Filled())));
+            EXPECT_EQ(Text({c.rays[arm - 1]}),
+                      Text(DrawScience(c.subkind, box, {arm, 5, 6, 7, 8, 9}, 1, Filled())));
         EXPECT_EQ("", Text(DrawScience(c.subkind, box, {5, 6, 7, 8, 9})));
     }
 }
@@ -58,31 +59,36 @@ TEST(BenzeneRings, EveryBondRingAndDoubleBond) {
         {kBenzeneRing1,
          0,
          {"line 250,250 250,0", "line 250,250 465,125", "line 250,250 465,375", "line 250,250 245,500",
-          "line 250,250 30,370", "line 250,250 30,120", "polygon 250,100 375,175 375,325 245,400 120,320 120,170",
+          "line 250,250 30,370", "line 250,250 30,120",
+          "polygon 250,100 375,175 375,325 245,400 120,320 120,170",
           "polyline 250,100 375,175 375,325 245,400 120,320 120,170 250,100", "line 120,205 279,118",
           "line 346,157 346,342", "line 275,382 120,285"}},
         {kBenzeneRing1,
          1,
          {"line 250,250 250,0", "line 250,250 465,125", "line 250,250 465,375", "line 250,250 245,500",
-          "line 250,250 30,370", "line 250,250 30,120", "polygon 250,100 375,175 375,325 245,400 120,320 120,170",
+          "line 250,250 30,370", "line 250,250 30,120",
+          "polygon 250,100 375,175 375,325 245,400 120,320 120,170",
           "polyline 250,100 375,175 375,325 245,400 120,320 120,170 250,100", "line 220,117 376,210",
           "line 149,339 149,154", "line 375,290 217,381"}},
         {kBenzeneRing2,
          0,
          {"line 250,250 500,250", "line 250,250 370,465", "line 250,250 120,465", "line 250,250 0,245",
-          "line 250,250 125,30", "line 250,250 375,30", "polygon 400,250 320,375 170,375 100,245 175,120 325,120",
+          "line 250,250 125,30", "line 250,250 375,30",
+          "polygon 400,250 320,375 170,375 100,245 175,120 325,120",
           "polyline 400,250 320,375 170,375 100,245 175,120 325,120 400,250", "line 290,120 381,279",
           "line 338,346 153,346", "line 117,275 210,120"}},
         {kBenzeneRing2,
          1,
          {"line 250,250 500,250", "line 250,250 370,465", "line 250,250 120,465", "line 250,250 0,245",
-          "line 250,250 125,30", "line 250,250 375,30", "polygon 400,250 320,375 170,375 100,245 175,120 325,120",
+          "line 250,250 125,30", "line 250,250 375,30",
+          "polygon 400,250 320,375 170,375 100,245 175,120 325,120",
           "polyline 400,250 320,375 170,375 100,245 175,120 325,120 400,250", "line 382,220 285,376",
           "line 158,149 343,149", "line 205,375 118,217"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("subkind " + std::to_string(c.subkind) + " reverse " + std::to_string(c.reverse));
-        EXPECT_EQ(Text(c.drawn), Text(DrawScience(c.subkind, CRect(0, 0, 100, 100), kAllArms, c.reverse, Filled())));
+        EXPECT_EQ(Text(c.drawn),
+                  Text(DrawScience(c.subkind, CRect(0, 0, 100, 100), kAllArms, c.reverse, Filled())));
         // Without the fill the ring is only traced, over six full spokes.
         std::vector<std::string> open = c.drawn;
         open.erase(open.begin() + 6);
@@ -114,7 +120,8 @@ TEST(BenzeneRings, BondsByArmAndReverse) {
         {2, 1, "line 250,250 500,250"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Text({c.bond, ring2}), Text(DrawScience(kBenzeneRing2, CRect(0, 0, 100, 100), {c.arm}, c.reverse)))
+        EXPECT_EQ(Text({c.bond, ring2}),
+                  Text(DrawScience(kBenzeneRing2, CRect(0, 0, 100, 100), {c.arm}, c.reverse)))
             << "arm " << c.arm << " reverse " << c.reverse;
     // Arm 4 off takes away the lower left bond alone.
     std::vector<std::string> all = DrawScience(kBenzeneRing2, CRect(0, 0, 100, 100), {1, 2, 3, 4, 5, 6});
@@ -123,8 +130,9 @@ TEST(BenzeneRings, BondsByArmAndReverse) {
     EXPECT_EQ(Text(all), Text(without));
     // Ring 1 keeps its corners regular whatever the box's aspect: its size follows the height.
     std::vector<std::string> wide = DrawScience(kBenzeneRing1, CRect(0, 0, 300, 100), {1});
-    EXPECT_EQ(Text({"line 750,250 750,0", "polyline 750,100 875,175 875,325 745,400 620,320 620,170 750,100"}),
-              Text(wide));
+    EXPECT_EQ(
+        Text({"line 750,250 750,0", "polyline 750,100 875,175 875,325 745,400 620,320 620,170 750,100"}),
+        Text(wide));
 }
 
 TEST(BenzeneRings, DoubleBondsOneByOne) {

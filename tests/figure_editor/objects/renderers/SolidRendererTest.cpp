@@ -20,7 +20,8 @@ struct SolidResult {
     CRect extent;
 };
 
-SolidResult DrawSolid(int subkind, CRect box, CPoint over1, CPoint over2, const FigureLook& look = Outline()) {
+SolidResult DrawSolid(int subkind, CRect box, CPoint over1, CPoint over2,
+                      const FigureLook& look = Outline()) {
     RecordingDevice dev;
     CSolidRenderer solid;
     solid.SetOverHandle(1, over1.x, over1.y);
@@ -39,11 +40,11 @@ TEST(SolidGeometry, SideOfLineTellsBelowOnAndAbove) {
     struct Case {
         int x1, y1, x2, y2, x3, y3, side;
     } cases[] = {
-        {0, 0, 0, 10, 5, 3, 2},     {0, 0, 0, 10, 0, 30, 1},   {0, 0, 0, 10, -5, 3, 0},   // vertical
-        {0, 0, 10, 0, 3, 5, 2},     {0, 0, 10, 0, 30, 0, 1},   {0, 0, 10, 0, 3, -5, 0},   // horizontal
-        {0, 0, 10, 10, 5, 6, 2},    {0, 0, 10, 10, 5, 5, 1},   {0, 0, 10, 10, 5, 4, 0},   // falling
-        {10, 10, 0, 0, 5, 6, 2},    {0, 0, 10, 10, -5, -4, 2}, {0, 10, 10, 0, 5, 4, 0},   // either way
-        {0, 0, 3, 1, 1, 0, 0},      {0, 0, 3, 1, 1, 1, 2},                                // between lattice points
+        {0, 0, 0, 10, 5, 3, 2},  {0, 0, 0, 10, 0, 30, 1},   {0, 0, 0, 10, -5, 3, 0}, // vertical
+        {0, 0, 10, 0, 3, 5, 2},  {0, 0, 10, 0, 30, 0, 1},   {0, 0, 10, 0, 3, -5, 0}, // horizontal
+        {0, 0, 10, 10, 5, 6, 2}, {0, 0, 10, 10, 5, 5, 1},   {0, 0, 10, 10, 5, 4, 0}, // falling
+        {10, 10, 0, 0, 5, 6, 2}, {0, 0, 10, 10, -5, -4, 2}, {0, 10, 10, 0, 5, 4, 0}, // either way
+        {0, 0, 3, 1, 1, 0, 0},   {0, 0, 3, 1, 1, 1, 2},                              // between lattice points
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.side, CSolidRenderer::SideOfLine(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3))
@@ -57,19 +58,20 @@ TEST(SolidGeometry, EllipseTangentsFromOutside) {
         BOOL found;
         CPoint t1, t2;
     } cases[] = {
-        {{-5, -5, 5, 5}, {0, -10}, TRUE, {-4, -2}, {4, -2}},     // above: left, then right
-        {{5, 5, -5, -5}, {0, -10}, TRUE, {-4, -2}, {4, -2}},     // corners either way round
-        {{-5, -5, 5, 5}, {10, 0}, TRUE, {2, -4}, {2, 4}},        // beside
-        {{100, 100, 0, 80}, {50, 0}, TRUE, {0, 88}, {99, 88}},   // a cone's base from its apex
-        {{100, 100, 0, 80}, {0, 10}, TRUE, {0, 90}, {98, 87}},   // a cylinder's base from its rim
-        {{-5, -5, 5, 5}, {0, -5}, FALSE, {7, 7}, {7, 7}},        // on the ellipse
-        {{-5, -5, 5, 5}, {1, 1}, FALSE, {7, 7}, {7, 7}},         // inside
-        {{3, 3, 3, 3}, {10, 10}, FALSE, {7, 7}, {7, 7}},         // no ellipse at all
+        {{-5, -5, 5, 5}, {0, -10}, TRUE, {-4, -2}, {4, -2}},   // above: left, then right
+        {{5, 5, -5, -5}, {0, -10}, TRUE, {-4, -2}, {4, -2}},   // corners either way round
+        {{-5, -5, 5, 5}, {10, 0}, TRUE, {2, -4}, {2, 4}},      // beside
+        {{100, 100, 0, 80}, {50, 0}, TRUE, {0, 88}, {99, 88}}, // a cone's base from its apex
+        {{100, 100, 0, 80}, {0, 10}, TRUE, {0, 90}, {98, 87}}, // a cylinder's base from its rim
+        {{-5, -5, 5, 5}, {0, -5}, FALSE, {7, 7}, {7, 7}},      // on the ellipse
+        {{-5, -5, 5, 5}, {1, 1}, FALSE, {7, 7}, {7, 7}},       // inside
+        {{3, 3, 3, 3}, {10, 10}, FALSE, {7, 7}, {7, 7}},       // no ellipse at all
     };
     for (const Case& c : cases) {
         CPoint t1(7, 7), t2(7, 7);
-        EXPECT_EQ(c.found, CSolidRenderer::GetEllipseTangents(c.corners.left, c.corners.top, c.corners.right,
-                                                              c.corners.bottom, c.from.x, c.from.y, &t1, &t2));
+        EXPECT_EQ(c.found,
+                  CSolidRenderer::GetEllipseTangents(c.corners.left, c.corners.top, c.corners.right,
+                                                     c.corners.bottom, c.from.x, c.from.y, &t1, &t2));
         EXPECT_EQ(c.t1, t1) << Pt5(c.from);
         EXPECT_EQ(c.t2, t2) << Pt5(c.from);
     }
@@ -84,20 +86,23 @@ TEST(Cube, QuarterDepthTowardTheUpperRight) {
     });
     const std::vector<CPoint> outline = {{25, 0}, {100, 0}, {100, 60}, {75, 80}, {0, 80}, {0, 20}, {25, 0}};
     for (bool filled : {false, true}) {
-        SolidResult r = DrawSolid(kSolidCube, CRect(0, 0, 100, 80), CPoint(), CPoint(), filled ? Filled() : Outline());
+        SolidResult r =
+            DrawSolid(kSolidCube, CRect(0, 0, 100, 80), CPoint(), CPoint(), filled ? Filled() : Outline());
         EXPECT_EQ(Text(Join({Outline5(outline, filled), edges})), Text(r.lines));
         EXPECT_FALSE(r.bExtent);
     }
     // Three units across leave no depth that way.
     SolidResult thin = DrawSolid(kSolidCube, CRect(10, 0, 13, 80), CPoint(), CPoint());
-    EXPECT_EQ(Poly5("polyline", {{10, 0}, {13, 0}, {13, 60}, {13, 80}, {10, 80}, {10, 20}, {10, 0}}), thin.lines[0]);
+    EXPECT_EQ(Poly5("polyline", {{10, 0}, {13, 0}, {13, 60}, {13, 80}, {10, 80}, {10, 20}, {10, 0}}),
+              thin.lines[0]);
 }
 
 TEST(Cone, FrontArcSolidOverTheDottedBase) {
     const CRect box(0, 0, 100, 100), base(0, 80, 100, 100);
     const CPoint apex(50, 0), t1(0, 88), t2(99, 88);
     SolidResult open = DrawSolid(kSolidCone, box, apex, CPoint(50, 80));
-    EXPECT_EQ(Text({Ellipse5(base, "dot"), Line5(apex, t1), Line5(apex, t2), Arc5(base, t1, t2)}), Text(open.lines));
+    EXPECT_EQ(Text({Ellipse5(base, "dot"), Line5(apex, t1), Line5(apex, t2), Arc5(base, t1, t2)}),
+              Text(open.lines));
     // With the fill, the triangle covers the back of the base, whose arc comes back dotted.
     SolidResult filled = DrawSolid(kSolidCone, box, apex, CPoint(50, 80), Filled());
     EXPECT_EQ(Text({Ellipse5(base, "dot"), Poly5("polygon", {apex, t1, t2}, "null"), Line5(apex, t1),
@@ -158,7 +163,8 @@ std::map<SolidVertex, CPoint> CuboidCorners(CRect box, CPoint d) {
 // What a row draws: its outline, its first edges with the first pen tag, the second with the
 // second.
 std::vector<std::string> ExpectedRow(const SolidCase& row, std::map<SolidVertex, CPoint> at, bool filled,
-                                     const char* firstTag, const char* secondTag, const char* outlineTag = "") {
+                                     const char* firstTag, const char* secondTag,
+                                     const char* outlineTag = "") {
     std::vector<CPoint> outline;
     for (SolidVertex v : row.outline)
         if (v != kNoVertex) outline.push_back(at.at(v));
@@ -167,7 +173,8 @@ std::vector<std::string> ExpectedRow(const SolidCase& row, std::map<SolidVertex,
     for (auto* group : {&row.first, &row.second})
         for (const auto& chain : *group)
             for (int i = 1; i < kMaxChainPoints && chain[i] != kNoVertex; ++i)
-                out.push_back(Line5(at.at(chain[i - 1]), at.at(chain[i]), group == &row.first ? firstTag : secondTag));
+                out.push_back(
+                    Line5(at.at(chain[i - 1]), at.at(chain[i]), group == &row.first ? firstTag : secondTag));
     return out;
 }
 
@@ -177,8 +184,9 @@ TEST(Cuboid, SixCasesByTheHiddenCorner) {
         CPoint d;
         int row;
     } cases[] = {
-        {{-20, -20}, kCuboidAboveOutside}, {{25, -20}, kCuboidAboveInside},  {{-20, 60}, kCuboidBesideOutside},
-        {{130, 60}, kCuboidBesideOutside}, {{25, 60}, kCuboidBesideInside},  {{-20, 100}, kCuboidBelowOutside},
+        {{-20, -20}, kCuboidAboveOutside}, {{25, -20}, kCuboidAboveInside},
+        {{-20, 60}, kCuboidBesideOutside}, {{130, 60}, kCuboidBesideOutside},
+        {{25, 60}, kCuboidBesideInside},   {{-20, 100}, kCuboidBelowOutside},
         {{25, 100}, kCuboidBelowInside},   {{130, 100}, kCuboidBelowOutside},
     };
     for (const Case& c : cases) {
@@ -196,13 +204,15 @@ TEST(Cuboid, SixCasesByTheHiddenCorner) {
 TEST(Cuboid, UsualPositionIsTheCubesDrawingWithItsExtentInObjectUnits) {
     SolidResult r = DrawSolid(kSolidCuboid, CRect(0, 0, 100, 80), CPoint(25, 60), CPoint(25, 60), Filled());
     EXPECT_EQ(Text(Join({Outline5({{25, 0}, {100, 0}, {100, 60}, {75, 80}, {0, 80}, {0, 20}, {25, 0}}, true),
-                         {Line5({100, 0}, {75, 20})}, Chain5({{75, 80}, {75, 20}, {0, 20}}),
-                         {Line5({25, 0}, {25, 60}, "dot")}, Chain5({{100, 60}, {25, 60}, {0, 80}}, "dot")})),
+                         {Line5({100, 0}, {75, 20})},
+                         Chain5({{75, 80}, {75, 20}, {0, 20}}),
+                         {Line5({25, 0}, {25, 60}, "dot")},
+                         Chain5({{100, 60}, {25, 60}, {0, 80}}, "dot")})),
               Text(r.lines));
     EXPECT_EQ(CRect(0, 0, 100, 80), r.extent);
     // With the outline off, the inner edges still take the figure's pen.
-    SolidResult noLine = DrawSolid(kSolidCuboid, CRect(0, 0, 100, 80), CPoint(25, 60), CPoint(25, 60),
-                                   NoLine(RGB(0, 0, 200)));
+    SolidResult noLine =
+        DrawSolid(kSolidCuboid, CRect(0, 0, 100, 80), CPoint(25, 60), CPoint(25, 60), NoLine(RGB(0, 0, 200)));
     ASSERT_EQ(8u, noLine.lines.size());
     EXPECT_NE(std::string::npos, noLine.lines[1].find("[null]"));
     EXPECT_EQ(Line5({100, 0}, {75, 20}, "#0000c8"), noLine.lines[2]);
