@@ -47,7 +47,9 @@ void TraceRegions(CGraphFillCache& c, CDrawObj& fig, int w, int h, int nWidthFac
     const double xr = (double)((int64_t)axis.maxx - axis.minx), yr = (double)((int64_t)axis.maxy - axis.miny);
     // A plane without scale fills nothing; nor does a box the mask cannot be made for.
     if (xr == 0 || yr == 0 || w <= 0 || h <= 0) return;
-    const int mw = ScaleIntBy5(w), mh = ScaleIntBy5(h);
+    int mw = w, mh = h;
+    ScaleIntBy5(mw);
+    ScaleIntBy5(mh);
 
     CDC mem;
     if (!mem.CreateCompatibleDC(nullptr)) return;
