@@ -8,6 +8,7 @@
 #include "figure_editor/graphs/GraphText.h"
 #include "figure_editor/objects/ScaleBy5.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -51,10 +52,18 @@ struct Sampling {
     }
 };
 
+// A thin solid line draws the same pixels in pieces that share their ends; short pieces keep
+// each stroke's working area small on a page-sized mask.
+const size_t kThinRunPiece = 64;
+
 void DrawRun(CDC* pDC, CPen* pen, const std::vector<POINT>& run) {
     if (run.size() < 2) return;
     CPen* old = pDC->SelectObject(pen);
-    pDC->Polyline(run.data(), (int)run.size());
+    LOGPEN lp{};
+    const bool thinSolid = pen->GetLogPen(&lp) && lp.lopnStyle == PS_SOLID && lp.lopnWidth.x <= 1;
+    const size_t piece = thinSolid ? kThinRunPiece : run.size();
+    for (size_t i = 0; i + 1 < run.size(); i += piece - 1)
+        pDC->Polyline(run.data() + i, (int)std::min(piece, run.size() - i));
     pDC->SelectObject(old);
 }
 

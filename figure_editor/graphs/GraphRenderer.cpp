@@ -315,12 +315,12 @@ void CGraphRenderer::DrawFrame(CDC* pDC, int left, int top, int right, int botto
     CBrush white(kWhite);
     pDC->FillRect(&p, &white);
     const int inset = kDrawUnitsPerObjectUnit;
-    const POINT frame[5] = {{p.left + inset, p.top + inset},
-                            {p.right - inset, p.top + inset},
-                            {p.right - inset, p.bottom - inset},
-                            {p.left + inset, p.bottom - inset},
-                            {p.left + inset, p.top + inset}};
-    pDC->Polyline(frame, 5);
+    // Side by side, so that no stroke covers the whole area of a page-sized mask.
+    pDC->MoveTo(p.left + inset, p.top + inset);
+    pDC->LineTo(p.right - inset, p.top + inset);
+    pDC->LineTo(p.right - inset, p.bottom - inset);
+    pDC->LineTo(p.left + inset, p.bottom - inset);
+    pDC->LineTo(p.left + inset, p.top + inset);
     pDC->MoveTo(RoundHalfUp(x0), p.top);
     pDC->LineTo(RoundHalfUp(x0), p.bottom);
     pDC->MoveTo(p.left, RoundHalfUp(y0));

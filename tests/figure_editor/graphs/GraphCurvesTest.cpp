@@ -88,6 +88,28 @@ TEST(GraphCurves, LineTypesChooseTheRegionPen) {
     }
 }
 
+TEST(GraphCurves, AThinSolidCurveGoesInPiecesThatJoinUp) {
+    GraphItem item = Explicit("3sin(x)");
+    item.rgnlinetype = 0; // wide in colour, so one polyline a run
+    const std::vector<GdiRecord> whole = Plot(item);
+    const std::vector<GdiRecord> pieces = Plot(item, Axis(), 200, 200, FALSE, TRUE);
+    ASSERT_EQ(whole.size(), 2u);
+    std::vector<POINT> joined;
+    for (const GdiRecord& r : pieces) {
+        ASSERT_GE(r.points.size(), 2u);
+        EXPECT_LE(r.points.size(), 64u);
+        if (joined.empty() || !SamePoint(joined.back(), r.points.front().x, r.points.front().y)) {
+            joined.insert(joined.end(), r.points.begin(), r.points.end());
+        } else {
+            joined.insert(joined.end(), r.points.begin() + 1, r.points.end());
+        }
+    }
+    std::vector<POINT> want = whole[0].points;
+    want.insert(want.end(), whole[1].points.begin(), whole[1].points.end());
+    ASSERT_EQ(joined.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_TRUE(SamePoint(joined[i], want[i].x, want[i].y)) << i;
+}
+
 TEST(GraphCurves, OutsideTheDomainTheCurveIsDottedOrHidden) {
     GraphItem item = Item(kGraphExplicit, "x", "1", "Inf");
     std::vector<GdiRecord> runs = Plot(item);

@@ -329,16 +329,18 @@ TEST(GraphPlane, FrameForRegionTracing) {
     ASSERT_EQ(d.Of(GdiRecordKind::FillRect).size(), 1u);
     const RECT p = d.Of(GdiRecordKind::FillRect)[0].rect;
     EXPECT_TRUE(p.left == 0 && p.top == 0 && p.right == 1000 && p.bottom == 1000);
-    const std::vector<GdiRecord> frame = d.Of(GdiRecordKind::Polyline);
-    ASSERT_EQ(frame.size(), 1u);
-    const POINT want[5] = {{5, 5}, {995, 5}, {995, 995}, {5, 995}, {5, 5}};
-    for (int i = 0; i < 5; ++i) EXPECT_TRUE(SamePoint(frame[0].points[i], want[i].x, want[i].y));
-    EXPECT_EQ(frame[0].pen.lopnWidth.x, 0);
-    EXPECT_EQ(frame[0].bkMode, OPAQUE);
+    // The inset rectangle, side by side and closed, then the x = 0 and y = 0 lines.
     const std::vector<GdiRecord> lines = d.Of(GdiRecordKind::Line);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(SamePoint(lines[0].points[0], 500, 0) && SamePoint(lines[0].points[1], 500, 1000));
-    EXPECT_TRUE(SamePoint(lines[1].points[0], 0, 500) && SamePoint(lines[1].points[1], 1000, 500));
+    ASSERT_EQ(lines.size(), 6u);
+    const POINT want[5] = {{5, 5}, {995, 5}, {995, 995}, {5, 995}, {5, 5}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(SamePoint(lines[i].points[0], want[i].x, want[i].y)) << i;
+        EXPECT_TRUE(SamePoint(lines[i].points[1], want[i + 1].x, want[i + 1].y)) << i;
+        EXPECT_EQ(lines[i].pen.lopnWidth.x, 0);
+        EXPECT_EQ(lines[i].bkMode, OPAQUE);
+    }
+    EXPECT_TRUE(SamePoint(lines[4].points[0], 500, 0) && SamePoint(lines[4].points[1], 500, 1000));
+    EXPECT_TRUE(SamePoint(lines[5].points[0], 0, 500) && SamePoint(lines[5].points[1], 1000, 500));
     EXPECT_EQ(d.dc.GetBkMode(), TRANSPARENT);
 
     // The axis lines go where x = 0 and y = 0 fall, in the area or not.
@@ -346,10 +348,10 @@ TEST(GraphPlane, FrameForRegionTracing) {
     GraphAxis away = Axis(1, 10, 1, 10);
     CGraphRenderer().DrawFrame(&off.dc, 0, 0, 90, 90, 1, &away, FALSE);
     const std::vector<GdiRecord> outside = off.Of(GdiRecordKind::Line);
-    ASSERT_EQ(outside.size(), 2u);
+    ASSERT_EQ(outside.size(), 6u);
     // Rounding adds a half and cuts toward zero, also for a negative place: -50 becomes -49.
-    EXPECT_EQ(outside[0].points[0].x, -49);
-    EXPECT_EQ(outside[1].points[0].y, 500);
+    EXPECT_EQ(outside[4].points[0].x, -49);
+    EXPECT_EQ(outside[5].points[0].y, 500);
 }
 
 TEST(GraphPlane, MapsSeedsToObjectUnits) {
