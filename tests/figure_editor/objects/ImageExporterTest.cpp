@@ -45,7 +45,9 @@ struct ExporterTest : ::testing::Test {
     void SetUp() override {
         AfxSetUiServices(&ui);
         const char* tmp = std::getenv("QM_TEST_TMP");
-        folder = std::string(tmp ? tmp : "/tmp") + "/image_export/";
+        // A folder of each test's own: the tests run side by side and empty it first.
+        folder = std::string(tmp ? tmp : "/tmp") + "/image_export_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
         QDir(QString::fromStdString(folder)).removeRecursively();
         QDir().mkpath(QString::fromStdString(folder));
         // A 40 x 30 picture of the screen's depth with one red pixel.
