@@ -1,5 +1,6 @@
 #include "model/draw/Dib.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -131,8 +132,15 @@ int PaintDIB(HDC hdc, LPRECT dest, HGLOBAL dib, LPRECT src, CPalette* palette) {
         oldPal = ::SelectPalette(hdc, *palette, TRUE);
         ::RealizePalette(hdc);
     }
-    ::SetStretchBltMode(hdc, COLORONCOLOR);
     const CRect d(dest), s(src);
+    // Drawn smaller than its pixels, a picture is averaged down: dropping whole rows and columns
+    // would break its thin lines up.
+    if (std::abs(d.Width()) < std::abs(s.Width()) || std::abs(d.Height()) < std::abs(s.Height())) {
+        ::SetStretchBltMode(hdc, HALFTONE);
+        ::SetBrushOrgEx(hdc, 0, 0, nullptr);
+    } else {
+        ::SetStretchBltMode(hdc, COLORONCOLOR);
+    }
     int result;
     if (d.Width() == s.Width() && d.Height() == s.Height())
         result = ::SetDIBitsToDevice(hdc, d.left, d.top, (DWORD)d.Width(), (DWORD)d.Height(), s.left,

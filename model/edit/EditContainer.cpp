@@ -37,6 +37,8 @@ const int kPoint = 35;     // 1 pt in 0.01 mm
 const int kHalfPoint = 18; // half a point
 const int kStep = 50;
 const int kHalfStep = 25;
+const COLORREF kScreenPatternColor = 0xC0C0C0; // the shading patterns' lines on a screen
+const int kFineDeviceDpi = 300;                // from here on a device draws them black
 
 } // namespace
 
@@ -442,7 +444,9 @@ void CEditContainer::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* p
             SelectObject(hdc, oldBrush);
             SelectObject(hdc, oldPen);
         }
-        ::SetTextColor(hdc, 0);
+        // The pattern's lines are black on a printer, whose fine dots leave the text under them
+        // readable; a screen's coarse pixels (the preview's too) would hide it, so they are grey.
+        ::SetTextColor(hdc, ::GetDeviceCaps(hdc, LOGPIXELSY) >= kFineDeviceDpi ? 0 : kScreenPatternColor);
         for (int i = 0; i < count; i++) {
             CEditNode* c = GetEditChild(i);
             if (!c || !inFilter(c) || !HasBits(c, NodeBits::Character)) continue;

@@ -336,6 +336,9 @@ CEditNode* CEditNode::GetNextLineNode(CEditCaret* pCaret) {
             if (p->IsCaretStop() && p->m_Layout.rcNode.left >= x) return p;
             prev = p;
         }
+        // The walk ran out on the next line (a fraction's denominator, the last line of a
+        // sheet) without reaching the remembered x: its last stop is the nearest.
+        if (lines == 1 && prev != end && prev->IsCaretStop()) return prev;
         return this;
     } catch (...) {
         return nullptr;

@@ -93,6 +93,23 @@ void CEditMathChar::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* 
                 ::SelectObject(hdc, old);
             }
         }
+        m_nInkShift = 0;
+        if (text.GetLength() == 1 && text.GetAt(0) >= 0x80 && pDC) {
+            // Some faces draw a full-width sign wider than its advance (the proportional faces'
+            // "＋"): its cell holds all of its ink and as much again on each side, so that it
+            // neither runs into nor touches its neighbours.
+            HDC hdc = pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC;
+            CFont font;
+            if (hdc && CreateLayoutFont(&font, pMapper)) {
+                HGDIOBJ old = ::SelectObject(hdc, font.GetSafeHandle());
+                ABC abc = {0, 0, 0};
+                if (GetCharABCWidthsW(hdc, (UINT)text.GetAt(0), (UINT)text.GetAt(0), &abc)) {
+                    if (abc.abcA < 0) m_nInkShift = -2 * abc.abcA;
+                    m_Layout.nWidth += m_nInkShift + (abc.abcC < 0 ? -2 * abc.abcC : 0);
+                }
+                ::SelectObject(hdc, old);
+            }
+        }
     } catch (...) {
     }
     m_Layout.bRelayout = 0;
@@ -146,7 +163,7 @@ void CEditMathChar::PrepareMathDisplayFont(LOGFONTA* pOut, CEditMapper* pMapper,
 
 void CEditMathChar::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT*) {
     try {
-        POINT origin = {m_Layout.rcRef.left, m_Layout.rcRef.top};
+        POINT origin = {m_Layout.rcRef.left + m_nInkShift, m_Layout.rcRef.top};
         if (IsOperatorText()) origin.x += 50;
         LOGFONTA lf;
         PrepareMathDisplayFont(&lf, pMapper, 1);

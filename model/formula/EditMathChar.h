@@ -31,6 +31,8 @@ public:
 
 public:
     int m_nStretchy; // the operator's "stretchy" attribute
+    // How far the glyph's ink reaches left of its advance; the cell makes room for it (not stored).
+    int m_nInkShift = 0;
 };
 
 class CEditMathCR : public CEditMathChar {

@@ -2,6 +2,7 @@
 
 #include "model/mathml/MathMLCommon.h"
 
+#include "model/draw/DefaultFonts.h"
 #include "model/formula/EditFenced.h"
 #include "model/formula/EditFrac.h"
 #include "model/formula/EditIntegral.h"
@@ -104,14 +105,72 @@ template <class T> T* AppendNode(CEditNode* pParent) {
     return p.release();
 }
 
+// How many script rows the build stands in: a token that names no size of its own is drawn at
+// the script size of its depth, as MathML's own scripts are, not at full size.
+int g_nScriptLevel = 0;
+
+class CScriptRow {
+public:
+    CScriptRow() { ++g_nScriptLevel; }
+    ~CScriptRow() { --g_nScriptLevel; }
+    CScriptRow(const CScriptRow&) = delete;
+    CScriptRow& operator=(const CScriptRow&) = delete;
+};
+
+// The formula face a typed character of this kind takes: letters the math face, other ASCII the
+// numeral face, the rest the operator face.
+void TakeFormulaFace(CEditMathChar* pChar, WCHAR c, bool keepItalic) {
+    LOGFONTA lf;
+    int italic;
+    if (c >= 0x80) {
+        GetMathOperatorFont(&lf);
+        italic = GetMathOperatorFontItalic();
+    } else if (CStringW(c).IsLetterText()) {
+        GetMathFont(&lf);
+        italic = GetMathFontItalic();
+    } else {
+        GetMathNumericFont(&lf);
+        italic = GetMathNumericFontItalic();
+    }
+    pChar->m_FontAttr.SetFace(lf.lfFaceName);
+    if (!keepItalic) pChar->m_FontAttr.m_italic = italic ? 1 : 0;
+}
+
+void TakeTokenFormat(CEditMathChar* pChar, CQMXMLNode* pToken) {
+    pChar->ApplyElementFormat(pToken);
+    auto* e = dynamic_cast<CMathElemNode*>(pToken);
+    if (!e) return;
+    bool changed = false;
+    const CStringW& own = pChar->GetText();
+    const CStringW token = TokenText(pToken);
+    if (!e->m_bFaced && (!own.IsEmpty() || !token.IsEmpty())) {
+        TakeFormulaFace(pChar, !own.IsEmpty() ? own.GetAt(0) : token.GetAt(token.GetLength() - 1),
+                        e->m_bVariant);
+        changed = true;
+    }
+    if (!e->m_bSized && g_nScriptLevel > 0) {
+        int size = pChar->m_FontAttr.m_size;
+        for (int i = 0; i < g_nScriptLevel && i < 8; ++i) size = size * 60 / 105;
+        pChar->m_FontAttr.m_size = size;
+        changed = true;
+    }
+    if (changed) pChar->SyncLogFontFromFormat();
+}
+
 void CloseRow(CEditNode* pLayout, CQMXMLNode* pResult) {
     CEditMathCR* cr = AppendNode<CEditMathCR>(pLayout);
-    if (pResult) cr->ApplyElementFormat(pResult);
+    if (pResult) TakeTokenFormat(cr, pResult);
 }
 
 // Builds one element as a row of the layout and closes the row.
 void BuildRow(CEditNode* pLayout, CQMXMLNode* pElement) {
     CloseRow(pLayout, BuildMathNodes(pElement, pLayout));
+}
+
+// A row of scripts, limits or an index.
+void BuildScriptRow(CEditNode* pLayout, CQMXMLNode* pElement) {
+    CScriptRow script;
+    BuildRow(pLayout, pElement);
 }
 
 void TakeWholeUnderline(CEditNode* pLayout, CMathElemNode* e) {
@@ -130,7 +189,13 @@ template <class T> T* AppendLayout(CEditNode* pReceiver, CMathElemNode* e) {
 
 void TakeCharacter(CEditMathChar* pChar, CQMXMLNode* pToken) {
     pChar->SetTextString(TokenText(pToken));
-    pChar->ApplyElementFormat(pToken);
+    TakeTokenFormat(pChar, pToken);
+}
+
+// An accent over or under a base, at script size.
+void TakeAccent(CEditMathChar* pChar, CQMXMLNode* pToken) {
+    CScriptRow script;
+    TakeCharacter(pChar, pToken);
 }
 
 // Builds every child of the element into the receiver; the result is the last child's result.
@@ -165,7 +230,7 @@ CQMXMLNode* BuildToken(CMathElemNode* e, CEditNode* pReceiver) {
         for (int i = 0; i < s.GetLength(); ++i) {
             std::unique_ptr<CEditMathChar> c(new CEditMathChar((int)s.GetAt(i)));
             if (pReceiver->AppendChild(c.get()) < 0) throw 1;
-            c.release()->ApplyElementFormat(e);
+            TakeTokenFormat(c.release(), e);
         }
     }
     return e;
@@ -184,16 +249,16 @@ void BuildMultiscripts(CMathElemNode* e, CEditNode* r) {
     if (n == 2) {
         if (hasPresub && !hasPresup) {
             CEditPresub* p = AppendLayout<CEditPresub>(r, e);
-            BuildRow(p, presub);
+            BuildScriptRow(p, presub);
             BuildRow(p, base);
         } else if (!hasPresub && hasPresup) {
             CEditPresuper* p = AppendLayout<CEditPresuper>(r, e);
-            BuildRow(p, presup);
+            BuildScriptRow(p, presup);
             BuildRow(p, base);
         } else if (hasPresub && hasPresup) {
             CEditPresubPresup* p = AppendLayout<CEditPresubPresup>(r, e);
-            BuildRow(p, presup);
-            BuildRow(p, presub);
+            BuildScriptRow(p, presup);
+            BuildScriptRow(p, presub);
             BuildRow(p, base);
         }
         return;
@@ -206,21 +271,21 @@ void BuildMultiscripts(CMathElemNode* e, CEditNode* r) {
         if (TokenIs(token, u"C") || TokenIs(token, u"P")) {
             CEditOPresubSub* p = AppendLayout<CEditOPresubSub>(r, e);
             TakeCharacter(&p->m_Letter, token);
-            BuildRow(p, presub);
-            BuildRow(p, sub);
+            BuildScriptRow(p, presub);
+            BuildScriptRow(p, sub);
         } else {
             CEditPresubSub* p = AppendLayout<CEditPresubSub>(r, e);
-            BuildRow(p, presub);
+            BuildScriptRow(p, presub);
             BuildRow(p, base);
-            BuildRow(p, sub);
+            BuildScriptRow(p, sub);
         }
     } else if (hasSub && hasSup && hasPresub && hasPresup) {
         CEditMulti* p = AppendLayout<CEditMulti>(r, e);
-        BuildRow(p, presup);
-        BuildRow(p, presub);
+        BuildScriptRow(p, presup);
+        BuildScriptRow(p, presub);
         BuildRow(p, base);
-        BuildRow(p, sup);
-        BuildRow(p, sub);
+        BuildScriptRow(p, sup);
+        BuildScriptRow(p, sub);
     }
 }
 
@@ -288,7 +353,7 @@ CQMXMLNode* Build(CMathElemNode* e, CEditNode* r) {
     case ELEM_MROOT:
         if (n >= 2) {
             CEditRoot* p = AppendLayout<CEditRoot>(r, e);
-            BuildRow(p, child(1));
+            BuildScriptRow(p, child(1));
             BuildRow(p, child(0));
         }
         break;
@@ -310,15 +375,15 @@ CQMXMLNode* Build(CMathElemNode* e, CEditNode* r) {
             if (TokenIs(token, kIntegralSign)) {
                 CEditIntegralSub* p = AppendLayout<CEditIntegralSub>(r, e);
                 p->m_Glyph.m_Glyph.ApplyElementFormat(token); // the glyph keeps its gaiji code
-                BuildRow(p, child(1));
+                BuildScriptRow(p, child(1));
             } else if (TokenIs(token, kSigmaSign)) {
                 CEditSigmaSub* p = AppendLayout<CEditSigmaSub>(r, e);
                 TakeCharacter(&p->m_Sign.m_Sign, token);
-                BuildRow(p, child(1));
+                BuildScriptRow(p, child(1));
             } else {
                 CEditSub* p = AppendLayout<CEditSub>(r, e);
                 BuildRow(p, child(0));
-                BuildRow(p, child(1));
+                BuildScriptRow(p, child(1));
             }
         }
         break;
@@ -326,7 +391,7 @@ CQMXMLNode* Build(CMathElemNode* e, CEditNode* r) {
         if (n >= 2) {
             CEditSuper* p = AppendLayout<CEditSuper>(r, e);
             BuildRow(p, child(0));
-            BuildRow(p, child(1));
+            BuildScriptRow(p, child(1));
         }
         break;
     case ELEM_MSUBSUP:
@@ -335,18 +400,18 @@ CQMXMLNode* Build(CMathElemNode* e, CEditNode* r) {
             if (TokenIs(token, kIntegralSign)) {
                 CEditIntegralSubsup* p = AppendLayout<CEditIntegralSubsup>(r, e);
                 p->m_Glyph.m_Glyph.ApplyElementFormat(token); // the glyph keeps its gaiji code
-                BuildRow(p, child(2));
-                BuildRow(p, child(1));
+                BuildScriptRow(p, child(2));
+                BuildScriptRow(p, child(1));
             } else if (TokenIs(token, kSigmaSign)) {
                 CEditSigmaSubsup* p = AppendLayout<CEditSigmaSubsup>(r, e);
                 TakeCharacter(&p->m_Sign.m_Sign, token);
-                BuildRow(p, child(2));
-                BuildRow(p, child(1));
+                BuildScriptRow(p, child(2));
+                BuildScriptRow(p, child(1));
             } else {
                 CEditSubsup* p = AppendLayout<CEditSubsup>(r, e);
                 BuildRow(p, child(0));
-                BuildRow(p, child(2));
-                BuildRow(p, child(1));
+                BuildScriptRow(p, child(2));
+                BuildScriptRow(p, child(1));
             }
         }
         break;
@@ -357,15 +422,15 @@ CQMXMLNode* Build(CMathElemNode* e, CEditNode* r) {
             if (TokenIs(base, kSigmaSign)) {
                 CEditSigmaUnder* p = AppendLayout<CEditSigmaUnder>(r, e);
                 TakeCharacter(&p->m_Sign.m_Sign, base);
-                BuildRow(p, child(1));
+                BuildScriptRow(p, child(1));
             } else if (TokenIsSingle(under, InAccentSetA)) {
                 CEditUnder2* p = AppendLayout<CEditUnder2>(r, e);
                 BuildRow(p, child(0));
-                TakeCharacter(&p->m_Accent, under);
+                TakeAccent(&p->m_Accent, under);
             } else {
                 CEditUnder* p = AppendLayout<CEditUnder>(r, e);
                 BuildRow(p, child(0));
-                BuildRow(p, child(1));
+                BuildScriptRow(p, child(1));
             }
         }
         break;
@@ -375,10 +440,10 @@ CQMXMLNode* Build(CMathElemNode* e, CEditNode* r) {
             if (TokenIsSingle(over, InAccentSetA)) {
                 CEditOver2* p = AppendLayout<CEditOver2>(r, e);
                 BuildRow(p, child(0));
-                TakeCharacter(&p->m_Accent, over);
+                TakeAccent(&p->m_Accent, over);
             } else {
                 CEditOver* p = AppendLayout<CEditOver>(r, e);
-                BuildRow(p, child(1));
+                BuildScriptRow(p, child(1));
                 BuildRow(p, child(0));
             }
         }
@@ -391,23 +456,23 @@ CQMXMLNode* Build(CMathElemNode* e, CEditNode* r) {
             if (TokenIs(base, kSigmaSign)) {
                 CEditSigmaUnderover* p = AppendLayout<CEditSigmaUnderover>(r, e);
                 TakeCharacter(&p->m_Sign.m_Sign, base);
-                BuildRow(p, child(2));
-                BuildRow(p, child(1));
+                BuildScriptRow(p, child(2));
+                BuildScriptRow(p, child(1));
             } else if (TokenIsSingle(base, InAccentSetB)) {
                 CEditOUnderover* p = AppendLayout<CEditOUnderover>(r, e);
                 TakeCharacter(&p->m_Operator, base);
-                BuildRow(p, child(2));
-                BuildRow(p, child(1));
+                BuildScriptRow(p, child(2));
+                BuildScriptRow(p, child(1));
             } else if (TokenIsSingle(under, InAccentSetA) && TokenIsSingle(over, InAccentSetA)) {
                 CEditUnderover2* p = AppendLayout<CEditUnderover2>(r, e);
-                TakeCharacter(&p->m_OverAccent, over);
-                TakeCharacter(&p->m_UnderAccent, under);
+                TakeAccent(&p->m_OverAccent, over);
+                TakeAccent(&p->m_UnderAccent, under);
                 BuildRow(p, child(0));
             } else {
                 CEditUnderover* p = AppendLayout<CEditUnderover>(r, e);
-                BuildRow(p, child(2));
+                BuildScriptRow(p, child(2));
                 BuildRow(p, child(0));
-                BuildRow(p, child(1));
+                BuildScriptRow(p, child(1));
             }
         }
         break;

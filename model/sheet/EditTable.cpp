@@ -6,6 +6,9 @@
 #include "model/edit/EditChar.h"
 #include "platform/gdi/Gdi.h"
 
+#include <algorithm>
+#include <vector>
+
 IMPLEMENT_SERIAL(CEditTable, CEditNode, 1)
 IMPLEMENT_SERIAL(CEditCell, CEditContainer, 1)
 
@@ -70,15 +73,38 @@ void CEditTable::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCt
         const int n = GetChildCount();
         for (int i = 0; i < n; ++i)
             if (!GetEditChild(i)) return;
-        for (int i = 0; i < n; ++i) {
+        auto layCell = [&](CEditNode* pCell, int avail) {
             EDIT_LAYOUT_CONTEXT c = ZeroLayoutContext();
-            c.nAvailWidth = pCtx->nAvailWidth;
+            c.nAvailWidth = avail;
             c.nFullWidth = pCtx->nFullWidth;
             c.nAvailHeight = pCtx->nAvailHeight;
             c.nLineSpacing = pCtx->nLineSpacing;
             c.nLetterSpacing = pCtx->nLetterSpacing;
-            GetEditChild(i)->Layout(pDC, pMapper, &c);
+            pCell->Layout(pDC, pMapper, &c);
+        };
+        for (int i = 0; i < n; ++i) layCell(GetEditChild(i), pCtx->nAvailWidth);
+        // A table wider than its room would run past the page: its widest columns are narrowed
+        // to the largest common width that lets the whole table fit, and their text wraps.
+        const int room = pCtx->nAvailWidth;
+        std::vector<int> widths((size_t)m_nColumns, 0);
+        for (int c = 0; c < m_nColumns; ++c)
+            for (int r = 0; r < m_nRows; ++r)
+                widths[c] = std::max(widths[c], (int)GetCell(r, c)->m_Layout.nWidth);
+        std::vector<int> sorted = widths;
+        std::sort(sorted.begin(), sorted.end());
+        int rest = room, cap = 0;
+        for (int i = 0; i < m_nColumns && room > 0; ++i) {
+            const int left = m_nColumns - i;
+            if ((long long)sorted[i] * left > rest) {
+                cap = rest / left;
+                break;
+            }
+            rest -= sorted[i];
         }
+        if (cap > 0)
+            for (int c = 0; c < m_nColumns; ++c)
+                if (widths[c] > cap)
+                    for (int r = 0; r < m_nRows; ++r) layCell(GetCell(r, c), cap);
         m_Layout.nHeight = m_Layout.nAscent = m_Layout.nAxis = 0;
         int rowAxisMax = 0;
         for (int r = 0; r < m_nRows; ++r) {

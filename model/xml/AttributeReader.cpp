@@ -354,9 +354,11 @@ void ReadMath(CMathElemNode* n, const CStringW& name, const CStringW& value) {
     if (!own) {
         if (Is(name, u"mathfamily")) {
             Ansi(value, n->m_font.m_face);
+            n->m_bFaced = true;
             return;
         }
         if (Is(name, u"mathvariant")) {
+            n->m_bVariant = true;
             if (value == u"bold") n->m_font.m_weight = 700;
             if (value == u"italic") n->m_font.m_italic = 1;
             if (value == u"bold-italic") {
@@ -367,6 +369,7 @@ void ReadMath(CMathElemNode* n, const CStringW& name, const CStringW& value) {
         }
         if (Is(name, u"mathsize")) {
             n->m_font.m_size = ParseLength(value);
+            n->m_bSized = true;
             return;
         }
         if (Is(name, u"mathcolor")) {

@@ -309,6 +309,11 @@ public:
     CDecorationAttr m_decoration;
     CLineSpacingAttr m_lineSpacing;
     CBangoAttr m_bango;
+    // What the file named of the font (not stored): a token that names no face takes the
+    // formula face of its characters, and a script that names no size is drawn smaller.
+    bool m_bFaced = false;
+    bool m_bVariant = false;
+    bool m_bSized = false;
 };
 
 class CMathNode : public CMathElemNode {

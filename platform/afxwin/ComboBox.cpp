@@ -54,6 +54,9 @@ QmCombo::QmCombo(QWidget* parent, DWORD style, int droppedHeight)
 }
 
 void QmCombo::updateEditHeight() {
+    // The box keeps its own height; a greater one is the open list's, set while the box was
+    // hidden and not yet told by a resize event.
+    if (m_editHeight > 0 && height() > m_editHeight) m_droppedHeight = height();
     int h = sizeHint().height();
     if (ownerDraw()) {
         const UINT item = QmMeasureItem(this, ODT_COMBOBOX, -1, (UINT)std::max(h - 6, 1), 0);

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOption>
 #include <QWidgetAction>
 
 #include "platform/afxwin/AnsiText.h"
@@ -14,6 +15,7 @@
 #include "platform/afxwin/UiServices.h"
 #include "platform/afxwin/WndState.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
@@ -505,7 +507,7 @@ public:
           m_owner(owner ? owner->m_hWnd : nullptr) {
         setMouseTracking(true);
         setAttribute(Qt::WA_Hover);
-        MEASUREITEMSTRUCT mis{ODT_MENU, 0, item.id, 100, 20, item.data};
+        MEASUREITEMSTRUCT mis{ODT_MENU, 0, ItemId(), 100, 20, item.data};
         HMENU was = g_measuring;
         g_measuring = hMenu;
         if (CWnd* o = CWnd::FromHandle(m_owner))
@@ -523,10 +525,18 @@ protected:
         if (m_menu->activeAction() == m_action) state |= ODS_SELECTED;
         if (m_item.flags & MF_CHECKED) state |= ODS_CHECKED;
         if (m_item.flags & (MF_GRAYED | MF_DISABLED)) state |= ODS_GRAYED | ODS_DISABLED;
-        DRAWITEMSTRUCT dis{ODT_MENU,       0,      m_item.id,
+        DRAWITEMSTRUCT dis{ODT_MENU,       0,      ItemId(),
                            ODA_DRAWENTIRE, state,  reinterpret_cast<HWND>(m_hMenu),
                            nullptr,        RECT{}, m_item.data};
         QmDrawItemVia(CWnd::FromHandle(m_owner), dis, nullptr, &p, rect());
+        if (m_item.flags & MF_POPUP) { // the system's arrow over what the owner drew
+            QStyleOption arrow;
+            arrow.initFrom(this);
+            const int side = std::min(height(), 16);
+            arrow.rect = QRect(width() - side - 2, (height() - side) / 2, side, side);
+            if (state & ODS_GRAYED) arrow.state &= ~QStyle::State_Enabled;
+            style()->drawPrimitive(QStyle::PE_IndicatorArrowRight, &arrow, &p, this);
+        }
     }
     void enterEvent(QEnterEvent*) override {
         m_menu->setActiveAction(m_action);
@@ -534,10 +544,17 @@ protected:
     }
     void leaveEvent(QEvent*) override { update(); }
     void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && m_action->isEnabled()) m_action->trigger();
+        if (e->button() != Qt::LeftButton || !m_action->isEnabled()) return;
+        if (m_item.flags & MF_POPUP)
+            m_menu->setActiveAction(m_action); // opens its submenu
+        else
+            m_action->trigger();
     }
 
 private:
+    // An item that opens a submenu has no command: it answers -1, as GetMenuItemID does.
+    UINT ItemId() const { return (m_item.flags & MF_POPUP) ? (UINT)-1 : m_item.id; }
+
     QMenu* m_menu;
     QWidgetAction* m_action;
     HMENU m_hMenu;
@@ -568,7 +585,15 @@ public:
                 continue;
             }
             QAction* a = nullptr;
-            if (it.flags & MF_POPUP) {
+            if ((it.flags & MF_POPUP) && (it.flags & MF_OWNERDRAW)) {
+                // The owner draws the item that opens the submenu; its text is the owner's.
+                auto* sub = new QmPopup(it.sub, owner, this, m_chosen, (int)i);
+                auto* wa = new QWidgetAction(this);
+                wa->setMenu(sub);
+                wa->setDefaultWidget(new QmOwnerMenuItem(this, wa, m_hMenu, it, owner));
+                addAction(wa);
+                a = wa;
+            } else if (it.flags & MF_POPUP) {
                 auto* sub = new QmPopup(it.sub, owner, this, m_chosen, (int)i);
                 sub->setTitle(it.text);
                 a = addMenu(sub);

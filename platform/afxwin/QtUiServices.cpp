@@ -100,7 +100,10 @@ public:
         for (const auto& f : dlg.GetFilters()) {
             QString patterns =
                 QString::fromLocal8Bit(f.second.GetString()).replace(QLatin1Char(';'), QLatin1Char(' '));
-            filters << QStringFromAnsi(f.first) + QStringLiteral(" (") + patterns + QLatin1Char(')');
+            // A description that already ends with its patterns is shown as it stands.
+            const QString text = QStringFromAnsi(f.first);
+            const QString shown = QStringLiteral("(") + patterns + QLatin1Char(')');
+            filters << (text.endsWith(shown) ? text : text + QLatin1Char(' ') + shown);
         }
         if (!filters.isEmpty()) {
             fd.setNameFilters(filters);

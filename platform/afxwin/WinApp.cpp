@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "platform/afxwin/AfxRes.h"
 #include "platform/afxwin/AnsiText.h"
@@ -59,6 +62,31 @@ CString AfxGetAppTitle() {
 void AfxSetAppTitle(LPCTSTR lpszTitle) {
     g_title = lpszTitle ? lpszTitle : "";
     g_titleSet = lpszTitle != nullptr;
+}
+
+BOOL AfxLoadLibraryTranslations(LPCTSTR lpszLocale) {
+    AfxEnsureQtApplication();
+    static QTranslator* installed = nullptr;
+    auto drop = []() {
+        if (!installed) return;
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    };
+    if (!lpszLocale) {
+        drop();
+        return TRUE;
+    }
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QString::fromLatin1(lpszLocale)), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return FALSE;
+    }
+    drop();
+    QCoreApplication::installTranslator(translator);
+    installed = translator;
+    return TRUE;
 }
 
 void AfxSetQuitCode(int nCode) {

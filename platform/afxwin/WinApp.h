@@ -183,6 +183,10 @@ CWnd* AfxGetMainWnd();
 CString AfxGetAppTitle();
 // Sets the title AfxMessageBox uses (the class library takes the application name).
 void AfxSetAppTitle(LPCTSTR lpszTitle);
+// The window library's own texts (standard dialogs, their buttons) in the language of the
+// locale name ("ja_JP"); FALSE when no translation of it is installed. Null goes back to the
+// library's own English.
+BOOL AfxLoadLibraryTranslations(LPCTSTR lpszLocale);
 // Creates the Qt application, runs InitInstance and the message loop; the exit code.
 int AfxWinMain(int argc, char** argv);
 // The full path of the running program and its folder (with the trailing "/").

@@ -217,7 +217,11 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     if (child) {
         w->setGeometry(cs.x, cs.y, std::max(cs.cx, 0), std::max(cs.cy, 0));
     } else if (cs.x != CW_USEDEFAULT && cs.cx != CW_USEDEFAULT && cs.cx > 0 && cs.cy > 0) {
-        w->setGeometry(cs.x, cs.y, cs.cx, cs.cy);
+        // The rectangle is the whole window's, title bar and borders included: the position is
+        // the frame's, and the size is the frame's once the window system tells its borders.
+        w->move(cs.x, cs.y);
+        w->resize(cs.cx, cs.cy);
+        w->setProperty(QM_PROP_FRAME_SIZE, QSize(cs.cx, cs.cy));
     } else if (cs.cx == CW_USEDEFAULT || cs.cx <= 0) {
         w->resize(800, 600);
     }
@@ -1104,7 +1108,10 @@ BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const {
     lpwndpl->ptMaxPosition = POINT{-1, -1};
     QRect n = w->isWindow() ? w->normalGeometry() : w->geometry();
     if (!n.isValid()) n = w->geometry();
-    QSize extra = FrameExtra(w);
+    // The normal rectangle is the frame's, as GetWindowRect gives it: its top is the title bar's.
+    const QSize extra = FrameExtra(w);
+    const QPoint border = w->isWindow() ? w->geometry().topLeft() - w->frameGeometry().topLeft() : QPoint();
+    n.translate(-border);
     lpwndpl->rcNormalPosition =
         RECT{n.left(), n.top(), n.left() + n.width() + extra.width(), n.top() + n.height() + extra.height()};
     return TRUE;

@@ -14,6 +14,7 @@
 #include "platform/afxwin/WndState.h"
 #include "platform/ime/Imm.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -224,6 +225,17 @@ void AfxSetCursorWidget(QWidget* w) {
 void CWndBridge::SendSizeMove(QWidget* w) {
     CWnd* p = CWnd::FromHandlePermanent(QmHwnd(w));
     if (!p) return;
+    if (w->isWindow() && !w->isMaximized()) {
+        // The size a new window was given is its frame's: once the borders are known the client
+        // area gives them room, so that the window does not grow by them at every start.
+        const QVariant want = w->property(QM_PROP_FRAME_SIZE);
+        const QSize extra = w->frameGeometry().size() - w->geometry().size();
+        if (want.isValid() && (extra.width() > 0 || extra.height() > 0)) {
+            w->setProperty(QM_PROP_FRAME_SIZE, QVariant());
+            const QSize s = want.toSize() - extra;
+            w->resize(std::max(s.width(), 1), std::max(s.height(), 1));
+        }
+    }
     CWndState& st = p->State();
     if (w->property("qmPlain").toBool()) QmLayoutScrollBars(w);
     const QSize client = QmClientRect(w).size();
@@ -259,8 +271,12 @@ bool KeyEvent(QWidget* w, QKeyEvent* k, bool plain) {
         CWndBridge::Call(w, msg, vk, KeyLParam(k, vk, up), true, &d);
         keyDefaulted = d;
     }
-    if (!up && !k->text().isEmpty()) {
-        CString bytes = AnsiFromQString(k->text());
+    // Tab and Shift+Tab both type a tab, whatever text the toolkit gives them.
+    QString text = k->text();
+    if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+        text = (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ? QString() : QStringLiteral("\t");
+    if (!up && !text.isEmpty()) {
+        CString bytes = AnsiFromQString(text);
         for (int i = 0; i < bytes.GetLength() && CWnd::FromHandlePermanent(QmHwnd(w)); ++i) {
             BYTE b = (BYTE)bytes[i];
             if (b == 0x7F) continue;
@@ -369,8 +385,12 @@ bool CWndBridge::Event(QWidget* w, QEvent* e) {
     }
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:
-        if (w->isWindow())
-            Call(w, WM_ACTIVATE, e->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE, 0, false);
+        if (!w->isWindow()) return false;
+        Call(w, WM_ACTIVATE, e->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE, 0, false);
+        // A window that had no focus inside takes it itself, as on Windows (a frame hands it to
+        // its view); only dialogs give it to their first control.
+        if (e->type() == QEvent::WindowActivate && p->m_hWnd && !w->inherits("QDialog") && !w->focusWidget())
+            w->setFocus(Qt::ActiveWindowFocusReason);
         return false;
     case QEvent::Leave: {
         CWndState& st = p->State();

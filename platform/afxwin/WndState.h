@@ -23,6 +23,8 @@ class QEventLoop;
 #define QM_PROP_FONT "qmFont"
 #define QM_PROP_CLASS "qmClass"
 #define QM_PROP_OWNER "qmOwner"
+// The frame size a top-level window was created with, until its borders are known.
+#define QM_PROP_FRAME_SIZE "qmFrameSize"
 
 // A Qt rectangle as a RECT (right and bottom outside).
 inline RECT QmRectOf(const QRect& r) {

@@ -82,6 +82,17 @@ bool HasFontFamily(const QString& family) {
     return has;
 }
 
+bool HasBoldStyle(const QString& family) {
+    static QHash<QString, bool> known;
+    auto it = known.constFind(family);
+    if (it != known.constEnd()) return it.value();
+    bool has = false;
+    for (const QString& style : QFontDatabase::styles(family))
+        if (QFontDatabase::weight(family, style) >= QFont::DemiBold) has = true;
+    known.insert(family, has);
+    return has;
+}
+
 bool IsFaceInstalled(const QString& face) {
     QString f = face.startsWith('@') ? face.mid(1) : face;
     return HasFontFamily(MapFaceName(f));

@@ -15,6 +15,8 @@ QString MapFaceName(const QString& face);
 
 // True when Qt knows the family; answers are kept for the life of the process.
 bool HasFontFamily(const QString& family);
+// Whether the family has a bold face of its own (else bold is drawn synthetically).
+bool HasBoldStyle(const QString& family);
 
 // True when the face (a Windows name or a family) can be drawn with a font of that family.
 bool IsFaceInstalled(const QString& face);

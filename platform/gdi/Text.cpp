@@ -148,7 +148,11 @@ RealFont* Realize(DC* dc, Font* f) {
     QFont qf(family);
     qf.setPixelSize(100);
     qf.setItalic(lf.lfItalic != 0);
-    qf.setWeight(QFont::Weight(std::clamp(lf.lfWeight ? (int)lf.lfWeight : 400, 100, 900)));
+    // A bold run in a face without a bold style is drawn twice, a little apart, from the regular
+    // outlines, as the desktop does; Qt's own emboldening is lost on transformed glyph runs.
+    const bool synthBold = lf.lfWeight >= FW_SEMIBOLD && !HasBoldStyle(family);
+    qf.setWeight(synthBold ? QFont::Normal
+                           : QFont::Weight(std::clamp(lf.lfWeight ? (int)lf.lfWeight : 400, 100, 900)));
     qf.setKerning(false);
     qf.setHintingPreference(QFont::PreferNoHinting);
     qf.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::NoSubpixelAntialias));
@@ -172,7 +176,7 @@ RealFont* Realize(DC* dc, Font* f) {
     rf->raw = raw;
     if (!rf->fixed) rf->maxWidth = (int)std::lround(raw.maxCharWidth() * rf->sx);
     rf->synthItalic = lf.lfItalic && raw.isValid() && raw.style() == QFont::StyleNormal;
-    rf->synthBold = lf.lfWeight >= 600 && raw.isValid() && raw.weight() < 600;
+    rf->synthBold = synthBold && raw.isValid();
     if (rf->vertical && raw.isValid()) {
         hb_face_t* face = hb_face_create_for_tables(TableFunc, new QRawFont(raw),
                                                     [](void* p) { delete static_cast<QRawFont*>(p); });

@@ -129,7 +129,7 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
         cs.cx = r.Width();
         cs.cy = r.Height();
     }
-    cs.style &= ~FWS_ADDTOTITLE;
+    // The class library's frame puts the document's title before it.
     cs.lpszName = State().title;
     SetTitle(State().title);
     return TRUE;

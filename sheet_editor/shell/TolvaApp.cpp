@@ -71,7 +71,8 @@ private:
 
 // The view's context menus in the icon menu's owner-drawn look.
 void IconMenuLook(CMenu* pPopup) {
-    if (CTolvaApp* app = TolvaApp()) CCommandIconMenu::MakeOwnerDrawn(pPopup, &app->GetMainFrameState().menuCaptions);
+    if (CTolvaApp* app = TolvaApp())
+        CCommandIconMenu::MakeOwnerDrawn(pPopup, &app->GetMainFrameState().menuCaptions);
 }
 
 bool IsAbsolutePath(const char* p) {
@@ -193,6 +194,7 @@ BOOL CTolvaApp::InitInstance() {
     std::setlocale(LC_NUMERIC, "C");
     setenv("TZ", "JST-9", 1);
     tzset();
+    AfxLoadLibraryTranslations("ja_JP");
     AfxSetAppTitle(m_strCaption);
 
     // 3. The command line (before anything can ask a person: a batch run asks nobody).

@@ -101,8 +101,10 @@ void CTolvaView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
         EDIT_LAYOUT_CONTEXT ctx = ZeroLayoutContext();
         ctx.nPage = (int)pInfo->m_nCurPage;
         sheet->ArrangePrintPage(&ctx, m_Mapper.m_bVertical);
-        // The screen's layout at the printer's resolution: nothing is measured again.
+        // The screen's layout at the printer's resolution: nothing is measured again. The page's
+        // boxes stand at the paper's corner, wherever the screen is scrolled to.
         CEditMapper mapper = m_Mapper;
+        mapper.m_nOriginX = mapper.m_nOriginY = 0;
         mapper.SetZoom(100);
         mapper.SetResolution(pDC->GetDeviceCaps(LOGPIXELSX), pDC->GetDeviceCaps(LOGPIXELSY), 0);
         SIZE paper;

@@ -89,11 +89,11 @@ CEditCR align=0 spacing=71 face=ＭＳ Ｐ明朝 h=-371
          },
          R"(CEditMath
   CEditMathCyukai
-    CEditMathChar "y" face=Times New Roman h=-371
-    CEditMathCR "" face=Times New Roman h=-371
-  CEditMathCR "" face=Times New Roman h=-371
+    CEditMathChar "y" face=Times New Roman h=-371 italic=1
+    CEditMathCR "" face=Times New Roman h=-371 italic=1
+  CEditMathCR "" face=Times New Roman h=-371 italic=1
 CEditMath
-  CEditMathChar "a" face=Times New Roman h=-371
+  CEditMathChar "a" face=Times New Roman h=-371 italic=1
   CEditMathChar "=" face=Times New Roman h=-371
   CEditMathCyukai
     CEditMathChar "3" face=Times New Roman h=-371

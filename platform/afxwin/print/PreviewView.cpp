@@ -64,9 +64,12 @@ BOOL CPreviewView::SetPrintView(CView* pPrintView, CPrintInfo* pInfo, CPrintPrev
     m_nCurrentPage = std::clamp<UINT>(pInfo->m_nCurPage, pInfo->GetMinPage(), count);
 
     CRect frame(0, 0, 900, 760);
-    if (CWnd* main = AfxGetMainWnd(); main && main->GetSafeHwnd()) main->GetWindowRect(&frame);
+    // Owned by the main window, so that it stays in front of it.
+    CWnd* main = AfxGetMainWnd();
+    HWND owner = main && main->GetSafeHwnd() ? main->m_hWnd : nullptr;
+    if (owner) main->GetWindowRect(&frame);
     if (!CreateEx(0, nullptr, CString(u"印刷プレビュー"), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, frame.left,
-                  frame.top, frame.Width(), frame.Height(), nullptr, nullptr)) {
+                  frame.top, frame.Width(), frame.Height(), owner, nullptr)) {
         m_pPreviewInfo = nullptr; // the caller keeps them
         m_pPreviewState = nullptr;
         return FALSE;
@@ -83,6 +86,8 @@ BOOL CPreviewView::SetPrintView(CView* pPrintView, CPrintInfo* pInfo, CPrintPrev
     m_pageText->Create("", WS_CHILD | WS_VISIBLE, CRect(x + 8, 8, x + 200, 26), this, 0xFFFF);
     UpdateBar();
     ShowWindow(SW_SHOW);
+    SetForegroundWindow();
+    SetFocus();
     // The preview takes the view's place: the pages it draws are arranged for the printer until
     // the preview ends.
     if (pState && pPrintView->GetSafeHwnd()) {
@@ -233,7 +238,12 @@ void CPreviewView::OnPreviewClose() {
     if (m_bClosed) return;
     m_bClosed = TRUE;
     ShowWindow(SW_HIDE);
-    if (GetPrintView() && m_pPreviewState && m_pPreviewState->bWasVisible) m_pPrintView->ShowWindow(SW_SHOW);
+    if (GetPrintView() && m_pPreviewState && m_pPreviewState->bWasVisible) {
+        m_pPrintView->ShowWindow(SW_SHOW);
+        // Back in front with the keys, as it was before the preview.
+        if (CWnd* top = m_pPrintView->GetTopLevelParent()) top->SetForegroundWindow();
+        m_pPrintView->SetFocus();
+    }
     if (GetPrintView() && m_pPreviewInfo) {
         CDC attrib;
         attrib.Attach(m_pPreviewInfo->m_pPD->m_pd.hDC);

@@ -75,6 +75,27 @@ TEST(Dib, PaintsAtTheSameSizeAndStretched) {
     GlobalFree(dib);
 }
 
+TEST(Dib, ThinLinesSurviveWhenThePictureIsDrawnSmaller) {
+    // Twenty one-pixel lines, three pixels apart, drawn at nine tenths of the width: none may
+    // vanish, as they would if whole columns were dropped.
+    const COLORREF W = RGB(255, 255, 255);
+    std::vector<COLORREF> row(60, W);
+    for (int x = 0; x < 60; x += 3) row[x] = K;
+    HGLOBAL dib = MakeDib(60, {row, row, row, row});
+    Canvas c(60, 4);
+    RECT src{0, 0, 60, 4}, dst{0, 0, 54, 4};
+    PaintDIB(c.dc, &dst, dib, &src, nullptr);
+    int lines = 0;
+    bool inLine = false;
+    for (int x = 0; x < 54; ++x) {
+        const bool dark = GetRValue(GetPixel(c.dc, x, 1)) < 200;
+        if (dark && !inLine) lines++;
+        inLine = dark;
+    }
+    EXPECT_EQ(lines, 20);
+    GlobalFree(dib);
+}
+
 TEST(Dib, SizesAndColourCounts) {
     HGLOBAL dib = MakeDib(5, {{R, R, R, R, R}, {G, G, G, G, G}});
     EXPECT_EQ(GetDIBSize(dib), CSize(5, 2));

@@ -278,6 +278,34 @@ TEST_F(EditContainerTest, ShadesCharactersUnderTheText) {
     EXPECT_EQ(dev.Records().front().kind, GdiRecordKind::Rectangle);
 }
 
+TEST_F(EditContainerTest, PatternLinesAreBlackOnPaperAndGreyOnTheScreen) {
+    // On a screen (and in the preview, which draws on it) the pattern's black lines would hide
+    // the text drawn over them; a printer's fine dots do not.
+    const struct {
+        int dpi;
+        COLORREF lines;
+    } cases[] = {{600, 0}, {300, 0}, {96, 0xC0C0C0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.dpi);
+        FixedDevice device;
+        DeleteDC(device.hdc);
+        device.hdc = CreateFixedMetricsDC(k.dpi);
+        device.dc.m_hDC = device.dc.m_hAttribDC = device.hdc;
+        device.dc.m_bPrinting = k.dpi > 96;
+        Make(u"ab");
+        Child(c.get(), 0)->SetShadingPattern(3, nullptr);
+        LayOut(c.get(), device, m, 5000, 0);
+        EDIT_LAYOUT_CONTEXT ctx = ZeroLayoutContext();
+        c->Draw(&device.dc, &m, &ctx);
+        std::vector<GdiRecord> fills = device.Of(GdiRecordKind::FillRect);
+        ASSERT_EQ(fills.size(), 1u);
+        EXPECT_EQ(fills[0].textColor, k.lines);
+        std::vector<GdiRecord> t = device.Of(GdiRecordKind::Text);
+        ASSERT_FALSE(t.empty());
+        EXPECT_EQ(t[0].textColor, 0u); // the text itself stays black
+    }
+}
+
 TEST_F(EditContainerTest, VerticalWritingTurnsTheUnderlineToTheLineTop) {
     m = UnitMapper(TRUE);
     Make(u"ab");

@@ -2,12 +2,17 @@
 // the test's working folder, to look at. Checks only that ink reached the picture.
 #include "tests/model/formula/FormulaFixture.h"
 
+#include "model/draw/DefaultFonts.h"
+
 #include <QImage>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -282,6 +287,30 @@ std::vector<Sample> Samples() {
     };
 }
 
+// A picture of the given size drawn with the real fonts, text measured in document units
+// (2540 units to 96 pixels), as the screen does.
+struct RealFontsPicture {
+    HDC out, measure;
+    CDC dc;
+    CEditMapper mapper;
+    RealFontsPicture(int width, int height, int zoom)
+        : out(CreateFixedMetricsDC(96, width, height)), measure(CreateCompatibleDC(nullptr)) {
+        SetFixedMetricsDevice(out, FALSE);
+        SetMapMode(measure, MM_ANISOTROPIC);
+        SetWindowExtEx(measure, 2540, 2540, nullptr);
+        SetViewportExtEx(measure, 96, 96, nullptr);
+        dc.SetOutputDC(out);
+        dc.SetAttribDC(measure);
+        mapper.SetResolution(96, 96, zoom);
+    }
+    ~RealFontsPicture() {
+        dc.ReleaseOutputDC();
+        dc.ReleaseAttribDC();
+        DeleteDC(measure);
+        DeleteDC(out);
+    }
+};
+
 } // namespace
 
 TEST(FormulaSamples, RenderEveryLayoutToPng) {
@@ -293,18 +322,10 @@ TEST(FormulaSamples, RenderEveryLayoutToPng) {
     for (const Sample& s : Samples())
         if (!only || std::strstr(only, s.label)) samples.push_back(s);
     const int rows = ((int)samples.size() + columns - 1) / columns;
-    HDC out = CreateFixedMetricsDC(96, columns * cellW, rows * cellH);
-    SetFixedMetricsDevice(out, FALSE);
-    // Text is measured in document units: 2540 units to 96 pixels.
-    HDC measure = CreateCompatibleDC(nullptr);
-    SetMapMode(measure, MM_ANISOTROPIC);
-    SetWindowExtEx(measure, 2540, 2540, nullptr);
-    SetViewportExtEx(measure, 96, 96, nullptr);
-    CDC dc;
-    dc.SetOutputDC(out);
-    dc.SetAttribDC(measure);
-    CEditMapper mapper;
-    mapper.SetResolution(96, 96, zoom);
+    RealFontsPicture picture(columns * cellW, rows * cellH, zoom);
+    HDC out = picture.out;
+    CDC& dc = picture.dc;
+    CEditMapper& mapper = picture.mapper;
     const int unitsPerCellX = cellW * 2540 * 100 / (96 * zoom);
     const int unitsPerCellY = cellH * 2540 * 100 / (96 * zoom);
     for (size_t i = 0; i < samples.size(); i++) {
@@ -343,8 +364,66 @@ TEST(FormulaSamples, RenderEveryLayoutToPng) {
         for (int x = 0; x < pImage->width(); x += 2)
             if (qGray(pImage->pixel(x, y)) < 128) ink++;
     EXPECT_GT(ink, 1000);
-    dc.ReleaseOutputDC();
-    dc.ReleaseAttribDC();
-    DeleteDC(measure);
-    DeleteDC(out);
+}
+
+// "4＋18" as typed: the digits in the formula numeral face, the sign in the operator face, whose
+// proportional "＋" draws wider than its advance. Each character's ink stays inside its own
+// cell on the real fonts, so the sign neither runs into nor touches the digits (formula_plus.png).
+TEST(FormulaSamples, TheTypedPlusKeepsItsInkInsideItsCell) {
+    const int width = 400, height = 120;
+    RealFontsPicture picture(width, height, 400);
+    HDC out = picture.out;
+    CDC& dc = picture.dc;
+    CEditMapper& mapper = picture.mapper;
+    std::unique_ptr<CEditMath> pMath(new CEditMath);
+    std::vector<CEditMathChar*> chars;
+    for (char16_t c : std::u16string(u"4＋18")) {
+        CEditMathChar* p = Ch(c);
+        if (c == u'＋')
+            GetMathOperatorFont(&p->m_Layout.lf);
+        else
+            GetMathNumericFont(&p->m_Layout.lf);
+        p->m_Layout.lf.lfHeight = F;
+        chars.push_back(p);
+        pMath->AppendChild(p);
+    }
+    CloseRow(pMath.get());
+    EDIT_LAYOUT_CONTEXT lay = ZeroLayoutContext();
+    lay.nAvailWidth = lay.nFullWidth = 100000;
+    pMath->Layout(&dc, &mapper, &lay);
+    EDIT_LAYOUT_CONTEXT place = ZeroLayoutContext();
+    place.x = 200;
+    place.y = 200;
+    place.nLineAscent = pMath->m_Layout.nAscent;
+    place.nLineAxis = pMath->m_Layout.nAxis;
+    pMath->Arrange(&place, 0);
+    // Each character alone, to find the columns its ink covers.
+    const QImage* pImage = GetDCImage(out);
+    ASSERT_TRUE(pImage);
+    std::vector<std::pair<int, int>> inks;
+    for (CEditMathChar* p : chars) {
+        PatBlt(out, 0, 0, width, height, WHITENESS);
+        EDIT_LAYOUT_CONTEXT draw = ZeroLayoutContext();
+        p->Draw(&dc, &mapper, &draw);
+        int left = width, right = -1;
+        for (int y = 0; y < height; y++)
+            for (int x = 0; x < width; x++)
+                if (qGray(pImage->pixel(x, y)) < 160) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        RECT cell = p->m_Layout.rcNode;
+        mapper.DocToDeviceRect(&cell);
+        ASSERT_LE(left, right) << "no ink for U+" << std::hex << (int)p->GetText().GetAt(0);
+        EXPECT_GE(left, cell.left - 1) << "U+" << std::hex << (int)p->GetText().GetAt(0);
+        EXPECT_LE(right, cell.right) << "U+" << std::hex << (int)p->GetText().GetAt(0);
+        inks.push_back({left, right});
+    }
+    // White columns between the sign and the digits on both sides.
+    EXPECT_GT(inks[1].first, inks[0].second + 1);
+    EXPECT_GT(inks[2].first, inks[1].second + 1);
+    PatBlt(out, 0, 0, width, height, WHITENESS);
+    EDIT_LAYOUT_CONTEXT draw = ZeroLayoutContext();
+    pMath->Draw(&dc, &mapper, &draw);
+    EXPECT_TRUE(pImage->save("formula_plus.png"));
 }

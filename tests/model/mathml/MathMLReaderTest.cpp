@@ -1,6 +1,8 @@
 // MathML of the print files' dialect read into formula classes.
 #include "tests/model/mathml/MathMLTestUtil.h"
 
+#include "model/draw/DefaultFonts.h"
+
 #include <gtest/gtest.h>
 
 using namespace mathml_test;
@@ -203,6 +205,68 @@ TEST(MathMLReader, TokensAndRowEndsTakeTheElementsFormat) {
     // The formula's row ends in the format of its last token.
     EXPECT_EQ(f->GetEditChild(2)->GetType(), (int)NodeCode::EditMathCR);
     EXPECT_EQ(f->GetEditChild(2)->m_Layout.lf.lfHeight, -423);
+}
+
+TEST(MathMLReader, ScriptsThatNameNoSizeAreDrawnSmallerThanTheirBase) {
+    // Hand-written MathML often gives no sizes: scripts, limits, indices and accents then come
+    // out at the script size of their depth, the base at full size; a named size is kept.
+    auto height = [](CEditNode* n) { return (int)n->m_Layout.lf.lfHeight; };
+    std::unique_ptr<CEditMath> f(FromXml(u"<math><msup><mi>x</mi><msup><mn>2</mn><mi>k</mi></msup></msup>"
+                                         u"<mroot><mi>y</mi><mn>3</mn></mroot>"
+                                         u"<mover><mi>v</mi><mo>\u2192</mo></mover>"
+                                         u"<msup><mi>z</mi><mn mathsize=\"10.5pt\">4</mn></msup></math>"));
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->GetChildCount(), 5);
+    CEditNode* sup = f->GetEditChild(0);
+    const int full = height(sup->GetEditChild(0));
+    ASSERT_LT(full, 0);
+    const int script = full * 60 / 105;
+    EXPECT_EQ(sup->GetEditChild(1)->GetType(), (int)NodeCode::EditMathCR);
+    EXPECT_EQ(height(sup->GetEditChild(1)), full); // the base row's end
+    CEditNode* inner = sup->GetEditChild(2);
+    EXPECT_EQ(height(inner->GetEditChild(0)), script);
+    EXPECT_EQ(height(inner->GetEditChild(2)), script * 60 / 105); // a script of a script
+    CEditNode* root = f->GetEditChild(1);
+    EXPECT_EQ(height(root->GetEditChild(0)), script); // the index
+    EXPECT_EQ(height(root->GetEditChild(2)), full);   // the radicand
+    auto* over = static_cast<CEditOver2*>(f->GetEditChild(2));
+    EXPECT_EQ(height(&over->m_Accent), script);
+    EXPECT_EQ(height(over->GetEditChild(0)), full);
+    EXPECT_EQ(height(f->GetEditChild(3)->GetEditChild(2)), -371);
+}
+
+TEST(MathMLReader, TokensThatNameNoFaceTakeTheFormulaFaceOfTheirCharacters) {
+    // As typed: letters in the math face, digits and ASCII signs in the numeral face, other
+    // signs in the operator face; a named variant keeps its slant, a named face is kept.
+    std::unique_ptr<CEditMath> f(FromXml(u"<math><mi>x</mi><mo>\uFF0B</mo><mn>2</mn><mo>=</mo>"
+                                         u"<mi mathvariant=\"bold\">y</mi>"
+                                         u"<mi mathfamily=\"Times New Roman\">z</mi></math>"));
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->GetChildCount(), 7);
+    LOGFONTA math, numeral, op;
+    GetMathFont(&math);
+    GetMathNumericFont(&numeral);
+    GetMathOperatorFont(&op);
+    struct {
+        int child;
+        const char* face;
+        int italic;
+    } cases[] = {
+        {0, math.lfFaceName, GetMathFontItalic()},
+        {1, op.lfFaceName, GetMathOperatorFontItalic()},
+        {2, numeral.lfFaceName, GetMathNumericFontItalic()},
+        {3, numeral.lfFaceName, GetMathNumericFontItalic()},
+        {4, math.lfFaceName, 0},
+        {5, "Times New Roman", 0},
+        {6, "Times New Roman", 0}, // the row's end, in the format of its last token
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.child);
+        const LOGFONTA& lf = f->GetEditChild(c.child)->m_Layout.lf;
+        EXPECT_STREQ(lf.lfFaceName, c.face);
+        EXPECT_EQ(lf.lfItalic != 0, c.italic != 0);
+    }
+    EXPECT_EQ(f->GetEditChild(4)->m_Layout.lf.lfWeight, 700);
 }
 
 TEST(MathMLReader, EditRootReadsOnlyMathNodes) {

@@ -48,6 +48,24 @@ TEST_F(TableTest, ColumnsTakeTheWidestCellAndRowsTheHighest) {
     EXPECT_EQ(1, table->GetCell(1, 2)->m_Layout.nPage);
 }
 
+TEST_F(TableTest, ATableWiderThanItsRoomWrapsItsWidestColumn) {
+    // Twenty units of text in the middle cell, fifteen hundred units of room: the middle column
+    // takes what the others leave and its text goes on a second line.
+    SetCellText(table->GetCell(0, 1), u"いいいいいいいいいいいいいいいいいいい");
+    LayoutAlone(d, &para, 1500);
+    EXPECT_LE(table->m_Layout.nWidth, 1500);
+    EXPECT_EQ(100, table->GetCell(0, 0)->m_Layout.rcRef.right);
+    EXPECT_EQ(100, table->GetCell(0, 2)->m_Layout.rcRef.right);
+    EXPECT_GE(table->GetCell(0, 1)->m_Layout.rcRef.right, 1200);
+    EXPECT_EQ(200, table->GetCell(0, 0)->m_Layout.rcRef.bottom);
+    EXPECT_EQ(300, table->m_Layout.nHeight);
+    // With room enough the same table keeps one line per cell.
+    table->SetRelayoutDeep(TRUE);
+    LayoutAlone(d, &para, 5000);
+    EXPECT_EQ(100 + 2000 + 100, table->m_Layout.nWidth);
+    EXPECT_EQ(200, table->m_Layout.nHeight);
+}
+
 TEST_F(TableTest, CreateCellsWithoutSizeOnlySetsTheBorder) {
     CEditTable t;
     t.CreateCells(0, 3);

@@ -126,6 +126,28 @@ TEST_F(ControlsTest, AnEditableComboLosesItsSelectionWhenTyped) {
     EXPECT_LT(rc.Height(), 60); // the given height is the open list's
 }
 
+TEST_F(ControlsTest, AComboGivenItsListHeightWhileHiddenKeepsItWhenItsFontChanges) {
+    // A toolbar places its combo box before it shows, then gives it its font: the height it was
+    // placed with is still the open list's, so the list shows all five items.
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "bar", WS_OVERLAPPEDWINDOW, 0, 0, 300, 300, nullptr, nullptr));
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(0, 0, 10, 10), &parent, 51));
+    combo.SetWindowPos(nullptr, 10, 10, 64, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+    CFont font;
+    font.CreatePointFont(100, "MS UI Gothic");
+    combo.SetFont(&font);
+    for (const char* s : {"200%", "150%", "100%", "75%", "50%"}) combo.AddString(s);
+    parent.ShowWindow(SW_SHOW);
+    auto* q = qobject_cast<QComboBox*>(combo.GetWidget());
+    EXPECT_LT(q->height(), 60);
+    q->showPopup();
+    EXPECT_GE(q->maxVisibleItems(), 5);
+    EXPECT_GE(q->view()->height(), 5 * q->view()->sizeHintForRow(0));
+    q->hidePopup();
+    parent.DestroyWindow();
+}
+
 TEST_F(ControlsTest, AnOwnerDrawnComboAsksItsObjectToDrawEachItem) {
     QImage shot = dlg.m_swatch.GetWidget()->grab().toImage();
     ASSERT_FALSE(g_events.empty());

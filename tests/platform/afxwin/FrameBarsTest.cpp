@@ -219,6 +219,50 @@ TEST_F(BarsTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheirOwnerAndChosenByClicki
     owner.DestroyWindow();
 }
 
+TEST_F(BarsTest, AnOwnerDrawnItemThatOpensASubmenuIsDrawnByItsOwnerAndOpensIt) {
+    // Owner-drawn menus turn their submenu items owner-drawn too: the owner draws the caption, the
+    // item shows the submenu arrow, and a click opens the submenu, whose items stay commands.
+    CSwatchOwner owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr, nullptr));
+    CMenu menu, sub;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    ASSERT_TRUE(sub.CreatePopupMenu());
+    sub.AppendMenu(MF_STRING, 40005, CString(u"中身"));
+    menu.AppendMenu(MF_POPUP, (UINT_PTR)sub.Detach(), CString(u"その他"));
+    ASSERT_TRUE(menu.ModifyMenu(0, MF_BYPOSITION | MF_POPUP | MF_OWNERDRAW,
+                                (UINT_PTR)menu.GetSubMenu(0)->m_hMenu,
+                                reinterpret_cast<LPCTSTR>((UINT_PTR)RGB(0, 160, 0))));
+    UINT chosen = 0;
+    QMenu* popup = QmBuildPopup(menu.m_hMenu, &owner, nullptr, &chosen);
+    popup->popup(QPoint(0, 0));
+    ASSERT_EQ(popup->actions().size(), 1);
+    auto* item = qobject_cast<QWidgetAction*>(popup->actions().front());
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->menu(), nullptr);
+    QWidget* drawn = item->defaultWidget();
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->sizeHint(), QSize(120, 30));
+    const QImage shot = drawn->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(40, 15)), QColor(0, 160, 0)); // the owner's drawing
+    int arrow = 0;                                            // the arrow's ink at the right end
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = shot.width() - 20; x < shot.width(); ++x)
+            arrow += QColor(shot.pixel(x, y)) != QColor(0, 160, 0);
+    EXPECT_GT(arrow, 10);
+    // A submenu item has no command of its own: the owner sees -1.
+    EXPECT_EQ(owner.log.front(), "measure " + std::to_string((UINT)-1));
+    QTest::mouseClick(drawn, Qt::LeftButton, Qt::NoModifier, QPoint(40, 15));
+    AfxPumpMessages();
+    EXPECT_EQ(chosen, 0u);
+    EXPECT_TRUE(item->menu()->isVisible());
+    ASSERT_EQ(item->menu()->actions().size(), 1);
+    EXPECT_EQ(item->menu()->actions().front()->text(), QString::fromUtf8("中身"));
+    item->menu()->actions().front()->trigger();
+    EXPECT_EQ(chosen, 40005u);
+    delete popup;
+    owner.DestroyWindow();
+}
+
 TEST_F(BarsTest, TheToolbarTakesItsStatesAtIdleTimeAndSendsItsButtons) {
     CToolBar& tb = frame->m_wndToolBar;
     EXPECT_EQ(tb.GetCount(), 5);

@@ -46,6 +46,31 @@ TEST_F(AfxTest, TheQtFileDialogFillsThePath) {
     EXPECT_EQ(dlg.GetFileExt(), CString("tst"));
 }
 
+TEST_F(AfxTest, TheQtFileDialogSpeaksJapaneseAndShowsEachFilterOnce) {
+    AfxSetUiServices(nullptr);
+    ASSERT_TRUE(AfxLoadLibraryTranslations("ja_JP"));
+    CFileDialog dlg(TRUE, "qmd", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                    CString(u"プリントファイル(*.qmd)|*.qmd|すべて|*.*||"));
+    QStringList filters, labels;
+    QTimer::singleShot(0, [&]() {
+        auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(fd, nullptr);
+        filters = fd->nameFilters();
+        for (QAbstractButton* b : fd->findChildren<QAbstractButton*>()) labels << b->text();
+        labels << fd->labelText(QFileDialog::LookIn) << fd->labelText(QFileDialog::FileName);
+        fd->reject();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    AfxLoadLibraryTranslations(nullptr);
+    // The description that carries its pattern stands as it is; the other gets its pattern.
+    EXPECT_EQ(filters,
+              (QStringList{QString::fromUtf8("プリントファイル(*.qmd)"), QString::fromUtf8("すべて (*.*)")}));
+    EXPECT_TRUE(labels.contains(QString::fromUtf8("キャンセル"))) << labels.join('|').toStdString();
+    EXPECT_FALSE(labels.contains(QStringLiteral("Cancel")));
+    EXPECT_FALSE(labels.contains(QStringLiteral("Look in:")));
+    EXPECT_FALSE(labels.contains(QStringLiteral("File name:")));
+}
+
 TEST_F(AfxTest, TheClipboardCarriesRegisteredFormatsAndText) {
     for (CUiServices* s : {AfxGetQtUiServices(), static_cast<CUiServices*>(&ui)}) {
         AfxSetUiServices(s);

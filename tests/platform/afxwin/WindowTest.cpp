@@ -179,6 +179,32 @@ TEST_F(WindowTest, SizeIsToldWithTheClientArea) {
     EXPECT_EQ(rc, CRect(0, 0, 80, 30));
 }
 
+TEST_F(WindowTest, AWindowsRectangleIsItsFramesAndComesBackWhereItWas) {
+    // Made at the top of the screen, its title bar and borders stay on the screen, and the
+    // rectangle it tells is the one it was made with, so a restored window lands where it was.
+    CWnd w;
+    ASSERT_TRUE(w.CreateEx(0, "QmTestTop", "placed", WS_OVERLAPPEDWINDOW, 40, 0, 320, 240, nullptr, nullptr));
+    w.ShowWindow(SW_SHOW);
+    AfxPumpMessages();
+    QWidget* q = w.GetWidget();
+    EXPECT_EQ(q->frameGeometry(), QRect(40, 0, 320, 240));
+    CRect rc;
+    w.GetWindowRect(&rc);
+    EXPECT_EQ(rc, CRect(40, 0, 360, 240));
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    ASSERT_TRUE(w.GetWindowPlacement(&wp));
+    EXPECT_EQ(CRect(wp.rcNormalPosition), rc);
+    // Moved and placed again from what it told.
+    w.MoveWindow(70, 30, 300, 200);
+    ASSERT_TRUE(w.GetWindowPlacement(&wp));
+    w.MoveWindow(0, 0, 100, 100);
+    ASSERT_TRUE(w.SetWindowPlacement(&wp));
+    w.GetWindowRect(&rc);
+    EXPECT_EQ(rc, CRect(70, 30, 370, 230));
+    w.DestroyWindow();
+}
+
 TEST_F(WindowTest, PaintingLandsInTheWindowAndAClientContextShowsAtOnce) {
     QImage shot = probe.GetWidget()->grab().toImage();
     EXPECT_EQ(QColor(shot.pixel(50, 25)), QColor(255, 0, 0));

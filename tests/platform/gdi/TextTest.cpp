@@ -190,6 +190,41 @@ TEST(Text, OpaqueBackgroundFillsTheCell) {
 
 namespace {
 
+TEST(Text, BoldInAFaceWithoutABoldStyleIsDrawnHeavier) {
+    // The IPA faces that stand in for the Japanese faces have no bold of their own; a bold run
+    // must still look bold, also under the view's mapping, as the desktop draws it.
+    for (int mapped = 0; mapped < 2; ++mapped) {
+        SCOPED_TRACE(mapped);
+        auto inkOf = [&](LONG weight) {
+            ImageDC d(300, 80);
+            if (mapped) {
+                SetMapMode(d.dc, MM_ANISOTROPIC);
+                SetWindowExtEx(d.dc, 2540, 2540, nullptr);
+                SetViewportExtEx(d.dc, 96, 96, nullptr);
+            }
+            LOGFONTA lf{};
+            lf.lfHeight = mapped ? -1000 : -38;
+            lf.lfWeight = weight;
+            lf.lfCharSet = SHIFTJIS_CHARSET;
+            std::strncpy(lf.lfFaceName, Ansi("ＭＳ 明朝").c_str(), LF_FACESIZE - 1);
+            HFONT f = CreateFontIndirectA(&lf);
+            HGDIOBJ old = SelectObject(d.dc, f);
+            SetBkMode(d.dc, TRANSPARENT);
+            TextOutW(d.dc, mapped ? 200 : 8, mapped ? 200 : 8, u"太字の語", 4);
+            SelectObject(d.dc, old);
+            DeleteObject(f);
+            int n = 0;
+            const QImage& img = d.image();
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) n += qGray(img.pixel(x, y)) < 128;
+            return n;
+        };
+        const int regular = inkOf(FW_NORMAL), bold = inkOf(FW_BOLD);
+        EXPECT_GT(regular, 200);
+        EXPECT_GT(bold, regular * 5 / 4);
+    }
+}
+
 TEST(TextForms, AnsiTextAndCurrentPosition) {
     HDC dc = CreateFixedMetricsDC();
     LOGFONTA lf{};

@@ -286,4 +286,32 @@ TEST_F(Printing, APreviewReopenedAfterPageSetupKeepsToTheNewPageCount) {
     Click(preview, AFX_ID_PREVIEW_CLOSE);
 }
 
+TEST_F(Printing, AScrolledSheetPrintsAndPreviewsAsTheSheetAtTheTop) {
+    OpenWindow();
+    Open(3);
+    const std::string top = m_folder + "top.pdf", scrolled = m_folder + "scrolled.pdf";
+    AnswerPrintDialog(top);
+    Command(ID_FILE_PRINT);
+    // To the last page, as the scroll bar takes a person there.
+    for (int i = 0; i < 200; ++i) view->SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+    ASSERT_GT(Bar(SB_VERT).nPos, 0);
+    AnswerPrintDialog(scrolled);
+    Command(ID_FILE_PRINT);
+    ASSERT_EQ(ReadPdfInfo(scrolled).pages, 3);
+    for (int p = 1; p <= 3; ++p) {
+        SCOPED_TRACE(p);
+        const QImage page = RenderPage(scrolled, p, "printed_after_scrolling-" + std::to_string(p));
+        EXPECT_GT(InkPixels(page), 500);
+        EXPECT_EQ(page, RenderPage(top, p, m_folder + "top-" + std::to_string(p)));
+    }
+
+    Command(ID_FILE_PRINT_PREVIEW);
+    CTolvaPvView* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    const QImage shown = Shot(preview, "print_preview_after_scrolling");
+    const CRect paper = preview->GetPageRect(0);
+    EXPECT_GT(InkPixels(shown.copy(paper.left, paper.top, paper.Width(), paper.Height())), 200);
+    Click(preview, AFX_ID_PREVIEW_CLOSE);
+}
+
 } // namespace
