@@ -210,8 +210,8 @@ public:
     void MovePointTo0102(int x1, int y1, int x2, int y2, int nHandle, int x, int y, CGorvanView* pView);
     void MovePointTo0104(int x1, int y1, int x2, int y2, int nHandle, int x, int y, CGorvanView* pView);
     // A line from the crossing point (vx, vy) along the bisector of two reference lines.
-    void MovePointTo0105(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int vx, int vy, int x,
-                         int y, CGorvanView* pView);
+    void MovePointTo0105(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int vx, int vy,
+                         int x, int y, CGorvanView* pView);
     // Turns n points about the box's centre, positive degrees counter-clockwise on the screen.
     void RotatePoints(CPoint* pts, int n, int nDegrees);
 
@@ -325,8 +325,8 @@ class CDrawOleObj : public CDrawObj {
     DECLARE_SERIAL(CDrawOleObj)
 public:
     CDrawOleObj();
-    CDrawOleObj(const CRect& position, const CPoint& topLeft, const CPoint& topRight, const CPoint& bottomLeft,
-                const CPoint& bottomRight);
+    CDrawOleObj(const CRect& position, const CPoint& topLeft, const CPoint& topRight,
+                const CPoint& bottomLeft, const CPoint& bottomRight);
     // Releases the item's object without saving; the item stays with the document.
     ~CDrawOleObj() override;
 

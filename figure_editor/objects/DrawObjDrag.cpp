@@ -386,7 +386,8 @@ void Parallelogram(Step& s) {
 // An offset on the top side under the pointer.
 CSize OnTopSide(const Step& s) {
     const CDrawObj& o = s.o;
-    return CSize(Diff(s.pt.x, o.m_ptTopLeft.x), Diff(Half(o.m_ptTopLeft.y, o.m_ptTopRight.y), o.m_ptTopLeft.y));
+    return CSize(Diff(s.pt.x, o.m_ptTopLeft.x),
+                 Diff(Half(o.m_ptTopLeft.y, o.m_ptTopRight.y), o.m_ptTopLeft.y));
 }
 
 void TopSide(Step& s) {
@@ -410,7 +411,8 @@ void Solids(Step& s) {
         RebaseOverHandle(o, 1, s.size);
         RebaseOverHandle(o, 2, s.size);
         // The apex raises the top; the second point keeps its height above the bottom.
-        const int64_t k = Half(o.m_ptBottomLeft.y, o.m_ptBottomRight.y) - ((int64_t)o.m_ptTopLeft.y + o.m_overLen[1].cy);
+        const int64_t k =
+            Half(o.m_ptBottomLeft.y, o.m_ptBottomRight.y) - ((int64_t)o.m_ptTopLeft.y + o.m_overLen[1].cy);
         if (s.pt.y < o.m_position.bottom) {
             CRect& r = o.m_position;
             r.top = s.pt.y;
@@ -561,11 +563,13 @@ void CDrawObj::MovePointTo(int nDragHandle, CPoint local, CGorvanView* pView) {
     MarkModified(*this);
 }
 
-void CDrawObj::MovePointTo0102(int x1, int y1, int x2, int y2, int nHandle, int x, int y, CGorvanView* pView) {
+void CDrawObj::MovePointTo0102(int x1, int y1, int x2, int y2, int nHandle, int x, int y,
+                               CGorvanView* pView) {
     MoveAlongReference(*this, false, x1, y1, x2, y2, nHandle, x, y, pView);
 }
 
-void CDrawObj::MovePointTo0104(int x1, int y1, int x2, int y2, int nHandle, int x, int y, CGorvanView* pView) {
+void CDrawObj::MovePointTo0104(int x1, int y1, int x2, int y2, int nHandle, int x, int y,
+                               CGorvanView* pView) {
     MoveAlongReference(*this, true, x1, y1, x2, y2, nHandle, x, y, pView);
 }
 

@@ -130,10 +130,10 @@ CPoint CDrawObj::GetHandle(int nHandle) {
 
 CPoint CDrawObj::GetOverHandlePoint(int n, CGorvanView*) {
     const int i = n >= 2 && n <= kOverHandleCount ? n - 1 : 0;
-    const double width = ((double)m_ptTopRight.x + m_ptBottomRight.x) / 2 -
-                         ((double)m_ptTopLeft.x + m_ptBottomLeft.x) / 2;
-    const double height = ((double)m_ptBottomLeft.y + m_ptBottomRight.y) / 2 -
-                          ((double)m_ptTopLeft.y + m_ptTopRight.y) / 2;
+    const double width =
+        ((double)m_ptTopRight.x + m_ptBottomRight.x) / 2 - ((double)m_ptTopLeft.x + m_ptBottomLeft.x) / 2;
+    const double height =
+        ((double)m_ptBottomLeft.y + m_ptBottomRight.y) / 2 - ((double)m_ptTopLeft.y + m_ptTopRight.y) / 2;
     const CSize& len = m_overLen[i];
     const CSize& src = m_overSrc[i];
     const double dx = src.cx == 0 ? 0 : width * len.cx / src.cx;
@@ -383,19 +383,27 @@ int CDrawObj::HitTestNear0102(CPoint point, CGorvanView* pView, BOOL bSelected, 
     const bool fromThreeOrSeven = nDragHandle == 3 || nDragHandle == 7;
     if (ratio < 1.0) {
         if (fromOneOrFive) {
-            if (found == 3) found = 1;
-            else if (found == 7) found = 5;
+            if (found == 3)
+                found = 1;
+            else if (found == 7)
+                found = 5;
         } else if (fromThreeOrSeven) {
-            if (found == 1) found = 3;
-            else if (found == 5) found = 7;
+            if (found == 1)
+                found = 3;
+            else if (found == 5)
+                found = 7;
         }
     } else {
         if (fromOneOrFive) {
-            if (found == 3) found = 5;
-            else if (found == 7) found = 1;
+            if (found == 3)
+                found = 5;
+            else if (found == 7)
+                found = 1;
         } else if (fromThreeOrSeven) {
-            if (found == 1) found = 7;
-            else if (found == 5) found = 3;
+            if (found == 1)
+                found = 7;
+            else if (found == 5)
+                found = 3;
         }
     }
     return found;

@@ -25,9 +25,9 @@ struct SquareKinds {
     int firstSubkind, lastSubkind;
 };
 const SquareKinds kSquareKinds[] = {
-    {kGroupCurves, 1, 1},   {kGroupCurves, 3, 4},  {kGroupMarks, 1, 7},   {kGroupPolygons, 1, 1},
-    {kGroupPolygons, 7, 7}, {kGroupTangents, 1, 1}, {kGroupTangents, 3, 5}, {kGroupSolids, 8, 8},
-    {kGroupScience, 2, 5},
+    {kGroupCurves, 1, 1},   {kGroupCurves, 3, 4},   {kGroupMarks, 1, 7},
+    {kGroupPolygons, 1, 1}, {kGroupPolygons, 7, 7}, {kGroupTangents, 1, 1},
+    {kGroupTangents, 3, 5}, {kGroupSolids, 8, 8},   {kGroupScience, 2, 5},
 };
 
 bool HasSquareBox(const CDrawObj& o) {
@@ -69,15 +69,24 @@ struct Crossing {
     ThinTest thin;
 };
 
-#define COPY_X(d, s) {d, false, s, 0, 0, TL, TL}
-#define COPY_Y(d, s) {d, true, s, 0, 0, TL, TL}
-#define STEP_X(d, k) {d, false, d, k, 0, TL, TL}
-#define STEP_Y(d, k) {d, true, d, k, 0, TL, TL}
-#define GROW_X(d, s, a, b) {d, false, d, 0, s, a, b}
-#define GROW_Y(d, s, a, b) {d, true, d, 0, s, a, b}
-#define NO_THIN {false, false, TL, TL, TL, TL, TL, TL}
-#define THIN_X(a1, b1, a2, b2, c1, c2) {true, false, a1, b1, a2, b2, c1, c2}
-#define THIN_Y(a1, b1, a2, b2, c1, c2) {true, true, a1, b1, a2, b2, c1, c2}
+#define COPY_X(d, s)                                                                                         \
+    { d, false, s, 0, 0, TL, TL }
+#define COPY_Y(d, s)                                                                                         \
+    { d, true, s, 0, 0, TL, TL }
+#define STEP_X(d, k)                                                                                         \
+    { d, false, d, k, 0, TL, TL }
+#define STEP_Y(d, k)                                                                                         \
+    { d, true, d, k, 0, TL, TL }
+#define GROW_X(d, s, a, b)                                                                                   \
+    { d, false, d, 0, s, a, b }
+#define GROW_Y(d, s, a, b)                                                                                   \
+    { d, true, d, 0, s, a, b }
+#define NO_THIN                                                                                              \
+    { false, false, TL, TL, TL, TL, TL, TL }
+#define THIN_X(a1, b1, a2, b2, c1, c2)                                                                       \
+    { true, false, a1, b1, a2, b2, c1, c2 }
+#define THIN_Y(a1, b1, a2, b2, c1, c2)                                                                       \
+    { true, true, a1, b1, a2, b2, c1, c2 }
 
 // Without an aspect the crossed side lands on the opposite side and that side one unit beyond,
 // so that the next step grows the box from one unit thick.
@@ -85,13 +94,17 @@ const Crossing kFreeCrossings[] = {
     {1, 3, {COPY_X(TL, TR), COPY_X(BL, BR), STEP_X(TR, 1), STEP_X(BR, 1)}, 4, THIN_X(TR, TL, BR, BL, TL, TR)},
     {1,
      5,
-     {COPY_X(TL, BR), COPY_X(BL, TR), STEP_X(BR, 1), STEP_X(TR, 1), COPY_Y(TL, BR), COPY_Y(TR, BL), STEP_Y(BR, 1),
-      STEP_Y(BL, 1)},
+     {COPY_X(TL, BR), COPY_X(BL, TR), STEP_X(BR, 1), STEP_X(TR, 1), COPY_Y(TL, BR), COPY_Y(TR, BL),
+      STEP_Y(BR, 1), STEP_Y(BL, 1)},
      8,
      NO_THIN},
     {1, 7, {COPY_Y(TL, BL), COPY_Y(TR, BR), STEP_Y(BL, 1), STEP_Y(BR, 1)}, 4, THIN_Y(BL, TL, BR, TR, TL, BL)},
     {2, 6, {COPY_Y(TL, BL), COPY_Y(TR, BR), STEP_Y(BL, 1), STEP_Y(BR, 1)}, 4, NO_THIN},
-    {3, 1, {COPY_X(TR, TL), COPY_X(BR, BL), STEP_X(TL, -1), STEP_X(BL, -1)}, 4, THIN_X(TR, TL, BR, BL, TL, TR)},
+    {3,
+     1,
+     {COPY_X(TR, TL), COPY_X(BR, BL), STEP_X(TL, -1), STEP_X(BL, -1)},
+     4,
+     THIN_X(TR, TL, BR, BL, TL, TR)},
     {3, 5, {COPY_Y(TR, BR), COPY_Y(TL, BL), STEP_Y(BR, 1), STEP_Y(BL, 1)}, 4, THIN_Y(BR, TR, BL, TL, TR, BR)},
     {3,
      7,
@@ -106,10 +119,22 @@ const Crossing kFreeCrossings[] = {
       STEP_Y(TL, -1), STEP_Y(TR, -1)},
      8,
      NO_THIN},
-    {5, 3, {COPY_Y(BR, TR), COPY_Y(BL, TL), STEP_Y(TR, -1), STEP_Y(TL, -1)}, 4, THIN_Y(BR, TR, BL, TL, TR, BR)},
-    {5, 7, {COPY_X(BR, BL), COPY_X(TR, TL), STEP_X(BL, -1), STEP_X(TL, -1)}, 4, THIN_X(BR, BL, TR, TL, BL, BR)},
+    {5,
+     3,
+     {COPY_Y(BR, TR), COPY_Y(BL, TL), STEP_Y(TR, -1), STEP_Y(TL, -1)},
+     4,
+     THIN_Y(BR, TR, BL, TL, TR, BR)},
+    {5,
+     7,
+     {COPY_X(BR, BL), COPY_X(TR, TL), STEP_X(BL, -1), STEP_X(TL, -1)},
+     4,
+     THIN_X(BR, BL, TR, TL, BL, BR)},
     {6, 2, {COPY_Y(BR, TR), COPY_Y(BL, TL), STEP_Y(TR, -1), STEP_Y(TL, -1)}, 4, NO_THIN},
-    {7, 1, {COPY_Y(BL, TL), COPY_Y(BR, TR), STEP_Y(TL, -1), STEP_Y(TR, -1)}, 4, THIN_Y(BL, TL, BR, TR, TL, BL)},
+    {7,
+     1,
+     {COPY_Y(BL, TL), COPY_Y(BR, TR), STEP_Y(TL, -1), STEP_Y(TR, -1)},
+     4,
+     THIN_Y(BL, TL, BR, TR, TL, BL)},
     {7,
      3,
      {COPY_X(BL, TR), COPY_X(TL, BR), STEP_X(TR, 1), STEP_X(BR, 1), COPY_Y(BL, TR), COPY_Y(BR, TL),
@@ -364,7 +389,8 @@ BOOL CDrawObj::GetMinSize(CSize* pSize, CWnd* pWnd) {
     return TRUE;
 }
 
-BOOL CDrawObj::CanMoveTo(const CPoint& tl, const CPoint&, const CPoint&, const CPoint& br, CGorvanView* pView) {
+BOOL CDrawObj::CanMoveTo(const CPoint& tl, const CPoint&, const CPoint&, const CPoint& br,
+                         CGorvanView* pView) {
     if (!IsFormulaLabel(*this)) return TRUE;
     CRect r(tl.x, tl.y, br.x, br.y);
     r.NormalizeRect();

@@ -30,15 +30,14 @@ struct HandleCount {
     int count;
 };
 const HandleCount kHandleCounts[] = {
-    {kGroupLines, 3, 3, 0, 10},     {kGroupLines, 1, 7, 0, 2},
-    {kGroupCurves, 1, 1, 2, 9},     {kGroupCurves, 1, 1, 3, 10},   {kGroupCurves, 1, 1, 4, 11},
-    {kGroupCurves, 2, 2, 2, 9},     {kGroupCurves, 3, 4, 3, 11},   {kGroupCurves, 3, 4, 0, 10},
-    {kGroupCurves, 5, 6, 2, 11},    {kGroupCurves, 5, 6, 0, 10},   {kGroupPolygons, 1, 2, 2, 9},
-    {kGroupPolygons, 3, 3, 0, 9},   {kGroupPolygons, 7, 7, 0, 9},  {kGroupPolygons, 5, 5, 0, 10},
-    {kGroupPolygons, 6, 6, 5, 11},  {kGroupPolygons, 6, 6, 0, 9},  {kGroupTangents, 1, 1, 3, 9},
-    {kGroupTangents, 1, 1, 4, 9},   {kGroupTangents, 1, 1, 0, 10}, {kGroupTangents, 2, 3, 0, 11},
-    {kGroupTangents, 4, 5, 0, 9},   {kGroupSolids, 1, 6, 0, 10},   {kGroupSolids, 7, 7, 2, 10},
-    {kGroupSolids, 7, 7, 0, 9},
+    {kGroupLines, 3, 3, 0, 10},    {kGroupLines, 1, 7, 0, 2},     {kGroupCurves, 1, 1, 2, 9},
+    {kGroupCurves, 1, 1, 3, 10},   {kGroupCurves, 1, 1, 4, 11},   {kGroupCurves, 2, 2, 2, 9},
+    {kGroupCurves, 3, 4, 3, 11},   {kGroupCurves, 3, 4, 0, 10},   {kGroupCurves, 5, 6, 2, 11},
+    {kGroupCurves, 5, 6, 0, 10},   {kGroupPolygons, 1, 2, 2, 9},  {kGroupPolygons, 3, 3, 0, 9},
+    {kGroupPolygons, 7, 7, 0, 9},  {kGroupPolygons, 5, 5, 0, 10}, {kGroupPolygons, 6, 6, 5, 11},
+    {kGroupPolygons, 6, 6, 0, 9},  {kGroupTangents, 1, 1, 3, 9},  {kGroupTangents, 1, 1, 4, 9},
+    {kGroupTangents, 1, 1, 0, 10}, {kGroupTangents, 2, 3, 0, 11}, {kGroupTangents, 4, 5, 0, 9},
+    {kGroupSolids, 1, 6, 0, 10},   {kGroupSolids, 7, 7, 2, 10},   {kGroupSolids, 7, 7, 0, 9},
 };
 
 } // namespace

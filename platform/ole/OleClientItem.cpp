@@ -504,10 +504,10 @@ BOOL COleClientItem::CreateCloneFrom(const COleClientItem* pSrcItem) {
     if (!IsBlank()) return Fail(E_UNEXPECTED, "the item already holds an object");
     if (!pSrcItem || pSrcItem->IsBlank()) return Fail(E_INVALIDARG, "there is no object to copy");
     // The picture gets a handle of its own, so that either item can drop its copy.
-    HENHMETAFILE hmf = pSrcItem->m_presentation.empty()
-                           ? nullptr
-                           : SetEnhMetaFileBits((UINT)pSrcItem->m_presentation.size(),
-                                                pSrcItem->m_presentation.data());
+    HENHMETAFILE hmf =
+        pSrcItem->m_presentation.empty()
+            ? nullptr
+            : SetEnhMetaFileBits((UINT)pSrcItem->m_presentation.size(), pSrcItem->m_presentation.data());
     m_clsid = pSrcItem->m_clsid;
     m_nDrawAspect = pSrcItem->m_nDrawAspect;
     m_extent = pSrcItem->m_extent;

@@ -81,8 +81,8 @@ TEST(Handles, CursorsByHandleAndBoxShape) {
     };
     const Case cases[] = {
         {{0, 0, 50, 40}, {all, nwse, ns, nesw, we, nwse, ns, nesw, we, all}},
-        {{10, 0, 11, 40}, {all, ns, ns, ns, we, ns, ns, ns, we, all}},  // no width (one unit)
-        {{0, 5, 50, 4}, {all, we, ns, we, we, we, ns, we, we, all}},    // no height
+        {{10, 0, 11, 40}, {all, ns, ns, ns, we, ns, ns, ns, we, all}}, // no width (one unit)
+        {{0, 5, 50, 4}, {all, we, ns, we, we, we, ns, we, we, all}},   // no height
     };
     for (const Case& c : cases) {
         auto o = MakeBox(kGroupPolygons, 2, c.box.left, c.box.top, c.box.right, c.box.bottom);
@@ -132,14 +132,16 @@ Square Green(int x, int y) {
 
 TEST(DrawHandles, BoxHandlesInvertedOverHandlesGreen) {
     auto rect = MakeBox(kGroupPolygons, 2, 10, 20, 110, 90);
-    EXPECT_EQ(DrawnSquares(*rect), (std::vector<Square>{Inv(10, 20), Inv(60, 20), Inv(110, 20), Inv(110, 55),
-                                                         Inv(110, 90), Inv(60, 90), Inv(10, 90), Inv(10, 55)}));
+    EXPECT_EQ(DrawnSquares(*rect),
+              (std::vector<Square>{Inv(10, 20), Inv(60, 20), Inv(110, 20), Inv(110, 55), Inv(110, 90),
+                                   Inv(60, 90), Inv(10, 90), Inv(10, 55)}));
     EXPECT_TRUE(DrawnSquares(*rect, 0).empty());
     EXPECT_TRUE(DrawnSquares(*rect, 3).empty());
     EXPECT_EQ(DrawnSquares(*rect, 2).size(), 8u);
     // A fixed aspect of 1 shows the corners only.
     rect->m_dAspect = 1.0;
-    EXPECT_EQ(DrawnSquares(*rect), (std::vector<Square>{Inv(10, 20), Inv(110, 20), Inv(110, 90), Inv(10, 90)}));
+    EXPECT_EQ(DrawnSquares(*rect),
+              (std::vector<Square>{Inv(10, 20), Inv(110, 20), Inv(110, 90), Inv(10, 90)}));
 
     // A sector's two arc ends; one still on the corner is hidden, and all are while it is turned.
     auto sector = MakeBox(kGroupCurves, 3, 0, 0, 100, 100);
@@ -184,11 +186,11 @@ TEST(DrawCenterMark, AFilledDotAtTheBoxCentreForTheKindsThatHaveOne) {
         int group, subkind;
         bool mark;
     };
-    const Kind kinds[] = {{kGroupLines, 1, true},       {kGroupLines, 6, false},    {kGroupCurves, 5, true},
-                          {kGroupMarks, 1, false},      {kGroupPolygons, 1, true},  {kGroupPolygons, 5, false},
-                          {kGroupPolygons, 6, false},   {kGroupPolygons, 8, false}, {kGroupTangents, 1, false},
-                          {kGroupTangents, 2, false},   {kGroupTangents, 3, true},  {kGroupFlowchart, 9, true},
-                          {kGroupSolids, 1, false},     {kGroupText, 1, false}};
+    const Kind kinds[] = {{kGroupLines, 1, true},     {kGroupLines, 6, false},    {kGroupCurves, 5, true},
+                          {kGroupMarks, 1, false},    {kGroupPolygons, 1, true},  {kGroupPolygons, 5, false},
+                          {kGroupPolygons, 6, false}, {kGroupPolygons, 8, false}, {kGroupTangents, 1, false},
+                          {kGroupTangents, 2, false}, {kGroupTangents, 3, true},  {kGroupFlowchart, 9, true},
+                          {kGroupSolids, 1, false},   {kGroupText, 1, false}};
     for (const Kind& k : kinds) {
         auto o = MakeBox(k.group, k.subkind, -11, 0, 20, 41);
         HDC hdc = CreateFixedMetricsDC();

@@ -16,8 +16,8 @@ struct PointCase {
 TEST(HitTestHandles, TheNearestBoxCornerByTheHandlesVectorLaterHandlesWinningTies) {
     // A 4 x 4 box: every hit box overlaps its neighbours.
     auto o = MakeBox(kGroupPolygons, 2, 0, 0, 4, 4);
-    const PointCase cases[] = {{{2, 2}, 7}, {{0, 0}, 1}, {{1, 1}, 1}, {{3, 3}, 5}, {{3, 0}, 3},
-                               {{6, 6}, 5}, {{7, 7}, 0}, {{-4, 2}, 0}};
+    const PointCase cases[] = {{{2, 2}, 7}, {{0, 0}, 1}, {{1, 1}, 1}, {{3, 3}, 5},
+                               {{3, 0}, 3}, {{6, 6}, 5}, {{7, 7}, 0}, {{-4, 2}, 0}};
     for (const PointCase& c : cases) EXPECT_EQ(o->HitTestHandles(c.at, nullptr, TRUE), c.handle) << c.at;
 
     // A line tries only the corners; an over-handle hit counts from its box.
@@ -48,26 +48,21 @@ struct NearCase {
 };
 
 TEST(HitTestNear, TheHandleADragPassesTo) {
-    const NearCase cases[] = {
-        {1, {1, 1}, false, 1},     // on the dragged handle itself
-        {1, {120, 10}, false, 3},  // across the right side
-        {1, {120, 80}, false, 5},
-        {1, {-5, 90}, false, 7},
-        {1, {20, 10}, false, 0},   // nearer the dragged handle than any other: none
-        {2, {50, 80}, false, 6},   // a side handle passes only to its opposite
-        {4, {-20, 30}, false, 8},
-        {4, {90, 60}, false, 4},   // the dragged handle is nearest
-        {1, {120, 10}, true, 3},   // with an aspect only past the crossed sides
-        {1, {120, 80}, true, 5},
-        {1, {10, 80}, true, 7},
-        {3, {-20, 10}, true, 1},
-        {3, {90, 60}, true, 5},
-        {5, {-20, -10}, true, 1},
-        {5, {90, -10}, true, 3},
-        {7, {90, -10}, true, 1},
-        {7, {120, 40}, true, 5},
-        {9, {100, 45}, false, 5},  // not a box handle: any handle
-    };
+    const NearCase cases[] =
+        {
+            {1, {1, 1}, false, 1},    // on the dragged handle itself
+            {1, {120, 10}, false, 3}, // across the right side
+            {1, {120, 80}, false, 5}, {1, {-5, 90}, false, 7},
+            {1, {20, 10}, false, 0}, // nearer the dragged handle than any other: none
+            {2, {50, 80}, false, 6}, // a side handle passes only to its opposite
+            {4, {-20, 30}, false, 8}, {4, {90, 60}, false, 4}, // the dragged handle is nearest
+            {1, {120, 10}, true, 3},                           // with an aspect only past the crossed sides
+            {1, {120, 80}, true, 5},  {1, {10, 80}, true, 7},
+            {3, {-20, 10}, true, 1},  {3, {90, 60}, true, 5},
+            {5, {-20, -10}, true, 1}, {5, {90, -10}, true, 3},
+            {7, {90, -10}, true, 1},  {7, {120, 40}, true, 5},
+            {9, {100, 45}, false, 5}, // not a box handle: any handle
+        };
     for (const NearCase& c : cases) {
         HeldKeys keys(c.shift);
         auto o = MakeBox(kGroupPolygons, 2, 0, 0, 100, 50);
@@ -93,13 +88,13 @@ TEST(HitTestNear, ParallelLinesFollowTheReferenceSlope) {
         int result;
     };
     const Case cases[] = {
-        {{0, 0}, {100, 50}, 1, {95, 5}, 5},  // steeper than wide is not: 3 becomes 5
-        {{0, 0}, {50, 100}, 1, {95, 5}, 1},  // steep: 3 becomes 1
-        {{0, 0}, {100, 1}, 1, {95, 5}, 5},   // level: the ratio is 1, the second rule
-        {{0, 0}, {0, 50}, 1, {60, 45}, 5},   // upright: level offsets need to be nearer
-        {{0, 0}, {100, 50}, 1, {2, 2}, 1},   // on the dragged handle
-        {{0, 0}, {100, 50}, 3, {-5, 5}, 7},  // 1 becomes 7
-        {{0, 0}, {50, 100}, 3, {-5, 5}, 3},  // 1 becomes 3
+        {{0, 0}, {100, 50}, 1, {95, 5}, 5}, // steeper than wide is not: 3 becomes 5
+        {{0, 0}, {50, 100}, 1, {95, 5}, 1}, // steep: 3 becomes 1
+        {{0, 0}, {100, 1}, 1, {95, 5}, 5},  // level: the ratio is 1, the second rule
+        {{0, 0}, {0, 50}, 1, {60, 45}, 5},  // upright: level offsets need to be nearer
+        {{0, 0}, {100, 50}, 1, {2, 2}, 1},  // on the dragged handle
+        {{0, 0}, {100, 50}, 3, {-5, 5}, 7}, // 1 becomes 7
+        {{0, 0}, {50, 100}, 3, {-5, 5}, 3}, // 1 becomes 3
         {{0, 0}, {100, 50}, 5, {10, 10}, 1},
         {{0, 0}, {100, 50}, 5, {90, 45}, 5}, // nothing nearer: the dragged handle
     };
@@ -176,12 +171,13 @@ TEST(RectFigures, HandleCountsByKindAndMethod) {
         int group, subkind, howto, count;
     };
     const Case cases[] = {
-        {1, 1, 1, 2},  {1, 3, 1, 10}, {1, 6, 1, 2},  {1, 7, 1, 2},  {2, 1, 1, 8},  {2, 1, 2, 9},  {2, 1, 3, 10},
-        {2, 1, 4, 11}, {2, 2, 1, 8},  {2, 2, 2, 9},  {2, 3, 1, 10}, {2, 3, 3, 11}, {2, 4, 4, 10}, {2, 5, 2, 11},
-        {2, 6, 1, 10}, {3, 1, 1, 8},  {4, 1, 1, 8},  {4, 2, 2, 9},  {4, 3, 1, 9},  {4, 4, 1, 8},  {4, 5, 1, 10},
-        {4, 6, 1, 9},  {4, 6, 5, 11}, {4, 7, 2, 9},  {5, 1, 1, 10}, {5, 1, 3, 9},  {5, 1, 4, 9},  {5, 2, 1, 11},
-        {5, 3, 1, 11}, {5, 4, 1, 9},  {5, 5, 1, 9},  {6, 1, 1, 10}, {6, 6, 2, 10}, {6, 7, 1, 9},  {6, 7, 2, 10},
-        {6, 8, 1, 8},  {7, 3, 1, 8},  {10, 1, 1, 8}, {11, 2, 1, 8}, {0, 0, 0, 8},
+        {1, 1, 1, 2},  {1, 3, 1, 10}, {1, 6, 1, 2},  {1, 7, 1, 2},  {2, 1, 1, 8},  {2, 1, 2, 9},
+        {2, 1, 3, 10}, {2, 1, 4, 11}, {2, 2, 1, 8},  {2, 2, 2, 9},  {2, 3, 1, 10}, {2, 3, 3, 11},
+        {2, 4, 4, 10}, {2, 5, 2, 11}, {2, 6, 1, 10}, {3, 1, 1, 8},  {4, 1, 1, 8},  {4, 2, 2, 9},
+        {4, 3, 1, 9},  {4, 4, 1, 8},  {4, 5, 1, 10}, {4, 6, 1, 9},  {4, 6, 5, 11}, {4, 7, 2, 9},
+        {5, 1, 1, 10}, {5, 1, 3, 9},  {5, 1, 4, 9},  {5, 2, 1, 11}, {5, 3, 1, 11}, {5, 4, 1, 9},
+        {5, 5, 1, 9},  {6, 1, 1, 10}, {6, 6, 2, 10}, {6, 7, 1, 9},  {6, 7, 2, 10}, {6, 8, 1, 8},
+        {7, 3, 1, 8},  {10, 1, 1, 8}, {11, 2, 1, 8}, {0, 0, 0, 8},
     };
     for (const Case& c : cases) {
         auto o = MakeBox(c.group, c.subkind, 0, 0, 10, 10, c.howto);
@@ -201,8 +197,9 @@ TEST(RectFigures, HitRegionsOfLinesCurvesAndTheRest) {
     auto at = [](int x, int y) { return CRect(x, y, x + 1, y + 1); };
     // An upright line of width 2: a band 4 units either side, its right edge excluded.
     auto upright = MakeLine(50, 0, 50, 100);
-    const HitCase uprightCases[] = {{at(47, 50), TRUE}, {at(46, 50), TRUE}, {at(53, 50), TRUE},
-                                    {at(54, 50), FALSE}, {at(56, 50), FALSE}, {CRect(40, 110, 60, 120), FALSE}};
+    const HitCase uprightCases[] = {{at(47, 50), TRUE},  {at(46, 50), TRUE},
+                                    {at(53, 50), TRUE},  {at(54, 50), FALSE},
+                                    {at(56, 50), FALSE}, {CRect(40, 110, 60, 120), FALSE}};
     for (const HitCase& c : uprightCases) EXPECT_EQ(upright->HitTest(c.rect, nullptr), c.hit) << c.rect;
     // A level one: up to 4 units above and below.
     auto level = MakeLine(0, 50, 100, 50);
@@ -211,7 +208,7 @@ TEST(RectFigures, HitRegionsOfLinesCurvesAndTheRest) {
     EXPECT_FALSE(level->HitTest(at(50, 55), nullptr));
     // Slope 0.5: the band (2, -4), (-2, 4), (98, 54), (102, 46), 20 to 30 at x = 50.
     auto slope = MakeLine(0, 0, 100, 50);
-    const HitCase slopeCases[] = {{at(50, 21), TRUE},  {at(50, 29), TRUE},  {at(50, 18), FALSE},
+    const HitCase slopeCases[] = {{at(50, 21), TRUE},  {at(50, 29), TRUE}, {at(50, 18), FALSE},
                                   {at(50, 32), FALSE}, {at(99, 47), TRUE}, {CRect(0, 30, 40, 60), FALSE}};
     for (const HitCase& c : slopeCases) EXPECT_EQ(slope->HitTest(c.rect, nullptr), c.hit) << c.rect;
     // Rising from bottom-left to top-right, its end at handle 3.
@@ -250,7 +247,8 @@ TEST(RectFigures, HitRegionsOfLinesCurvesAndTheRest) {
 TEST(RectFigures, ACopyIsARectFigureEqualToTheOriginal) {
     CGorvanDoc doc;
     doc.m_bAutoDelete = FALSE;
-    CDrawRect original(CRect(10, 20, 110, 90), CPoint(10, 20), CPoint(110, 20), CPoint(10, 90), CPoint(110, 90));
+    CDrawRect original(CRect(10, 20, 110, 90), CPoint(10, 20), CPoint(110, 20), CPoint(10, 90),
+                       CPoint(110, 90));
     figure_test::FillEveryField(original, 3);
     original.m_nGroup = kGroupText;
     original.m_nSubkind = 2;
@@ -278,7 +276,9 @@ TEST(RectFigures, RotatePointsTurnsCounterClockwiseAboutTheBoxCentre) {
         int degrees;
         CPoint from, to;
     };
-    const Case cases[] = {{30, {100, 50}, {93, 25}}, {90, {100, 50}, {50, 0}}, {-90, {100, 50}, {50, 100}},
+    const Case cases[] = {{30, {100, 50}, {93, 25}},
+                          {90, {100, 50}, {50, 0}},
+                          {-90, {100, 50}, {50, 100}},
                           {180, {0, 0}, {100, 100}}};
     for (const Case& c : cases) {
         CPoint pts[2] = {c.from, CPoint(50, 50)};

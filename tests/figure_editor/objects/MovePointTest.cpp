@@ -308,7 +308,7 @@ TEST(MovePointTo0102, ParallelToTheReferenceStroke) {
         {{0, 0}, {100, 1}, 5, {80, 99}, {10, 10, 80, 35}},   // level: x only
         {{0, 0}, {1, 100}, 5, {80, 99}, {10, 10, 60, 99}},   // upright: y only
         {{0, 0}, {50, 100}, 1, {0, -50}, {18, -50, 60, 35}}, // steep: follows y
-        {{0, 0}, {100, 50}, 2, {0, 0}, {10, 10, 60, 35}},     // a side handle moves nothing
+        {{0, 0}, {100, 50}, 2, {0, 0}, {10, 10, 60, 35}},    // a side handle moves nothing
     };
     for (const ConstructionCase& c : cases) {
         auto o = MakeLine(10, 10, 60, 35);

@@ -59,9 +59,14 @@ struct FreeDrag {
 
 TEST(MoveHandleTo, FreeDragsOfTheEightHandles) {
     const FreeDrag cases[] = {
-        {1, {-10, -5}, {-10, -5, 100, 50}}, {2, {30, 20}, {0, 20, 100, 50}},  {3, {120, 10}, {0, 10, 120, 50}},
-        {4, {70, 99}, {0, 0, 70, 50}},      {5, {60, 40}, {0, 0, 60, 40}},    {6, {3, 80}, {0, 0, 100, 80}},
-        {7, {20, 80}, {20, 0, 100, 80}},    {8, {-30, 0}, {-30, 0, 100, 50}},
+        {1, {-10, -5}, {-10, -5, 100, 50}},
+        {2, {30, 20}, {0, 20, 100, 50}},
+        {3, {120, 10}, {0, 10, 120, 50}},
+        {4, {70, 99}, {0, 0, 70, 50}},
+        {5, {60, 40}, {0, 0, 60, 40}},
+        {6, {3, 80}, {0, 0, 100, 80}},
+        {7, {20, 80}, {20, 0, 100, 80}},
+        {8, {-30, 0}, {-30, 0, 100, 50}},
         // Past the opposite side the corners are put in order again.
         {4, {-20, 0}, {-20, 0, 0, 50}},
     };
@@ -81,17 +86,18 @@ TEST(MoveHandleTo, SquareKindsTakeAFixedAspectAndKeepItWhileDragged) {
         int group, subkind;
         bool square;
     };
-    const Kind kinds[] = {{kGroupCurves, 1, true},     {kGroupCurves, 2, false},    {kGroupCurves, 4, true},
-                          {kGroupMarks, 5, true},      {kGroupPolygons, 1, true},   {kGroupPolygons, 2, false},
-                          {kGroupPolygons, 7, true},   {kGroupTangents, 1, true},   {kGroupTangents, 2, false},
-                          {kGroupTangents, 5, true},   {kGroupSolids, 7, false},    {kGroupSolids, 8, true},
-                          {kGroupScience, 1, false},   {kGroupScience, 5, true},    {kGroupText, 1, false}};
+    const Kind kinds[] = {{kGroupCurves, 1, true},   {kGroupCurves, 2, false},  {kGroupCurves, 4, true},
+                          {kGroupMarks, 5, true},    {kGroupPolygons, 1, true}, {kGroupPolygons, 2, false},
+                          {kGroupPolygons, 7, true}, {kGroupTangents, 1, true}, {kGroupTangents, 2, false},
+                          {kGroupTangents, 5, true}, {kGroupSolids, 7, false},  {kGroupSolids, 8, true},
+                          {kGroupScience, 1, false}, {kGroupScience, 5, true},  {kGroupText, 1, false}};
     HeldKeys keys(false);
     for (const Kind& k : kinds) {
         auto o = MakeBox(k.group, k.subkind, 0, 0, 40, 40);
         o->MoveHandleTo(5, CPoint(80, 60), nullptr);
         EXPECT_EQ(o->m_dAspect, k.square ? 1.0 : 0.0) << k.group << "/" << k.subkind;
-        EXPECT_EQ(Box(*o), k.square ? CRect(0, 0, 80, 80) : CRect(0, 0, 80, 60)) << k.group << "/" << k.subkind;
+        EXPECT_EQ(Box(*o), k.square ? CRect(0, 0, 80, 80) : CRect(0, 0, 80, 60))
+            << k.group << "/" << k.subkind;
     }
 
     // A 40 x 40 circle dragged by its top-right corner keeps its bottom-left one.
@@ -117,8 +123,8 @@ struct AspectDrag {
 TEST(MoveHandleTo, CornersWithAFixedAspectFollowTheSteeperAxis) {
     // A 2 : 1 box from (0, 0) to (100, 50).
     const AspectDrag cases[] = {
-        {5, {300, 60}, {0, 0, 300, 150}},    // far right: follows x
-        {5, {110, 200}, {0, 0, 400, 200}},   // far down: follows y
+        {5, {300, 60}, {0, 0, 300, 150}},      // far right: follows x
+        {5, {110, 200}, {0, 0, 400, 200}},     // far down: follows y
         {1, {-100, 40}, {-100, -50, 100, 50}}, // follows x, y from the opposite corner
         {1, {90, -50}, {-100, -50, 100, 50}},  // follows y
         {3, {300, 40}, {0, -100, 300, 50}},
@@ -184,7 +190,7 @@ TEST(MoveHandleTo, LinesWithAnAspectFollowTheirLongerSide) {
 // A formula label whose laid-out formula is 80 x 40 object units.
 std::unique_ptr<CDrawObj> FormulaLabel(int l, int t, int r, int b) {
     auto o = MakeBox(kGroupText, 2, l, t, r, b);
-    o->m_dispMath.m_Layout.nWidth = 2117;  // 0.01 mm
+    o->m_dispMath.m_Layout.nWidth = 2117; // 0.01 mm
     o->m_dispMath.m_Layout.nHeight = 1058;
     return o;
 }
@@ -192,9 +198,9 @@ std::unique_ptr<CDrawObj> FormulaLabel(int l, int t, int r, int b) {
 TEST(MoveHandleTo, AFormulaLabelStopsAtItsFormulasSize) {
     HeldKeys keys(false);
     const FreeDrag cases[] = {
-        {5, {20, 10}, {0, 0, 80, 40}},   {1, {90, 30}, {20, 10, 100, 50}}, {3, {10, 45}, {0, 10, 80, 50}},
-        {7, {90, 5}, {20, 0, 100, 40}},  {2, {0, 30}, {0, 10, 100, 50}},     {6, {0, 20}, {0, 0, 100, 40}},
-        {4, {60, 0}, {0, 0, 80, 50}},    {8, {70, 0}, {20, 0, 100, 50}},     {5, {200, 300}, {0, 0, 200, 300}},
+        {5, {20, 10}, {0, 0, 80, 40}},  {1, {90, 30}, {20, 10, 100, 50}}, {3, {10, 45}, {0, 10, 80, 50}},
+        {7, {90, 5}, {20, 0, 100, 40}}, {2, {0, 30}, {0, 10, 100, 50}},   {6, {0, 20}, {0, 0, 100, 40}},
+        {4, {60, 0}, {0, 0, 80, 50}},   {8, {70, 0}, {20, 0, 100, 50}},   {5, {200, 300}, {0, 0, 200, 300}},
     };
     for (const FreeDrag& c : cases) {
         CGorvanView view;
@@ -229,18 +235,18 @@ TEST(MinSize, OnlyAFormulaLabelHasOneAndItFollowsTheZoomWithoutAWindow) {
 
 struct Crossing {
     int from, to;
-    CRect box;   // the upright box afterwards (given (0, 0)-(10, 20))
+    CRect box; // the upright box afterwards (given (0, 0)-(10, 20))
     bool applied;
 };
 
 TEST(ChangeHandle, TheFreeTablePutsTheCrossedSideOneUnitBeyond) {
     const Crossing cases[] = {
-        {1, 3, {10, 0, 11, 20}, true},  {1, 5, {10, 20, 11, 21}, true}, {1, 7, {0, 20, 10, 21}, true},
-        {2, 6, {0, 20, 10, 21}, true},  {3, 1, {-1, 0, 0, 20}, true},   {3, 5, {0, 20, 10, 21}, true},
-        {3, 7, {-1, 20, 0, 21}, true},  {4, 8, {-1, 0, 0, 20}, true},   {5, 1, {-1, -1, 0, 0}, true},
-        {5, 3, {0, -1, 10, 0}, true},   {5, 7, {-1, 0, 0, 20}, true},   {6, 2, {0, -1, 10, 0}, true},
-        {7, 1, {0, -1, 10, 0}, true},   {7, 3, {10, -1, 11, 0}, true},  {7, 5, {10, 0, 11, 20}, true},
-        {8, 4, {10, 0, 11, 20}, true},  {1, 2, {0, 0, 10, 20}, false},  {2, 4, {0, 0, 10, 20}, false},
+        {1, 3, {10, 0, 11, 20}, true}, {1, 5, {10, 20, 11, 21}, true}, {1, 7, {0, 20, 10, 21}, true},
+        {2, 6, {0, 20, 10, 21}, true}, {3, 1, {-1, 0, 0, 20}, true},   {3, 5, {0, 20, 10, 21}, true},
+        {3, 7, {-1, 20, 0, 21}, true}, {4, 8, {-1, 0, 0, 20}, true},   {5, 1, {-1, -1, 0, 0}, true},
+        {5, 3, {0, -1, 10, 0}, true},  {5, 7, {-1, 0, 0, 20}, true},   {6, 2, {0, -1, 10, 0}, true},
+        {7, 1, {0, -1, 10, 0}, true},  {7, 3, {10, -1, 11, 0}, true},  {7, 5, {10, 0, 11, 20}, true},
+        {8, 4, {10, 0, 11, 20}, true}, {1, 2, {0, 0, 10, 20}, false},  {2, 4, {0, 0, 10, 20}, false},
     };
     HeldKeys keys(false);
     for (const Crossing& c : cases) {
@@ -255,10 +261,10 @@ TEST(ChangeHandle, TheFreeTablePutsTheCrossedSideOneUnitBeyond) {
 
 TEST(ChangeHandle, TheAspectTableMirrorsTheBox) {
     const Crossing cases[] = {
-        {1, 3, {10, 0, 20, 20}, true},   {1, 5, {10, 20, 20, 40}, true}, {1, 7, {0, 20, 10, 40}, true},
-        {3, 1, {-10, 0, 0, 20}, true},   {3, 5, {0, 20, 10, 40}, true},  {3, 7, {-10, 20, 0, 40}, true},
-        {5, 1, {-10, -20, 0, 0}, true},  {5, 3, {0, -20, 10, 0}, true},  {5, 7, {-10, 0, 0, 20}, true},
-        {7, 1, {0, -20, 10, 0}, true},   {7, 3, {10, -20, 20, 0}, true}, {7, 5, {10, 0, 20, 20}, true},
+        {1, 3, {10, 0, 20, 20}, true},  {1, 5, {10, 20, 20, 40}, true}, {1, 7, {0, 20, 10, 40}, true},
+        {3, 1, {-10, 0, 0, 20}, true},  {3, 5, {0, 20, 10, 40}, true},  {3, 7, {-10, 20, 0, 40}, true},
+        {5, 1, {-10, -20, 0, 0}, true}, {5, 3, {0, -20, 10, 0}, true},  {5, 7, {-10, 0, 0, 20}, true},
+        {7, 1, {0, -20, 10, 0}, true},  {7, 3, {10, -20, 20, 0}, true}, {7, 5, {10, 0, 20, 20}, true},
         {2, 6, {0, 0, 10, 20}, false},
     };
     HeldKeys keys(true);
@@ -272,7 +278,8 @@ TEST(ChangeHandle, TheAspectTableMirrorsTheBox) {
     HeldKeys::Set(false);
     auto fixed = MakeBox(kGroupPolygons, 2, 0, 0, 10, 20);
     fixed->m_dAspect = 0.5;
-    CPoint tl = fixed->m_ptTopLeft, tr = fixed->m_ptTopRight, bl = fixed->m_ptBottomLeft, br = fixed->m_ptBottomRight;
+    CPoint tl = fixed->m_ptTopLeft, tr = fixed->m_ptTopRight, bl = fixed->m_ptBottomLeft,
+           br = fixed->m_ptBottomRight;
     fixed->ChangeHandle(CPoint(0, 0), 1, 3, &tl, &tr, &bl, &br, nullptr);
     EXPECT_EQ(Box(*fixed), CRect(10, 0, 20, 20));
     EXPECT_EQ(tr, CPoint(20, 0)); // the caller's copies are rearranged too
@@ -295,7 +302,8 @@ TEST(ChangeHandle, AThinBoxTakesThePointersCoordinateAcross) {
 TEST(ChangeHandle, RenumbersALinesEndsAndRefusesABoxTooSmallForItsFormula) {
     HeldKeys keys(false);
     auto line = MakeLine(0, 0, 10, 20);
-    CPoint tl = line->m_ptTopLeft, tr = line->m_ptTopRight, bl = line->m_ptBottomLeft, br = line->m_ptBottomRight;
+    CPoint tl = line->m_ptTopLeft, tr = line->m_ptTopRight, bl = line->m_ptBottomLeft,
+           br = line->m_ptBottomRight;
     line->ChangeHandle(CPoint(20, 0), 1, 3, &tl, &tr, &bl, &br, nullptr);
     EXPECT_EQ(line->m_nStHandle, 3);
     EXPECT_EQ(line->m_nEdHandle, 7);
@@ -305,7 +313,8 @@ TEST(ChangeHandle, RenumbersALinesEndsAndRefusesABoxTooSmallForItsFormula) {
 
     CGorvanView view;
     auto label = FormulaLabel(0, 0, 100, 50);
-    tl = label->m_ptTopLeft, tr = label->m_ptTopRight, bl = label->m_ptBottomLeft, br = label->m_ptBottomRight;
+    tl = label->m_ptTopLeft, tr = label->m_ptTopRight, bl = label->m_ptBottomLeft,
+    br = label->m_ptBottomRight;
     label->ChangeHandle(CPoint(200, 0), 1, 3, &tl, &tr, &bl, &br, &view);
     EXPECT_EQ(Box(*label), CRect(0, 0, 100, 50));
     EXPECT_EQ(tl, CPoint(100, 0)); // the rearranged copies are the caller's to drop
