@@ -141,6 +141,15 @@ struct Step {
     void BoxAbout(const CPoint& c, int64_t a, int64_t b) {
         SetBox((int64_t)c.x - a, (int64_t)c.y - b, (int64_t)c.x + a, (int64_t)c.y + b, true);
     }
+    // The half sizes from the integer centre to over-handle 1, a unit at least each way.
+    void HalfSizesToFirst(CPoint* c, int64_t* a, int64_t* b) const {
+        *c = o.GetCenter();
+        const CPoint p = o.GetOverHandlePoint(1);
+        *a = (int64_t)p.x - c->x;
+        *b = (int64_t)p.y - c->y;
+        if (*a == 0) *a = 1;
+        if (*b == 0) *b = 1;
+    }
     // The square box about the integer centre through over-handle 1.
     void SquareThroughFirst() {
         const CPoint c = o.GetCenter();
@@ -268,11 +277,9 @@ void EllipticArc(Step& s) {
     if (o.m_nHowto == 2) {
         if (s.handle == 9) {
             s.StoreAtPointer(1);
-            const CPoint c = o.GetCenter();
-            const CPoint p = o.GetOverHandlePoint(1);
-            int64_t a = (int64_t)p.x - c.x, b = (int64_t)p.y - c.y;
-            if (a == 0) a = 1;
-            if (b == 0) b = 1;
+            CPoint c;
+            int64_t a, b;
+            s.HalfSizesToFirst(&c, &a, &b);
             s.BoxAbout(c, a, b);
             s.StoreAtPointer(1);
         } else if (s.handle == 10 || s.handle == 11) {
@@ -359,11 +366,9 @@ void BoxByCentre(Step& s) {
     CDrawObj& o = s.o;
     if (s.handle != 9) return;
     s.StoreAtPointer(1);
-    const CPoint c = o.GetCenter();
-    const CPoint p = o.GetOverHandlePoint(1);
-    int64_t a = (int64_t)p.x - c.x, b = (int64_t)p.y - c.y;
-    if (a == 0) a = 1;
-    if (b == 0) b = 1;
+    CPoint c;
+    int64_t a, b;
+    s.HalfSizesToFirst(&c, &a, &b);
     if (o.m_nGroup == kGroupPolygons && o.m_nSubkind == 1) {
         if (std::llabs(b) < std::llabs(a))
             b = a;

@@ -48,21 +48,28 @@ struct NearCase {
 };
 
 TEST(HitTestNear, TheHandleADragPassesTo) {
-    const NearCase cases[] =
-        {
-            {1, {1, 1}, false, 1},    // on the dragged handle itself
-            {1, {120, 10}, false, 3}, // across the right side
-            {1, {120, 80}, false, 5}, {1, {-5, 90}, false, 7},
-            {1, {20, 10}, false, 0}, // nearer the dragged handle than any other: none
-            {2, {50, 80}, false, 6}, // a side handle passes only to its opposite
-            {4, {-20, 30}, false, 8}, {4, {90, 60}, false, 4}, // the dragged handle is nearest
-            {1, {120, 10}, true, 3},                           // with an aspect only past the crossed sides
-            {1, {120, 80}, true, 5},  {1, {10, 80}, true, 7},
-            {3, {-20, 10}, true, 1},  {3, {90, 60}, true, 5},
-            {5, {-20, -10}, true, 1}, {5, {90, -10}, true, 3},
-            {7, {90, -10}, true, 1},  {7, {120, 40}, true, 5},
-            {9, {100, 45}, false, 5}, // not a box handle: any handle
-        };
+    // clang-format off
+    const NearCase cases[] = {
+        {1, {1, 1}, false, 1},     // on the dragged handle itself
+        {1, {120, 10}, false, 3},  // across the right side
+        {1, {120, 80}, false, 5},
+        {1, {-5, 90}, false, 7},
+        {1, {20, 10}, false, 0},   // nearer the dragged handle than any other: none
+        {2, {50, 80}, false, 6},   // a side handle passes only to its opposite
+        {4, {-20, 30}, false, 8},
+        {4, {90, 60}, false, 4},   // the dragged handle is nearest
+        {1, {120, 10}, true, 3},   // with an aspect only past the crossed sides
+        {1, {120, 80}, true, 5},
+        {1, {10, 80}, true, 7},
+        {3, {-20, 10}, true, 1},
+        {3, {90, 60}, true, 5},
+        {5, {-20, -10}, true, 1},
+        {5, {90, -10}, true, 3},
+        {7, {90, -10}, true, 1},
+        {7, {120, 40}, true, 5},
+        {9, {100, 45}, false, 5},  // not a box handle: any handle
+    };
+    // clang-format on
     for (const NearCase& c : cases) {
         HeldKeys keys(c.shift);
         auto o = MakeBox(kGroupPolygons, 2, 0, 0, 100, 50);
