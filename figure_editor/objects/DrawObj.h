@@ -14,9 +14,12 @@
 #include "platform/ole/OleClientItem.h"
 #include "platform/win/Rect.h"
 
+#include <memory>
+
 class CDrawItem;
 class CGorvanDoc;
 class CGorvanView;
+struct CGraphFillCache;
 
 // The colour that stands for none: as a line or fill colour it switches the outline or the
 // interior off.
@@ -308,6 +311,14 @@ public:
     void MoveHandleTo(int nHandle, CPoint point, CGorvanView* pView) override;
     // As the base's copy, but a CDrawRect.
     CDrawObj* Clone(CGorvanDoc* pDoc) override;
+
+    // A graph figure's fill requests, painted over its plane's background (box in object units).
+    void FillGraphRegions(CDC* pDC, const CRect& box, int nWidthFactor);
+
+private:
+    // The outlines traced at the last fill, kept while the box's size and the graph records
+    // stay as they were.
+    std::shared_ptr<CGraphFillCache> m_graphFillCache;
 };
 
 // The free polygon (shape code 28).

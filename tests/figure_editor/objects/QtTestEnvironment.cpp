@@ -1,5 +1,6 @@
-// The window layer's Qt application exists before any test runs: cursors, edit windows and the
-// wait cursor need it, and a plain painting application made first by a drawing test would not do.
+// The window layer's Qt application exists before any test runs: cursors, edit windows, the save
+// dialog's services and the wait cursor need it, and a plain painting application made first by
+// a drawing test would not do.
 #include <QApplication>
 
 #include <gtest/gtest.h>
