@@ -21,7 +21,12 @@ void CGorvanDoc::Add(CDrawObj* pObj) {
 
 void CGorvanDoc::DeleteContents() {
     while (!m_objects.IsEmpty()) static_cast<CDrawObj*>(m_objects.RemoveTail())->Remove();
+    while (POSITION pos = COleItemContainer::GetStartPosition()) GetNextClientItem(pos)->Delete(TRUE);
     COleDocument::DeleteContents();
+}
+
+void CGorvanDoc::OnItemDataChanged(COleClientItem*) {
+    SetModifiedFlag(TRUE);
 }
 
 CSize CGorvanDoc::GetZoomedSize() const {

@@ -2,11 +2,14 @@
 // top), which it owns, and the paper they lie on.
 #pragma once
 #include "platform/afxwin/Document.h"
+#include "platform/ole/OleClientItem.h"
 #include "platform/win/Rect.h"
 
 class CDrawObj;
 
-class CGorvanDoc : public COleDocument {
+// It also holds the client items of its embedded-object figures, and deletes those that no
+// figure took with it.
+class CGorvanDoc : public COleDocument, public COleItemContainer {
     DECLARE_DYNCREATE(CGorvanDoc)
 public:
     CGorvanDoc();
@@ -15,8 +18,10 @@ public:
     CObList* GetFigureList() { return &m_objects; }
     // Appends the figure at the top, makes this its document and marks the document changed.
     void Add(CDrawObj* pObj);
-    // Deletes every figure.
+    // Deletes every figure, then every item left.
     void DeleteContents() override;
+    // An item's object changed: the document did.
+    void OnItemDataChanged(COleClientItem* pItem) override;
 
     CSize GetPaperSize() const { return m_paperSize; }
     void SetPaperSize(int cx, int cy) { m_paperSize = CSize(cx, cy); }

@@ -12,4 +12,8 @@ void CGorvanView::InvalidateObject(CDrawObj*) {
     Invalidate(FALSE);
 }
 
+void CGorvanView::InvalidateClient() {
+    Invalidate(FALSE);
+}
+
 void CGorvanView::OnDraw(CDC*) {}

@@ -11,6 +11,8 @@ public:
     CGorvanDoc* GetDocument() const;
     // Repaints after a figure changed: the whole client area, without erasing, since a figure
     // may have painted outside its box.
-    void InvalidateObject(CDrawObj* pObj);
+    virtual void InvalidateObject(CDrawObj* pObj);
+    // Repaints the whole client area without erasing, after a figure took its new place.
+    virtual void InvalidateClient();
     void OnDraw(CDC* pDC) override;
 };

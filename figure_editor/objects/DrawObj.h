@@ -11,11 +11,14 @@
 #include "platform/afx/Afx.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObject.h"
+#include "platform/ole/OleClientItem.h"
 #include "platform/win/Rect.h"
 
 #include <memory>
 
+class CDrawItem;
 class CGorvanDoc;
+class CGorvanView;
 struct CGraphFillCache;
 
 // The colour that stands for none: as a line or fill colour it switches the outline or the
@@ -48,7 +51,24 @@ public:
     void Serialize(CArchive& ar) override;
 
     virtual int GetHandleCount() { return 8; }
+    // Handles 1 to 8 go round the box from the top-left corner; 9 to 13 are over-handles 1 to 5;
+    // any other number is the top-left corner.
+    virtual CPoint GetHandle(int nHandle);
+    virtual HCURSOR GetHandleCursor(int nHandle);
     virtual void Draw(CDC* pDC, int nWidthFactor);
+    // Every geometry change ends here: the corners put in order, the position rectangle kept for
+    // an upright box, two repaints and the document marked changed. Unchanged corners do nothing.
+    virtual void MoveTo(const CPoint& tl, const CPoint& tr, const CPoint& bl, const CPoint& br,
+                        CGorvanView* pView);
+    // FALSE only for a box smaller than a formula label's formula.
+    virtual BOOL CanMoveTo(const CPoint& tl, const CPoint& tr, const CPoint& bl, const CPoint& br,
+                           CGorvanView* pView);
+    // A formula label's formula size in object units (at 100 % with a window, else at the zoom).
+    virtual BOOL GetMinSize(CSize* pSize, CWnd* pWnd);
+    // Whether the body, the quadrilateral of the corners, meets the rectangle.
+    virtual BOOL HitTest(const CRect& rect, CGorvanView* pView);
+    // Drags a box handle: freely, or keeping the fixed aspect (or the box's, while Shift is held).
+    virtual void MoveHandleTo(int nHandle, CPoint point, CGorvanView* pView);
     // A plain CDrawObj with the same archived fields, appended to pDoc when given.
     virtual CDrawObj* Clone(CGorvanDoc* pDoc);
     // Deletes the figure.
@@ -156,6 +176,51 @@ public:
     // The smallest rectangle holding the n points (n >= 1; empty for none).
     static CRect GetPointsBounds(const CPoint* pts, int n);
 
+    // Handles and hit tests. A null view repaints through the document.
+    CRect GetHandleRect(int nHandle, CGorvanView* pView, int nHalf);
+    // Over-handle n (1..5; another n is 1), its offset scaled by the box's size over the size it
+    // was stored at.
+    CPoint GetOverHandlePoint(int n, CGorvanView* pUnused = nullptr);
+    // A line's handle 1 or another as one of its two end handles.
+    int GetLineEndHandle(int nHandle);
+    // nState 1 or 2: inverted squares on the box handles, green ones on the over-handles.
+    void DrawHandles(CDC* pDC, int nState);
+    void DrawCenterMark(CDC* pDC, COLORREF color);
+    // The handle under the point (later handles win ties), or without bSelected 1 in the body.
+    int HitTestHandles(CPoint point, CGorvanView* pView, BOOL bSelected);
+    // The handle a drag of nDragHandle passes to: in general, for parallel lines, perpendiculars
+    // and bisectors under construction (their reference lines given).
+    int HitTestNear(CPoint point, CGorvanView* pView, BOOL bSelected, int nDragHandle);
+    int HitTestNear0102(CPoint point, CGorvanView* pView, BOOL bSelected, int nDragHandle, int x1, int y1,
+                        int x2, int y2);
+    int HitTestNear0104(CPoint point, int x1, int y1, int x2, int y2);
+    int HitTestNear0105(CPoint point, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int vx,
+                        int vy);
+    // Makes nHandle the line end it is nearer to, the other end opposite it.
+    void SetNearerEndHandle(int nHandle);
+    // Clears the over-handles; the first stage of two kinds is a figure of another kind.
+    void InitKind(int nGroup, int nSubkind, int nHowto, int nStep);
+
+    // Moving and resizing. A drag that crosses the opposite side passes to nNewHandle: the line
+    // ends are renumbered and the caller's corners rearranged, then applied.
+    void ChangeHandle(const CPoint& local, int nOldHandle, int nNewHandle, CPoint* tl, CPoint* tr, CPoint* bl,
+                      CPoint* br, CGorvanView* pView);
+    void Nudge(int left, int up, int right, int down, CGorvanView* pView);
+    // Drags defining point nDragHandle (9 and up) by the rule of the figure's kind; box handles
+    // go to MoveHandleTo.
+    void MovePointTo(int nDragHandle, CPoint local, CGorvanView* pView);
+    // A corner of a line under construction, kept parallel or perpendicular to a reference line.
+    void MovePointTo0102(int x1, int y1, int x2, int y2, int nHandle, int x, int y, CGorvanView* pView);
+    void MovePointTo0104(int x1, int y1, int x2, int y2, int nHandle, int x, int y, CGorvanView* pView);
+    // A line from the crossing point (vx, vy) along the bisector of two reference lines.
+    void MovePointTo0105(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int vx, int vy,
+                         int x, int y, CGorvanView* pView);
+    // Turns n points about the box's centre, positive degrees counter-clockwise on the screen.
+    void RotatePoints(CPoint* pts, int n, int nDegrees);
+
+    // Ends in-place editing: the text's first line, or the formula, which the box grows to hold.
+    void CommitInPlaceEdit(CGorvanView* pView);
+
     // --- the figure record ---
     int m_nGroup = 0;
     int m_nSubkind = 0;
@@ -237,6 +302,16 @@ public:
     CDrawRect(const CRect& position, const CPoint& topLeft, const CPoint& topRight, const CPoint& bottomLeft,
               const CPoint& bottomRight);
 
+    // By kind and method; a line's two handles are 1 and 2, and its handle 2 is the box's 5.
+    int GetHandleCount() override;
+    CPoint GetHandle(int nHandle) override;
+    HCURSOR GetHandleCursor(int nHandle) override;
+    // A line's band, a curve's ellipse or the quadrilateral of the corners.
+    BOOL HitTest(const CRect& rect, CGorvanView* pView) override;
+    void MoveHandleTo(int nHandle, CPoint point, CGorvanView* pView) override;
+    // As the base's copy, but a CDrawRect.
+    CDrawObj* Clone(CGorvanDoc* pDoc) override;
+
     // A graph figure's fill requests, painted over its plane's background (box in object units).
     void FillGraphRegions(CDC* pDC, const CRect& box, int nWidthFactor);
 
@@ -256,16 +331,63 @@ public:
               const CPoint& bottomRight);
 };
 
-// An embedded object shown as a figure.
+// An embedded object shown as a figure, through its client item.
 class CDrawOleObj : public CDrawObj {
     DECLARE_SERIAL(CDrawOleObj)
 public:
     CDrawOleObj();
+    CDrawOleObj(const CRect& position, const CPoint& topLeft, const CPoint& topRight,
+                const CPoint& bottomLeft, const CPoint& bottomRight);
+    // Releases the item's object without saving; the item stays with the document.
+    ~CDrawOleObj() override;
+
+    // The figure, then the extent and the item.
+    void Serialize(CArchive& ar) override;
+    // The item's picture in the box, and a tracker around it unless printing.
+    void Draw(CDC* pDC, int nWidthFactor) override;
+    void MoveTo(const CPoint& tl, const CPoint& tr, const CPoint& bl, const CPoint& br,
+                CGorvanView* pView) override;
+    // Every archived field and an item of its own with a copy of the object; an item that cannot
+    // be copied throws a memory exception, nothing left behind.
+    CDrawObj* Clone(CGorvanDoc* pDoc) override;
+    // Deletes the item, then the figure.
+    void Remove() override;
+    // The open verb with Ctrl held, else the primary verb.
+    virtual void OnOpen(CGorvanView* pView);
+
+    CDrawItem* m_pClientItem = nullptr;
+    CSize m_extent; // 0.01 mm, as the item last reported it; (0, 0) until known
 };
 
-// A group of figures.
+// The client item of an embedded-object figure; the two point at each other.
+class CDrawItem : public COleClientItem {
+    DECLARE_SERIAL(CDrawItem)
+public:
+    CDrawItem(CGorvanDoc* pContainer = nullptr, CDrawOleObj* pDrawObj = nullptr);
+    ~CDrawItem() override;
+
+    void Serialize(CArchive& ar) override;
+    void OnChange(OLE_NOTIFICATION nCode, DWORD dwParam) override;
+    void OnGetItemPosition(CRect& rPosition) override;
+    void OnDeactivateUI(BOOL bUndoable) override;
+    void OnActivate() override;
+    BOOL OnChangeItemPosition(const CRect& rectPos) override;
+
+    // The figure's box follows a new extent: TRUE when it changed.
+    BOOL UpdateExtent();
+    CGorvanDoc* GetDocument() const;
+
+    CDrawOleObj* m_pDrawObj;
+};
+
+// A group of figures, which it owns. It archives, hits, moves and copies as a plain figure and
+// draws nothing.
 class CDrawGroup : public CDrawObj {
     DECLARE_SERIAL(CDrawGroup)
 public:
     CDrawGroup();
+    // Deletes the members, the last first.
+    ~CDrawGroup() override;
+
+    CObList m_members;
 };

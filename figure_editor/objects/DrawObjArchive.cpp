@@ -3,6 +3,7 @@
 // with every figure); texts, vertices and spring values follow. Also the copy through that form
 // and the field-by-field comparison that lets the undo ring skip unchanged figures.
 #include "figure_editor/objects/DrawObj.h"
+#include "figure_editor/objects/DrawObjEdit.h"
 
 #include "figure_editor/app/GorvanDoc.h"
 #include "figure_editor/graphs/GraphArchive.h"
@@ -145,22 +146,26 @@ void CDrawObj::Serialize(CArchive& ar) {
     ar >> m_dSpringRatio >> m_dSpringPadding;
 }
 
-CDrawObj* CDrawObj::Clone(CGorvanDoc* pDoc) {
-    std::unique_ptr<CDrawObj> copy(
-        new CDrawObj(m_position, m_ptTopLeft, m_ptTopRight, m_ptBottomLeft, m_ptBottomRight));
+void figure_edit::CopyArchivedFields(CDrawObj& from, CDrawObj& to) {
     CSharedFile file(GMEM_MOVEABLE | GMEM_SHARE, kCloneBufferBytes);
     {
         CArchive ar(&file, CArchive::store, kCloneBufferBytes);
-        Serialize(ar);
+        from.CDrawObj::Serialize(ar);
         ar.Close();
     }
     file.SeekToBegin();
     {
         CArchive ar(&file, CArchive::load, kCloneBufferBytes);
-        ar.m_pDocument = m_pDocument;
-        copy->CDrawObj::Serialize(ar);
+        ar.m_pDocument = from.m_pDocument;
+        to.CDrawObj::Serialize(ar);
         ar.Close();
     }
+}
+
+CDrawObj* CDrawObj::Clone(CGorvanDoc* pDoc) {
+    std::unique_ptr<CDrawObj> copy(
+        new CDrawObj(m_position, m_ptTopLeft, m_ptTopRight, m_ptBottomLeft, m_ptBottomRight));
+    figure_edit::CopyArchivedFields(*this, *copy);
     if (pDoc) pDoc->Add(copy.get());
     return copy.release();
 }

@@ -62,6 +62,9 @@ int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode);
 BOOL SetRectRgn(HRGN rgn, int l, int t, int r, int b);
 int OffsetRgn(HRGN rgn, int dx, int dy);
 BOOL PtInRegion(HRGN rgn, int x, int y);
+// Whether any pixel of the rectangle (right and bottom edges excluded, corners in any order) lies in
+// the region.
+BOOL RectInRegion(HRGN rgn, const RECT* r);
 int GetRgnBox(HRGN rgn, LPRECT r);
 BOOL EqualRgn(HRGN a, HRGN b);
 BOOL FillRgn(HDC hdc, HRGN rgn, HBRUSH brush);

@@ -121,6 +121,7 @@ public:
     int OffsetRgn(POINT p) { return ::OffsetRgn(*this, p.x, p.y); }
     BOOL PtInRegion(int x, int y) const { return ::PtInRegion(*this, x, y); }
     BOOL PtInRegion(POINT p) const { return ::PtInRegion(*this, p.x, p.y); }
+    BOOL RectInRegion(LPCRECT r) const { return ::RectInRegion(*this, r); }
     int GetRgnBox(LPRECT r) const { return ::GetRgnBox(*this, r); }
     BOOL EqualRgn(const CRgn* o) const { return o && ::EqualRgn(*this, *o); }
     operator HRGN() const { return static_cast<HRGN>(GetSafeHandle()); }

@@ -595,6 +595,13 @@ BOOL PtInRegion(HRGN rgn, int x, int y) {
     return g && g->rgn.contains(QPoint(x, y));
 }
 
+BOOL RectInRegion(HRGN rgn, const RECT* r) {
+    Region* g = As<Region>(rgn, OBJ_REGION);
+    if (!g || !r) return FALSE;
+    const QRect rect = NormRect(r->left, r->top, r->right, r->bottom);
+    return !rect.isEmpty() && g->rgn.intersects(rect);
+}
+
 int GetRgnBox(HRGN rgn, LPRECT r) {
     Region* g = As<Region>(rgn, OBJ_REGION);
     if (!g || !r) return ERROR;

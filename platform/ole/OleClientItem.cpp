@@ -500,6 +500,25 @@ BOOL COleClientItem::CreateFromFile(LPCTSTR lpszFileName, REFCLSID clsid) {
     return CreateWith(cls, kLoad, std::vector<BYTE>(data.begin(), data.end()), false); // nothing opens it now
 }
 
+BOOL COleClientItem::CreateCloneFrom(const COleClientItem* pSrcItem) {
+    if (!IsBlank()) return Fail(E_UNEXPECTED, "the item already holds an object");
+    if (!pSrcItem || pSrcItem->IsBlank()) return Fail(E_INVALIDARG, "there is no object to copy");
+    // The picture gets a handle of its own, so that either item can drop its copy.
+    HENHMETAFILE hmf =
+        pSrcItem->m_presentation.empty()
+            ? nullptr
+            : SetEnhMetaFileBits((UINT)pSrcItem->m_presentation.size(), pSrcItem->m_presentation.data());
+    m_clsid = pSrcItem->m_clsid;
+    m_nDrawAspect = pSrcItem->m_nDrawAspect;
+    m_extent = pSrcItem->m_extent;
+    m_native = pSrcItem->m_native;
+    SetPresentation(hmf ? pSrcItem->m_presentation : std::vector<BYTE>(), hmf);
+    m_nItemState = loadedState;
+    m_bDataChanged = false;
+    m_scLast = S_OK;
+    return TRUE;
+}
+
 // Requests on an object that exists.
 
 // The call on a running server; one that is not running is started with the item's native data

@@ -79,6 +79,9 @@ public:
     // An object whose native data is the file's content, of the given class or of the class
     // registered for the file's extension.
     BOOL CreateFromFile(LPCTSTR lpszFileName, REFCLSID clsid = CLSID_NULL);
+    // A copy of another item's object: its class, aspect, native data, extent and presentation,
+    // loaded and without a server. FALSE when this item is not empty or the other holds nothing.
+    BOOL CreateCloneFrom(const COleClientItem* pSrcItem);
 
     // Opens the object in its server's window (OLEIVERB_SHOW, OLEIVERB_OPEN, OLEIVERB_PRIMARY, a
     // registered verb), starting the server with the item's native data when it is not running.

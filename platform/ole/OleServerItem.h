@@ -51,6 +51,9 @@ public:
     virtual COleServerItem* GetEmbeddedItem() = 0;
     // Show the document's window for editing, or hide it.
     virtual void OnShowDocument(BOOL bShow) { (void)bShow; }
+    // The verb the container runs (OLEIVERB_PRIMARY, OLEIVERB_OPEN, a registered verb …): the
+    // window is shown, or hidden for OLEIVERB_HIDE.
+    virtual void OnDoVerb(LONG iVerb) { OnShowDocument(iVerb != OLEIVERB_HIDE); }
     // The container closed the object; the session has ended when this returns.
     virtual void OnCloseDocument() {}
     // Whether closing with "save if dirty" sends the data back first.

@@ -220,7 +220,7 @@ bool COleServerSession::Handle(uint32_t kind, uint32_t seq, const std::vector<BY
     case kShow: {
         if (payload.size() != 4) return ReplyError(seq, "a show request of the wrong size");
         const LONG verb = (LONG)GetU32(payload.data());
-        m_pDoc->OnShowDocument(verb != OLEIVERB_HIDE);
+        m_pDoc->OnDoVerb(verb);
         return IsConnected() && Reply(kDone, seq);
     }
     case kClose: {

@@ -191,7 +191,8 @@ TEST(FigureArchive, ClonesArePlainFiguresOfTheSameFields) {
     FillEveryField(*src, 7);
     src->m_pDocument = &source;
 
-    CDrawObj* copy = src->Clone(&target);
+    // The base's copy (a rectangle figure's own keeps its class).
+    CDrawObj* copy = src->CDrawObj::Clone(&target);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetRuntimeClass(), RUNTIME_CLASS(CDrawObj));
     EXPECT_TRUE(copy->IsEqual(src.get()));
@@ -201,7 +202,7 @@ TEST(FigureArchive, ClonesArePlainFiguresOfTheSameFields) {
     EXPECT_TRUE(target.IsModified());
 
     // Without a document the copy is in no list but keeps the source's document.
-    std::unique_ptr<CDrawObj> loose(src->Clone(nullptr));
+    std::unique_ptr<CDrawObj> loose(src->CDrawObj::Clone(nullptr));
     EXPECT_EQ(loose->m_pDocument, &source);
     EXPECT_TRUE(source.GetFigureList()->IsEmpty());
     EXPECT_EQ(target.GetFigureList()->GetCount(), 1);

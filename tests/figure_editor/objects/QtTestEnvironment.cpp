@@ -1,10 +1,12 @@
+// The window layer's Qt application exists before any test runs: cursors, edit windows, the save
+// dialog's services and the wait cursor need it, and a plain painting application made first by
+// a drawing test would not do.
 #include <QApplication>
+
 #include <gtest/gtest.h>
 
 namespace {
 
-// The window layer (the save dialog's services, the wait cursor) needs a QApplication, and the
-// drawing layer would otherwise make a plain GUI application first.
 class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
@@ -12,6 +14,7 @@ public:
         static char arg0[] = "test_figure_objects";
         static char* argv[] = {arg0, nullptr};
         if (!QCoreApplication::instance()) new QApplication(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
     }
 };
 

@@ -25,6 +25,11 @@ public:
     void DeleteContents() override;
     COleServerItem* GetEmbeddedItem() override { return this; }
     void OnShowDocument(BOOL bShow) override;
+    void OnDoVerb(LONG iVerb) override {
+        m_nLastVerb = iVerb;
+        COleEmbeddedDocument::OnDoVerb(iVerb);
+    }
+    LONG m_nLastVerb = 0; // the verb the object was last shown with
 
     void Serialize(CArchive& ar) override;
     BOOL OnDraw(CDC* pDC, CSize& rSize) override;

@@ -1,7 +1,7 @@
 // The object server of the embedding tests. QM_TEST_SERVER_MODE (modes separated by commas)
 // makes it edit, close or misbehave:
 //   exit-at-start, silent-at-start, wrong-class, figure-class, count-fds   at its start
-//   edit-on-show, crash-on-show, hang-on-show, edit-later, close-later,
+//   edit-on-show, verb-in-label, crash-on-show, hang-on-show, edit-later, close-later,
 //   garbage-length-on-show, huge-length-on-show, unknown-kind-on-show, bad-state-on-show,
 //   bad-picture-on-show, bad-extent-on-show, cut-short-on-show   when the object is shown
 //   crash-on-save, hang-on-save                                   storing, once it was shown
@@ -77,6 +77,10 @@ void OnShow(CBoxDocument& doc) {
     if (Mode("edit-on-show")) {
         doc.m_strLabel = "edited";
         doc.m_size = CSize(6000, 2000);
+        doc.NotifyChanged();
+    }
+    if (Mode("verb-in-label")) {
+        doc.m_strLabel.Format("verb %d", (int)doc.m_nLastVerb);
         doc.NotifyChanged();
     }
     if (Mode("edit-later") || Mode("close-later")) {
