@@ -119,7 +119,7 @@ TEST_F(FormulaDocument, StoreLoadStoreIsByteIdentical) {
         FormulaText("", "<fo:block><fo:inline>x = </fo:inline><fo:instream-foreign-object><math "
                         "xmlns='http://www.w3.org/1998/Math/MathML'><msup><mi>y</mi><mn>2</mn></msup></math>"
                         "</fo:instream-foreign-object></fo:block><fo:block><fo:inline/></fo:block>"),
-        FormulaText("", MathBlock("<mi>\xE2\x8C\xA2</mi>")),
+        FormulaText("", MathBlock("<mi>&#x2322;</mi>")),
     };
     for (const std::string& s : samples) {
         SCOPED_TRACE(s);
