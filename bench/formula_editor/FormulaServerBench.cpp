@@ -1,9 +1,12 @@
 // The program nessik as a container meets it: started to its greeting, and a one-line formula
 // loaded to the state it answers with.
+#include "model/draw/GdiResourceSet.h"
 #include "platform/ole/OleChannel.h"
 #include "platform/ole/OleProcess.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QApplication>
 
 #include <cstdlib>
 #include <string>
@@ -78,4 +81,15 @@ void BM_OneLineLoadToChanged(benchmark::State& state) {
 
 BENCHMARK(BM_StartToGreeting)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OneLineLoadToChanged)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    int qtArgc = 1;
+    char arg0[] = "bench_formula_editor";
+    char* qtArgv[] = {arg0, nullptr};
+    QApplication app(qtArgc, qtArgv);
+    CreateGdiResources();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

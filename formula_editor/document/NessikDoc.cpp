@@ -11,6 +11,8 @@
 #include "platform/win/CodePage.h"
 #include "platform/win/MulDiv.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -82,7 +84,8 @@ COleServerItem* CNessikDoc::GetEmbeddedItem() {
 }
 
 void CNessikDoc::OnCloseDocument() {
-    // The session has ended; the program ends when its loop sees that.
+    // The container closed the object: the program's loop ends with the session.
+    if (QCoreApplication::instance()) QCoreApplication::exit(0);
 }
 
 void CNessikDoc::OnDeactivateUI(BOOL) {
