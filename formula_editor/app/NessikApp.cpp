@@ -154,6 +154,7 @@ BOOL CNessikApp::NessikInitInstance() {
     ::tzset();
     IsSupportedWindows();
 
+    TakeNamesFromResources();
     CNessikCommandLineInfo cmd;
     ParseCommandLine(cmd);
     if (!cmd.m_bRunEmbedded) return FALSE;
@@ -161,11 +162,6 @@ BOOL CNessikApp::NessikInitInstance() {
     if (QGuiApplication::platformName() == "offscreen" && AfxGetUiServices() == AfxGetQtUiServices())
         AfxSetUiServices(&m_ConsoleUi);
 
-    const CString name = AfxLoadString(57344);
-    if (!name.IsEmpty()) {
-        std::free((void*)m_pszAppName);
-        m_pszAppName = strdup(name.GetString());
-    }
     if (!HasContainerSocket(m_argc, m_argv)) {
         AfxMessageBox(kIdOleFailed, MB_OK, 0);
         return FALSE;
@@ -213,7 +209,20 @@ void CNessikApp::WinHelp(DWORD_PTR, UINT) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
+// The application's name, and with it the profile's, is string 57344, not the program's file
+// name.
+void CNessikApp::TakeNamesFromResources() {
+    CString name = AfxLoadString(57344);
+    if (name.IsEmpty()) name = "Nessik";
+    for (LPCTSTR* p : {&m_pszAppName, &m_pszProfileName}) {
+        if (*p && name == *p) continue;
+        std::free((void*)*p);
+        *p = strdup(name.GetString());
+    }
+}
+
 void CNessikApp::LoadSettings() {
+    TakeNamesFromResources();
     for (const MathFontGroup& g : kGroups) {
         LOGFONTA lf{};
         if (!ReadBinary(*this, kFont, g.font, &lf, sizeof lf)) {
@@ -246,6 +255,7 @@ void CNessikApp::LoadSettings() {
 }
 
 void CNessikApp::SaveSettings() {
+    TakeNamesFromResources();
     for (const MathFontGroup& g : kGroups) {
         LOGFONTA lf{};
         g.getFont(&lf);

@@ -45,6 +45,8 @@ public:
     CDecorationAttr m_Underline;
 
 private:
+    void TakeNamesFromResources();
+
     std::unique_ptr<CNessikDoc> m_pDoc;
     std::unique_ptr<COleServerSession> m_pSession;
     CString m_strHelpFile;
