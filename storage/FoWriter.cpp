@@ -26,7 +26,7 @@ enum {
     kPageBreaks,
 };
 
-enum class Form { Print, Math, Kanbun };
+enum class Form { Print, Math, Kanbun, Formula };
 
 // A structural fault of the element tree (a table without its body, a missing row or cell).
 struct CTreeFault {};
@@ -101,7 +101,8 @@ public:
         } else if (kind == TEMPLATE_KAIPAGE) {
             Attr(fo, u"id", Id(u"kaipage001%d", Next(ctx, kPageBreaks)));
             Attr(fo, u"break-after", u"page");
-        } else if (m_form != Form::Print && bc && (bc->m_nWidth > 0 || bc->m_nHeight > 0)) {
+        } else if (m_form != Form::Print && m_form != Form::Formula && bc &&
+                   (bc->m_nWidth > 0 || bc->m_nHeight > 0)) {
             Attr(fo, u"id", u"converted");
         }
         for (CQMXMLNode* child : n->GetChildren()) {
@@ -615,6 +616,12 @@ BOOL WriteMathFoContainer(CQMXMLNode* pNode, const IXMLDOMElementPtr& fo, const 
                           CWriteContext* pCtx) {
     return Guard(pNode, pCtx,
                  [&](CWriteContext& c) { CFoWriter(Form::Math).Container(pNode, nullptr, fo, path, c); });
+}
+
+BOOL WriteFormulaFoContainer(CQMXMLNode* pNode, const IXMLDOMElementPtr& fo, const CStringW& path,
+                             CWriteContext* pCtx) {
+    return Guard(pNode, pCtx,
+                 [&](CWriteContext& c) { CFoWriter(Form::Formula).Container(pNode, nullptr, fo, path, c); });
 }
 
 BOOL WriteKanbunFoContainer(CQMXMLNode* pNode, const IXMLDOMElementPtr& fo, const CStringW& path,

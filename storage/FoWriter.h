@@ -38,6 +38,10 @@ BOOL WriteMathFoContainer(CQMXMLNode* pNode, const IXMLDOMElementPtr& fo, const 
                           CWriteContext* pCtx);
 BOOL WriteKanbunFoContainer(CQMXMLNode* pNode, const IXMLDOMElementPtr& fo, const CStringW& path,
                             CWriteContext* pCtx);
+// The formula editor's own documents: the formula form without the "converted" mark, which
+// only the sheet editor's sized containers carry.
+BOOL WriteFormulaFoContainer(CQMXMLNode* pNode, const IXMLDOMElementPtr& fo, const CStringW& path,
+                             CWriteContext* pCtx);
 
 // Joins a relative data path and an item reference: the item alone for an empty path.
 CStringW JoinDataPath(const CStringW& path, const CStringW& item);

@@ -70,6 +70,8 @@ public:
     CStorageContext& GetStorageContext() { return m_Storage; }
     // At most this many nodes of the sheet and elements of its XSL-FO per load (tests lower them).
     void SetLoadLimits(size_t nodes, size_t elements) { m_nNodeLimit = nodes, m_nElementLimit = elements; }
+    // The budget of the load under way, for readers of other documents that build beside these.
+    CNodeBudget& GetNodeBudget() { return m_Budget; }
 
     // --- load pipeline ---
     // Fills an empty sheet from the new-sheet template (its vertical form on request).

@@ -7,9 +7,13 @@
 #include "platform/afxwin/UiServices.h"
 #include "platform/automation/DispatchObject.h"
 #include "platform/automation/ProgIdRegistry.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/FixedDevice.h"
+#include "platform/gdi/GdiApi.h"
 #include "platform/imaging/DibImage.h"
 #include "platform/ole/OleClientItem.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/MulDiv.h"
 #include "platform/wordml/OleCompound.h"
 #include "platform/wordml/WordModel.h"
 #include "platform/wordml/WordPackage.h"
@@ -19,6 +23,7 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -346,6 +351,50 @@ private:
 };
 
 // An embedded object of a registered class from a file of its native data.
+// A class without a presenter of its own is asked of its server, as Word does: the server loads
+// the file, and its native data, extent and presentation make the object.
+std::shared_ptr<CWmlInlineObject> ObjectFromServer(const COleClassInfo& info, const std::u16string& path) {
+    COleClientItem item;
+    const QByteArray local = QString::fromStdU16String(path).toLocal8Bit();
+    if (!item.CreateFromFile(local.constData(), info.clsid))
+        CDispatchCall::Raise(u"The object of class " + Wide(info.strProgID) + u" cannot be made: " +
+                             Wide(item.GetLastErrorText()));
+    SIZE extent{0, 0};
+    if (!item.GetCachedExtent(&extent) || extent.cx <= 0 || extent.cy <= 0)
+        CDispatchCall::Raise(u"The object of class " + Wide(info.strProgID) + u" has no size.");
+    // The presentation played at 96 dots per inch into a white picture of the object's size.
+    const int w = std::max(1, MulDiv(extent.cx, 96, 2540)), h = std::max(1, MulDiv(extent.cy, 96, 2540));
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateBitmap(w, h, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    PatBlt(dc, 0, 0, w, h, WHITENESS);
+    CDC cdc;
+    cdc.Attach(dc);
+    RECT bounds{0, 0, w, h};
+    const BOOL drawn = item.Draw(&cdc, &bounds);
+    cdc.Detach();
+    SelectObject(dc, old);
+    QImage picture;
+    if (const QImage* image = GetBitmapImage(bitmap)) picture = image->convertToFormat(QImage::Format_RGB32);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    if (!drawn || picture.isNull())
+        CDispatchCall::Raise(u"The object of class " + Wide(info.strProgID) + u" cannot be drawn.");
+    COleCompoundObject compound;
+    compound.clsid = info.clsid;
+    compound.progId = info.strProgID;
+    compound.userType = info.strUserType;
+    compound.native = item.GetNativeData();
+    auto object = std::make_shared<CWmlInlineObject>();
+    if (!WriteOleCompoundObject(compound, &object->compound))
+        CDispatchCall::Raise(u"The object cannot be stored.");
+    object->progId = Wide(info.strProgID);
+    object->picture.png = PngOf(picture);
+    object->picture.width = extent.cx * 72.0 / 2540;
+    object->picture.height = extent.cy * 72.0 / 2540;
+    return object;
+}
+
 std::shared_ptr<CWmlInlineObject> ObjectFromFile(const CString& progId, const std::u16string& path) {
     COleClassInfo info;
     if (!COleClassRegistry::LookupProgID(progId, &info))
@@ -360,7 +409,8 @@ std::shared_ptr<CWmlInlineObject> ObjectFromFile(const CString& progId, const st
     compound.native.assign(bytes.begin(), bytes.end());
     QImage picture;
     auto presenter = Presenters().find(info.strProgID);
-    if (presenter == Presenters().end() || !presenter->second(compound.native, &picture) || picture.isNull())
+    if (presenter == Presenters().end()) return ObjectFromServer(info, path);
+    if (!presenter->second(compound.native, &picture) || picture.isNull())
         CDispatchCall::Raise(u"The object of class " + Wide(progId) + u" cannot be drawn.");
     auto object = std::make_shared<CWmlInlineObject>();
     if (!WriteOleCompoundObject(compound, &object->compound))

@@ -3,7 +3,8 @@
 // saves WordprocessingML (.docx) whatever the file's extension. Pictures and embedded objects
 // arrive through the clipboard of the UI services or, for AddOLEObject, from a file of the
 // object's native data; an embedded object's picture is drawn by the presenter registered for
-// its class.
+// its class or, without one, the object is made by its class's server (native data, extent and
+// presentation).
 #pragma once
 #include "platform/automation/Dispatch.h"
 #include "platform/wordml/WordClassKey.h"

@@ -10,7 +10,6 @@
 #include "platform/wordml/WordServer.h"
 #include "sheet_editor/document/TolvaDoc.h"
 #include "sheet_editor/export/ExportCharMapping.h"
-#include "sheet_editor/export/word/FormulaPicture.h"
 #include "sheet_editor/shell/KuntenDlg.h"
 #include "sheet_editor/shell/MainFrm.h"
 #include "sheet_editor/shell/TolvaAppServices.h"
@@ -179,7 +178,7 @@ void CTolvaApp::InstallExportServices() {
     WordRegisterFactory();
     // Start-up goes on whatever happens; Word is then not offered.
     WordWriteClassKey();
-    WordSetObjectPresenter("Nessik.Document", &DrawFormulaDocumentForm);
+    // Formulas are made by their server, nessik, which lies beside the program.
     SetExportCharMapper(&MapCharForExport);
     CNodeEditCtrl::SetGaijiLookup(&MapCharForExport);
 }
