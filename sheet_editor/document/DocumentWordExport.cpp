@@ -27,7 +27,7 @@ private:
     CConvertProgressDlg m_Dlg;
 };
 
-class CDocumentWordHost : public IWordExportHost {
+class CDocumentWordHost : public IExportHost {
 public:
     CDocumentWordHost(CTolvaDoc& doc, CWnd* pParent) : m_Doc(doc), m_pParent(pParent) {}
 

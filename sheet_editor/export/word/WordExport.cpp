@@ -12,7 +12,7 @@ const long kWindowStateNormal = 1;
 
 } // namespace
 
-int ExportWordDocument(IWordExportHost& host, const char* path) {
+int ExportWordDocument(IExportHost& host, const char* path) {
     IExportProgress* progress = host.OpenProgress(CStringW(kConverting));
     CEditPrint* sheet = host.GetSheet();
     BOOL saved = FALSE, complete = FALSE;

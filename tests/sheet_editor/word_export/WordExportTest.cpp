@@ -32,7 +32,7 @@ CEditSentence* Paragraph(const std::u16string& text) {
 }
 
 // The program around the export, as far as the export sees it: every answer is recorded.
-class CFakeHost : public IWordExportHost, public IExportProgress {
+class CFakeHost : public IExportHost, public IExportProgress {
 public:
     CEditPrint* GetSheet() override { return sheet; }
     CPrintStorage& GetStorage() override { return storage; }
