@@ -120,8 +120,9 @@ bool KANBUN_RUN::EndsBeforeOtherKind() const {
     return pStopper && !nodes.empty() && IsLineBreakNode(nodes.back());
 }
 
-CString WriteDocumentFormFile(CPrintStorage& storage, CEditNode* pContainer, const std::vector<CEditNode*>& nodes,
-                              BOOL bKanbun, int indent, CWriteContext* pCtx) {
+CString WriteDocumentFormFile(CPrintStorage& storage, CEditNode* pContainer,
+                              const std::vector<CEditNode*>& nodes, BOOL bKanbun, int indent,
+                              CWriteContext* pCtx) {
     CString path;
     if (!MakeDocumentFormTempPath(bKanbun ? "QMH" : "QMI", bKanbun ? ".QMH" : ".QMI", &path))
         AfxThrowOleException(E_FAIL);

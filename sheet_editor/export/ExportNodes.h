@@ -98,8 +98,8 @@ private:
 // as they share its layout box; invisible score marks are passed over.
 struct KANBUN_RUN {
     std::vector<CEditNode*> nodes;
-    int nLast = 0;                // index of the last child taken
-    bool bNearEnd = false;        // a line break taken is one of the container's last two children
+    int nLast = 0;                 // index of the last child taken
+    bool bNearEnd = false;         // a line break taken is one of the container's last two children
     CEditNode* pStopper = nullptr; // the child of the same box and another kind that ended the run
     // The run ends on a line break and a child of another kind follows it.
     bool EndsBeforeOtherKind() const;
@@ -109,5 +109,6 @@ KANBUN_RUN GatherKanbunRun(CEditNode* pContainer, int first);
 // The nodes as a formula (".QMI") or kunten (".QMH") file in the temporary folder, placed at
 // their layout box less the indent; the file's path. Throws when no file can be made; a form
 // that does not save leaves no file, so the insertion that follows fails in its turn.
-CString WriteDocumentFormFile(CPrintStorage& storage, CEditNode* pContainer, const std::vector<CEditNode*>& nodes,
-                              BOOL bKanbun, int indent, CWriteContext* pCtx);
+CString WriteDocumentFormFile(CPrintStorage& storage, CEditNode* pContainer,
+                              const std::vector<CEditNode*>& nodes, BOOL bKanbun, int indent,
+                              CWriteContext* pCtx);

@@ -445,7 +445,8 @@ void CWordWriter::TypeLabel(CEditNode* pChar, CWordSelection& sel) {
 
 void CWordWriter::EmbedDocumentForm(CEditNode* pContainer, const std::vector<CEditNode*>& nodes, BOOL bKanbun,
                                     CWordSelection& sel, CWriteContext* pCtx, const WORD_RUN_CONTEXT& run) {
-    const CTemporaryFile file(WriteDocumentFormFile(m_Storage, pContainer, nodes, bKanbun, run.nIndent, pCtx));
+    const CTemporaryFile file(
+        WriteDocumentFormFile(m_Storage, pContainer, nodes, bKanbun, run.nIndent, pCtx));
     InsertObjectFile(sel, bKanbun ? "Pavrin.Document" : "Nessik.Document", file.GetPath());
 }
 
