@@ -8,6 +8,7 @@
 #include "platform/automation/RecordingServer.h"
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,13 @@ public:
     };
     struct Rectangle {
         long page, top, left, bottom, right;
+        bool operator==(const Rectangle& o) const {
+            return page == o.page && top == o.top && left == o.left && bottom == o.bottom && right == o.right;
+        }
+        friend std::ostream& operator<<(std::ostream& os, const Rectangle& r) {
+            return os << "page " << r.page << " (" << r.top << ", " << r.left << ")-(" << r.bottom << ", "
+                      << r.right << ")";
+        }
     };
 
     CTaroFake();
