@@ -3,6 +3,7 @@
 #include "model/core/Numbering.h"
 #include "model/core/Utilities.h"
 #include "model/edit/EditBox.h"
+#include "model/sheet/EditMonno.h"
 #include "model/sheet/EditPrint.h"
 #include "model/sheet/EditSentence.h"
 #include "model/xml/ElementNodes.h"
@@ -49,6 +50,24 @@ CStringW SerialLabelOf(const CEditNode* pChar) {
         break;
     }
     return label;
+}
+
+QUESTION_NUMBER_PIECES SplitQuestionNumber(CEditNode* pNumber) {
+    const WCHAR kIdeographicSpace = u'\u3000';
+    QUESTION_NUMBER_PIECES pieces;
+    CStringW text = pNumber->GetText();
+    if (!text.IsEmpty() && text.GetAt(0) == kIdeographicSpace) {
+        pieces.bLeadingSpace = true;
+        text.Delete(0);
+    }
+    if (NodeTypeOf(pNumber) == NodeCode::EditMonno && text.GetLength() > 1 &&
+        text.GetAt(text.GetLength() - 1) == kIdeographicSpace) {
+        pieces.bTrailingSpace = true;
+        text.Delete(text.GetLength() - 1);
+    }
+    pieces.strNumber = text;
+    pieces.bFramed = static_cast<CEditNumberBase*>(pNumber)->m_nStyle == 2;
+    return pieces;
 }
 
 bool IsScoreMarkWritten(const CHaitenAttr& score) {

@@ -36,6 +36,16 @@ CEditPrint* SheetOfNode(CEditNode* pNode);
 // The label of a character's numbered underline, by its serial style and number.
 CStringW SerialLabelOf(const CEditNode* pChar);
 
+// A question number's text in its pieces: a leading U+3000 and, for a small number, a trailing
+// one, each typed in the default format, and between them the number in its own.
+struct QUESTION_NUMBER_PIECES {
+    bool bLeadingSpace = false;
+    CStringW strNumber;
+    bool bTrailingSpace = false;
+    bool bFramed = false; // number style 2
+};
+QUESTION_NUMBER_PIECES SplitQuestionNumber(CEditNode* pNumber);
+
 // Score marks are written only when they show points of their own.
 bool IsScoreMarkWritten(const CHaitenAttr& score);
 

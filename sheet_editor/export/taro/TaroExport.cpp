@@ -57,54 +57,32 @@ void RestoreKeyAssignment(CTaroLibrary& lib, long kept) {
 } // namespace
 
 int ExportIchitaroDocument(IExportHost& host, const char* path, int screenDpi) {
-    IExportProgress* progress = host.OpenProgress(CStringW(kConverting));
-    CEditPrint* sheet = host.GetSheet();
-    BOOL saved = FALSE, complete = FALSE;
-    if (sheet) {
-        host.BeginWaitCursor();
-        CTaroApplication app;
-        if (!app.CreateDispatch(kTaroProgId)) {
-            host.ShowWarning(CStringW(kTaroNotStarted));
-        } else {
-            const bool closing = (host.GetRunMode() & TARO_EXPORT_CLOSE_AFTER) != 0;
-            TrapFailures([&] {
-                app.SetVisible(FALSE);
-                CTaroLibrary lib(app.GetTaroLibrary());
-                Discard(lib.WarningMode(FALSE));
-                Discard(lib.NewDocument());
-                app.SetVisible(FALSE);
-                const long kept = SwitchOffKeyAssignment(lib);
-                CWriteContext ctx;
-                ctx.Reset();
-                CTaroWriter writer(host.GetStorage());
-                writer.SetScreenDpi(screenDpi);
-                complete = writer.WriteIchitaroDocument(sheet, lib, &ctx, progress);
-                // A document cut short is saved all the same: what was written is not lost.
-                try {
-                    Discard(lib.SaveDocument(TaroText(PathToWide(path).c_str())));
-                    saved = TRUE;
-                } catch (COleDispatchException* e) {
-                    host.ShowWarning(CStringW(e->m_strDescription.GetString()));
-                    e->Delete();
-                } catch (CException* e) {
-                    e->Delete();
-                } catch (...) {
-                }
-                if (kept != 0) RestoreKeyAssignment(lib, kept);
-                if (!closing) {
-                    Discard(lib.WarningMode(TRUE));
-                    app.SetVisible(TRUE);
-                    app.SetWindowState(kWindowStateNormal);
-                }
-            });
-            // Ichitaro quits in the closing mode whatever became of the document.
-            if (closing) TrapFailures([&] { app.Quit(TaroLong(kQuitWithoutSaving)); });
-            app.ReleaseDispatch();
+    static const WORD_PROCESSOR_EXPORT kIchitaro = {kConverting, kTaroNotStarted, kTaroProgId,
+                                                    TARO_EXPORT_FAILED, TARO_EXPORT_CLOSE_AFTER};
+    CTaroApplication app;
+    auto write = [&](CEditPrint* sheet, IExportProgress* progress, bool closing, BOOL& done) {
+        app.SetVisible(FALSE);
+        CTaroLibrary lib(app.GetTaroLibrary());
+        Discard(lib.WarningMode(FALSE));
+        Discard(lib.NewDocument());
+        app.SetVisible(FALSE);
+        const long kept = SwitchOffKeyAssignment(lib);
+        CWriteContext ctx;
+        ctx.Reset();
+        CTaroWriter writer(host.GetStorage());
+        writer.SetScreenDpi(screenDpi);
+        const BOOL complete = writer.WriteIchitaroDocument(sheet, lib, &ctx, progress);
+        // A document cut short is saved all the same: what was written is not lost.
+        const BOOL saved =
+            SaveShowingFailure(host, [&] { Discard(lib.SaveDocument(TaroText(PathToWide(path).c_str()))); });
+        done = saved && complete;
+        if (kept != 0) RestoreKeyAssignment(lib, kept);
+        if (!closing) {
+            Discard(lib.WarningMode(TRUE));
+            app.SetVisible(TRUE);
+            app.SetWindowState(kWindowStateNormal);
         }
-        host.EndWaitCursor();
-    }
-    host.CloseProgress(progress);
-    const int result = saved && complete ? 1 : 0;
-    if (!result) host.SetExitCode(TARO_EXPORT_FAILED);
-    return result;
+    };
+    return RunWordProcessorExport(host, kIchitaro, app, write,
+                                  [&] { app.Quit(TaroLong(kQuitWithoutSaving)); });
 }

@@ -20,7 +20,6 @@
 
 namespace {
 
-const WCHAR kIdeographicSpace = u'\u3000';
 const WCHAR kBlack[] = u"R0G0B0";
 // The document's character size, which the indent columns count in.
 const int kTenPointFiveInUnits = 371;
@@ -341,26 +340,18 @@ void CTaroWriter::WriteChildren(CEditNode* pNode, CTaroLibrary& lib, CWriteConte
 }
 
 void CTaroWriter::WriteNumber(CEditNode* pNumber, CTaroLibrary& lib, TARO_WRITE_STATE& state) {
-    CStringW text = pNumber->GetText();
-    const bool framed = static_cast<CEditNumberBase*>(pNumber)->m_nStyle == 2;
-    const bool small = TypeOf(pNumber) == NodeCode::EditMonno;
+    const QUESTION_NUMBER_PIECES pieces = SplitQuestionNumber(pNumber);
     CEditChar space(u' ');
     auto insertSpace = [&] {
         SetTaroInputAttributes(lib, &space, state, TRUE);
         InsertText(lib, CStringW(u"\u3000"));
     };
     {
-        const CNumberBorder border(pNumber, framed);
-        if (!text.IsEmpty() && text.GetAt(0) == kIdeographicSpace) {
-            insertSpace();
-            text.Delete(0);
-        }
-        const bool trailing =
-            small && text.GetLength() > 1 && text.GetAt(text.GetLength() - 1) == kIdeographicSpace;
-        if (trailing) text.Delete(text.GetLength() - 1);
+        const CNumberBorder border(pNumber, pieces.bFramed);
+        if (pieces.bLeadingSpace) insertSpace();
         SetTaroInputAttributes(lib, pNumber, state, TRUE);
-        InsertText(lib, text);
-        if (trailing) insertSpace();
+        InsertText(lib, pieces.strNumber);
+        if (pieces.bTrailingSpace) insertSpace();
     }
     if (IsTaroLineTypeOne(lib)) IndentLine(lib, 0, 0);
     // The question's later lines hang under the text after the number.

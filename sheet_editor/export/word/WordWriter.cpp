@@ -36,7 +36,6 @@ namespace {
 // Sheet lengths are 0.01 mm; Word takes points.
 const float kPointsPerUnit = 0.028346456692913385f; // 72 / 2540
 const char kGaijiFace[] = "Orvane Gaiji";
-const WCHAR kIdeographicSpace = u'\u3000';
 const float kLabelSize = 10.5f;
 // Members' argument values, as Word's enumerations have them.
 const long kBreakPage = 7;
@@ -392,27 +391,19 @@ void CWordWriter::WriteChildren(CEditNode* pNode, CWordDocument& doc, CWordSelec
 }
 
 void CWordWriter::WriteNumber(CEditNode* pNumber, CWordSelection& sel, WORD_RUN_CONTEXT& run) {
-    CStringW text = pNumber->GetText();
-    const bool framed = static_cast<CEditNumberBase*>(pNumber)->m_nStyle == 2;
-    const bool small = TypeOf(pNumber) == NodeCode::EditMonno;
+    const QUESTION_NUMBER_PIECES pieces = SplitQuestionNumber(pNumber);
     CEditChar space(u' ');
-    if (!text.IsEmpty() && text.GetAt(0) == kIdeographicSpace) {
+    auto typeSpace = [&] {
         ApplyWordFont(sel, &space, run, FALSE);
         sel.TypeText(u"\u3000");
-        text.Delete(0);
-    }
-    const bool trailing =
-        small && text.GetLength() > 1 && text.GetAt(text.GetLength() - 1) == kIdeographicSpace;
-    if (trailing) text.Delete(text.GetLength() - 1);
+    };
+    if (pieces.bLeadingSpace) typeSpace();
     {
-        CNumberBorder border(pNumber, framed);
+        CNumberBorder border(pNumber, pieces.bFramed);
         ApplyWordFont(sel, pNumber, run, TRUE);
-        sel.TypeText(text.GetString());
+        sel.TypeText(pieces.strNumber.GetString());
     }
-    if (trailing) {
-        ApplyWordFont(sel, &space, run, FALSE);
-        sel.TypeText(u"\u3000");
-    }
+    if (pieces.bTrailingSpace) typeSpace();
     // The paragraph's later lines hang under the text after the number.
     SetLeftIndent(sel, 0);
     run.nIndent = pNumber->m_Layout.nWidth;
