@@ -167,6 +167,10 @@ void CRecordingServer::Watch(const std::string& member,
     m_watchers[member] = std::move(watcher);
 }
 
+void CRecordingServer::Respond(const std::string& member, Responder responder) {
+    m_responders[member] = std::move(responder);
+}
+
 void CRecordingServer::FailWith(const std::string& member, HRESULT hr, int nth) {
     m_failures[member].push_back(Failure{nth, hr, std::string()});
 }
@@ -272,6 +276,16 @@ HRESULT CRecordingServer::Call(const Class& cls, const Member& m, WORD wFlags, D
                 }
                 return hit.hr;
             }
+    }
+    auto responder = m_responders.find(key);
+    if (responder != m_responders.end()) {
+        if (pResult) {
+            VariantInit(pResult);
+            pResult->vt = VT_I4;
+            pResult->lVal = 0;
+        }
+        responder->second(values, pResult);
+        return S_OK;
     }
     if (!pResult) return S_OK;
     VariantInit(pResult);

@@ -56,6 +56,11 @@ public:
     // Runs at each call of the member, before its scripted failure or answer, with the
     // arguments in declaration order (one passed by reference as the value it points at).
     void Watch(const std::string& member, std::function<void(const std::vector<const VARIANT*>&)> watcher);
+    // Answers each call of the member that did not fail, in place of the scripted values: the
+    // result (VT_I4 0 when the responder leaves it; null when the caller wants none) from the
+    // arguments. A model of the server's state lives in its responders.
+    typedef std::function<void(const std::vector<const VARIANT*>&, VARIANT*)> Responder;
+    void Respond(const std::string& member, Responder responder);
 
     // --- the log ---
     const std::vector<std::string>& Log() const { return m_log; }
@@ -85,6 +90,7 @@ private:
     std::map<std::string, std::deque<LONG>> m_answers;
     std::map<std::string, std::vector<Failure>> m_failures;
     std::map<std::string, std::function<void(const std::vector<const VARIANT*>&)>> m_watchers;
+    std::map<std::string, Responder> m_responders;
     std::vector<std::string> m_log;
     std::vector<std::string> m_progIds;
     std::shared_ptr<CRecordingServer*> m_self; // objects outliving the server see null

@@ -95,11 +95,6 @@ void CTolvaDoc::OnSaveAsHtml() {
         SaveAsHtml(title, path);
 }
 
-int CTolvaDoc::ExportIchitaro(CWnd*, const char*) {
-    ShowDocMessage(kIchitaroNotAvailable);
-    return 0;
-}
-
 void CTolvaDoc::ExportToWordProcessor(BOOL bWord) {
     if (!m_pSheet) return;
     BOOL placed = FALSE;

@@ -20,6 +20,7 @@
 #include "platform/ole/OleClientItem.h"
 #include "platform/ole/clipboard/OleDataSource.h"
 #include "platform/win/MulDiv.h"
+#include "sheet_editor/export/ExportNodes.h"
 #include "sheet_editor/export/automation/AutomationCall.h"
 #include "storage/PrintStorage.h"
 #include "storage/SaveSupport.h"
@@ -35,7 +36,6 @@ namespace {
 // Sheet lengths are 0.01 mm; Word takes points.
 const float kPointsPerUnit = 0.028346456692913385f; // 72 / 2540
 const char kGaijiFace[] = "Orvane Gaiji";
-const WCHAR kIdeographicSpace = u'\u3000';
 const float kLabelSize = 10.5f;
 // Members' argument values, as Word's enumerations have them.
 const long kBreakPage = 7;
@@ -59,11 +59,11 @@ DWORD TypeOf(const CQMXMLNode* p) {
 }
 
 bool IsLineBreak(const CQMXMLNode* p) {
-    return (TypeOf(p) & NodeBits::LineBreak) != 0;
+    return IsLineBreakNode(p);
 }
 
 bool IsCharacter(const CQMXMLNode* p) {
-    return (TypeOf(p) & NodeBits::Character) != 0;
+    return IsCharacterNode(p);
 }
 
 CWordParagraphFormat ParagraphOf(CWordSelection& sel) {
@@ -83,64 +83,6 @@ void SetTableParagraphs(CWordRange& range) {
     p.SetLineSpacing(kAtLeastSpacing);
 }
 
-// The blank of a character's width, for hidden answers.
-const WCHAR* BlankOf(const CStringW& text) {
-    return !text.IsEmpty() && IsSingleByteChar(text.GetAt(0)) ? u" " : u"\u3000";
-}
-
-// A face without the vertical form's leading "@".
-const char* HorizontalFace(const char* face) {
-    return face[0] == '@' ? face + 1 : face;
-}
-
-// The children borrowed by a scratch paragraph go back to their parent however the call ends;
-// the scratch paragraph deletes only what it owns.
-class CBorrowedNodes {
-public:
-    CBorrowedNodes(CEditSentence& scratch, const std::vector<CEditNode*>& nodes) : m_Scratch(scratch) {
-        for (CEditNode* n : nodes) {
-            m_Parents.push_back(n->GetParent());
-            m_Scratch.AppendChild(n);
-            m_Nodes.push_back(n);
-        }
-    }
-    ~CBorrowedNodes() { GiveBack(); }
-    void GiveBack() {
-        m_Scratch.RemoveChildren(0, m_Scratch.GetChildCount());
-        for (size_t i = 0; i < m_Nodes.size(); ++i) m_Nodes[i]->m_pParent = m_Parents[i];
-        m_Nodes.clear();
-    }
-
-private:
-    CEditSentence& m_Scratch;
-    std::vector<CEditNode*> m_Nodes;
-    std::vector<CQMXMLNode*> m_Parents;
-};
-
-// A temporary document-form file goes when the call ends.
-class CTemporaryFile {
-public:
-    explicit CTemporaryFile(const CString& path) : m_strPath(path) {}
-    ~CTemporaryFile() { std::remove(m_strPath.GetString()); }
-    const CString& GetPath() const { return m_strPath; }
-
-private:
-    CString m_strPath;
-};
-
-// A character border set on a question number for the call only.
-class CNumberBorder {
-public:
-    CNumberBorder(CEditNode* pNumber, bool framed) : m_pNumber(pNumber), m_Saved(pNumber->m_ShadingAttr) {
-        if (framed) m_pNumber->m_ShadingAttr.m_borderKind = ATTR_LINE_SOLID;
-    }
-    ~CNumberBorder() { m_pNumber->m_ShadingAttr = m_Saved; }
-
-private:
-    CEditNode* m_pNumber;
-    CShadingBorderAttr m_Saved;
-};
-
 void InsertObjectFile(CWordSelection& sel, const char* progId, const char* path) {
     VARIANT cls = StringArgument(progId), file = PathArgument(path), no = BoolArgument(FALSE),
             none = MissingArgument();
@@ -154,11 +96,6 @@ void InsertObjectFile(CWordSelection& sel, const char* progId, const char* path)
     }
     VariantClear(&cls);
     VariantClear(&file);
-}
-
-CEditPrint* SheetOfNode(CEditNode* pNode) {
-    CQMXMLNode* root = pNode ? pNode->GetRoot() : nullptr;
-    return root && TypeOf(root) == NodeCode::EditPrint ? static_cast<CEditPrint*>(root) : nullptr;
 }
 
 } // namespace
@@ -419,8 +356,7 @@ void CWordWriter::WriteChildren(CEditNode* pNode, CWordDocument& doc, CWordSelec
             WriteNumber(c, sel, run);
             break;
         case NodeCode::EditHaiten: {
-            const CHaitenAttr& score = static_cast<CEditHaiten*>(c)->m_Haiten;
-            if (score.m_p1 > 0 || score.m_p3 > 0) {
+            if (IsScoreMarkWritten(static_cast<CEditHaiten*>(c)->m_Haiten)) {
                 ApplyWordFont(sel, c, run, FALSE);
                 sel.TypeText(c->GetText().GetString());
             }
@@ -455,55 +391,26 @@ void CWordWriter::WriteChildren(CEditNode* pNode, CWordDocument& doc, CWordSelec
 }
 
 void CWordWriter::WriteNumber(CEditNode* pNumber, CWordSelection& sel, WORD_RUN_CONTEXT& run) {
-    CStringW text = pNumber->GetText();
-    const bool framed = static_cast<CEditNumberBase*>(pNumber)->m_nStyle == 2;
-    const bool small = TypeOf(pNumber) == NodeCode::EditMonno;
+    const QUESTION_NUMBER_PIECES pieces = SplitQuestionNumber(pNumber);
     CEditChar space(u' ');
-    if (!text.IsEmpty() && text.GetAt(0) == kIdeographicSpace) {
+    auto typeSpace = [&] {
         ApplyWordFont(sel, &space, run, FALSE);
         sel.TypeText(u"\u3000");
-        text.Delete(0);
-    }
-    const bool trailing =
-        small && text.GetLength() > 1 && text.GetAt(text.GetLength() - 1) == kIdeographicSpace;
-    if (trailing) text.Delete(text.GetLength() - 1);
+    };
+    if (pieces.bLeadingSpace) typeSpace();
     {
-        CNumberBorder border(pNumber, framed);
+        CNumberBorder border(pNumber, pieces.bFramed);
         ApplyWordFont(sel, pNumber, run, TRUE);
-        sel.TypeText(text.GetString());
+        sel.TypeText(pieces.strNumber.GetString());
     }
-    if (trailing) {
-        ApplyWordFont(sel, &space, run, FALSE);
-        sel.TypeText(u"\u3000");
-    }
+    if (pieces.bTrailingSpace) typeSpace();
     // The paragraph's later lines hang under the text after the number.
     SetLeftIndent(sel, 0);
     run.nIndent = pNumber->m_Layout.nWidth;
 }
 
 void CWordWriter::TypeLabel(CEditNode* pChar, CWordSelection& sel) {
-    CStringW label;
-    const int serial = pChar->m_nSerial;
-    switch (pChar->m_BangoAttr.m_type) {
-    case BANGO_KAKKO:
-        FormatParenNumber(serial, label);
-        break;
-    case BANGO_KANA:
-        FormatParenKatakana(serial, label);
-        break;
-    case BANGO_ALPHA:
-        FormatParenLowerAlpha(serial, label);
-        break;
-    case BANGO_ALPHA_CAP:
-        FormatParenUpperAlpha(serial, label);
-        break;
-    case BANGO_STRING:
-        label = pChar->m_BangoAttr.m_text;
-        break;
-    default:
-        FormatCircledNumber(serial, label);
-        break;
-    }
+    const CStringW label = SerialLabelOf(pChar);
     CWordFont font(sel.GetFont());
     char face[ATTR_FACE_SIZE + 1] = {};
     std::memcpy(face, pChar->m_BangoAttr.m_face, ATTR_FACE_SIZE);
@@ -529,44 +436,15 @@ void CWordWriter::TypeLabel(CEditNode* pChar, CWordSelection& sel) {
 
 void CWordWriter::EmbedDocumentForm(CEditNode* pContainer, const std::vector<CEditNode*>& nodes, BOOL bKanbun,
                                     CWordSelection& sel, CWriteContext* pCtx, const WORD_RUN_CONTEXT& run) {
-    CString path;
-    if (!MakeDocumentFormTempPath(bKanbun ? "QMH" : "QMI", bKanbun ? ".QMH" : ".QMI", &path))
-        AfxThrowOleException(E_FAIL);
-    const CTemporaryFile file(path);
-    CFoBlockContainerNode tree;
-    // The box that holds the object, less the indent.
-    auto* container = dynamic_cast<CEditContainer*>(pContainer);
-    const int box = nodes.front()->m_Layout.nBox;
-    if (container && box >= 0 && box < container->GetBoxCount()) {
-        const RECT& r = container->GetBox(box)->m_Layout.rcNode;
-        tree.m_nWidth = r.left - run.nIndent;
-        tree.m_nHeight = r.top;
-    }
-    {
-        CEditSentence scratch;
-        CBorrowedNodes borrowed(scratch, nodes);
-        CWriteContext ctx = *pCtx;
-        m_Storage.BuildElements(&scratch, &tree, &ctx);
-        CPrintStorage::MapMathElementText(&tree);
-    }
-    // A form that did not save leaves no file, and the insertion fails in its turn.
-    if (bKanbun)
-        m_Storage.SaveKanbunFile(&tree, path);
-    else
-        m_Storage.SaveMathFile(&tree, path);
-    InsertObjectFile(sel, bKanbun ? "Pavrin.Document" : "Nessik.Document", path);
+    const CTemporaryFile file(
+        WriteDocumentFormFile(m_Storage, pContainer, nodes, bKanbun, run.nIndent, pCtx));
+    InsertObjectFile(sel, bKanbun ? "Pavrin.Document" : "Nessik.Document", file.GetPath());
 }
 
 void CWordWriter::WriteFormula(CEditNode* pContainer, CEditNode* pFormula, CWordSelection& sel,
                                CWriteContext* pCtx, const WORD_RUN_CONTEXT& run) {
     SetLeftIndent(sel, run.nIndent);
-    // A formula inside an in-text answer is written as one, its own mode kept.
-    struct Mode {
-        CEditNode* node;
-        int saved;
-        ~Mode() { node->m_nMode = saved; }
-    } mode{pFormula, pFormula->m_nMode};
-    if (pFormula->FindAncestor(NodeCode::EditCyukai, FALSE)) pFormula->m_nMode = 2;
+    const CFormulaMode mode(pFormula);
     EmbedDocumentForm(pContainer, {pFormula}, FALSE, sel, pCtx, run);
 }
 
@@ -575,28 +453,12 @@ int CWordWriter::WriteKanbun(CEditNode* pContainer, int first, CWordSelection& s
     CEditChar space(u' ');
     ApplyWordFont(sel, &space, run, FALSE);
     SetLeftIndent(sel, run.nIndent);
-    const int n = pContainer->GetChildCount();
-    const int box = pContainer->GetEditChild(first)->m_Layout.nBox;
-    std::vector<CEditNode*> gathered;
-    bool nearEnd = false, stoppedByKind = false;
-    int i = first;
-    for (; i < n; ++i) {
-        CEditNode* c = pContainer->GetEditChild(i);
-        if (!c) break;
-        if (TypeOf(c) == NodeCode::EditHaiten && !c->IsVisible()) continue;
-        if (c->m_Layout.nBox != box) break;
-        const bool lineBreak = IsLineBreak(c);
-        if (TypeOf(c) != NodeCode::EditKan && !lineBreak) {
-            stoppedByKind = true;
-            break;
-        }
-        gathered.push_back(c);
-        if (lineBreak && i >= n - 2) nearEnd = true;
-    }
-    const bool due = nearEnd || (stoppedByKind && IsLineBreak(gathered.back()));
-    TrapFailures([&] { EmbedDocumentForm(pContainer, gathered, TRUE, sel, pCtx, run); });
+    const KANBUN_RUN gathered = GatherKanbunRun(pContainer, first);
+    // Any child of another kind right after a line break, a score mark too, ends the paragraph.
+    const bool due = gathered.bNearEnd || gathered.EndsBeforeOtherKind();
+    TrapFailures([&] { EmbedDocumentForm(pContainer, gathered.nodes, TRUE, sel, pCtx, run); });
     if (due) sel.TypeParagraph();
-    return i - 1;
+    return gathered.nLast;
 }
 
 void CWordWriter::WritePicture(CEditNode* pPicture, CWordDocument& doc, CWordSelection& sel,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/core/FormatAttr.h"
+#include "sheet_editor/export/ExportHost.h"
 #include "sheet_editor/export/word/WordWrappers.h"
 
 class CEditNode;
@@ -19,15 +20,6 @@ struct WORD_RUN_CONTEXT {
     int bHideAnswers;    // characters go out as blanks of their width
     int bCellParagraphs; // a line break in a table cell is a paragraph mark
     int bKeepBorders;    // the character formatter leaves the character border alone
-};
-
-// The progress the writer reports between the sheet's top-level items.
-class IExportProgress {
-public:
-    virtual ~IExportProgress() = default;
-    virtual void SetRange(int nLower, int nUpper) = 0;
-    // Shown at once.
-    virtual void SetPos(int nPos) = 0;
 };
 
 // The sheet's 16 colours as Word's colour indexes; 0 for any other colour.

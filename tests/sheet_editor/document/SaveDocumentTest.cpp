@@ -390,7 +390,7 @@ TEST(OtherFormats, WithoutTheirConvertersTheCommandsSaySo) {
         const WCHAR* message;
     } cases[] = {
         {ID_FILE_SAVE_ICHITARO, "一太郎形式で保存", "無題.jtd", "一太郎ファイル(*.jtd)",
-         kIchitaroNotAvailable},
+         u"一太郎が起動できません。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);

@@ -108,6 +108,23 @@ TEST_F(ProgramTest, BatchWordRunsWriteTheDocumentOrEndWithTen) {
     }
 }
 
+// Nothing here installs Ichitaro: both batch modes say so on standard error and end with 20.
+TEST_F(ProgramTest, BatchIchitaroRunsEndWithTwenty) {
+    const std::string path = Sample("in", "sample.qmp");
+    for (const char* mode : {"/t", "/tq"}) {
+        SCOPED_TRACE(mode);
+        const std::string out = m_folder + "out.jtd";
+        Run({mode, Q(path), Q(out)});
+        ASSERT_TRUE(m_process.waitForFinished(60000)) << "a hidden batch run waits for nobody";
+        EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
+        const std::string err = Err();
+        EXPECT_EQ(m_process.exitCode(), 20) << err;
+        EXPECT_NE(err.find("一太郎が起動できません。"), std::string::npos) << err;
+        EXPECT_NE(err.find("Ichitaro conversion failed."), std::string::npos) << err;
+        EXPECT_FALSE(storagetest::Exists(out));
+    }
+}
+
 // A tool's run in the test's folder: its exit code, its standard output in *pOut.
 int RunTool(const QString& program, const QStringList& args, const std::string& folder, std::string* pOut) {
     QProcess tool;

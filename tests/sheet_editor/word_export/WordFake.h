@@ -81,7 +81,70 @@ inline void AddWordClasses(CRecordingServer& s) {
     s.AddClass(u"InlineShape", {M(u"Height"), M(u"Width")});
 }
 
-// Ichitaro's application, library and option settings, with every library member.
+// Every library member with its argument count, WarningMode and GetOptionEnvironment aside.
+inline const std::pair<const char16_t*, int> kTaroMembers[] = {
+    {u"CancelMode", 0},
+    {u"CancelSelectFrame", 0},
+    {u"CancelSelectRange", 0},
+    {u"FormatLeft", 0},
+    {u"GetColumn", 0},
+    {u"GetLineType", 0},
+    {u"GetPage", 0},
+    {u"GetRow", 0},
+    {u"KeisenEnd", 0},
+    {u"KeisenStart", 0},
+    {u"NewDocument", 0},
+    {u"SetDocumentStyle", 0},
+    {u"Columns", 1},
+    {u"CursorDown", 1},
+    {u"CursorLeft", 1},
+    {u"CursorRight", 1},
+    {u"DocumentStylePaper", 1},
+    {u"FormatCenter", 1},
+    {u"FormatRight", 1},
+    {u"InputBold", 1},
+    {u"InputItalic", 1},
+    {u"InputSizePoint", 1},
+    {u"Insert", 1},
+    {u"InsertPage", 1},
+    {u"OptionEnvironment", 1},
+    {u"RightCell", 1},
+    {u"SaveDocument", 1},
+    {u"SelectFrameID", 1},
+    {u"SelectRangeStart", 1},
+    {u"ZoomFrameMode", 1},
+    {u"InputFont", 2},
+    {u"InsertReturn", 2},
+    {u"InputCharacterSize", 3},
+    {u"Jump", 3},
+    {u"Keisen", 3},
+    {u"KeisenMode", 3},
+    {u"ZoomFrame", 3},
+    {u"CharacterSize", 4},
+    {u"DocumentStyleDoubleLeaf", 5},
+    {u"DocumentStyleMargin", 5},
+    {u"Indent", 6},
+    {u"DocumentStyleLayout", 7},
+    {u"InputDecoration", 7},
+    {u"InsertPicture", 8},
+    {u"DocumentStyleFont", 9},
+    {u"InsertOLEObject", 10},
+    {u"PasteOLEObject", 10},
+    {u"Ruby", 10},
+    {u"DocumentStylePageDecoration", 15},
+    {u"DocumentStyleRoman", 17},
+    {u"DocumentStylePage", 18},
+    {u"CharacterAttribute", 27},
+};
+
+// The names of every library member.
+inline std::vector<std::u16string> TaroMemberNames() {
+    std::vector<std::u16string> names{u"GetOptionEnvironment", u"WarningMode"};
+    for (const auto& [name, count] : kTaroMembers) names.push_back(name);
+    return names;
+}
+
+// Ichitaro's application, library and option settings, with the library members.
 inline void AddTaroClasses(CRecordingServer& s, const std::vector<std::u16string>& libraryMembers) {
     using M = CRecordingServer::Member;
     s.AddClass(u"TaroApplication",

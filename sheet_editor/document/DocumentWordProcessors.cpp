@@ -1,9 +1,10 @@
-// The document's Word export: the sheet, the document's storage and the program's message box,
-// wait cursor, progress window and exit code handed to the export.
+// The document's Word and Ichitaro exports: the sheet, the document's storage and the program's
+// message box, wait cursor, progress window and exit code handed to the export.
 #include "sheet_editor/document/TolvaDoc.h"
 
 #include "platform/afxwin/WinApp.h"
 #include "sheet_editor/document/DocumentTexts.h"
+#include "sheet_editor/export/taro/TaroExport.h"
 #include "sheet_editor/export/word/WordExport.h"
 #include "sheet_editor/shell/ConvertProgressDlg.h"
 
@@ -27,9 +28,9 @@ private:
     CConvertProgressDlg m_Dlg;
 };
 
-class CDocumentWordHost : public IWordExportHost {
+class CDocumentExportHost : public IExportHost {
 public:
-    CDocumentWordHost(CTolvaDoc& doc, CWnd* pParent) : m_Doc(doc), m_pParent(pParent) {}
+    CDocumentExportHost(CTolvaDoc& doc, CWnd* pParent) : m_Doc(doc), m_pParent(pParent) {}
 
     CEditPrint* GetSheet() override { return m_Doc.GetEditPrint(); }
     CPrintStorage& GetStorage() override { return m_Doc; }
@@ -57,6 +58,12 @@ private:
 } // namespace
 
 int CTolvaDoc::ExportWord(CWnd* pParent, const char* path) {
-    CDocumentWordHost host(*this, pParent);
+    CDocumentExportHost host(*this, pParent);
     return ExportWordDocument(host, path);
+}
+
+// Nothing registers Ichitaro in this edition: the export says it cannot start it.
+int CTolvaDoc::ExportIchitaro(CWnd* pParent, const char* path) {
+    CDocumentExportHost host(*this, pParent);
+    return ExportIchitaroDocument(host, path);
 }
