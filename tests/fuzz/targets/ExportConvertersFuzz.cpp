@@ -31,7 +31,7 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 std::string SmallBmp() {
     std::string b = "BM";
     auto put = [&](unsigned v, int n) {
-        for (int i = 0; i < n; ++i) b += (char)(v >> (8 * i));
+        for (int i = 0; i < n; ++i) b += (char)(i < 4 ? v >> (8 * i) : 0);
     };
     put(70, 4), put(0, 4), put(54, 4), put(40, 4), put(2, 4), put(2, 4), put(1, 2), put(24, 2);
     put(0, 4), put(16, 4), put(0, 16);
