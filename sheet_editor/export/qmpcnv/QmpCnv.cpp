@@ -99,7 +99,8 @@ QMPCNV_EXPORT int QmpToHtm(const char* printFile, const char* htmlFile, int flag
         BOOL ok = FALSE;
         {
             CHtmlConverter converter;
-            converter.SetMessageSink(&messages);
+            // Without windows the converter writes its messages to standard error itself.
+            if (app.HasWindows()) converter.SetMessageSink(&messages);
             ok = converter.Load(printFile) && converter.WriteFile(htmlFile, flag != 0);
         }
         return ok ? 1 : 0;
