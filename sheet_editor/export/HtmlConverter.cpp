@@ -140,9 +140,12 @@ BOOL CHtmlConverter::WriteNode(const IXMLDOMNodePtr& pSource, const IXMLDOMNodeP
     try {
         if (!nesting.Entered()) return FALSE;
         const CPartEntry part = CurrentPart();
-        std::u16string id, style;
+        // The style of most elements leaves out what the walk itself reads; a float's takes
+        // every attribute.
+        std::u16string id, style, allAttributes;
         bool hidden = false, subscript = false, superscript = false;
         for (const auto& a : AttributesOf(pSource)) {
+            allAttributes += a.first + u":" + a.second + u"; ";
             if (a.first == u"id") {
                 id = a.second;
             } else if (a.first == u"visibility") {
@@ -176,7 +179,7 @@ BOOL CHtmlConverter::WriteNode(const IXMLDOMNodePtr& pSource, const IXMLDOMNodeP
             element = AppendElement(pTarget, u"div");
             IXMLDOMElementPtr from = pSource;
             element->setAttribute(u"align", from->getAttribute(u"float").value_or(std::u16string()).c_str());
-            if (!style.empty()) element->setAttribute(u"style", style.c_str());
+            if (!allAttributes.empty()) element->setAttribute(u"style", allAttributes.c_str());
             WriteChildren(pSource, element, nPass);
             break;
         }

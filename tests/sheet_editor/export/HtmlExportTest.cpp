@@ -43,6 +43,12 @@ TEST(HtmlExport, ElementsAndStylesOfEachConstruct) {
          false,
          [](CPartWriter& p) { p.Float(u"left", [](CPartWriter& f) { f.Text(u"F").EndLine(); }); },
          {"<div align=\"left\" style=\"float:left; \"><div>" + Span("F") + "</div></div>"}},
+        {"a floating frame's style is all its attributes",
+         false,
+         [](CPartWriter& p) {
+             p.Raw(u"<fo:float id=\"f1\" float=\"right\" width=\"20mm\"><fo:block>G</fo:block></fo:float>");
+         },
+         {"<div align=\"right\" style=\"id:f1; float:right; width:20mm; \"><div>G</div></div>"}},
         {"a table",
          false,
          [](CPartWriter& p) {
