@@ -9,6 +9,8 @@
 #include "platform/afxwin/Resources.h"
 #include "sheet_editor/document/DocumentFiles.h"
 #include "sheet_editor/document/DocumentTexts.h"
+#include "sheet_editor/export/HtmlConverter.h"
+#include "sheet_editor/export/TextConverter.h"
 
 #include <cstdio>
 
@@ -30,12 +32,24 @@ const WCHAR* NotAvailableText(CTolvaDoc::ConverterKind kind) {
 
 } // namespace
 
-// The exports build the converters; until they are part of the program none is available.
-BOOL CTolvaDoc::IsConverterAvailable(ConverterKind) const {
-    return FALSE;
+// HTML and text are written from the print file by the converters of the exports; Word and
+// Ichitaro wait for their own exports.
+BOOL CTolvaDoc::IsConverterAvailable(ConverterKind kind) const {
+    return kind == CONVERT_HTML || kind == CONVERT_TEXT;
 }
 
-BOOL CTolvaDoc::RunConverter(ConverterKind, const char*, const char*) {
+BOOL CTolvaDoc::RunConverter(ConverterKind kind, const char* printPath, const char* outputPath) {
+    IStorageMessageSink* messages = this;
+    if (kind == CONVERT_HTML) {
+        CHtmlConverter converter;
+        converter.SetMessageSink(messages);
+        return converter.Load(printPath) && converter.WriteFile(outputPath, TRUE);
+    }
+    if (kind == CONVERT_TEXT) {
+        CTextConverter converter;
+        converter.SetMessageSink(messages);
+        return converter.Load(printPath) && converter.WriteFile(outputPath, TRUE);
+    }
     return FALSE;
 }
 
@@ -59,6 +73,9 @@ BOOL CTolvaDoc::SaveConverted(ConverterKind kind, const char* title, const char*
         ok = FALSE;
     }
     EndWaitCursor();
+    // The output file is named: the converter's own messages, if any, do not.
+    if (!ok)
+        ShowDocMessage((CStringW(kSaveFailed) + u"\n\n" + CStringW(PathToWide(path).c_str())).GetString());
     return ok;
 }
 

@@ -236,21 +236,19 @@ TEST_F(SaveAsTest, OtherFormatsLeaveTheDocumentAsItWas) {
     struct Case {
         int filter;
         const char* name;
-        const WCHAR* message;
-    } cases[] = {{2, "page.htm", kHtmlNotAvailable}, {3, "page.txt", kTextNotAvailable}};
+    } cases[] = {{2, "page.htm"}, {3, "page.txt"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         doc.m_ui.AnswerFileDialog(folder + c.name, c.filter);
-        EXPECT_FALSE(doc.DoSave(nullptr));
-        EXPECT_EQ(doc.LastMessage(), Text(c.message));
+        EXPECT_TRUE(doc.DoSave(nullptr)) << doc.LastMessage();
         EXPECT_EQ(doc.GetPathName().str(), folder + "mine.qmd");
         EXPECT_TRUE(doc.IsModified());
-        EXPECT_FALSE(storagetest::Exists(folder + c.name));
+        EXPECT_TRUE(storagetest::Exists(folder + c.name));
     }
     // Cancel saves nothing.
     doc.m_ui.CancelFileDialog();
     EXPECT_FALSE(doc.DoSave(nullptr));
-    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"tmp"});
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"page.htm", "page.txt", "tmp"}));
 }
 
 TEST_F(SaveAsTest, AFailedSaveAsOverAnExistingFileKeepsIt) {
@@ -374,13 +372,31 @@ TEST(SaveAsHtml, TheCommandOffersTheDocumentsNameAsHtml) {
     EXPECT_EQ(doc.m_ui.m_fileDialogs[1].fileName, "/some/where/sheet.v2.htm");
 }
 
+namespace {
+
+// A document whose build has no HTML and text converters.
+class CWithoutConvertersDoc : public CTestDoc {
+public:
+    using CTestDoc::CTestDoc;
+    BOOL IsConverterAvailable(ConverterKind) const override { return FALSE; }
+};
+
+} // namespace
+
 TEST(OtherFormats, WithoutTheirConvertersTheCommandsSaySo) {
     const std::string folder = storagetest::FreshFolder();
+    {
+        CWithoutConvertersDoc bare(folder);
+        ASSERT_TRUE(bare.OnNewDocument());
+        bare.OnSaveAsHtml();
+        EXPECT_EQ(bare.LastMessage(), Text(kHtmlNotAvailable));
+        EXPECT_TRUE(bare.m_ui.m_fileDialogs.empty());
+        EXPECT_FALSE(bare.SaveAsText("page.txt", (folder + "page.txt").c_str()));
+        EXPECT_EQ(bare.LastMessage(), Text(kTextNotAvailable));
+        EXPECT_FALSE(storagetest::Exists(folder + "page.txt"));
+    }
     CTestDoc doc(folder);
     ASSERT_TRUE(doc.OnNewDocument());
-    doc.OnSaveAsHtml();
-    EXPECT_EQ(doc.LastMessage(), Text(kHtmlNotAvailable));
-    EXPECT_TRUE(doc.m_ui.m_fileDialogs.empty());
 
     struct Case {
         UINT command;
