@@ -169,6 +169,16 @@ TEST_F(ClipboardTest, PlainTextCopyAndTextFromOtherPrograms) {
              ui.SetClipboard({{CF_UNICODETEXT, {'w', 0, 0, 0}}, {GetNodeListFormat(), list}});
          },
          "a字b"},
+        // No character that a print file cannot hold comes in, from another program or from a
+        // node list; a surrogate pair stays.
+        {"control codes, non-characters and lone surrogates",
+         [&] { PutText(u"c\v\1d\uFFFEe\xD800x\xD83D\xDE00\xDC00"); }, "acdex😀b"},
+        {"a node list holding them",
+         [&] {
+             PutNodes({new CEditChar(CStringW(u"\x0B")), new CEditChar(CStringW(u"g")),
+                       new CEditChar(CStringW(u"\xFFFF")), new CEditChar(CStringW(u"h"))});
+         },
+         "aghb"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
