@@ -111,6 +111,17 @@ void FillMarkPart(CNodeBudget& budget, CEditContainer* pPart, CQMXMLNode* pInlin
         for (CQMXMLNode* c : pPart->GetChildren()) static_cast<CEditNode*>(c)->m_ScriptAttr.m_first = 0;
 }
 
+// The writer spreads an in-text answer's mode over all it holds, so every row of a formula
+// inside the answer comes marked as an answer. They are the answer's own formulas: read as
+// answer boxes, each save would wrap the rows again.
+void ClearAnswerRows(CQMXMLNode* pElement) {
+    for (CQMXMLNode* c : pElement->GetChildren()) {
+        const int code = CodeOf(c);
+        if ((code == ELEM_MATH || code == ELEM_MROW) && c->m_nMode == 2) c->m_nMode = 0;
+        ClearAnswerRows(c);
+    }
+}
+
 } // namespace
 
 void CPrintStorage::ReadFoNode(CQMXMLNode* pElement, CEditNode* pTarget) {
@@ -320,6 +331,7 @@ void CPrintStorage::ReadInlineContainer(CQMXMLNode* pElement, CEditNode* pTarget
         ReadFoRuby(pElement, Append(m_Budget, pTarget, new CEditRuby));
         break;
     case TEMPLATE_CYUKAI:
+        ClearAnswerRows(pElement);
         ReadScoreScope(pElement, Append(m_Budget, pTarget, new CEditCyukai));
         break;
     case TEMPLATE_KAN_A:

@@ -43,6 +43,17 @@ public:
 
     // Replaces the content with the formula of a MathML "math" node (model/mathml).
     void ReadMathML(const IXMLDOMNodePtr& pNode);
+    // The formula as the text of one "math" element (cp932, no XML declaration), as figure
+    // labels keep it: its length, or 0 when the root holds no formula (out is then unchanged).
+    int GetMathXml(CString& out);
+    // Replaces the content with the formula of such a text. Empty text, text that is no
+    // well-formed "math" element or any other failure leaves the content as it was; 1 when a
+    // "math" element was read (model/mathml).
+    int SetMathXml(LPCSTR xml);
+    // Lays the formula out and draws it with its top-left corner at the rectangle's, in a
+    // context that maps 480 logical units to an inch (the figure editor's drawing units).
+    // Failures end the drawing silently (model/mathml).
+    void DrawInRect(CDC* pDC, const RECT* pRect);
     // The formula drawn on a white monochrome bitmap of its own size; null on failure
     // (model/mathml).
     HBITMAP RenderToBitmap();

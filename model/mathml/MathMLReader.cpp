@@ -14,12 +14,14 @@
 #include "model/formula/EditUnderover.h"
 #include "model/xml/ElementNodes.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
 const WCHAR kIntegralSign[] = u"\u222B";
 const WCHAR kSigmaSign[] = u"\u03A3";
+const long long kMaxPaddedCells = 16384; // a table of 128 by 128 cells
 
 // Accents that stretch over a base.
 bool InAccentSetA(WCHAR c) {
@@ -52,6 +54,31 @@ bool InAccentSetB(WCHAR c) {
     }
 }
 
+bool IsMathWhiteSpace(WCHAR c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// A token's text as MathML reads it: white space at either end goes and inner runs become one
+// space, so a pretty-printed "<mo>\u222B\n  </mo>" is still the integral sign. A text of spaces
+// only stays as it is: the writer marks such a token to be preserved.
+CStringW TokenText(CQMXMLNode* token) {
+    const CStringW& text = token->GetText();
+    if (text.IsBlank()) return text;
+    CStringW kept;
+    bool gap = false;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const WCHAR c = text.GetAt(i);
+        if (IsMathWhiteSpace(c)) {
+            gap = !kept.IsEmpty();
+            continue;
+        }
+        if (gap) kept += u' ';
+        kept += c;
+        gap = false;
+    }
+    return kept;
+}
+
 // The token a row consists of: the element itself when it is a token, its only child when that
 // is a token. A row of several tokens has none, so the special forms that a single sign,
 // accent or operator letter selects never swallow the rest of a row.
@@ -63,11 +90,13 @@ CQMXMLNode* RowToken(CQMXMLNode* x) {
 }
 
 bool TokenIs(CQMXMLNode* token, const WCHAR* text) {
-    return token && token->GetText() == text;
+    return token && TokenText(token) == text;
 }
 
 bool TokenIsSingle(CQMXMLNode* token, bool (*inSet)(WCHAR)) {
-    return token && token->GetText().GetLength() == 1 && inSet(token->GetText().GetAt(0));
+    if (!token) return false;
+    const CStringW text = TokenText(token);
+    return text.GetLength() == 1 && inSet(text.GetAt(0));
 }
 
 template <class T> T* AppendNode(CEditNode* pParent) {
@@ -101,8 +130,18 @@ template <class T> T* AppendLayout(CEditNode* pReceiver, CMathElemNode* e) {
 }
 
 void TakeCharacter(CEditMathChar* pChar, CQMXMLNode* pToken) {
-    pChar->SetTextString(pToken->GetText());
+    pChar->SetTextString(TokenText(pToken));
     pChar->ApplyElementFormat(pToken);
+}
+
+// Builds every child of the element into the receiver; the result is the last child's result.
+CQMXMLNode* BuildChildren(CMathElemNode* e, CEditNode* pReceiver) {
+    CQMXMLNode* result = nullptr;
+    for (int i = 0; i < e->GetChildCount(); ++i) {
+        CQMXMLNode* res = BuildMathNodes(e->GetChildAt(i), pReceiver);
+        if (res) result = res;
+    }
+    return result;
 }
 
 CQMXMLNode* BuildRowElement(CMathElemNode* e, CEditNode* pReceiver) {
@@ -112,17 +151,13 @@ CQMXMLNode* BuildRowElement(CMathElemNode* e, CEditNode* pReceiver) {
         r = AppendNode<CEditMathCyukai>(pReceiver);
         TakeWholeUnderline(r, e);
     }
-    CQMXMLNode* result = nullptr;
-    for (int i = 0; i < e->GetChildCount(); ++i) {
-        CQMXMLNode* res = BuildMathNodes(e->GetChildAt(i), r);
-        if (res) result = res;
-    }
+    CQMXMLNode* result = BuildChildren(e, r);
     if (answer) CloseRow(r, result);
     return result;
 }
 
 CQMXMLNode* BuildToken(CMathElemNode* e, CEditNode* pReceiver) {
-    const CStringW& s = e->GetText();
+    const CStringW s = TokenText(e);
     if (s == kIntegralSign) {
         AppendNode<CEditIntegral>(pReceiver)->ApplyElementFormat(e);
     } else if (s == kSigmaSign) {
@@ -202,11 +237,23 @@ void BuildTable(CMathElemNode* e, CEditNode* r) {
     m->SetAlignment(e->m_lineSpacing.m_align);
     TakeWholeUnderline(m, e);
     m->ApplyElementFormat(e);
+    // Rows of different lengths keep their shape: the short ones are padded with empty cells,
+    // in the format the row ends in, as long as the padded table stays within bounds.
+    int widest = 0;
+    for (CQMXMLNode* tr : e->GetChildren()) widest = std::max(widest, tr->GetChildCount());
+    const bool pad = (long long)widest * n <= kMaxPaddedCells;
     for (int i = 0; i < n; ++i) {
         CQMXMLNode* tr = e->GetChildAt(i);
         if (!tr) continue;
-        m->m_nColumns = tr->GetChildCount();
-        for (int j = 0; j < tr->GetChildCount(); ++j) BuildRow(m, tr->GetChildAt(j));
+        const int cells = tr->GetChildCount();
+        m->m_nColumns = pad ? widest : cells;
+        CQMXMLNode* last = nullptr;
+        for (int j = 0; j < cells; ++j) {
+            CQMXMLNode* res = BuildMathNodes(tr->GetChildAt(j), m);
+            CloseRow(m, res);
+            if (res) last = res;
+        }
+        for (int j = cells; pad && j < widest; ++j) CloseRow(m, last);
     }
 }
 
@@ -233,8 +280,11 @@ CQMXMLNode* Build(CMathElemNode* e, CEditNode* r) {
             BuildRow(p, child(1));
         }
         break;
-    case ELEM_MSQRT:
-        if (n >= 1) BuildRow(AppendLayout<CEditSqrt>(r, e), child(0));
+    case ELEM_MSQRT: // its children are one row, the radicand
+        if (n >= 1) {
+            CEditSqrt* p = AppendLayout<CEditSqrt>(r, e);
+            CloseRow(p, BuildChildren(e, p));
+        }
         break;
     case ELEM_MROOT:
         if (n >= 2) {
@@ -249,12 +299,7 @@ CQMXMLNode* Build(CMathElemNode* e, CEditNode* r) {
         p->m_Close.SetTextString(static_cast<CMfencedNode*>(e)->m_strClose);
         TakeWholeUnderline(p, e);
         p->ApplyElementFormat(e);
-        CQMXMLNode* result = nullptr;
-        for (int i = 0; i < n; ++i) {
-            CQMXMLNode* res = BuildMathNodes(child(i), p);
-            if (res) result = res;
-        }
-        CloseRow(p, result);
+        CloseRow(p, BuildChildren(e, p));
         break;
     }
     case ELEM_MENCLOSE:

@@ -124,6 +124,9 @@ private:
         // A summation or integral sign stays a token of its own, so that it reads back as one.
         if ((DWORD)m_pFirst->GetType() & NodeBits::LargeOperator) return false;
         if (!m_pFirst->HasSameFormat(c)) return false;
+        // Blanks make tokens of their own: the reader trims white space around a token's text
+        // and keeps only a token that is all blanks.
+        if (m_text.IsBlank() != s.IsBlank()) return false;
         return SameTextClass(m_text, s);
     }
 

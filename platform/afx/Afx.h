@@ -5,6 +5,7 @@
 #include "platform/afx/Exception.h"
 #include "platform/afx/File.h"
 #include "platform/afx/MemFile.h"
+#include "platform/afx/SharedFile.h"
 #include "platform/afx/String.h"
 #include "platform/afx/Archive.h"
 #include "platform/afx/Array.h"

@@ -27,6 +27,8 @@
 #include <unordered_map>
 #include <vector>
 
+class CDocument;
+
 class CArchive {
 public:
     enum Mode { store = 0, load = 1, bNoFlushOnDelete = 2 };
@@ -100,6 +102,10 @@ public:
         pOb = ReadObject(nullptr);
         return *this;
     }
+
+    // The document the archived objects belong to, for objects that keep a pointer to theirs;
+    // null unless the owner sets it. The archive only carries it.
+    CDocument* m_pDocument = nullptr;
 
 private:
     template <class T> CArchive& WriteLE(T v, int n) {

@@ -12,17 +12,29 @@ CMemFile::CMemFile(BYTE* lpBuffer, UINT nBufferSize, UINT nGrowBytes) : m_nGrowB
 }
 
 CMemFile::~CMemFile() {
-    Free();
+    ReleaseBuffer();
 }
 
-void CMemFile::Free() {
-    if (m_lpBuffer && m_bAutoDelete) std::free(m_lpBuffer);
+BYTE* CMemFile::Alloc(size_t nBytes) {
+    return static_cast<BYTE*>(std::malloc(nBytes));
+}
+
+BYTE* CMemFile::Realloc(BYTE* lpMem, size_t nBytes) {
+    return static_cast<BYTE*>(std::realloc(lpMem, nBytes));
+}
+
+void CMemFile::Free(BYTE* lpMem) {
+    std::free(lpMem);
+}
+
+void CMemFile::ReleaseBuffer() {
+    if (m_lpBuffer && m_bAutoDelete) Free(m_lpBuffer);
     m_lpBuffer = nullptr;
     m_nBufferSize = m_nFileSize = m_nPosition = 0;
 }
 
 void CMemFile::Attach(BYTE* lpBuffer, UINT nBufferSize, UINT nGrowBytes) {
-    Free();
+    ReleaseBuffer();
     m_lpBuffer = lpBuffer;
     m_nBufferSize = lpBuffer ? nBufferSize : 0;
     m_nGrowBytes = nGrowBytes;
@@ -50,7 +62,7 @@ void CMemFile::GrowFile(size_t nNewLen) {
     size_t n = m_nBufferSize + m_nBufferSize / 2;
     if (n < nNewLen) n = nNewLen;
     n = (n + m_nGrowBytes - 1) / m_nGrowBytes * m_nGrowBytes;
-    BYTE* p = static_cast<BYTE*>(std::realloc(m_lpBuffer, n));
+    BYTE* p = m_lpBuffer ? Realloc(m_lpBuffer, n) : Alloc(n);
     if (!p) AfxThrowMemoryException();
     m_lpBuffer = p;
     m_nBufferSize = n;
@@ -92,5 +104,5 @@ void CMemFile::SetLength(ULONGLONG dwNewLen) {
 }
 
 void CMemFile::Close() {
-    Free();
+    ReleaseBuffer();
 }

@@ -1,5 +1,5 @@
 // A file in memory. Its buffer is malloc'ed: Detach hands it to the caller, who frees it
-// with free().
+// with free(). Subclasses that keep the buffer elsewhere override Alloc, Realloc and Free.
 #pragma once
 #include "platform/afx/File.h"
 
@@ -32,9 +32,17 @@ public:
     void Close() override;
     void Abort() override { Close(); }
 
-private:
+protected:
+    // The buffer's memory: Alloc makes the first block, Realloc grows it; both answer null when
+    // memory runs out.
+    virtual BYTE* Alloc(size_t nBytes);
+    virtual BYTE* Realloc(BYTE* lpMem, size_t nBytes);
+    virtual void Free(BYTE* lpMem);
+    // Frees an owned buffer and empties the file. A subclass that overrides Free calls it from
+    // its own destructor, where the override still applies.
+    void ReleaseBuffer();
+
     void GrowFile(size_t nNewLen);
-    void Free();
 
     UINT m_nGrowBytes;
     size_t m_nPosition = 0;

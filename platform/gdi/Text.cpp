@@ -13,6 +13,7 @@
 #include <hb-ot.h>
 #include <hb.h>
 
+#include "platform/gdi/BilevelFill.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/Raster.h"
@@ -358,6 +359,10 @@ static void DrawRun(DC* dc, RealFont* rf, const LOGFONTW& lf, QPointF ref, const
         base = -rf->descent;
     const double angle = -lf.lfEscapement / 10.0;
 
+    // One-bit and palette targets take no grey: their glyphs are filled whole, pixel by pixel.
+    const bool bilevel = dc->s.bitmap && dc->s.bitmap->bitsPixel <= 8;
+    std::vector<QPainterPath> outlines;
+
     QPainter p(img);
     p.setRenderHint(QPainter::Antialiasing, !dc->mono());
     p.setRenderHint(QPainter::TextAntialiasing, !dc->mono());
@@ -402,7 +407,14 @@ static void DrawRun(DC* dc, RealFont* rf, const LOGFONTW& lf, QPointF ref, const
             if (rf->synthItalic) p.shear(-0.2, 0);
             for (int pass = 0; pass < (rf->synthBold ? 2 : 1); ++pass) {
                 QPointF at(pass * boldShift, 0);
-                if (haveGlyph) {
+                if (bilevel) {
+                    QPainterPath outline;
+                    if (haveGlyph)
+                        outline = rf->raw.pathForGlyph(upright ? VerticalGlyph(rf, ch, g[0]) : g[0]);
+                    else
+                        outline.addText(QPointF(), rf->qfont, s);
+                    outlines.push_back(p.combinedTransform().map(outline.translated(at)));
+                } else if (haveGlyph) {
                     QGlyphRun run;
                     run.setRawFont(rf->raw);
                     quint32 glyph = upright ? VerticalGlyph(rf, ch, g[0]) : g[0];
@@ -425,6 +437,7 @@ static void DrawRun(DC* dc, RealFont* rf, const LOGFONTW& lf, QPointF ref, const
     }
     const QTransform toDevice = p.worldTransform();
     p.end();
+    for (const QPainterPath& outline : outlines) FillPathBilevel(*img, clip, outline, ink.rgb());
     if (dc->mono()) { // keep a monochrome bitmap two-coloured, within the run's box
         const double m = rf->em;
         QRect box = toDevice

@@ -33,3 +33,45 @@ BOOL GetVersionExA(OSVERSIONINFOA* info);
 // there is no text for the number or the buffer is too small.
 DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPSTR buffer, DWORD size,
                      void* arguments);
+
+// The user's default language: Japanese, as the system was made for.
+typedef WORD LANGID;
+LANGID GetUserDefaultLangID();
+
+// Version resources. A program's or library's resource script may carry a VERSIONINFO block;
+// the build compiles it (qm_add_version_info) into the section ".qm_version" of the ELF file,
+// in the layout of a version resource (nodes of length, value length, type, UTF-16 key, value and
+// children, each aligned to four bytes). These calls read that section from any file.
+//
+// The size a buffer for GetFileVersionInfoA needs (the block and room for the cp932 forms of its
+// texts); 0 when the file cannot be read or has no version section. The handle is set to 0.
+DWORD GetFileVersionInfoSizeA(LPCSTR lptstrFilename, DWORD* lpdwHandle);
+// Fills the buffer with the file's version block; FALSE when the file, its section or the block
+// cannot be read or the buffer is smaller than GetFileVersionInfoSizeA said.
+BOOL GetFileVersionInfoA(LPCSTR lptstrFilename, DWORD dwHandle, DWORD dwLen, LPVOID lpData);
+// A value of a block filled by GetFileVersionInfoA: "\" the fixed file information, a path such as
+// "\StringFileInfo\041104B0\FileVersion" (keys compared without case) a text in cp932 with its
+// length in bytes including the NUL, a binary value (such as "\VarFileInfo\Translation") with its
+// length in bytes. FALSE when the path names nothing.
+BOOL VerQueryValueA(LPCVOID pBlock, LPCSTR lpSubBlock, LPVOID* lplpBuffer, UINT* puLen);
+
+struct VS_FIXEDFILEINFO {
+    DWORD dwSignature; // 0xFEEF04BD
+    DWORD dwStrucVersion;
+    DWORD dwFileVersionMS;
+    DWORD dwFileVersionLS;
+    DWORD dwProductVersionMS;
+    DWORD dwProductVersionLS;
+    DWORD dwFileFlagsMask;
+    DWORD dwFileFlags;
+    DWORD dwFileOS;
+    DWORD dwFileType;
+    DWORD dwFileSubtype;
+    DWORD dwFileDateMS;
+    DWORD dwFileDateLS;
+};
+static_assert(sizeof(VS_FIXEDFILEINFO) == 52, "VS_FIXEDFILEINFO layout");
+
+#define GetFileVersionInfoSize GetFileVersionInfoSizeA
+#define GetFileVersionInfo GetFileVersionInfoA
+#define VerQueryValue VerQueryValueA

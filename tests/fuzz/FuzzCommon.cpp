@@ -57,6 +57,14 @@ std::string WriteScratch(const char* name, const uint8_t* data, size_t size) {
     return std::fclose(f) == 0 && ok ? path : std::string();
 }
 
+std::set<std::string> Listing(const std::string& dir) {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
 std::u16string TextOf(const uint8_t* data, size_t size) {
     std::u16string out;
     out.reserve(size);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 namespace qmfuzz {
@@ -30,6 +31,8 @@ void Init();
 const std::string& ScratchDir();
 // Writes the bytes to the named file of the scratch folder; its path, empty when it failed.
 std::string WriteScratch(const char* name, const uint8_t* data, size_t size);
+// The names in a folder (not below it); empty when it cannot be read.
+std::set<std::string> Listing(const std::string& dir);
 // The bytes read as UTF-8 (broken sequences become U+FFFD), as XML text reaches the DOM.
 std::u16string TextOf(const uint8_t* data, size_t size);
 

@@ -1,5 +1,7 @@
 // Writes the seed corpus of the fuzz targets: sheets, formulas, pictures and documents built with
 // the project's own classes, one folder per target. Usage: qm_fuzz_seeds <folder>
+#include "figure_editor/graphs/GraphText.h"
+#include "figure_editor/objects/DrawObj.h"
 #include "model/draw/GdiResourceSet.h"
 #include "model/edit/EditChar.h"
 #include "model/edit/EditObject.h"
@@ -25,6 +27,8 @@
 #include "platform/win/CodePage.h"
 #include "platform/xml/XmlDom.h"
 #include "tests/model/mathml/MathMLTestUtil.h"
+#include "tests/platform/db/DbTestUtil.h"
+#include "tests/platform/win/ElfTestUtil.h"
 #include "tests/storage/support/PrintFileSamples.h"
 
 #include <QImage>
@@ -223,6 +227,52 @@ void MathSeeds() {
     }
 }
 
+// Figures as a copied selection holds them: each with its class tag, one after the other, and a
+// figure's own form without a tag.
+void FigureSeeds() {
+    const CRect box(10, 20, 110, 90);
+    auto make = [&](int group, int subkind) {
+        CDrawObj* o = subkind == 8 && group == 4
+                          ? (CDrawObj*)new CDrawPoly(box, box.TopLeft(), CPoint(110, 20), CPoint(10, 90),
+                                                     box.BottomRight())
+                          : (CDrawObj*)new CDrawRect(box, box.TopLeft(), CPoint(110, 20), CPoint(10, 90),
+                                                     box.BottomRight());
+        o->m_nGroup = group;
+        o->m_nSubkind = subkind;
+        return std::unique_ptr<CDrawObj>(o);
+    };
+    std::unique_ptr<CDrawObj> line = make(1, 1), poly = make(4, 8), text = make(11, 1), label = make(11, 2);
+    std::unique_ptr<CDrawObj> graph = make(10, 1);
+    poly->m_points = new CPoint[10]{{10, 20}, {110, 20}, {60, 90}};
+    poly->m_nPoints = 3;
+    poly->m_nAllocPoints = 10;
+    text->m_strText = CString(u"文字列");
+    label->m_strMath = "<math><mfrac><mrow><mn>1</mn></mrow><mrow><mi>x</mi></mrow></mfrac></math>";
+    graph->m_graphItem[0].mode = 0;
+    graph->m_graphItem[0].grpdisp = 1;
+    SetTypedFormula(graph->m_graphItem[0].formula1, "x^2");
+    SetNormalFormula(graph->m_graphItem[0].formuladst1, "(x^2)");
+    graph->m_graphPaint[0].grppaint = 1;
+    CDrawOleObj ole;
+    CDrawGroup group;
+    struct {
+        const char* name;
+        std::vector<CObject*> objects;
+    } seeds[] = {
+        {"line", {line.get()}},   {"polygon", {poly.get()}},
+        {"text", {text.get()}},   {"formula-label", {label.get()}},
+        {"graph", {graph.get()}}, {"selection", {line.get(), poly.get(), line.get(), &ole, &group}},
+    };
+    for (const auto& seed : seeds) {
+        std::vector<BYTE> b = Archived([&](CArchive& ar) {
+            for (CObject* o : seed.objects) ar.WriteObject(o);
+        });
+        Write("figure_archive", seed.name, b.data(), b.size());
+    }
+    std::vector<BYTE> form = Archived([&](CArchive& ar) { poly->Serialize(ar); });
+    Write("figure_archive", "polygon-form", form.data(), form.size());
+}
+
 const char* const kStylesheet =
     "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'"
     " xmlns:fo='http://www.w3.org/1999/XSL/Format'>"
@@ -381,6 +431,59 @@ void CabinetSeeds() {
     std::filesystem::remove_all(scratch, ec);
 }
 
+// Question databases without a key, in small pages: every table the search reads with rows of
+// each kind, and the ways a file goes wrong (NULLs, text where numbers stand, a table or a column
+// missing, no tables at all).
+void QuestionDbSeeds() {
+    const std::string dir = g_root + "/question_db";
+    std::filesystem::create_directories(dir);
+    const std::string rows = "INSERT INTO M05 VALUES (12, 'CD 12');"
+                             "INSERT INTO M10 VALUES (12, 'book');"
+                             "INSERT INTO M20 VALUES (12, 1, 0, 0, 0, 0, 'chapter');"
+                             "INSERT INTO M30 VALUES (12, 1, 2, 0, 0, 0, 5, 7, 0, 'question', 3, 1, 12);"
+                             "INSERT INTO M30 VALUES (12, 1, 1, 0, 0, 0, 4, 8, 1, 'second', 3, 0, 0);"
+                             "INSERT INTO M40 VALUES (7, 0, 'd', 'r', 'k', 's', 'sd', 'sr', 'sk', 'ss');"
+                             "INSERT INTO M50 VALUES (7, 0, 'd', 'r', 'k', 's', 'sd', 'sr', 'sk', 'ss');";
+    const std::string tables =
+        std::string("PRAGMA page_size=512;") + dbtest::KeyTables() + dbtest::DataTables();
+    struct Seed {
+        const char* name;
+        std::string statements;
+    } seeds[] = {
+        {"full", tables + rows},
+        {"nulls",
+         tables + "INSERT INTO M10 VALUES (NULL, NULL);"
+                  "INSERT INTO M30 VALUES (12, 1, NULL, 0, 0, 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL);"
+                  "INSERT INTO M40 VALUES (NULL, 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);"},
+        {"texts", tables + "INSERT INTO M10 VALUES ('twelve', 'book');"
+                           "INSERT INTO M20 VALUES (12, 1, 'x', 0, 0, 99999999999, 'chapter');"
+                           "INSERT INTO M30 VALUES (12, 1, 1.5, 0, 0, 0, 'a', 'seven', 0, 'q', 'k', 0, 0);"},
+        {"missing", "PRAGMA page_size=512; CREATE TABLE M10 (M10SKEY INTEGER);"
+                    "CREATE TABLE M30 (M30SKEY INTEGER, M30MK1 INTEGER); INSERT INTO M30 VALUES (12, 1);"},
+        {"empty", "PRAGMA page_size=512;"},
+    };
+    for (const Seed& seed : seeds) {
+        std::string error;
+        if (!dbtest::WriteDatabase(dir + "/" + seed.name, "", seed.statements, &error))
+            std::fprintf(stderr, "qm_fuzz_seeds: question_db %s: %s\n", seed.name, error.c_str());
+    }
+}
+
+// Version blocks: the search library's, alone and in a file of its own, and a file cut short.
+void VersionBlockSeeds() {
+    std::ifstream in(QM_ULMARC_VERSION_BLOCK, std::ios::binary);
+    const std::string block((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (block.empty()) {
+        std::fprintf(stderr, "qm_fuzz_seeds: no version block at %s\n", QM_ULMARC_VERSION_BLOCK);
+        return;
+    }
+    const std::string file = elftest::ElfWithSection(block);
+    const std::string asFile(1, '\0'), asBlock(1, '\1');
+    WriteText("version_block", "block", asBlock + block);
+    WriteText("version_block", "file", asFile + file);
+    WriteText("version_block", "cut", asFile + file.substr(0, file.size() - 70));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -397,5 +500,8 @@ int main(int argc, char** argv) {
     ImageSeeds();
     PrintFileSeeds();
     CabinetSeeds();
+    FigureSeeds();
+    QuestionDbSeeds();
+    VersionBlockSeeds();
     return 0;
 }

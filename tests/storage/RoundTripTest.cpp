@@ -29,8 +29,8 @@ struct CTestItem : CStoredItem<CString> {
 
 // A sheet with every node kind: question parts of all four kinds, a small question, a text
 // box, a page break, the name field on page 1, hidden parts, formats, decorations, serial
-// labels, numbers, score marks, furigana, kanbun in both forms, in-text answers, numbered
-// underlines, floats, a table, a formula, a picture and an object.
+// labels, numbers, score marks, furigana, kanbun in both forms, in-text answers (one holding a
+// formula), numbered underlines, floats, a table, a formula, a picture and an object.
 std::u16string RichSample() {
     CPrintFileBuilder b;
     b.m_program = u"Ulmarc";
@@ -59,7 +59,10 @@ std::u16string RichSample() {
     q.Kanbun(false, u"学", u"マナ", u"ブ", u"レ", u"「", u"。", u"」");
     q.Kanbun(true, u"読", u"ヨ", u"", u"一");
     q.EndLine(u"text-justify=\"distribute\"");
-    q.Answer([](CPartWriter& a) { a.Text(u"答え").Score(1, 0, 0, 7, true); });
+    q.Answer([](CPartWriter& a) {
+        a.Text(u"答え").Score(1, 0, 0, 7, true);
+        a.Formula(u"<mfrac><mrow><mn>1</mn></mrow><mrow><mi>x</mi></mrow></mfrac>", u"qmtype=\"cyukai\"");
+    });
     q.Underline(
         [](CPartWriter& u) { u.Text(u"線"); },
         u"bango-type=\"maru\" bango-force=\"3\" bango-font-family=\"ＭＳ 明朝\" bango-font-size=\"6pt\"");

@@ -18,14 +18,6 @@ namespace {
     std::abort();
 }
 
-std::set<std::string> Listing(const std::filesystem::path& dir) {
-    std::set<std::string> names;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
-        names.insert(e.path().filename().string());
-    return names;
-}
-
 } // namespace
 
 QM_FUZZ_TARGET(cabinet) {
@@ -40,7 +32,7 @@ QM_FUZZ_TARGET(cabinet) {
     fs::remove_all(outer, ec);
     if (!fs::create_directories(folder, ec)) return 0;
 
-    const std::set<std::string> before = Listing(qmfuzz::ScratchDir());
+    const std::set<std::string> before = qmfuzz::Listing(qmfuzz::ScratchDir());
     CExtractedFiles result;
     ExtractCabinet(path.c_str(), folder.c_str(), &result);
 
@@ -55,7 +47,7 @@ QM_FUZZ_TARGET(cabinet) {
         if (e.path() != folder) Broken("written beside the folder", e.path().string());
     for (const auto& e : fs::directory_iterator(folder, ec))
         if (!created.count(e.path().filename().string())) Broken("left behind", e.path().string());
-    if (Listing(qmfuzz::ScratchDir()) != before)
+    if (qmfuzz::Listing(qmfuzz::ScratchDir()) != before)
         Broken("written in the scratch folder", qmfuzz::ScratchDir());
     fs::remove_all(outer, ec);
     return 0;

@@ -82,7 +82,7 @@ TEST(MathMLReader, MapsTheDialectsElementsToFormulaClasses) {
          "Math(Multi('a'/'b'/'c'/'d'/'e'/)/)"},
         {u"<mtable><mtr><mtd><mrow><mn>1</mn></mrow></mtd><mtd><mrow><mn>2</mn></mrow></mtd></mtr>"
          u"<mtr><mtd><mrow><mn>3</mn></mrow></mtd></mtr></mtable>",
-         "Math(Matrix(2x1 a1 f0 '1'/'2'/'3'/)/)"},
+         "Math(Matrix(2x2 a1 f0 '1'/'2'/'3'//)/)"},
         {u"<mtable frame=\"solid\" "
          u"columnalign=\"right\"><mtr><mtd><mrow><mn>1</mn></mrow></mtd></mtr></mtable>",
          "Math(Matrix(1x1 a2 f1 '1'/)/)"},
@@ -127,6 +127,64 @@ TEST(MathMLReader, SpecialFormsNeverDropTheRestOfARow) {
         SCOPED_TRACE(std::string(c.expected));
         EXPECT_EQ(Read(c.xml), c.expected);
     }
+}
+
+// MathML from other tools: roots of several children, pretty-printed token text and ragged
+// tables keep their content.
+TEST(MathMLReader, MathMLFromElsewhereKeepsItsContent) {
+    struct {
+        const char16_t* xml;
+        const char* expected;
+    } cases[] = {
+        {u"<msqrt><msup><mi>x</mi><mn>4</mn></msup><mo>+</mo><mn>81</mn></msqrt>",
+         "Math(Sqrt(Super('x'/'4'/)'+''8''1'/)/)"},
+        {u"<msqrt><mi>a</mi></msqrt>", "Math(Sqrt('a'/)/)"},
+        {u"<mo>\u222B\n      </mo><mi>f</mi>", "Math(Integral'\xE2\x88\xAB''f'/)"},
+        {u"<mi>\n  a \t\r\n b  </mi>", "Math('a'' ''b'/)"},
+        {u"<mtext>  if   x </mtext><mo> \u3000 </mo>", "Math('i''f'' ''x''\xE3\x80\x80'/)"},
+        {u"<msub><mo>\n \u03A3 \n</mo><mi>k</mi></msub>", "Math(SigmaSub(sign '\xCE\xA3' 'k'/)/)"},
+        {u"<msubsup><mo> \u222B</mo><mn>0</mn><mn>1</mn></msubsup>",
+         "Math(IntegralSubsup(glyph '\xEF\xBD\xA6' '1'/'0'/)/)"},
+        {u"<mover><mi>x</mi><mo>\n\u2192\n</mo></mover>", "Math(Over2(accent '\xE2\x86\x92' 'x'/)/)"},
+        {u"<mmultiscripts><mi> C </mi><mn>2</mn><none/><mprescripts><mn>5</mn><none/></mprescripts>"
+         u"</mmultiscripts>",
+         "Math(OPresubSub(op 'C' '5'/'2'/)/)"},
+        {u"<mi xml:space=\"preserve\">  </mi>", "Math(' '' '/)"},
+        {u"<mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd><mtd><mi>c</mi></mtd></mtr>"
+         u"<mtr><mtd><mi>d</mi></mtd></mtr><mtr/></mtable>",
+         "Math(Matrix(3x3 a1 f0 'a'/'b'/'c'/'d'//////)/)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.expected));
+        EXPECT_EQ(Read(c.xml), c.expected);
+    }
+}
+
+// A ragged table read once keeps its shape through a write and a read; the padding cells end in
+// the format of their row's last cell.
+TEST(MathMLReader, RaggedTablesKeepTheirShapeThroughAWrite) {
+    std::unique_ptr<CEditMath> f(
+        FromXml(u"<math><mtable><mtr><mtd><mn>1</mn></mtd></mtr><mtr><mtd><mn>2</mn></mtd><mtd><mn>3</mn>"
+                u"</mtd></mtr><mtr><mtd><mi mathsize=\"12pt\">y</mi></mtd></mtr></mtable></math>"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Dump(f.get(), false), "Math(Matrix(3x2 a1 f0 '1'//'2'/'3'/'y'//)/)");
+    auto* m = static_cast<CEditMatrix*>(f->GetEditChild(0));
+    EXPECT_EQ(m->GetEditChild(m->GetChildCount() - 1)->m_Layout.lf.lfHeight, -423);
+    std::unique_ptr<CEditMath> back(FromXml(ToXml(f.get())));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(Dump(back.get()), Dump(f.get()));
+
+    // A few bytes of rows that padding would make into more than 128 by 128 cells are read as
+    // they stand.
+    std::u16string wide = u"<math><mtable><mtr>";
+    for (int i = 0; i < 200; ++i) wide += u"<mtd><mn>1</mn></mtd>";
+    wide += u"</mtr>";
+    for (int i = 0; i < 100; ++i) wide += u"<mtr/>";
+    std::unique_ptr<CEditMath> g(FromXml(wide + u"</mtable></math>"));
+    ASSERT_NE(g, nullptr);
+    auto* big = static_cast<CEditMatrix*>(g->GetEditChild(0));
+    EXPECT_EQ(big->m_nRows, 101);
+    EXPECT_EQ(big->GetChildCount(), 400); // each cell a digit and the end of its row
 }
 
 TEST(MathMLReader, TokensAndRowEndsTakeTheElementsFormat) {

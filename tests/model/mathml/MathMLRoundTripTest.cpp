@@ -32,6 +32,11 @@ std::vector<Case> Cases() {
              AddText(f, u"ab", Fmt{kMincho, 0, 0, 0, 0x808000});
              AddText(f, u"=", Fmt{"Times New Roman", 423, 1, 1, 0xABCDEF});
          }},
+        {"blanks between and around letters",
+         [](CEditMath* f) {
+             AddText(f, u"x y  z ");
+             AddText(f, u" ", Fmt{kMincho});
+         }},
         {"serial-numbered characters",
          [](CEditMath* f) {
              Fmt label;

@@ -155,3 +155,70 @@ TEST(MemFile, AttachedBuffers) {
     EXPECT_EQ(g.GetLength(), 6u);
     g.Close();
 }
+
+TEST(SharedFile, KeepsItsBytesInAGlobalBlockThatGrowsInSteps) {
+    CSharedFile f;
+    f.Write("abc", 3);
+    std::string big(5000, 'k');
+    f.Write(big.data(), (UINT)big.size());
+    EXPECT_EQ(f.GetLength(), 5003u);
+    f.SeekToBegin();
+    char buf[4] = {};
+    EXPECT_EQ(f.Read(buf, 3), 3u);
+    EXPECT_STREQ(buf, "abc");
+
+    HGLOBAL h = f.Detach();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(f.GetLength(), 0u);
+    // The block grows by whole steps and comes back unlocked.
+    EXPECT_EQ(::GlobalSize(h) % 4096, 0u);
+    EXPECT_GE(::GlobalSize(h), 5003u);
+    EXPECT_FALSE(::GlobalUnlock(h));
+    const BYTE* p = static_cast<const BYTE*>(::GlobalLock(h));
+    EXPECT_EQ(std::string((const char*)p, 3), "abc");
+    EXPECT_EQ(p[5002], 'k');
+    ::GlobalUnlock(h);
+
+    // Taken over again, the whole block is the content; without growth a write past it throws.
+    CSharedFile g;
+    g.SetHandle(h, FALSE);
+    EXPECT_EQ(g.GetLength(), ::GlobalSize(h));
+    EXPECT_EQ(g.Read(buf, 3), 3u);
+    EXPECT_STREQ(buf, "abc");
+    g.SeekToEnd();
+    EXPECT_THROW(
+        try { g.Write("x", 1); } catch (CMemoryException* e) {
+            e->Delete();
+            throw 1;
+        },
+        int);
+    EXPECT_EQ(g.Detach(), h);
+    ::GlobalFree(h);
+
+    // An archive on a shared file, as figures are copied.
+    CSharedFile s;
+    {
+        CArchive ar(&s, CArchive::store);
+        ar << (int)7 << CString("x");
+        ar.Close();
+    }
+    s.SeekToBegin();
+    CArchive in(&s, CArchive::load);
+    int n = 0;
+    CString t;
+    in >> n >> t;
+    EXPECT_EQ(n, 7);
+    EXPECT_EQ(t, "x");
+}
+
+TEST(SharedFile, FreesWhatItHoldsOnCloseAndDestruction) {
+    // An empty block taken over is still freed (the replay under the leak checker shows it).
+    CSharedFile f;
+    f.SetHandle(::GlobalAlloc(GMEM_MOVEABLE, 0));
+    f.Write("grows", 5);
+    EXPECT_EQ(f.GetLength(), 5u);
+    f.Close();
+    EXPECT_EQ(f.GetLength(), 0u);
+    f.Write("again", 5);
+    EXPECT_EQ(f.GetLength(), 5u);
+}

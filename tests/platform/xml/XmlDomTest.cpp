@@ -252,9 +252,12 @@ TEST(XmlDomTransform, RunawayStylesheetsStopAtTheirBound) {
     IXMLDOMDocument2Ptr doc = Load((many + u"</a>").c_str());
     const std::u16string head =
         u"<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>";
+    // The memory and XPath cases get time enough that only their own bound can stop them, even
+    // on a loaded machine; the nested loops stop on time.
     struct Case {
         const char16_t* body;
         const char16_t* bound; // a word of the description
+        double seconds;
     } cases[] = {
         // A string doubled 27 times.
         {u"<xsl:template name='d'><xsl:param name='s'/><xsl:param name='n'/><xsl:choose>"
@@ -265,21 +268,23 @@ TEST(XmlDomTransform, RunawayStylesheetsStopAtTheirBound) {
          u"<xsl:template match='/'><r><xsl:call-template name='d'><xsl:with-param name='s' "
          u"select=\"'abcdefgh'\"/>"
          u"<xsl:with-param name='n' select='27'/></xsl:call-template></r></xsl:template>",
-         u"memory"},
+         u"memory", 30},
         // Nested for-each over every node, six deep.
         {u"<xsl:template match='/'><r><xsl:for-each select='//node()'><xsl:for-each select='//node()'>"
          u"<xsl:for-each select='//node()'><xsl:for-each select='//node()'><xsl:for-each select='//node()'>"
          u"<xsl:for-each select='//node()'><x/></xsl:for-each></xsl:for-each></xsl:for-each></xsl:for-each>"
          u"</xsl:for-each></xsl:for-each></r></xsl:template>",
-         u"stopped"},
+         u"stopped", 0.5},
         // One expression that walks every node for every node for every node.
         {u"<xsl:template match='/'><r><xsl:value-of select='count(//node()[count(//node()[count(//node()) "
          u"&gt; 0])"
          u" &gt; 0][count(//node()[count(//node()) &gt; 0]) &gt; 0])'/></r></xsl:template>",
-         u"XPath"},
+         u"XPath", 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.body).substr(0, 60));
+        small.seconds = c.seconds;
+        SetXsltLimits(small);
         IXMLDOMDocument2Ptr sheet = Load((head + c.body + u"</xsl:stylesheet>").c_str());
         const std::u16string before = doc->xml();
         try {

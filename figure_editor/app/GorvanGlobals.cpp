@@ -1,0 +1,4 @@
+#include "figure_editor/app/GorvanGlobals.h"
+
+int ZoomPer = 100;
+int DefaultTextSize = 100;

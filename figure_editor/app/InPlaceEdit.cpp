@@ -1,0 +1,3 @@
+#include "figure_editor/app/InPlaceEdit.h"
+
+IMPLEMENT_DYNAMIC(CInPlaceEdit, CEdit)

@@ -1,0 +1,109 @@
+// The variant of COM-style calls and its text type BSTR, as far as database fields need them:
+// empty, null, 16- and 32-bit integers, doubles and text. `_variant_t` and `_bstr_t` own what
+// they hold, as the compiler's COM support classes do.
+#pragma once
+#include "platform/win/ComError.h"
+#include "platform/win/WinTypes.h"
+
+#include <string>
+
+typedef WORD VARTYPE;
+typedef WCHAR* BSTR;
+
+enum VARENUM : VARTYPE {
+    VT_EMPTY = 0,
+    VT_NULL = 1,
+    VT_I2 = 2,
+    VT_I4 = 3,
+    VT_R8 = 5,
+    VT_BSTR = 8,
+};
+
+#define DISP_E_TYPEMISMATCH ((HRESULT)0x80020005L)
+#define DISP_E_OVERFLOW ((HRESULT)0x8002000AL)
+#define DISP_E_BADVARTYPE ((HRESULT)0x80020008L)
+
+struct VARIANT {
+    VARTYPE vt;
+    WORD wReserved1;
+    WORD wReserved2;
+    WORD wReserved3;
+    union {
+        SHORT iVal;
+        LONG lVal;
+        double dblVal;
+        BSTR bstrVal;
+    };
+};
+typedef VARIANT* LPVARIANT;
+
+#define V_VT(v) ((v)->vt)
+#define V_I2(v) ((v)->iVal)
+#define V_I4(v) ((v)->lVal)
+#define V_R8(v) ((v)->dblVal)
+#define V_BSTR(v) ((v)->bstrVal)
+
+// A BSTR carries its length in bytes in the four bytes before its first character and a NUL
+// after its last; null stands for the empty text.
+BSTR SysAllocString(const WCHAR* psz);
+BSTR SysAllocStringLen(const WCHAR* pch, UINT cch);
+void SysFreeString(BSTR bstr);
+UINT SysStringLen(BSTR bstr);
+
+void VariantInit(VARIANT* pvarg);
+HRESULT VariantClear(VARIANT* pvarg);
+HRESULT VariantCopy(VARIANT* pvargDest, const VARIANT* pvargSrc);
+// To VT_I2, VT_I4, VT_R8 or VT_BSTR. Text becomes a number when it is a decimal number (blanks
+// around it allowed); doubles round half to even; a value outside the target's range gives
+// DISP_E_OVERFLOW. Null and empty become empty text, while as a number null is a type mismatch
+// and empty is 0. pvargDest may be pvarSrc.
+HRESULT VariantChangeType(VARIANT* pvargDest, const VARIANT* pvarSrc, USHORT wFlags, VARTYPE vt);
+
+class _variant_t : public VARIANT {
+public:
+    _variant_t() { VariantInit(this); }
+    _variant_t(const VARIANT& v);
+    _variant_t(const _variant_t& v) : _variant_t(static_cast<const VARIANT&>(v)) {}
+    _variant_t(SHORT s);
+    _variant_t(LONG l);
+    _variant_t(double d);
+    _variant_t(const WCHAR* text);
+    // cp932 text.
+    _variant_t(const char* text);
+    ~_variant_t() { VariantClear(this); }
+    _variant_t& operator=(const _variant_t& v);
+    _variant_t& operator=(const VARIANT& v);
+
+    // The value in another type; throws _com_error when it does not convert.
+    operator SHORT() const;
+    operator LONG() const;
+    operator double() const;
+
+    void Clear() { VariantClear(this); }
+    // Hands the value to a plain VARIANT, which then owns it; this one is left empty.
+    VARIANT Detach();
+};
+
+// Owned text, UTF-16 with its cp932 form made on demand.
+class _bstr_t {
+public:
+    _bstr_t() = default;
+    _bstr_t(const WCHAR* text);
+    // cp932 text.
+    _bstr_t(const char* text);
+    // The variant as text; throws _com_error when it does not convert.
+    _bstr_t(const VARIANT& v);
+    _bstr_t(const _bstr_t&) = default;
+    _bstr_t& operator=(const _bstr_t&) = default;
+
+    operator const WCHAR*() const { return m_wide.c_str(); }
+    // The text in cp932 (characters it lacks become "?").
+    operator const char*() const;
+    UINT length() const { return (UINT)m_wide.size(); }
+    const std::u16string& Wide() const { return m_wide; }
+
+private:
+    std::u16string m_wide;
+    mutable std::string m_ansi;
+    mutable bool m_ansiMade = false;
+};
