@@ -48,26 +48,6 @@ bool IsCharacter(const CQMXMLNode* p) {
     return (TypeOf(p) & NodeBits::Character) != 0 && (TypeOf(p) & NodeBits::Container) == 0;
 }
 
-// Containers whose children the walk writes.
-bool IsWrittenContainer(DWORD type) {
-    switch (type) {
-    case NodeCode::EditSentence:
-    case NodeCode::EditFloat:
-    case NodeCode::EditCell:
-    case NodeCode::EditKimeiran:
-    case NodeCode::EditGai:
-    case NodeCode::EditRubyText:
-    case NodeCode::EditRubyBase:
-    case NodeCode::EditKasen:
-    case NodeCode::EditCyukai:
-    case NodeCode::EditKunten:
-    case NodeCode::EditOkurigana:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The walk's pending text run: its first character and its text.
 class CPendingRun {
 public:
@@ -124,6 +104,25 @@ bool CopyWholeFile(const std::string& from, const std::string& to) {
 ExportCharMapper g_exportCharMapper = nullptr;
 
 } // namespace
+
+bool IsWrittenContainer(DWORD type) {
+    switch (type) {
+    case NodeCode::EditSentence:
+    case NodeCode::EditFloat:
+    case NodeCode::EditCell:
+    case NodeCode::EditKimeiran:
+    case NodeCode::EditGai:
+    case NodeCode::EditRubyText:
+    case NodeCode::EditRubyBase:
+    case NodeCode::EditKasen:
+    case NodeCode::EditCyukai:
+    case NodeCode::EditKunten:
+    case NodeCode::EditOkurigana:
+        return true;
+    default:
+        return false;
+    }
+}
 
 void SetExportCharMapper(ExportCharMapper mapper) {
     g_exportCharMapper = mapper;

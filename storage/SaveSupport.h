@@ -31,3 +31,7 @@ BOOL LoadXmlWithBom(const IXMLDOMDocument2Ptr& dom, const CStringW& text);
 // once, its file name upper-cased and ".TMP" turned into the extension. The folder keeps its
 // case, which a case-sensitive file system needs. FALSE when no file can be made there.
 BOOL MakeDocumentFormTempPath(const char* prefix, const char* extension, CString* pPath);
+
+// The containers whose children the element walk and the exports write: sentences, floats,
+// cells, name fields, gai, ruby texts and bases, kasen, cyukai, kunten and okurigana.
+bool IsWrittenContainer(DWORD type);

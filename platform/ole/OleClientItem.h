@@ -130,6 +130,10 @@ public:
     // The ".bin" linked-file form: the stored form in a file of its own, replaced atomically.
     BOOL WriteToFile(LPCTSTR lpszPath);
     BOOL ReadFromFile(LPCTSTR lpszPath);
+    // The clipboard holds the object: its stored form as "Embed Source" and its picture as
+    // CF_DIB (platform_ole_clipboard, which needs the window layer). FALSE for a blank item or
+    // when the clipboard could not be set.
+    BOOL CopyToClipboard(BOOL bIncludeLink = FALSE);
 
     // Handles what the server has sent (it reports the user's edits whenever they happen),
     // waiting up to dwTimeout ms for the first message. Called by the event loop when there

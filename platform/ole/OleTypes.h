@@ -2,30 +2,11 @@
 #pragma once
 #include "platform/afx/String.h"
 #include "platform/win/ComError.h"
+#include "platform/win/Guid.h"
 
 #include <cstring>
 
-struct GUID {
-    DWORD Data1;
-    WORD Data2;
-    WORD Data3;
-    BYTE Data4[8];
-};
-typedef GUID CLSID;
-typedef const GUID& REFGUID;
-typedef const CLSID& REFCLSID;
 typedef LONG SCODE;
-
-inline bool operator==(REFGUID a, REFGUID b) {
-    return a.Data1 == b.Data1 && a.Data2 == b.Data2 && a.Data3 == b.Data3 &&
-           std::memcmp(a.Data4, b.Data4, sizeof a.Data4) == 0;
-}
-inline bool operator!=(REFGUID a, REFGUID b) {
-    return !(a == b);
-}
-inline BOOL IsEqualCLSID(REFCLSID a, REFCLSID b) {
-    return a == b;
-}
 
 extern const CLSID CLSID_NULL;
 

@@ -29,9 +29,9 @@ Converter& FromWide(UINT cp) {
 }
 
 // Converts in, replacing each sequence iconv refuses by `bad` and skipping one input character:
-// `step` bytes, or for cp932 input a lead byte with its trail.
+// `step` bytes, or for cp932 input a lead byte with its trail. `refused` counts the replacements.
 std::string Convert(Converter& c, const char* in, size_t inLen, const char* bad, size_t badLen, size_t step,
-                    bool dbcsInput = false) {
+                    bool dbcsInput = false, size_t* refused = nullptr) {
     std::string out;
     out.reserve(inLen * 2 + 4);
     c.Reset();
@@ -47,6 +47,7 @@ std::string Convert(Converter& c, const char* in, size_t inLen, const char* bad,
             if (errno == E2BIG) continue;
             // EILSEQ or EINVAL (a truncated sequence at the end): one replacement, skip on.
             out.append(bad, badLen);
+            if (refused) ++*refused;
             size_t n = dbcsInput && IsDBCSLeadByte((BYTE)*src) ? 2 : step;
             size_t skip = n < left ? n : left;
             src += skip;
@@ -66,13 +67,18 @@ size_t WideLength(LPCWSTR s) {
     return n;
 }
 
-BOOL IsDBCSLeadByte(BYTE b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+BOOL IsDBCSLeadByte(BYTE b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
-int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR src, int srcBytes, LPWSTR dst, int dstUnits) {
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcBytes, LPWSTR dst, int dstUnits) {
     if (!src || srcBytes == 0 || srcBytes < -1 || dstUnits < 0) return 0;
     size_t len = srcBytes == -1 ? std::strlen(src) + 1 : (size_t)srcBytes;
     static const char16_t question = u'?';
-    std::string wide = Convert(ToWide(codePage), src, len, (const char*)&question, 2, 1, codePage != CP_UTF8);
+    size_t refused = 0;
+    std::string wide =
+        Convert(ToWide(codePage), src, len, (const char*)&question, 2, 1, codePage != CP_UTF8, &refused);
+    if (refused && (flags & MB_ERR_INVALID_CHARS)) return 0;
     int units = (int)(wide.size() / 2);
     if (dstUnits == 0) return units;
     if (!dst || units > dstUnits) return 0;

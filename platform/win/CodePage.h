@@ -13,7 +13,8 @@
 
 // As on Windows: a length of -1 takes the text up to and including its NUL; an output size of
 // 0 asks for the needed size; the result is the number of units written (0 on failure or when
-// the output is too small). Unmappable characters become "?".
+// the output is too small). Unmappable characters become "?", or with MB_ERR_INVALID_CHARS
+// fail the call.
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcBytes, LPWSTR dst, int dstUnits);
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR src, int srcUnits, LPSTR dst, int dstBytes,
                         LPCSTR defaultChar, BOOL* usedDefaultChar);

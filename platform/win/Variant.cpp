@@ -2,6 +2,7 @@
 
 #include "platform/win/CodePage.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,30 @@ std::u16string WideFromAnsi(const char* text) {
     if (n > 0) MultiByteToWideChar(CP_ACP, 0, text, -1, w.data(), n);
     while (!w.empty() && w.back() == u'\0') w.pop_back();
     return w;
+}
+
+bool IsObjectKind(VARTYPE vt) {
+    return vt == VT_DISPATCH || vt == VT_UNKNOWN;
+}
+
+// The kinds a value can be held as; others are bad variant types.
+bool IsKnownKind(VARTYPE vt) {
+    switch (vt) {
+    case VT_EMPTY:
+    case VT_NULL:
+    case VT_I2:
+    case VT_I4:
+    case VT_R4:
+    case VT_R8:
+    case VT_BSTR:
+    case VT_DISPATCH:
+    case VT_ERROR:
+    case VT_BOOL:
+    case VT_UNKNOWN:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // A decimal number with an optional sign and fraction, blanks around it allowed.
@@ -57,28 +82,26 @@ HRESULT NumberOf(const VARIANT& v, double* out) {
     case VT_I4:
         *out = v.lVal;
         return S_OK;
+    case VT_R4:
+        *out = v.fltVal;
+        return std::isfinite(v.fltVal) ? S_OK : DISP_E_OVERFLOW;
     case VT_R8:
         *out = v.dblVal;
         return std::isfinite(v.dblVal) ? S_OK : DISP_E_OVERFLOW;
+    case VT_BOOL:
+        *out = v.boolVal ? -1 : 0;
+        return S_OK;
     case VT_BSTR: {
         const std::u16string text =
             v.bstrVal ? std::u16string(v.bstrVal, SysStringLen(v.bstrVal)) : std::u16string();
         return ParseDecimal(text, out) ? S_OK : DISP_E_TYPEMISMATCH;
     }
-    case VT_NULL:
-        return DISP_E_TYPEMISMATCH;
     default:
-        return DISP_E_BADVARTYPE;
+        return IsKnownKind(v.vt) ? DISP_E_TYPEMISMATCH : DISP_E_BADVARTYPE;
     }
 }
 
 HRESULT IntegerOf(const VARIANT& v, double low, double high, double* out) {
-    if (v.vt == VT_I2 || v.vt == VT_I4) {
-        const double d = v.vt == VT_I2 ? v.iVal : v.lVal;
-        if (d < low || d > high) return DISP_E_OVERFLOW;
-        *out = d;
-        return S_OK;
-    }
     double d = 0;
     HRESULT hr = NumberOf(v, &d);
     if (FAILED(hr)) return hr;
@@ -88,8 +111,9 @@ HRESULT IntegerOf(const VARIANT& v, double low, double high, double* out) {
     return S_OK;
 }
 
-// The variant as text: numbers in the C library's shortest decimal forms.
-HRESULT TextOf(const VARIANT& v, std::u16string* out) {
+// The variant as text: numbers in the C library's shortest decimal forms, with a point
+// whatever the locale.
+HRESULT TextOf(const VARIANT& v, USHORT wFlags, std::u16string* out) {
     char buf[64];
     switch (v.vt) {
     case VT_EMPTY:
@@ -102,15 +126,26 @@ HRESULT TextOf(const VARIANT& v, std::u16string* out) {
     case VT_I4:
         std::snprintf(buf, sizeof buf, "%d", (int)v.lVal);
         break;
+    case VT_R4:
+        std::snprintf(buf, sizeof buf, "%.7g", (double)v.fltVal);
+        break;
     case VT_R8:
         std::snprintf(buf, sizeof buf, "%.15g", v.dblVal);
+        break;
+    case VT_BOOL:
+        if (wFlags & VARIANT_ALPHABOOL)
+            std::snprintf(buf, sizeof buf, "%s", v.boolVal ? "True" : "False");
+        else
+            std::snprintf(buf, sizeof buf, "%d", v.boolVal ? -1 : 0);
         break;
     case VT_BSTR:
         *out = v.bstrVal ? std::u16string(v.bstrVal, SysStringLen(v.bstrVal)) : std::u16string();
         return S_OK;
     default:
-        return DISP_E_BADVARTYPE;
+        return IsKnownKind(v.vt) ? DISP_E_TYPEMISMATCH : DISP_E_BADVARTYPE;
     }
+    for (char* p = buf; *p; ++p)
+        if (*p == ',') *p = '.';
     out->assign(buf, buf + std::strlen(buf));
     return S_OK;
 }
@@ -153,13 +188,19 @@ UINT SysStringLen(BSTR bstr) {
 }
 
 void VariantInit(VARIANT* pvarg) {
+    if (!pvarg) return;
     std::memset(pvarg, 0, sizeof *pvarg);
     pvarg->vt = VT_EMPTY;
 }
 
 HRESULT VariantClear(VARIANT* pvarg) {
     if (!pvarg) return E_INVALIDARG;
-    if (pvarg->vt == VT_BSTR) SysFreeString(pvarg->bstrVal);
+    if (!(pvarg->vt & VT_BYREF)) {
+        if (pvarg->vt == VT_BSTR)
+            SysFreeString(pvarg->bstrVal);
+        else if (IsObjectKind(pvarg->vt) && pvarg->punkVal)
+            pvarg->punkVal->Release(); // an IDispatch is an IUnknown at the same address
+    }
     VariantInit(pvarg);
     return S_OK;
 }
@@ -168,48 +209,124 @@ HRESULT VariantCopy(VARIANT* pvargDest, const VARIANT* pvargSrc) {
     if (!pvargDest || !pvargSrc) return E_INVALIDARG;
     if (pvargDest == pvargSrc) return S_OK;
     VARIANT copy = *pvargSrc;
-    if (copy.vt == VT_BSTR && pvargSrc->bstrVal) {
-        copy.bstrVal = SysAllocStringLen(pvargSrc->bstrVal, SysStringLen(pvargSrc->bstrVal));
-        if (!copy.bstrVal) return E_OUTOFMEMORY;
+    if (!(pvargSrc->vt & VT_BYREF)) {
+        if (pvargSrc->vt == VT_BSTR && pvargSrc->bstrVal) {
+            copy.bstrVal = SysAllocStringLen(pvargSrc->bstrVal, SysStringLen(pvargSrc->bstrVal));
+            if (!copy.bstrVal) return E_OUTOFMEMORY;
+        } else if (IsObjectKind(pvargSrc->vt) && pvargSrc->punkVal) {
+            pvargSrc->punkVal->AddRef();
+        }
     }
     VariantClear(pvargDest);
     *pvargDest = copy;
     return S_OK;
 }
 
-HRESULT VariantChangeType(VARIANT* pvargDest, const VARIANT* pvarSrc, USHORT, VARTYPE vt) {
-    if (!pvargDest || !pvarSrc) return E_INVALIDARG;
-    VARIANT result;
-    VariantInit(&result);
-    double d = 0;
-    HRESULT hr = S_OK;
-    switch (vt) {
+HRESULT VariantCopyInd(VARIANT* pvargDest, const VARIANT* pvargSrc) {
+    if (!pvargDest || !pvargSrc) return E_INVALIDARG;
+    if (!(pvargSrc->vt & VT_BYREF)) return VariantCopy(pvargDest, pvargSrc);
+    const VARTYPE kind = pvargSrc->vt & VT_TYPEMASK;
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = kind;
+    switch (kind) {
     case VT_I2:
-        hr = IntegerOf(*pvarSrc, std::numeric_limits<SHORT>::min(), std::numeric_limits<SHORT>::max(), &d);
-        result.iVal = (SHORT)d;
+        value.iVal = *pvargSrc->piVal;
         break;
     case VT_I4:
-        hr = IntegerOf(*pvarSrc, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max(), &d);
-        result.lVal = (LONG)d;
+        value.lVal = *pvargSrc->plVal;
+        break;
+    case VT_R4:
+        value.fltVal = *pvargSrc->pfltVal;
         break;
     case VT_R8:
-        hr = NumberOf(*pvarSrc, &d);
-        result.dblVal = d;
+        value.dblVal = *pvargSrc->pdblVal;
         break;
-    case VT_BSTR: {
-        std::u16string text;
-        hr = TextOf(*pvarSrc, &text);
-        if (SUCCEEDED(hr)) {
-            result.bstrVal = SysAllocStringLen(text.data(), (UINT)text.size());
-            if (!result.bstrVal) hr = E_OUTOFMEMORY;
-        }
+    case VT_BOOL:
+        value.boolVal = *pvargSrc->pboolVal;
         break;
-    }
+    case VT_ERROR:
+        value.scode = *pvargSrc->pscode;
+        break;
+    case VT_BSTR:
+        value.bstrVal = *pvargSrc->pbstrVal;
+        break;
+    case VT_DISPATCH:
+        value.pdispVal = *pvargSrc->ppdispVal;
+        break;
+    case VT_UNKNOWN:
+        value.punkVal = *pvargSrc->ppunkVal;
+        break;
+    case VT_VARIANT:
+        return VariantCopyInd(pvargDest, pvargSrc->pvarVal);
     default:
         return DISP_E_BADVARTYPE;
     }
+    // value borrows the pointed-at string or object; VariantCopy takes its own.
+    VARIANT result;
+    VariantInit(&result);
+    const HRESULT hr = VariantCopy(&result, &value);
     if (FAILED(hr)) return hr;
-    result.vt = vt;
+    VariantClear(pvargDest);
+    *pvargDest = result;
+    return S_OK;
+}
+
+HRESULT VariantChangeType(VARIANT* pvargDest, const VARIANT* pvarSrc, USHORT wFlags, VARTYPE vt) {
+    if (!pvargDest || !pvarSrc) return E_INVALIDARG;
+    VARIANT src;
+    VariantInit(&src);
+    HRESULT hr = VariantCopyInd(&src, pvarSrc);
+    if (FAILED(hr)) return hr;
+    VARIANT result;
+    VariantInit(&result);
+    double d = 0;
+    if (src.vt == vt && IsKnownKind(vt)) {
+        result = src;
+        VariantInit(&src);
+    } else {
+        switch (vt) {
+        case VT_I2:
+            hr = IntegerOf(src, std::numeric_limits<SHORT>::min(), std::numeric_limits<SHORT>::max(), &d);
+            result.iVal = (SHORT)d;
+            break;
+        case VT_I4:
+            hr = IntegerOf(src, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max(), &d);
+            result.lVal = (LONG)d;
+            break;
+        case VT_R4:
+            hr = NumberOf(src, &d);
+            if (SUCCEEDED(hr) && std::fabs(d) > FLT_MAX) hr = DISP_E_OVERFLOW;
+            result.fltVal = (FLOAT)d;
+            break;
+        case VT_R8:
+            hr = NumberOf(src, &d);
+            result.dblVal = d;
+            break;
+        case VT_BOOL:
+            hr = NumberOf(src, &d);
+            result.boolVal = d != 0 ? VARIANT_TRUE : VARIANT_FALSE;
+            break;
+        case VT_BSTR: {
+            std::u16string text;
+            hr = TextOf(src, wFlags, &text);
+            if (SUCCEEDED(hr)) {
+                result.bstrVal = SysAllocStringLen(text.data(), (UINT)text.size());
+                if (!result.bstrVal) hr = E_OUTOFMEMORY;
+            }
+            break;
+        }
+        default:
+            hr = IsKnownKind(vt) ? DISP_E_TYPEMISMATCH : DISP_E_BADVARTYPE;
+            break;
+        }
+        result.vt = vt;
+    }
+    VariantClear(&src);
+    if (FAILED(hr)) {
+        if (result.vt == VT_BSTR) result.vt = VT_EMPTY; // no string was made
+        return hr;
+    }
     VariantClear(pvargDest);
     *pvargDest = result;
     return S_OK;
@@ -297,7 +414,12 @@ _bstr_t::_bstr_t(const WCHAR* text) : m_wide(text ? text : u"") {}
 _bstr_t::_bstr_t(const char* text) : m_wide(WideFromAnsi(text)) {}
 
 _bstr_t::_bstr_t(const VARIANT& v) {
-    Check(TextOf(v, &m_wide));
+    VARIANT value;
+    VariantInit(&value);
+    Check(VariantCopyInd(&value, &v));
+    const HRESULT hr = TextOf(value, 0, &m_wide);
+    VariantClear(&value);
+    Check(hr);
 }
 
 _bstr_t::operator const char*() const {

@@ -1,6 +1,7 @@
-// qm_bank_setup: the demo's registry values, where they are missing.
+// qm_bank_setup: the demo's registry values, where they are missing, and Word's class key.
 //   qm_bank_setup [--bank FOLDER] [--program-folder FOLDER] [--password-file FILE]
 // --bank points MdbPath at another bank even when it is set.
+#include "platform/wordml/WordClassKey.h"
 #include "question_search/bank/BankSetup.h"
 #include "question_search/bank/BankSource.h"
 
@@ -38,6 +39,12 @@ int main(int argc, char** argv) {
         v.password = CBankSource::ReadPassword(text.str(), passwordFile);
         for (const std::string& name : WriteBankSettings(v))
             std::printf("qm_bank_setup: wrote %s\n", name.c_str());
+        // The sheet editor offers its Word export where Word's class key is found.
+        if (!WordHasClassKey()) {
+            if (!WordWriteClassKey())
+                throw std::runtime_error("the registry store refuses the key Word.Application");
+            std::printf("qm_bank_setup: wrote HKEY_CLASSES_ROOT\\Word.Application\n");
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "qm_bank_setup: %s\n", e.what());
         return 1;

@@ -3,6 +3,10 @@
 
     make_gaiji_font.py OUTPUT.ttf
 
+Besides the face it writes OUTPUT.codes: each code point the face maps, with "own" for the face's
+own glyphs, "export" for the positions of the export character mapping and "entry" for the
+mapping's own characters that draw the same glyphs.
+
 Glyph sources (see LICENSE-fonts.txt beside this script):
   IPAMincho and IPAPMincho (fonts-ipafont-mincho, IPA Font License) - kanji, kana, return marks,
       arrows, brackets, and the letters of the unit squares and circled letters
@@ -12,8 +16,14 @@ Glyph sources (see LICENSE-fonts.txt beside this script):
 Each glyph is a code point, a name, an advance, the parts it is drawn from and its vertical form.
 The rare kanji come from gaiji_kanji.txt beside this script: private code point -> IPAMincho
 character. Add characters there or to special_glyphs().
+
+The export character mapping comes from export_char_map.inc beside this script: each entry's
+cp932 position decodes to a character, and the face draws that character with the glyph of the
+entry's character (the face's own glyph when it has one, else one drawn here), in both faces;
+so does the entry's character itself.
 """
 import os
+import re
 import subprocess
 import sys
 import unicodedata
@@ -21,7 +31,7 @@ import unicodedata
 from fontTools.feaLib.builder import addOpenTypeFeaturesFromString
 from fontTools.fontBuilder import FontBuilder
 from fontTools.pens.boundsPen import BoundsPen
-from fontTools.pens.recordingPen import RecordingPen
+from fontTools.pens.recordingPen import DecomposingRecordingPen, RecordingPen
 from fontTools.pens.transformPen import TransformPen
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTFont
@@ -145,6 +155,45 @@ def rare_kanji():
     return out
 
 
+def export_entries():
+    out = []
+    with open(os.path.join(HERE, "export_char_map.inc"), encoding="utf-8") as f:
+        for line in f:
+            m = re.match(r"\{0x([0-9A-Fa-f]{4}), 0x([0-9A-Fa-f]{4})\}", line)
+            if m:
+                out.append((int(m.group(2), 16), int(m.group(1), 16)))
+    return out
+
+
+def decoded(position):
+    try:
+        text = bytes([position >> 8, position & 0xFF]).decode("cp932")
+    except UnicodeDecodeError:
+        sys.exit(f"make_gaiji_font: the export position {position:04X} is no cp932 character")
+    return ord(text)
+
+
+def export_parts(sources, char):
+    """The drawing and vertical form of an export character the face has no glyph for."""
+    ring = ("glyph", "mincho", 0x25CB, ("fit", 98, -147, 1949, 1704, True))
+    if char == 0x24EA:
+        return [ring, ("glyph", "pmincho", 0x30, ("fit", MID - 420, AXIS - 480, MID + 420, AXIS + 480, True))], None
+    if char == 0x2126:
+        return [("glyph", "mincho", 0x03A9, "copy")], None
+    if char in (0x212A, 0x217F):
+        return [("row", "K" if char == 0x212A else "m", 90, UPEM - 90)], None
+    decomposition = unicodedata.decomposition(chr(char))
+    if decomposition.startswith("<square>"):
+        letters = "".join(chr(int(x, 16)) for x in decomposition.split()[1:])
+        return [("row", letters.replace("\u2215", "/"), 90, UPEM - 90)], None
+    turn = "turn" if 0x2190 <= char <= 0x21FF or char in (0x2236, 0x2237) else None
+    if char in sources["mincho"].cmap:
+        return [("glyph", "mincho", char, "copy")], turn
+    if char in sources["sans"].cmap:
+        return [("glyph", "sans", char, "centre")], turn
+    sys.exit(f"make_gaiji_font: the export character U+{char:04X} is in no source face")
+
+
 def find_font(key):
     family, paths = SOURCES[key]
     for p in paths:
@@ -192,6 +241,8 @@ def placement_matrix(src, gname, placement):
     s = src.scale
     if placement == "copy":
         return (s, 0, 0, s, 0, 0)
+    if placement == "centre":  # as it stands, moved to the middle of the em
+        return (s, 0, 0, s, (UPEM - src.advance(gname)) / 2, 0)
     kind = placement[0]
     if kind == "mirror":
         return (-s, 0, 0, s, src.advance(gname), 0)
@@ -276,7 +327,10 @@ def draw(sources, parts, turns=0):
             src = sources[part[1]]
             gname = src.name(part[2])
             m = turn_matrix(placement_matrix(src, gname, part[3]), part[4] if len(part) > 4 else 0)
-            src.glyphs[gname].draw(TransformPen(rec, m))
+            # Composite glyphs of the source come apart into their outlines.
+            outline = DecomposingRecordingPen(src.glyphs)
+            src.glyphs[gname].draw(outline)
+            outline.replay(TransformPen(rec, m))
         elif kind == "row":
             draw_row(rec, sources, *part[1:])
         elif kind == "box":
@@ -317,12 +371,27 @@ def main():
     advances = {".notdef": 1024, "space": 512, "ideographic.space": UPEM}
     cmap = {0x20: "space", 0x3000: "ideographic.space"}
     vertical = []
-    for code, gname, adv, parts, vert in special_glyphs() + rare_kanji():
-        if code in cmap:
+    own = special_glyphs() + rare_kanji()
+    # The export characters the face does not draw yet get glyphs of their own; every position
+    # then maps to its entry's glyph.
+    by_char = {code: gname for code, gname, _, _, _ in special_glyphs()}
+    by_char.update({parts[0][2]: gname for _, gname, _, parts, _ in rare_kanji()})
+    own_codes = {code for code, _, _, _, _ in own}
+    exports = export_entries()
+    added = []
+    for _, char in exports:
+        if char not in by_char:
+            parts, vert = export_parts(sources, char)
+            gname = f"export.uni{char:04X}"
+            by_char[char] = gname
+            added.append((None, gname, UPEM, parts, vert))
+    for code, gname, adv, parts, vert in own + added:
+        if code is not None and code in cmap:
             sys.exit(f"make_gaiji_font: U+{code:04X} is given twice")
         outlines[gname], advances[gname] = draw(sources, parts), adv
         order.append(gname)
-        cmap[code] = gname
+        if code is not None:
+            cmap[code] = gname
         if vert == "turn":
             outlines[gname + ".vert"] = draw(sources, parts, turns=1)
         elif vert == "source":
@@ -338,6 +407,21 @@ def main():
             advances[gname + ".vert"] = adv
             order.append(gname + ".vert")
             vertical.append(gname)
+    export_codes = set()
+    for position, char in exports:
+        code = decoded(position)
+        if code in own_codes or code in (0x20, 0x3000):
+            sys.exit(f"make_gaiji_font: the export position {position:04X} takes U+{code:04X}, which the face uses")
+        if code in export_codes and cmap[code] != by_char[char]:
+            sys.exit(f"make_gaiji_font: the export position {position:04X} is given twice")
+        cmap[code] = by_char[char]
+        export_codes.add(code)
+    # The entry's own character draws the same glyph, for text that keeps it in the gaiji face.
+    entry_codes = set()
+    for _, char in exports:
+        if char not in cmap:
+            cmap[char] = by_char[char]
+            entry_codes.add(char)
     metrics = {}
     for gname in order:
         g = outlines[gname]
@@ -368,6 +452,11 @@ def main():
     fea += "} vert;\n"
     addOpenTypeFeaturesFromString(font, fea)
     tmp = sys.argv[1] + ".tmp"
+    with open(tmp, "w", encoding="ascii") as f:
+        for code in sorted(cmap):
+            kind = "export" if code in export_codes else "entry" if code in entry_codes else "own"
+            f.write(f"{code:04X} {kind}\n")
+    os.replace(tmp, sys.argv[1] + ".codes")
     font.save(tmp)
     os.replace(tmp, sys.argv[1])
 

@@ -95,11 +95,6 @@ void CTolvaDoc::OnSaveAsHtml() {
         SaveAsHtml(title, path);
 }
 
-int CTolvaDoc::ExportWord(CWnd*, const char*) {
-    ShowDocMessage(kWordNotAvailable);
-    return 0;
-}
-
 int CTolvaDoc::ExportIchitaro(CWnd*, const char*) {
     ShowDocMessage(kIchitaroNotAvailable);
     return 0;
@@ -112,7 +107,7 @@ void CTolvaDoc::ExportToWordProcessor(BOOL bWord) {
     if (m_pSheet->GetColumnCount() > 1 && placed)
         AskUser(kTwoColumnNameField, kAppCaption, MB_OK | MB_ICONINFORMATION);
     CString title, path;
-    if (bWord ? !AskOutputPath(u"Word形式で保存", ".doc", u"Wordファイル(*.doc)", &title, &path)
+    if (bWord ? !AskOutputPath(u"Word形式で保存", ".docx", u"Wordファイル(*.docx)", &title, &path)
               : !AskOutputPath(u"一太郎形式で保存", ".jtd", u"一太郎ファイル(*.jtd)", &title, &path))
         return;
     // Files are not locked against other programs here: the file-in-use question never arises.

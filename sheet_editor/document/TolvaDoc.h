@@ -146,7 +146,7 @@ public:
     // The first view, or null.
     virtual ITolvaDocView* GetFirstDocView() const;
     // Word and Ichitaro are installed (their commands are enabled only then).
-    virtual BOOL IsWordPresent() const { return FALSE; }
+    virtual BOOL IsWordPresent() const { return m_bWordPresent; }
     virtual BOOL IsIchitaroPresent() const { return FALSE; }
     // A new sheet is written vertically (the settings' writing-mode default).
     virtual BOOL IsNewSheetVertical() const { return m_bNewSheetVertical; }
@@ -177,6 +177,9 @@ public:
     int m_nPreviewPages;
 
     int m_nRunMode = 0;               // until the application provides it
+    BOOL m_bWordPresent = FALSE;      // until the application finds Word
+    // The process's exit code, which a batch export that failed sets.
+    std::function<void(int)> m_ExitCodeHook;
     BOOL m_bNewSheetVertical = FALSE; // until the settings provide it
     // A view that shows the document without being in its view list (not owned), and how it
     // hears of updates.

@@ -5,7 +5,12 @@
 #include "gui/KuntenDialogSite.h"
 #include "model/core/Utilities.h"
 #include "model/draw/GdiResourceSet.h"
+#include "gui/NodeEditCtrl.h"
+#include "platform/registry/Registry.h"
+#include "platform/wordml/WordServer.h"
 #include "sheet_editor/document/TolvaDoc.h"
+#include "sheet_editor/export/ExportCharMapping.h"
+#include "sheet_editor/export/word/FormulaPicture.h"
 #include "sheet_editor/shell/KuntenDlg.h"
 #include "sheet_editor/shell/MainFrm.h"
 #include "sheet_editor/shell/TolvaAppServices.h"
@@ -14,6 +19,7 @@
 #include "sheet_editor/view/TolvaView.h"
 #include "sheet_editor/view/ViewContextMenu.h"
 #include "sheet_editor/view/ViewFormatBar.h"
+#include "storage/ExportCharMap.h"
 
 #include <QFileInfo>
 
@@ -103,8 +109,12 @@ CMainFrame* CTolvaApp::GetMainFrame() const {
     return f && f->GetSafeHwnd() ? f : nullptr;
 }
 
-BOOL CTolvaApp::HasAutomationClass(const char*) const {
-    return FALSE;
+BOOL CTolvaApp::HasAutomationClass(const char* pszProgId) const {
+    HKEY key = nullptr;
+    if (!pszProgId || RegOpenKeyExA(HKEY_CLASSES_ROOT, pszProgId, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return FALSE;
+    RegCloseKey(key);
+    return TRUE;
 }
 
 BOOL CTolvaApp::FailStart() {
@@ -176,6 +186,15 @@ void CTolvaApp::RegisterFormulaServer() {
     tolvaapp::RegisterFormulaServer(AfxGetModuleFolder());
 }
 
+void CTolvaApp::InstallExportServices() {
+    WordRegisterFactory();
+    // Start-up goes on whatever happens; Word is then not offered.
+    WordWriteClassKey();
+    WordSetObjectPresenter("Nessik.Document", &DrawFormulaDocumentForm);
+    SetExportCharMapper(&MapCharForExport);
+    CNodeEditCtrl::SetGaijiLookup(&MapCharForExport);
+}
+
 BOOL CTolvaApp::RegisterShellFileTypes(BOOL bCompat) {
     return tolvaapp::RegisterShellFileTypes(AfxGetModuleFileName(), bCompat);
 }
@@ -229,6 +248,7 @@ BOOL CTolvaApp::InitInstance() {
     CreateGdiResources();
     RegisterFigureServer();
     RegisterFormulaServer();
+    InstallExportServices();
 
     // 10. The profile.
     SetRegistryKey("Orvane Pellomark");
@@ -263,6 +283,12 @@ BOOL CTolvaApp::InitInstance() {
     // 14. The word processors.
     m_bWordPresent = HasAutomationClass("Word.Application");
     m_bIchitaroPresent = HasAutomationClass("JXW.Application");
+    for (POSITION pos = GetFirstDocTemplatePosition(); pos;) {
+        CDocTemplate* pDocTemplate = GetNextDocTemplate(pos);
+        for (POSITION docPos = pDocTemplate->GetFirstDocPosition(); docPos;)
+            if (auto* pDoc = dynamic_cast<CTolvaDoc*>(pDocTemplate->GetNextDoc(docPos)))
+                pDoc->m_bWordPresent = m_bWordPresent;
+    }
 
     // 15. The main window.
     if (conversion)
@@ -326,9 +352,10 @@ void CTolvaApp::RunBatchExport(CDocument* pDoc, BOOL word) {
     } catch (...) {
         ok = 0;
     }
-    // The waiting search must not take a failed conversion for a done one.
-    if (!ok && m_nExitCode == 0) {
-        m_nExitCode = EXIT_FAILED;
+    // The waiting search must not take a failed conversion for a done one; an export that set
+    // its own code keeps it.
+    if (!ok) {
+        if (m_nExitCode == 0) m_nExitCode = EXIT_FAILED;
         std::fprintf(stderr, "%s\n", (word ? "Word conversion failed." : "Ichitaro conversion failed."));
     }
 }

@@ -79,6 +79,9 @@ public:
     void RegisterFigureServer();
     void RegisterFormulaServer();
     BOOL RegisterShellFileTypes(BOOL bCompat);
+    // The Word stand-in as "Word.Application" (its factory, its class key in the registry store
+    // and the formula objects' pictures) and the exports' character mapping.
+    void InstallExportServices();
 
     int GetRunMode() const { return m_Run.nRunMode; }
     const CTolvaRunState& GetRunState() const { return m_Run; }
@@ -118,8 +121,8 @@ public:
     CString m_strDefaultExt;
 
 protected:
-    // Whether the class key of an automation server is registered; no word processor offers one
-    // here, so the answer is no.
+    // Whether the class key of an automation server (HKEY_CLASSES_ROOT\<ProgID>) is in the
+    // registry store.
     virtual BOOL HasAutomationClass(const char* pszProgId) const;
     // Ends a start-up that cannot go on: the process ends with a failure code.
     BOOL FailStart();

@@ -78,7 +78,11 @@ CDocTemplate::Confidence CTolvaDocTemplate::MatchDocType(LPCTSTR lpszPathName, C
 CDocument* CTolvaDocTemplate::CreateNewDocument() {
     CDocument* pDoc = CSingleDocTemplate::CreateNewDocument();
     if (auto* pTolva = dynamic_cast<CTolvaDoc*>(pDoc))
-        if (auto* app = dynamic_cast<CTolvaApp*>(AfxGetApp())) pTolva->m_nRunMode = app->GetRunMode();
+        if (auto* app = dynamic_cast<CTolvaApp*>(AfxGetApp())) {
+            pTolva->m_nRunMode = app->GetRunMode();
+            pTolva->m_bWordPresent = app->m_bWordPresent;
+            pTolva->m_ExitCodeHook = [app](int nCode) { app->SetExitCode(nCode); };
+        }
     return pDoc;
 }
 

@@ -141,6 +141,11 @@ TEST(BankSetup, TheProgramWritesTheDemoSettingsAndRefusesABadPasswordFile) {
     std::getline(password, digits);
     EXPECT_EQ(set["Database\\Password"], digits);
     EXPECT_EQ(set["Path\\InstPath"], "/opt/ulmarc");
+    // Word's class key, which the sheet editor looks for.
+    HKEY word = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "Word.Application", 0, KEY_READ, &word), ERROR_SUCCESS);
+    if (word) RegCloseKey(word);
+    EXPECT_NE(TextOf(folder + "out").find("wrote HKEY_CLASSES_ROOT\\Word.Application"), std::string::npos);
 
     // Pointed at another bank: only the folder changes; run again, nothing is written.
     const std::string other =

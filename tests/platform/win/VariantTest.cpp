@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 
 namespace {
@@ -75,6 +76,92 @@ TEST(Variant, TextIsOwnedAndCopied) {
     VariantClear(&v);
     EXPECT_EQ(v.vt, VT_EMPTY);
     EXPECT_EQ(SysStringLen(nullptr), 0u);
+}
+
+TEST(Variant, ConvertsTheAutomationKinds) {
+    struct Case {
+        VARIANT in;
+        VARTYPE to;
+        HRESULT hr;
+        double value; // numeric result, or -1 for TRUE
+    };
+    auto i4 = [](LONG v) {
+        VARIANT x{};
+        x.vt = VT_I4, x.lVal = v;
+        return x;
+    };
+    auto r8 = [](double v) {
+        VARIANT x{};
+        x.vt = VT_R8, x.dblVal = v;
+        return x;
+    };
+    auto b = [](bool v) {
+        VARIANT x{};
+        x.vt = VT_BOOL, x.boolVal = v ? VARIANT_TRUE : VARIANT_FALSE;
+        return x;
+    };
+    _variant_t text(u" 2.5 ");
+    LONG pointedAt = 9;
+    VARIANT byRef{};
+    byRef.vt = VT_I4 | VT_BYREF, byRef.plVal = &pointedAt;
+    VARIANT object{};
+    object.vt = VT_DISPATCH;
+    VARIANT strange{};
+    strange.vt = 0x77;
+    const Case cases[] = {
+        {i4(3), VT_R4, S_OK, 3},
+        {r8(2.5), VT_I4, S_OK, 2},
+        {r8(3.5), VT_I4, S_OK, 4},
+        {r8(-2.5), VT_I4, S_OK, -2},
+        {b(true), VT_I4, S_OK, -1},
+        {i4(2), VT_BOOL, S_OK, -1},
+        {i4(0), VT_BOOL, S_OK, 0},
+        {text, VT_R8, S_OK, 2.5},
+        {byRef, VT_R8, S_OK, 9},
+        {object, VT_I4, DISP_E_TYPEMISMATCH, 0},
+        {strange, VT_I4, DISP_E_BADVARTYPE, 0},
+        {r8(1e12), VT_I4, DISP_E_OVERFLOW, 0},
+        {r8(1e300), VT_R4, DISP_E_OVERFLOW, 0},
+    };
+    for (const Case& c : cases) {
+        VARIANT out;
+        VariantInit(&out);
+        EXPECT_EQ(VariantChangeType(&out, &c.in, 0, c.to), c.hr) << c.in.vt << "->" << c.to;
+        if (c.hr != S_OK) continue;
+        EXPECT_EQ(out.vt, c.to);
+        const double got = c.to == VT_R4     ? out.fltVal
+                           : c.to == VT_R8   ? out.dblVal
+                           : c.to == VT_BOOL ? out.boolVal
+                                             : out.lVal;
+        EXPECT_EQ(got, c.value) << c.in.vt << "->" << c.to;
+    }
+}
+
+TEST(Variant, NumbersAndTruthBecomeTextInTheCForm) {
+    auto text = [](const VARIANT& in, USHORT flags) {
+        VARIANT out;
+        VariantInit(&out);
+        EXPECT_EQ(VariantChangeType(&out, &in, flags, VT_BSTR), S_OK);
+        const std::u16string s(out.bstrVal ? out.bstrVal : u"", SysStringLen(out.bstrVal));
+        VariantClear(&out);
+        return s;
+    };
+    VARIANT v{};
+    v.vt = VT_BOOL, v.boolVal = VARIANT_TRUE;
+    EXPECT_EQ(text(v, 0), u"-1");
+    EXPECT_EQ(text(v, VARIANT_ALPHABOOL), u"True");
+    v.boolVal = VARIANT_FALSE;
+    EXPECT_EQ(text(v, VARIANT_ALPHABOOL), u"False");
+    v.vt = VT_R4, v.fltVal = 0.1f;
+    EXPECT_EQ(text(v, 0), u"0.1");
+    // A decimal comma in the C library's locale does not reach the text.
+    const char* was = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = was ? was : "C";
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8")) {
+        v.vt = VT_R8, v.dblVal = 0.5;
+        EXPECT_EQ(text(v, 0), u"0.5");
+    }
+    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 } // namespace

@@ -75,6 +75,26 @@ TEST(CodePage, UnmappableCharactersBecomeQuestionMarks) {
     EXPECT_EQ(ToWide("\xE3\x81\x82", CP_UTF8), u"\u3042");
 }
 
+TEST(CodePage, InvalidCharactersFailWhenAskedTo) {
+    struct Case {
+        UINT cp;
+        const char* bytes;
+        int units; // 0: the call fails
+    } cases[] = {
+        {CP_ACP, "\x82\xA0", 1}, {CP_ACP, "\x81\x20", 0},      {CP_ACP, "\x82", 0},
+        {CP_ACP, "\x85\x40", 0}, {CP_UTF8, "\xE3\x81\x82", 1}, {CP_UTF8, "\x82\xA0", 0},
+    };
+    for (const Case& c : cases) {
+        char16_t out[8];
+        const int n = (int)std::strlen(c.bytes);
+        EXPECT_EQ(MultiByteToWideChar(c.cp, MB_ERR_INVALID_CHARS, c.bytes, n, nullptr, 0), c.units)
+            << c.bytes;
+        EXPECT_EQ(MultiByteToWideChar(c.cp, MB_PRECOMPOSED | MB_ERR_INVALID_CHARS, c.bytes, n, out, 8),
+                  c.units)
+            << c.bytes;
+    }
+}
+
 TEST(GlobalMemory, MovableBlocksLockAndResize) {
     HGLOBAL h = GlobalAlloc(GHND, 16);
     ASSERT_NE(h, nullptr);

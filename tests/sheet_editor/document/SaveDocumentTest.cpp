@@ -389,7 +389,6 @@ TEST(OtherFormats, WithoutTheirConvertersTheCommandsSaySo) {
         const char* filter;
         const WCHAR* message;
     } cases[] = {
-        {ID_FILE_SAVE_WORD, "Word形式で保存", "無題.doc", "Wordファイル(*.doc)", kWordNotAvailable},
         {ID_FILE_SAVE_ICHITARO, "一太郎形式で保存", "無題.jtd", "一太郎ファイル(*.jtd)",
          kIchitaroNotAvailable},
     };

@@ -1,6 +1,12 @@
 #include "tests/sheet_editor/shell/AppTestUtil.h"
 
+#include "platform/automation/ProgIdRegistry.h"
+#include "tests/sheet_editor/word_export/WordFake.h"
+
+#include <QApplication>
 #include <QImage>
+#include <QLabel>
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 
@@ -61,6 +67,36 @@ TEST_F(AppTest, MainWindowScreenshots) {
         }
         Finish();
     }
+}
+
+// The progress window while Word saves the sheet, to look at: the program's caption, the
+// message and the bar at its end.
+TEST_F(AppTest, WordExportProgressScreenshot) {
+    const std::string path = WriteSample("h");
+    ASSERT_TRUE(Start({path}));
+    CTolvaDoc* doc = Doc();
+    ASSERT_NE(doc, nullptr);
+    CRecordingServer word;
+    AddWordClasses(word);
+    word.RegisterAs("Word.Application", u"Application");
+    const std::string png = m_folder + "word_export_progress.png";
+    QString title, message;
+    word.Watch("Document.SaveAs", [&](const std::vector<const VARIANT*>&) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || w == m_pApp->GetMainFrame()->GetWidget() || !w->findChild<QProgressBar*>())
+                continue;
+            title = w->windowTitle();
+            for (QLabel* l : w->findChildren<QLabel*>())
+                if (!l->text().isEmpty()) message = l->text();
+            EXPECT_TRUE(w->grab().save(QString::fromStdString(png)));
+        }
+    });
+    EXPECT_EQ(doc->ExportWord(nullptr, (m_folder + "out.docx").c_str()), 1);
+    EXPECT_EQ(title.toStdString(), "Lumvik　数学 - 問題作成エディタ");
+    EXPECT_EQ(message.toStdString(), "ワードへ変換中です．．．\n\nしばらくお待ち下さい．．．");
+    EXPECT_TRUE(QImage(QString::fromStdString(png)).width() > 0);
+    AfxRegisterAutomationFactory("Word.Application", nullptr);
+    Finish();
 }
 
 } // namespace

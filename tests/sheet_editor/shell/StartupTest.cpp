@@ -5,6 +5,9 @@
 #include "sheet_editor/view/ReSearchLibrary.h"
 #include "sheet_editor/view/SheetViewHost.h"
 #include "sheet_editor/view/TolvaView.h"
+#include "tests/sheet_editor/word_export/WordFake.h"
+
+#include <functional>
 
 #include <QTest>
 
@@ -113,12 +116,48 @@ TEST_F(AppTest, AConversionRunPostsItsRequest) {
 
 // No word processor can be driven here: the conversion fails, says so, and the program ends by
 // itself with a failure code for the waiting search.
-TEST_F(AppTest, AFailedConversionEndsTheRunWithAFailureCode) {
+// Start-up registers the Word stand-in and its class key, and so finds Word.
+TEST_F(AppTest, ABatchWordRunFindsTheStandInAndSaves) {
     const std::string source = WriteSample("in");
     ASSERT_TRUE(Start({"/wq", source, m_folder + "out.doc"}));
+    EXPECT_TRUE(m_pApp->m_bWordPresent);
     EXPECT_EQ(m_pApp->m_pMainWnd, nullptr) << "the frame closes after the conversion";
-    EXPECT_FALSE(Messages().empty());
-    EXPECT_EQ(Finish(), EXIT_FAILED);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(storagetest::Exists(m_folder + "out.doc"));
+    EXPECT_EQ(Finish(), 0);
+}
+
+// Each way the Word export can fail ends the run with 10, after what Word said, if anything.
+TEST_F(AppTest, AFailedWordExportEndsTheRunWithExitCodeTen) {
+    const std::string source = WriteSample("in");
+    struct Case {
+        const char* what;
+        std::function<void(CRecordingServer&)> script;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"Word does not start",
+         [](CRecordingServer& s) { s.RefuseCreation(true); },
+         {"ワードが起動できません。"}},
+        {"no new document", [](CRecordingServer& s) { s.Raise("Documents.Add", "full"); }, {}},
+        {"the writing stops", [](CRecordingServer& s) { s.Raise("Selection.TypeParagraph", "busy"); }, {}},
+        {"the save fails",
+         [](CRecordingServer& s) { s.Raise("Document.SaveAs", "保存できません"); },
+         {"保存できません"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_pApp.reset(new CTolvaApp);
+        ui.m_requests.clear();
+        CRecordingServer word;
+        // Start-up registers the stand-in; the scripted Word replaces it before the batch runs.
+        ASSERT_TRUE(Start({"/wq", source, m_folder + "out.docx"}, false));
+        AddWordClasses(word);
+        word.RegisterAs("Word.Application", u"Application");
+        c.script(word);
+        AfxPumpMessages();
+        EXPECT_EQ(Messages(), c.messages);
+        EXPECT_EQ(Finish(), EXIT_WORD_SAVE_FAILED);
+    }
 }
 
 TEST_F(AppTest, ASourceThatCannotBeOpenedEndsStartUpWithAFailureCode) {
