@@ -332,7 +332,8 @@ TEST_F(AppTest, AHiddenConversionRunChangesNoWindowSetting) {
     m_pApp.reset(new CTolvaApp);
     const std::string source = WriteSample("in");
     Start({"/w", source, m_folder + "out.doc"});
-    EXPECT_EQ(Finish(), EXIT_FAILED); // no word processor here: the run ends by itself
+    EXPECT_EQ(Finish(), 0); // the Word stand-in saves, and the run ends by itself
+    EXPECT_TRUE(storagetest::Exists(m_folder + "out.doc"));
 
     // The profile as the first run left it.
     m_pApp.reset(new CTolvaApp);
