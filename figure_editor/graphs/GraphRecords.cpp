@@ -52,3 +52,45 @@ void InitGraphPaint(GraphPaint& paint) {
     paint.logbrush.lbColor = 0xFFFFFF;
     paint.logbrush.lbHatch = 0;
 }
+
+namespace {
+
+// Graph texts compare as C strings within their blocks.
+template <size_t N> bool SameText(const char (&a)[N], const char (&b)[N]) {
+    return std::strncmp(a, b, N) == 0;
+}
+
+} // namespace
+
+bool IsSameLogPen(const LOGPEN& a, const LOGPEN& b) {
+    return a.lopnStyle == b.lopnStyle && a.lopnColor == b.lopnColor && a.lopnWidth.x == b.lopnWidth.x &&
+           a.lopnWidth.y == b.lopnWidth.y;
+}
+
+bool IsSameLogBrush(const LOGBRUSH& a, const LOGBRUSH& b) {
+    return a.lbStyle == b.lbStyle && a.lbColor == b.lbColor && a.lbHatch == b.lbHatch;
+}
+
+bool IsSameGraphAxis(const GraphAxis& a, const GraphAxis& b) {
+    return a.minx == b.minx && a.maxx == b.maxx && a.miny == b.miny && a.maxy == b.maxy &&
+           a.axisdisp == b.axisdisp && a.scaledisp == b.scaledisp && a.mainx == b.mainx &&
+           a.spanmainx == b.spanmainx && a.labelx == b.labelx && a.subx == b.subx &&
+           a.spansubx == b.spansubx && a.mainy == b.mainy && a.spanmainy == b.spanmainy &&
+           a.labely == b.labely && a.suby == b.suby && a.spansuby == b.spansuby && a.pitch == b.pitch &&
+           a.griddisp == b.griddisp && IsSameLogPen(a.logpen, b.logpen) && a.arrowststyle == b.arrowststyle &&
+           a.arrowstsize == b.arrowstsize && a.arrowedstyle == b.arrowedstyle &&
+           a.arrowedsize == b.arrowedsize;
+}
+
+bool IsSameGraphItem(const GraphItem& a, const GraphItem& b) {
+    return a.mode == b.mode && a.grpdisp == b.grpdisp && SameText(a.defmin, b.defmin) &&
+           SameText(a.defmax, b.defmax) && a.rgnlinetype == b.rgnlinetype && a.accuracy == b.accuracy &&
+           a.outsidedisp == b.outsidedisp && SameText(a.formula1, b.formula1) &&
+           SameText(a.formula2, b.formula2) && SameText(a.formuladst1, b.formuladst1) &&
+           SameText(a.formuladst2, b.formuladst2);
+}
+
+bool IsSameGraphPaint(const GraphPaint& a, const GraphPaint& b) {
+    const LOGBRUSH ba = a.logbrush, bb = b.logbrush;
+    return a.grppaint == b.grppaint && a.posx == b.posx && a.posy == b.posy && IsSameLogBrush(ba, bb);
+}

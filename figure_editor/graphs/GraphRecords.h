@@ -103,3 +103,10 @@ void InitGraphAxis(GraphAxis& axis);
 void InitGraphItem(GraphItem& item);
 // A fill request that ends the list.
 void InitGraphPaint(GraphPaint& paint);
+
+// Equal as the figure comparison takes them: a text up to its NUL, the rest field by field.
+bool IsSameLogPen(const LOGPEN& a, const LOGPEN& b);
+bool IsSameLogBrush(const LOGBRUSH& a, const LOGBRUSH& b);
+bool IsSameGraphAxis(const GraphAxis& a, const GraphAxis& b);
+bool IsSameGraphItem(const GraphItem& a, const GraphItem& b);
+bool IsSameGraphPaint(const GraphPaint& a, const GraphPaint& b);

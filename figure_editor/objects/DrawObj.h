@@ -13,7 +13,10 @@
 #include "platform/gdi/GdiObject.h"
 #include "platform/win/Rect.h"
 
+#include <memory>
+
 class CGorvanDoc;
+struct CGraphFillCache;
 
 // The colour that stands for none: as a line or fill colour it switches the outline or the
 // interior off.
@@ -233,6 +236,14 @@ public:
     CDrawRect();
     CDrawRect(const CRect& position, const CPoint& topLeft, const CPoint& topRight, const CPoint& bottomLeft,
               const CPoint& bottomRight);
+
+    // A graph figure's fill requests, painted over its plane's background (box in object units).
+    void FillGraphRegions(CDC* pDC, const CRect& box, int nWidthFactor);
+
+private:
+    // The outlines traced at the last fill, kept while the box's size and the graph records
+    // stay as they were.
+    std::shared_ptr<CGraphFillCache> m_graphFillCache;
 };
 
 // The free polygon (shape code 28).

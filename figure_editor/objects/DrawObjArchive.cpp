@@ -28,44 +28,6 @@ void ReadSize(CArchive& ar, SIZE& s) {
     ar >> s.cx >> s.cy;
 }
 
-// Graph texts compare as C strings within their blocks.
-template <size_t N> bool SameText(const char (&a)[N], const char (&b)[N]) {
-    return std::strncmp(a, b, N) == 0;
-}
-
-bool SamePen(const LOGPEN& a, const LOGPEN& b) {
-    return a.lopnStyle == b.lopnStyle && a.lopnColor == b.lopnColor && a.lopnWidth.x == b.lopnWidth.x &&
-           a.lopnWidth.y == b.lopnWidth.y;
-}
-
-bool SameBrush(const LOGBRUSH& a, const LOGBRUSH& b) {
-    return a.lbStyle == b.lbStyle && a.lbColor == b.lbColor && a.lbHatch == b.lbHatch;
-}
-
-bool SameAxis(const GraphAxis& a, const GraphAxis& b) {
-    return a.minx == b.minx && a.maxx == b.maxx && a.miny == b.miny && a.maxy == b.maxy &&
-           a.axisdisp == b.axisdisp && a.scaledisp == b.scaledisp && a.mainx == b.mainx &&
-           a.spanmainx == b.spanmainx && a.labelx == b.labelx && a.subx == b.subx &&
-           a.spansubx == b.spansubx && a.mainy == b.mainy && a.spanmainy == b.spanmainy &&
-           a.labely == b.labely && a.suby == b.suby && a.spansuby == b.spansuby && a.pitch == b.pitch &&
-           a.griddisp == b.griddisp && SamePen(a.logpen, b.logpen) && a.arrowststyle == b.arrowststyle &&
-           a.arrowstsize == b.arrowstsize && a.arrowedstyle == b.arrowedstyle &&
-           a.arrowedsize == b.arrowedsize;
-}
-
-bool SameItem(const GraphItem& a, const GraphItem& b) {
-    return a.mode == b.mode && a.grpdisp == b.grpdisp && SameText(a.defmin, b.defmin) &&
-           SameText(a.defmax, b.defmax) && a.rgnlinetype == b.rgnlinetype && a.accuracy == b.accuracy &&
-           a.outsidedisp == b.outsidedisp && SameText(a.formula1, b.formula1) &&
-           SameText(a.formula2, b.formula2) && SameText(a.formuladst1, b.formuladst1) &&
-           SameText(a.formuladst2, b.formuladst2);
-}
-
-bool SamePaint(const GraphPaint& a, const GraphPaint& b) {
-    const LOGBRUSH ba = a.logbrush, bb = b.logbrush;
-    return a.grppaint == b.grppaint && a.posx == b.posx && a.posy == b.posy && SameBrush(ba, bb);
-}
-
 bool SameFont(const CCharFont& a, const CCharFont& b) {
     return a.point == b.point && a.face == b.face && a.rgb == b.rgb && a.weight == b.weight &&
            a.strikeout == b.strikeout && a.underline == b.underline && a.bold == b.bold &&
@@ -214,7 +176,7 @@ BOOL CDrawObj::IsEqual(const CDrawObj* p) const {
         m_nEdHandle != p->m_nEdHandle || m_nRotate != p->m_nRotate || m_bPen != p->m_bPen ||
         m_bBrush != p->m_bBrush)
         return FALSE;
-    if (!SamePen(m_logpen, p->m_logpen) || !SameBrush(m_logbrush, p->m_logbrush) ||
+    if (!IsSameLogPen(m_logpen, p->m_logpen) || !IsSameLogBrush(m_logbrush, p->m_logbrush) ||
         m_nPattern != p->m_nPattern || m_nMarkStyle != p->m_nMarkStyle ||
         m_nStArrowStyle != p->m_nStArrowStyle || m_nStArrowSize != p->m_nStArrowSize ||
         m_nEdArrowStyle != p->m_nEdArrowStyle || m_nEdArrowSize != p->m_nEdArrowSize)
@@ -232,11 +194,11 @@ BOOL CDrawObj::IsEqual(const CDrawObj* p) const {
         return FALSE;
     for (int i = 0; i < kArmCount; ++i)
         if (m_bArm[i] != p->m_bArm[i]) return FALSE;
-    if (!SameAxis(m_graphAxis, p->m_graphAxis)) return FALSE;
+    if (!IsSameGraphAxis(m_graphAxis, p->m_graphAxis)) return FALSE;
     for (int i = 0; i < kGraphItemCount; ++i)
-        if (!SameItem(m_graphItem[i], p->m_graphItem[i])) return FALSE;
+        if (!IsSameGraphItem(m_graphItem[i], p->m_graphItem[i])) return FALSE;
     for (int i = 0; i < kGraphPaintCount; ++i)
-        if (!SamePaint(m_graphPaint[i], p->m_graphPaint[i])) return FALSE;
+        if (!IsSameGraphPaint(m_graphPaint[i], p->m_graphPaint[i])) return FALSE;
     if (m_strText != p->m_strText || !SameFont(m_charFont, p->m_charFont) || m_nHPos != p->m_nHPos ||
         m_nVPos != p->m_nVPos || m_strMath != p->m_strMath)
         return FALSE;

@@ -19,6 +19,11 @@ namespace {
 // What one statement may read into memory: far more than any question database holds.
 constexpr size_t kMaxResultBytes = 256u << 20;
 
+// The page cache of an open file, in KiB. The question lists read their rows in an index's order,
+// spread over the file: a cache that holds the whole file decrypts each page once while the file
+// stays pooled, not once a row. Pages are cached as they are read, so a small file takes little.
+const char kCacheSize[] = "PRAGMA cache_size=-65536";
+
 const char kPasswordName[] = "Jet OLEDB:Database Password=";
 const char kDataSourceName[] = "Data Source=";
 const char kEngineTypeName[] = "Jet OLEDB:Engine Type=";
@@ -108,33 +113,71 @@ bool IsLongIntegerColumn(const char* name) {
     return false;
 }
 
-_variant_t ColumnValue(sqlite3_stmt* st, int i, bool bLong, size_t* bytes) {
-    const CSqlCipherApi& api = Api();
-    switch (api.column_type(st, i)) {
-    case SQLITE_NULL: {
-        _variant_t v;
-        v.vt = VT_NULL;
-        return v;
+// The UTF-16 form of well-formed UTF-8, decoded here: the library's text is UTF-8 and a question
+// list converts thousands of texts. False for anything else (overlong forms, surrogates, values
+// beyond U+10FFFF, cut sequences), which the code-page conversion then treats.
+bool DecodeUtf8(const unsigned char* p, size_t n, std::u16string& out) {
+    out.clear();
+    for (size_t i = 0; i < n;) {
+        const unsigned c = p[i];
+        if (c < 0x80) {
+            out += (char16_t)c;
+            ++i;
+            continue;
+        }
+        const size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+        if (len == 0 || c > 0xF4 || i + len > n) return false;
+        unsigned cp = c & (0x7F >> len);
+        for (size_t k = 1; k < len; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        const unsigned lowest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < lowest[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        if (cp >= 0x10000) {
+            out += (char16_t)(0xD800 + ((cp - 0x10000) >> 10));
+            out += (char16_t)(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            out += (char16_t)cp;
+        }
+        i += len;
     }
+    return true;
+}
+
+// Sets the cell (empty before) to the column's value; text goes into the arena as it is.
+void ReadColumn(const CSqlCipherApi& api, CAdoCell& cell, std::string& arena, sqlite3_stmt* st, int i,
+                bool bLong, size_t* bytes) {
+    switch (api.column_type(st, i)) {
+    case SQLITE_NULL:
+        cell.vt = VT_NULL;
+        return;
     case SQLITE_INTEGER: {
         // A wider value keeps its low bits, as the column's own type would hold them.
         const uint64_t n = (uint64_t)api.column_int64(st, i);
-        if (bLong) return _variant_t((LONG)(uint32_t)n);
-        return _variant_t((SHORT)(uint16_t)n);
+        if (bLong) {
+            cell.vt = VT_I4;
+            cell.lVal = (LONG)(uint32_t)n;
+        } else {
+            cell.vt = VT_I2;
+            cell.iVal = (SHORT)(uint16_t)n;
+        }
+        return;
     }
     case SQLITE_FLOAT:
-        return _variant_t(api.column_double(st, i));
+        cell.vt = VT_R8;
+        cell.dblVal = api.column_double(st, i);
+        return;
     default: {
         const unsigned char* p = api.column_text(st, i);
-        const int n = api.column_bytes(st, i);
+        const int n = p ? api.column_bytes(st, i) : 0;
         *bytes += (size_t)n * 2;
         if (*bytes > kMaxResultBytes) AdoThrow(E_OUTOFMEMORY, u"The result of the statement is too large.");
-        const std::u16string w = AdoWide(reinterpret_cast<const char*>(p ? p : (const unsigned char*)""), n);
-        _variant_t v;
-        v.vt = VT_BSTR;
-        v.bstrVal = SysAllocStringLen(w.data(), (UINT)w.size());
-        if (!v.bstrVal) AdoThrow(E_OUTOFMEMORY, u"Out of memory.");
-        return v;
+        cell.text.offset = (uint32_t)arena.size();
+        cell.text.bytes = (uint32_t)n;
+        arena.append(reinterpret_cast<const char*>(p ? p : (const unsigned char*)""), (size_t)n);
+        cell.vt = VT_BSTR;
+        return;
     }
     }
 }
@@ -203,10 +246,60 @@ CConnectionParts ParseConnectionString(const char* connectionString) {
     return parts;
 }
 
+CAdoCell* CAdoRows::AddRow() {
+    const long within = count % kBlockRows;
+    if (within == 0) blocks.emplace_back(new CAdoCell[(size_t)kBlockRows * names.size()]);
+    CAdoCell* row = &blocks.back()[(size_t)within * names.size()];
+    for (size_t i = 0; i < names.size(); ++i) row[i].vt = VT_EMPTY;
+    ++count;
+    return row;
+}
+
+_variant_t CAdoRows::Value(long row, int column) const {
+    const CAdoCell& cell = At(row, column);
+    _variant_t v;
+    switch (cell.vt) {
+    case VT_I2:
+        v.vt = VT_I2;
+        v.iVal = cell.iVal;
+        break;
+    case VT_I4:
+        v.vt = VT_I4;
+        v.lVal = cell.lVal;
+        break;
+    case VT_R8:
+        v.vt = VT_R8;
+        v.dblVal = cell.dblVal;
+        break;
+    case VT_BSTR: {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(texts.data()) + cell.text.offset;
+        std::u16string wide;
+        if (!DecodeUtf8(p, cell.text.bytes, wide))
+            wide = AdoWide(reinterpret_cast<const char*>(p), (int)cell.text.bytes);
+        v.bstrVal = SysAllocStringLen(wide.data(), (UINT)wide.size());
+        if (!v.bstrVal) AdoThrow(E_OUTOFMEMORY, u"Out of memory.");
+        v.vt = VT_BSTR;
+        break;
+    }
+    default:
+        v.vt = cell.vt;
+        break;
+    }
+    return v;
+}
+
 int CAdoRows::Find(const char* name) const {
-    for (size_t i = 0; i < names.size(); ++i)
-        if (name && names[i].CompareNoCase(name) == 0) return (int)i;
-    return -1;
+    if (!name) return -1;
+    std::pair<const char*, int>& hint = found[((uintptr_t)name >> 4) % (sizeof found / sizeof found[0])];
+    if (hint.first == name && names[(size_t)hint.second] == name) return hint.second;
+    // Callers mostly spell a name as the table does: the exact match is looked for first.
+    int column = -1;
+    for (size_t i = 0; i < names.size() && column < 0; ++i)
+        if (names[i] == name) column = (int)i;
+    for (size_t i = 0; i < names.size() && column < 0; ++i)
+        if (names[i].CompareNoCase(name) == 0) column = (int)i;
+    if (column >= 0) hint = {name, column};
+    return column;
 }
 
 void CAdoDatabase::AddUser() {
@@ -256,6 +349,7 @@ std::shared_ptr<CAdoDatabase> CAdoDatabase::Take(const std::string& path, const 
         AdoThrow(E_FAIL, why.c_str()); // the handle goes with db
     }
     CheckKey(db->m_db, key);
+    if (api.exec(db->m_db, kCacheSize, nullptr, nullptr, nullptr) != SQLITE_OK) AdoThrowLibrary(db->m_db);
     g_pool.push_back(db);
     return db;
 }
@@ -294,12 +388,11 @@ std::shared_ptr<CAdoRows> CAdoDatabase::Query(const char* statement) {
         const int rc = api.step(st);
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) AdoThrowLibrary(m_db);
-        std::vector<_variant_t> row;
-        row.reserve((size_t)columns);
-        for (int i = 0; i < columns; ++i) row.push_back(ColumnValue(st, i, isLong[(size_t)i], &bytes));
         bytes += sizeof(_variant_t) * (size_t)columns;
         if (bytes > kMaxResultBytes) AdoThrow(E_OUTOFMEMORY, u"The result of the statement is too large.");
-        rows->rows.push_back(std::move(row));
+        CAdoCell* row = rows->AddRow();
+        for (int i = 0; i < columns; ++i)
+            ReadColumn(api, row[i], rows->texts, st, i, isLong[(size_t)i], &bytes);
     }
     return rows;
 }

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,14 +19,44 @@ struct CConnectionParts {
 // The data source and key of a connection string; the data source may come out empty.
 CConnectionParts ParseConnectionString(const char* connectionString);
 
-// The rows of one statement, read at once, with the recordset's position in them.
+// A value as a statement gave it; text stays in its UTF-8 form until it is read.
+struct CAdoCell {
+    VARTYPE vt; // VT_EMPTY, VT_NULL, VT_I2, VT_I4, VT_R8, or VT_BSTR for text in the rows' arena
+    union {
+        SHORT iVal;
+        LONG lVal;
+        double dblVal;
+        struct {
+            uint32_t offset, bytes;
+        } text;
+    };
+};
+
+// The rows of one statement, read at once, with the recordset's position in them. The values lie
+// row after row in blocks of kBlockRows rows, which never move, and the texts one after another
+// in one arena: a question list of many thousand rows is read without an allocation a value.
 struct CAdoRows {
+    static constexpr long kBlockRows = 256;
+
     std::vector<CString> names;
-    std::vector<std::vector<_variant_t>> rows;
-    long position = 0; // -1 before the first row, rows.size() after the last
+    std::vector<std::unique_ptr<CAdoCell[]>> blocks;
+    std::string texts;
+    long count = 0;    // rows
+    long position = 0; // -1 before the first row, count after the last
     bool open = true;
+    // The columns found lately, by the address of the name asked for: readers ask for a row's
+    // columns by the same names every row.
+    mutable std::pair<const char*, int> found[16] = {};
+
     // The column of a name (without case); -1 when there is none.
     int Find(const char* name) const;
+    const CAdoCell& At(long row, int column) const {
+        return blocks[(size_t)(row / kBlockRows)][(size_t)(row % kBlockRows) * names.size() + (size_t)column];
+    }
+    // The value as a variant; throws _com_error when its text cannot be allocated.
+    _variant_t Value(long row, int column) const;
+    // The cells of a new row, all empty.
+    CAdoCell* AddRow();
 };
 
 // One database file opened under its key.

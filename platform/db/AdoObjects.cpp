@@ -11,6 +11,10 @@ namespace {
     AdoThrow(ADO_E_NOCURRENTRECORD, u"Either BOF or EOF is true: there is no current record.");
 }
 
+[[noreturn]] void NoSuchItem() {
+    AdoThrow(ADO_E_ITEMNOTFOUND, u"No item of the collection has the requested name or ordinal.");
+}
+
 } // namespace
 
 Connection::Connection() {
@@ -93,17 +97,17 @@ long Recordset::GetState() const {
 }
 
 long Recordset::GetRecordCount() const {
-    return (long)Rows()->rows.size();
+    return Rows()->count;
 }
 
 VARIANT_BOOL Recordset::GetadoEOF() const {
     const CAdoRows& r = *Rows();
-    return r.rows.empty() || r.position >= (long)r.rows.size() ? VARIANT_TRUE : VARIANT_FALSE;
+    return r.count == 0 || r.position >= r.count ? VARIANT_TRUE : VARIANT_FALSE;
 }
 
 VARIANT_BOOL Recordset::GetBOF() const {
     const CAdoRows& r = *Rows();
-    return r.rows.empty() || r.position < 0 ? VARIANT_TRUE : VARIANT_FALSE;
+    return r.count == 0 || r.position < 0 ? VARIANT_TRUE : VARIANT_FALSE;
 }
 
 HRESULT Recordset::MoveFirst() {
@@ -113,20 +117,20 @@ HRESULT Recordset::MoveFirst() {
 
 HRESULT Recordset::MoveLast() {
     CAdoRows& r = *Rows();
-    r.position = r.rows.empty() ? 0 : (long)r.rows.size() - 1;
+    r.position = r.count == 0 ? 0 : r.count - 1;
     return S_OK;
 }
 
 HRESULT Recordset::MoveNext() {
     CAdoRows& r = *Rows();
-    if (r.position >= (long)r.rows.size()) NoCurrentRecord();
+    if (r.position >= r.count) NoCurrentRecord();
     ++r.position;
     return S_OK;
 }
 
 HRESULT Recordset::MovePrevious() {
     CAdoRows& r = *Rows();
-    if (r.position < 0 || r.rows.empty()) NoCurrentRecord();
+    if (r.position < 0 || r.count == 0) NoCurrentRecord();
     --r.position;
     return S_OK;
 }
@@ -136,7 +140,12 @@ FieldsPtr Recordset::GetFields() const {
 }
 
 _variant_t Recordset::GetCollect(const char* name) const {
-    return GetFields()->GetItem(name)->GetValue();
+    // As GetFields()->GetItem(name)->GetValue(), without the two objects.
+    const CAdoRows& r = *Rows();
+    const int column = r.Find(name);
+    if (column < 0) NoSuchItem();
+    if (r.position < 0 || r.position >= r.count) NoCurrentRecord();
+    return r.Value(r.position, column);
 }
 
 long Fields::GetCount() const {
@@ -145,14 +154,12 @@ long Fields::GetCount() const {
 
 FieldPtr Fields::GetItem(const char* name) const {
     const int column = m_rows ? m_rows->Find(name) : -1;
-    if (column < 0)
-        AdoThrow(ADO_E_ITEMNOTFOUND, u"No item of the collection has the requested name or ordinal.");
+    if (column < 0) NoSuchItem();
     return FieldPtr(std::make_shared<Field>(m_rows, column));
 }
 
 FieldPtr Fields::GetItem(long index) const {
-    if (!m_rows || index < 0 || index >= (long)m_rows->names.size())
-        AdoThrow(ADO_E_ITEMNOTFOUND, u"No item of the collection has the requested name or ordinal.");
+    if (!m_rows || index < 0 || index >= (long)m_rows->names.size()) NoSuchItem();
     return FieldPtr(std::make_shared<Field>(m_rows, (int)index));
 }
 
@@ -163,6 +170,6 @@ CString Field::GetName() const {
 _variant_t Field::GetValue() const {
     if (!m_rows || !m_rows->open) Closed();
     const CAdoRows& r = *m_rows;
-    if (r.position < 0 || r.position >= (long)r.rows.size()) NoCurrentRecord();
-    return r.rows[(size_t)r.position][(size_t)m_column];
+    if (r.position < 0 || r.position >= r.count) NoCurrentRecord();
+    return r.Value(r.position, m_column);
 }

@@ -1,5 +1,7 @@
 #include "platform/imaging/Imaging.h"
 #include "platform/imaging/DibImage.h"
+#include "platform/gdi/FixedDevice.h"
+#include "platform/gdi/GdiApi.h"
 #include "platform/win/CodePage.h"
 
 #include <QBuffer>
@@ -463,6 +465,30 @@ int ImageFreeBitmap(IMAGE_BITMAP* bitmap) {
     delete bitmap->Data;
     bitmap->Data = nullptr;
     return IMAGE_SUCCESS;
+}
+
+int ImageConvertFromDDB(IMAGE_BITMAP* bitmap, HDC hdc, HBITMAP hBitmap) {
+    if (!bitmap) return IMAGE_ERROR_PARAMETER;
+    bitmap->Data = nullptr;
+    const QImage* source = GetBitmapImage(hBitmap);
+    BITMAP info{};
+    if (!hdc || !source || source->isNull() || !GetObject(hBitmap, sizeof info, &info))
+        return IMAGE_ERROR_BITMAP;
+    auto* data = new (std::nothrow) ImageBitmapData;
+    if (!data) return IMAGE_ERROR_NO_MEMORY;
+    data->image = *source; // shares the pixels until either side changes
+    data->bitsPerPixel = info.bmBitsPixel == 1 ? 1 : 24;
+    bitmap->Data = data;
+    return IMAGE_SUCCESS;
+}
+
+COLORREF ImageGetPixelColor(const IMAGE_BITMAP* bitmap, int row, int column) {
+    if (!bitmap || !bitmap->Data) return (COLORREF)-1;
+    const QImage& img = bitmap->Data->Image();
+    if (row < 0 || column < 0 || row >= img.height() || column >= img.width()) return (COLORREF)-1;
+    const QRgb c = img.depth() == 32 ? reinterpret_cast<const QRgb*>(img.constScanLine(row))[column]
+                                     : img.pixel(column, row);
+    return (COLORREF)qRed(c) | ((COLORREF)qGreen(c) << 8) | ((COLORREF)qBlue(c) << 16);
 }
 
 int ImageBitmapWidth(const IMAGE_BITMAP* b) {

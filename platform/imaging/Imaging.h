@@ -2,6 +2,7 @@
 // rows bottom-up and padded to 4 bytes). A library bitmap sits between the two: files load
 // into one and save from one, and it converts to and from DIB memory.
 #pragma once
+#include "platform/gdi/GdiTypes.h"
 #include "platform/win/WinTypes.h"
 #include "platform/win/GlobalMemory.h"
 
@@ -63,6 +64,11 @@ HGLOBAL ImageConvertToDIB(const IMAGE_BITMAP* bitmap);
 // failure). 1, 4, 8, 16, 24 and 32 bits per pixel, uncompressed or with bit fields.
 int ImageConvertFromDIB(IMAGE_BITMAP* bitmap, HGLOBAL dib);
 int ImageFreeBitmap(IMAGE_BITMAP* bitmap);
+// Fills the bitmap from a device-dependent bitmap of the context's device (the bitmap need not
+// be selected into it). A monochrome bitmap converts at 1 bit per pixel, others at 24.
+int ImageConvertFromDDB(IMAGE_BITMAP* bitmap, HDC hdc, HBITMAP hBitmap);
+// The colour of one pixel (rows from the top); (COLORREF)-1 off the bitmap or for an empty one.
+COLORREF ImageGetPixelColor(const IMAGE_BITMAP* bitmap, int row, int column);
 
 // Width, height and depth of a filled bitmap; 0 for an empty one.
 int ImageBitmapWidth(const IMAGE_BITMAP* bitmap);

@@ -389,6 +389,7 @@ _variant_t::operator SHORT() const {
 
 _variant_t::operator LONG() const {
     if (vt == VT_I4) return lVal;
+    if (vt == VT_I2) return iVal;
     VARIANT v;
     VariantInit(&v);
     Check(VariantChangeType(&v, this, 0, VT_I4));

@@ -28,13 +28,15 @@ const char* const kKeyTables[] = {
 };
 
 // The search's conditions: books by code, index rows by book and keys, questions by the keys
-// and the question list's order, a question by its id and sub id, a volume by its path.
+// and the question list's order, a question by its id and sub id, a volume by its path. The
+// question list's index also holds the rest of the row, so that the list is read from the index
+// alone, in its order, and not row by row all over the table.
 const char* const kKeyIndexes[] = {
     "CREATE UNIQUE INDEX M05_PATH ON M05 (M05PATH)",
     "CREATE UNIQUE INDEX M10_BOOK ON M10 (M10SKEY)",
     "CREATE INDEX M20_KEYS ON M20 (M20SKEY, M20MK1, M20MK2, M20MK3, M20MK4, M20MK5)",
     "CREATE INDEX M30_LIST ON M30 (M30SKEY, M30MK1, M30MK2, M30MK3, M30MK4, M30MK5, M30TARGET, M30MKEY, "
-    "M30MSEQ)",
+    "M30MSEQ, M30TEXT, M30MSYU, M30MSFLG, M30PATH)",
     "CREATE UNIQUE INDEX M30_QUESTION ON M30 (M30MKEY, M30MSEQ)",
     "CREATE UNIQUE INDEX M40_QUESTION ON M40 (M40MKEY, M40MSEQ)",
 };

@@ -19,6 +19,14 @@ const char kConnectionClass[] = "ADODB.Connection";
 const char kRecordsetClass[] = "ADODB.Recordset";
 const char kEngineClass[] = "JRO.JetEngine";
 const char kCompactTarget[] = "Jet OLEDB:Engine Type=5;";
+// "M<t>SKEY" and "M<t>MK1" to "M<t>MK5" of the tables 20, 30, 40 and 50: a question list reads
+// six a row.
+const char* const kLevelColumns[4][6] = {
+    {"M20SKEY", "M20MK1", "M20MK2", "M20MK3", "M20MK4", "M20MK5"},
+    {"M30SKEY", "M30MK1", "M30MK2", "M30MK3", "M30MK4", "M30MK5"},
+    {"M40SKEY", "M40MK1", "M40MK2", "M40MK3", "M40MK4", "M40MK5"},
+    {"M50SKEY", "M50MK1", "M50MK2", "M50MK3", "M50MK4", "M50MK5"},
+};
 // The column words of a question's four parts.
 const char* const kPartWords[] = {"DAI", "RAN", "KAI", "SETSU"};
 
@@ -158,14 +166,10 @@ void CMdbControllerBase::ReadSubPart(VARIANT* pValue, const _RecordsetPtr& rs, i
 }
 
 SHORT CMdbControllerBase::ReadLevelKey(const _RecordsetPtr& rs, int nLevel, int nTable) {
-    if (nLevel < 0 || nLevel > 5 || (nTable != 20 && nTable != 30 && nTable != 40 && nTable != 50)) return -1;
-    CString column;
-    if (nLevel == 0)
-        column.Format("M%dSKEY", nTable);
-    else
-        column.Format("M%dMK%d", nTable, nLevel);
+    const int table = nTable == 20 ? 0 : nTable == 30 ? 1 : nTable == 40 ? 2 : nTable == 50 ? 3 : -1;
+    if (nLevel < 0 || nLevel > 5 || table < 0) return -1;
     // The keys are 16-bit: a wider value keeps its low bits.
-    return (SHORT)(LONG)rs->GetCollect(column);
+    return (SHORT)(LONG)rs->GetCollect(kLevelColumns[table][nLevel]);
 }
 
 void CMdbControllerBase::SetCdDataSource(const CString& strPath) {

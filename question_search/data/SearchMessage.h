@@ -1,4 +1,5 @@
-// The question search's message boxes, captioned with its product line name (string 102).
+// The question search's message boxes, captioned with its product line name (string 102), and
+// the error that ends a run when memory runs out.
 #pragma once
 #include "platform/afx/String.h"
 #include "platform/afxwin/WinUser.h"
@@ -8,3 +9,13 @@ class CWnd;
 #define IDS_SEARCH_CAPTION 102
 
 int SearchMessageBox(CWnd* pOwner, const CString& strText, UINT nType);
+
+// Memory the search needs could not be allocated. It leaves the run, whose handler shows the
+// message; the library itself never ends the process.
+class SearchMemoryException {
+public:
+    virtual ~SearchMemoryException() = default;
+    // "動作に必要なメモリを確保できません。" with the search's caption and an exclamation icon.
+    virtual void ShowMessage(CWnd* pOwner = nullptr) const;
+    static CString GetMessageText();
+};

@@ -317,3 +317,52 @@ TEST_F(AdoTest, CompactionWritesAFreshFileUnderTheTargetsKey) {
 }
 
 } // namespace
+
+// A result of many rows, texts of every UTF-8 form (and bytes that are none), names asked for in
+// any case and by names made anew for each call: each row reads back as it was written.
+TEST_F(AdoTest, ManyRowsAndTextsOfEveryForm) {
+    const std::string path = Path("rows.mdb");
+    std::string sql = "BEGIN; CREATE TABLE T (N INTEGER, S TEXT, B BLOB);";
+    const int rows = 1000; // several blocks of rows
+    for (int i = 0; i < rows; ++i)
+        sql +=
+            "INSERT INTO T VALUES (" + std::to_string(i) + ", 'row " + std::to_string(i) + " 数学', NULL);";
+    // ASCII, two-, three- and four-byte forms; then a cut sequence, an overlong form, a surrogate.
+    sql += "INSERT INTO T VALUES (-1, 'a' || char(233) || char(8364) || char(128512), x'61ff');"
+           "INSERT INTO T VALUES (-2, CAST(x'41e282' AS TEXT), NULL);"
+           "INSERT INTO T VALUES (-3, CAST(x'c0af' AS TEXT), NULL);"
+           "INSERT INTO T VALUES (-4, CAST(x'eda080' AS TEXT), NULL); COMMIT;";
+    std::string error;
+    ASSERT_TRUE(dbtest::WriteDatabase(path, kKey, sql, &error)) << error;
+    _ConnectionPtr c;
+    c.CreateInstance("ADODB.Connection");
+    c->Open(Connect(path).c_str(), "", "", adConnectUnspecified);
+    _RecordsetPtr rs = c->Execute("SELECT N, S, B FROM T ORDER BY rowid", nullptr, adCmdUnspecified);
+    ASSERT_EQ(rs->GetRecordCount(), rows + 4);
+    for (int i = 0; i < rows; ++i, rs->MoveNext()) {
+        const CString column = i % 2 ? "n" : "N"; // a name made anew each row
+        ASSERT_EQ((LONG)rs->GetCollect(column), i);
+        ASSERT_EQ(Narrow(_bstr_t(rs->GetCollect("S")).Wide()),
+                  Narrow(u"row " + AdoWide(std::to_string(i).c_str()) + u" 数学"));
+        ASSERT_EQ(rs->GetCollect("b").vt, VT_NULL);
+    }
+    const std::u16string forms[] = {
+        u"a\u00e9\u20ac\U0001F600",
+        AdoWide("A\xe2\x82", 3),
+        AdoWide("\xc0\xaf", 2),
+        AdoWide("\xed\xa0\x80", 3),
+    };
+    for (const std::u16string& want : forms) {
+        EXPECT_EQ(_bstr_t(rs->GetCollect("S")).Wide(), want);
+        rs->MoveNext();
+    }
+    EXPECT_EQ(rs->GetadoEOF(), VARIANT_TRUE);
+    // Going back reads the same values again; a field object reads the row it stands on.
+    rs->MovePrevious();
+    FieldPtr number = rs->GetFields()->GetItem("N");
+    EXPECT_EQ((LONG)number->GetValue(), -4);
+    rs->MoveFirst();
+    EXPECT_EQ((LONG)number->GetValue(), 0);
+    rs->MoveLast();
+    EXPECT_EQ((LONG)rs->GetCollect("N"), -4);
+}

@@ -1,3 +1,4 @@
+#include "platform/gdi/Gdi.h"
 #include "platform/imaging/DibImage.h"
 #include "platform/imaging/Imaging.h"
 #include "platform/win/Win.h"
@@ -584,3 +585,66 @@ TEST(ImagingDib, PaletteOfRepeatedRowsAndRunsKeepsEveryPixel) {
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 5; ++x) EXPECT_EQ(out.pixel(x, y), img.pixel(x, y)) << x << "," << y;
 }
+
+namespace {
+
+// A memory context with a bitmap compatible with it: colour when made on the screen's context,
+// monochrome when made on the memory context itself.
+struct DdbFixture {
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+    DdbFixture(int w, int h, bool mono) {
+        bitmap = CreateCompatibleBitmap(mono ? mem : screen, w, h);
+        old = SelectObject(mem, bitmap);
+        PatBlt(mem, 0, 0, w, h, WHITENESS);
+    }
+    ~DdbFixture() {
+        SelectObject(mem, old);
+        DeleteObject(bitmap);
+        DeleteDC(mem);
+        ReleaseDC(nullptr, screen);
+    }
+};
+
+TEST(ImagingDdb, ConvertsADeviceBitmapAndReadsItsPixels) {
+    DdbFixture colour(8, 6, false);
+    SetPixel(colour.mem, 2, 1, 0x0000FF);
+    SetPixel(colour.mem, 7, 5, 0x123456);
+    IMAGE_BITMAP b{};
+    ASSERT_EQ(ImageConvertFromDDB(&b, colour.mem, colour.bitmap), IMAGE_SUCCESS);
+    EXPECT_EQ(ImageBitmapWidth(&b), 8);
+    EXPECT_EQ(ImageBitmapHeight(&b), 6);
+    EXPECT_EQ(ImageBitmapBitsPerPixel(&b), 24);
+    // Row first, then column.
+    EXPECT_EQ(ImageGetPixelColor(&b, 1, 2), 0x0000FFu);
+    EXPECT_EQ(ImageGetPixelColor(&b, 5, 7), 0x123456u);
+    EXPECT_EQ(ImageGetPixelColor(&b, 0, 0), 0xFFFFFFu);
+    for (const auto& off : {std::pair<int, int>{-1, 0}, {0, -1}, {6, 0}, {0, 8}})
+        EXPECT_EQ(ImageGetPixelColor(&b, off.first, off.second), (COLORREF)-1);
+    // Drawing on the device bitmap later does not reach the converted copy.
+    SetPixel(colour.mem, 0, 0, 0);
+    EXPECT_EQ(ImageGetPixelColor(&b, 0, 0), 0xFFFFFFu);
+    // It saves like any loaded bitmap.
+    const std::string png = TempPath("ddb.png");
+    EXPECT_EQ(ImageSaveFile(png.c_str(), &b, IMAGE_FORMAT_PNG, 24, 2, nullptr), IMAGE_SUCCESS);
+    EXPECT_EQ(QImage(QString::fromStdString(png)).pixel(2, 1), qRgb(255, 0, 0));
+    ImageFreeBitmap(&b);
+    EXPECT_EQ(ImageGetPixelColor(&b, 0, 0), (COLORREF)-1);
+
+    DdbFixture mono(5, 5, true);
+    SetPixel(mono.mem, 1, 3, 0x000000);
+    ASSERT_EQ(ImageConvertFromDDB(&b, mono.mem, mono.bitmap), IMAGE_SUCCESS);
+    EXPECT_EQ(ImageBitmapBitsPerPixel(&b), 1);
+    EXPECT_EQ(ImageGetPixelColor(&b, 3, 1), 0u);
+    EXPECT_EQ(ImageGetPixelColor(&b, 1, 3), 0xFFFFFFu);
+    ImageFreeBitmap(&b);
+
+    EXPECT_EQ(ImageConvertFromDDB(&b, mono.mem, nullptr), IMAGE_ERROR_BITMAP);
+    EXPECT_EQ(b.Data, nullptr);
+    EXPECT_EQ(ImageConvertFromDDB(nullptr, mono.mem, mono.bitmap), IMAGE_ERROR_PARAMETER);
+    EXPECT_EQ(ImageGetPixelColor(nullptr, 0, 0), (COLORREF)-1);
+}
+
+} // namespace
