@@ -1,6 +1,8 @@
 #include "gui/NodeClipboard.h"
 
+#include "model/core/XmlChars.h"
 #include "model/draw/Caret.h"
+#include "model/edit/EditChar.h"
 #include "model/edit/EditNode.h"
 #include "platform/afx/Archive.h"
 #include "platform/afx/Exception.h"
@@ -9,6 +11,7 @@
 #include "platform/afxwin/UiServices.h"
 #include "platform/afxwin/WinUser.h"
 
+#include <cstddef>
 #include <cstring>
 #include <set>
 
@@ -71,6 +74,24 @@ void FreeLoaded(const CObList& list) {
     for (CQMXMLNode* node : roots) delete node;
 }
 
+// The tree keeps no character that XML 1.0 cannot hold: a list from another program or an
+// older one may carry some. False when the node itself held nothing else and is to go.
+bool KeepOnlyXmlChars(CEditNode* pNode) {
+    for (int i = pNode->GetChildCount() - 1; i >= 0; --i) {
+        CEditNode* c = pNode->GetEditChild(i);
+        if (c && !KeepOnlyXmlChars(c)) {
+            c->Detach();
+            delete c;
+        }
+    }
+    const CStringW& text = pNode->GetText();
+    const CStringW kept = KeepXmlChars(text);
+    if (kept.GetLength() == text.GetLength()) return true;
+    if (kept.IsEmpty() && pNode->GetChildCount() == 0 && dynamic_cast<CEditChar*>(pNode)) return false;
+    pNode->SetText(kept);
+    return true;
+}
+
 } // namespace
 
 NodeListLoad LoadNodeList(const std::vector<BYTE>& bytes, std::vector<CEditNode*>* pNodes) {
@@ -94,6 +115,11 @@ NodeListLoad LoadNodeList(const std::vector<BYTE>& bytes, std::vector<CEditNode*
             return NODE_LIST_DAMAGED;
         }
         pNodes->push_back(node);
+    }
+    for (size_t i = pNodes->size(); i-- > 0;) {
+        if (KeepOnlyXmlChars((*pNodes)[i])) continue;
+        delete (*pNodes)[i];
+        pNodes->erase(pNodes->begin() + (std::ptrdiff_t)i);
     }
     return pNodes->empty() ? NODE_LIST_EMPTY : NODE_LIST_LOADED;
 }

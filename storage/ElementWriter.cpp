@@ -22,6 +22,8 @@
 #include "storage/SaveSupport.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -85,6 +87,18 @@ std::vector<int> FormulaRowStarts(CEditNode* pFormula) {
 
 CStringW AnsiToWide(const char* text) {
     return CStringW(text ? text : "");
+}
+
+// The whole file copied; false when it cannot be read or the copy cannot be written.
+bool CopyWholeFile(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    if (!in) return false;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return false;
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), (std::streamsize)bytes.size());
+    out.close();
+    return !out.fail();
 }
 
 ExportCharMapper g_exportCharMapper = nullptr;
@@ -176,14 +190,15 @@ void CPrintStorage::WriteLinkedPicture(CEditGraphic* pGraphic, CQMXMLNode* pBloc
     CFoExternalGraphicNode* g = AppendElement<CFoExternalGraphicNode>(pBlock, ELEM_FO_EXTERNAL_GRAPHIC);
     g->m_size.m_first = pGraphic->m_Layout.nWidth;
     g->m_size.m_second = pGraphic->m_Layout.nHeight;
-    // A picture whose file could not be read holds no image: it keeps its place and size,
-    // and no file is written for it.
-    if (!pGraphic->m_hImage) return;
+    CEditPrint* sheet = SheetOf(pGraphic);
+    const CString folder = sheet ? sheet->m_strDrive + sheet->m_strDir : CString();
+    if (!pGraphic->m_hImage) {
+        KeepUnreadPicture(pGraphic, g, folder);
+        return;
+    }
     CString ext;
     pGraphic->GetImageExtension(&ext);
     const CString name = NextLinkedName(m_nPictureFiles, ext.GetString());
-    CEditPrint* sheet = SheetOf(pGraphic);
-    const CString folder = sheet ? sheet->m_strDrive + sheet->m_strDir : CString();
     const CString path = folder + name;
     const CString temp = path + ".qmtmp";
     if (!pGraphic->SaveImageFile(temp.GetString())) {
@@ -194,6 +209,32 @@ void CPrintStorage::WriteLinkedPicture(CEditGraphic* pGraphic, CQMXMLNode* pBloc
     m_StagedFiles.emplace_back(temp, path);
     m_StagedNames.insert(name);
     g->m_strSrc = name;
+}
+
+// A picture whose file could not be read holds no image to save. It keeps its place, its size
+// and its link: the file it names goes beside the print file under the picture's new name when
+// it is still there, else the link keeps naming it. The save goes on after the message.
+void CPrintStorage::KeepUnreadPicture(CEditGraphic* pGraphic, CFoExternalGraphicNode* pElement,
+                                      const CString& folder) {
+    const std::string source = pGraphic->m_strPath.str();
+    if (source.empty()) return;
+    const size_t slash = source.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? source : source.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    const std::string ext = dot == std::string::npos || dot == 0 ? "img" : name.substr(dot + 1);
+    const CString target = NextLinkedName(m_nPictureFiles, ext.c_str());
+    const CString path = folder + target;
+    const CString temp = path + ".qmtmp";
+    if (CopyWholeFile(source, temp.str())) {
+        m_StagedFiles.emplace_back(temp, path);
+        m_StagedNames.insert(target);
+        pElement->m_strSrc = target;
+    } else {
+        std::remove(temp.GetString());
+        pElement->m_strSrc = CString(name);
+    }
+    m_Storage.ShowMessage(CStringW(u"イメージの保存に失敗しました。\n\n") +
+                          AnsiToWide((folder + pElement->m_strSrc).GetString()));
 }
 
 void CPrintStorage::WriteLinkedObject(CEditObject* pObject, CQMXMLNode* pBlock) {
@@ -238,7 +279,8 @@ void CPrintStorage::WriteLinkedObject(CEditObject* pObject, CQMXMLNode* pBlock) 
 }
 
 // A formula becomes one math item. A formula of several lines keeps every line: they go into
-// a one-column, left-aligned mtable (one mtr per line), which every MathML reader takes.
+// a one-column, left-aligned mtable (one mtr per line), which every MathML reader takes; the
+// table is marked so that this program reads it back as one formula of several lines.
 void CPrintStorage::BuildFormulaElement(CEditNode* pFormula, CQMXMLNode* pBlock) {
     CFoInstreamForeignObjectNode* fo =
         AppendElement<CFoInstreamForeignObjectNode>(pBlock, ELEM_FO_INSTREAM_FOREIGN_OBJECT);
@@ -254,8 +296,9 @@ void CPrintStorage::BuildFormulaElement(CEditNode* pFormula, CQMXMLNode* pBlock)
         math->m_shadingBorder.m_afterWidth = pFormula->m_ShadingAttr.m_afterWidth;
         math->m_bango.Copy(pFormula->m_BangoAttr);
     }
-    CMathElemNode* table = AppendElement<CMathElemNode>(math, ELEM_MTABLE);
+    CMtableNode* table = AppendElement<CMtableNode>(math, ELEM_MTABLE);
     table->m_lineSpacing.m_align = ATTR_ALIGN_LEFT;
+    table->m_bLines = 1;
     for (int start : starts) {
         CMathElemNode* tr = AppendElement<CMathElemNode>(table, ELEM_MTR);
         CMathElemNode* td = AppendElement<CMathElemNode>(tr, ELEM_MTD);
@@ -287,7 +330,9 @@ void CPrintStorage::BuildContainerElements(CEditNode* pContainer, CQMXMLNode* pP
                 if (run.IsOpen()) {
                     run.Close(block);
                 } else {
+                    // An empty run is a blank one: its sp keeps xml:space="preserve".
                     CFoInlineNode* in = AppendElement<CFoInlineNode>(block, ELEM_FO_INLINE);
+                    in->SetText(CStringW());
                     c->CopyFormatToFoNode(in);
                 }
                 if (CEditCR* cr = dynamic_cast<CEditCR*>(c)) cr->CopyLineFormatToFoNode(block);
@@ -323,7 +368,11 @@ void CPrintStorage::BuildContainerElements(CEditNode* pContainer, CQMXMLNode* pP
             if (mark->m_Haiten.m_p1 < 1 && mark->m_Haiten.m_p3 < 1) break;
             CQMXMLNode* fo =
                 AppendElement<CFoInstreamForeignObjectNode>(block, ELEM_FO_INSTREAM_FOREIGN_OBJECT);
-            AppendElement<CHaiNode>(fo, ELEM_HAI)->m_haiten.Copy(mark->m_Haiten);
+            CHaitenAttr& written = AppendElement<CHaiNode>(fo, ELEM_HAI)->m_haiten;
+            written.Copy(mark->m_Haiten);
+            // The file says whether the mark shows: a small question's record has no
+            // visibility of its own (the load clears it), its mark does.
+            written.m_visibility = mark->m_Layout.nHidden == 0 ? 1 : 0;
             break;
         }
         case NodeCode::EditRuby: {
@@ -392,7 +441,10 @@ BOOL CPrintStorage::BuildSheetElements(CEditPrint* pSheet, CQMXMLNode* pParent, 
                 continue;
             CFoBlockContainerNode* box =
                 AppendElement<CFoBlockContainerNode>(pParent, ELEM_FO_BLOCK_CONTAINER);
-            if (type == NodeCode::EditKaiPage) {
+            // A paragraph that stood in a page break's place is saved in that place again, as
+            // the part path list says.
+            if (type == NodeCode::EditKaiPage ||
+                (type == NodeCode::EditSentence && static_cast<CEditSentence*>(c)->m_nPartKind == 6)) {
                 box->m_nTemplateKind = TEMPLATE_KAIPAGE;
                 box->m_breakAfter.m_first = 2;
                 continue;
@@ -467,7 +519,7 @@ BOOL CPrintStorage::BuildKanbunElements(CEditKan* pKan, CQMXMLNode* pContainer, 
                 text += c->GetText();
             }
             if (CEditNode* first = part->GetEditChild(0)) first->CopyFormatToFoNode(in);
-            if (!text.IsEmpty()) in->SetText(text);
+            in->SetText(text);
             if (script) in->m_script.m_position = script;
             return in;
         };
@@ -480,7 +532,7 @@ BOOL CPrintStorage::BuildKanbunElements(CEditKan* pKan, CQMXMLNode* pContainer, 
         } else {
             CFoInlineNode* own = AppendElement<CFoInlineNode>(marks, ELEM_FO_INLINE);
             pKan->m_Hyphen.CopyFormatToFoNode(own);
-            if (!pKan->m_Hyphen.GetText().IsEmpty()) own->SetText(pKan->m_Hyphen.GetText());
+            own->SetText(pKan->m_Hyphen.GetText());
             own->m_script.m_position = ATTR_SCRIPT_SUPER;
         }
         CEditKunten* returnMarks = pKan->GetPart5();

@@ -2,6 +2,7 @@
 // libxml2 nodes are walked directly: a sheet's XSL-FO has hundreds of thousands of nodes, and
 // a pointer object and a name string for each would cost more than the rest of the walk.
 #include "model/core/QMXMLNode.h"
+#include "model/core/XmlChars.h"
 #include "model/xml/ElementNames.h"
 #include "platform/xml/XmlState.h"
 #include "storage/PrintStorage.h"
@@ -37,7 +38,7 @@ public:
                 CQMXMLNode::SetAttribute(pElement, name, Wide(a->children->content));
             } else {
                 xmlChar* v = xmlNodeGetContent((xmlNodePtr)a);
-                CQMXMLNode::SetAttribute(pElement, name, Wide(v));
+                CQMXMLNode::SetAttribute(pElement, name, KeepXmlChars(Wide(v)));
                 xmlFree(v);
             }
         }
@@ -54,7 +55,8 @@ public:
                 pElement->AppendChild(p);
                 ReadTree(p, c);
             } else if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
-                pElement->SetText(Wide(c->content));
+                // The transform may give characters that no print file can hold: they stay out.
+                pElement->SetText(KeepXmlChars(Wide(c->content)));
             }
         }
     }

@@ -264,6 +264,12 @@ void CPrintStorage::ReadFlow(CQMXMLNode* pElement, CEditPrint* pSheet) {
             Append(m_Budget, pSheet, new CEditKaiPage)->AddMarkerLine();
             break;
         default: {
+            // A bare page break without the page break's id is a page break all the same.
+            const auto* box = dynamic_cast<const CFoBlockContainerNode*>(c);
+            if (box && box->m_breakAfter.m_first == 2 && c->GetChildCount() == 0) {
+                Append(m_Budget, pSheet, new CEditKaiPage)->AddMarkerLine();
+                break;
+            }
             CEditSentence* part = Append(m_Budget, pSheet, new CEditSentence);
             part->SetVisibilityFromFoNode(c);
             ReadFoNode(c, part);
@@ -309,8 +315,12 @@ void CPrintStorage::ReadFoInline(CQMXMLNode* pBlock, CEditNode* pTarget) {
         CEditCR* brk = Append(m_Budget, pTarget, new CEditCR);
         if (lastInline) {
             brk->m_FontAttr.Copy(static_cast<CFoInlineNode*>(lastInline)->m_font);
-            brk->SyncLogFontFromFormat();
+        } else {
+            // A line without a run of its own (a picture, a table): the break keeps the font it
+            // shows in, which is what its save writes.
+            brk->SyncFormatFromLogFont();
         }
+        brk->SyncLogFontFromFormat();
         brk->SetLineFormatFromFoNode(pBlock);
     });
 }
@@ -374,8 +384,11 @@ void CPrintStorage::ReadForeignObject(CQMXMLNode* pElement, CEditNode* pTarget) 
         for (CQMXMLNode* c : pElement->GetChildren())
             if (CodeOf(c) == ELEM_HAI) items.push_back(static_cast<CHaiNode*>(c));
         const CHaitenAttr& attr = (k <= (int)items.size() ? items[(size_t)k - 1] : items.front())->m_haiten;
-        if ((DWORD)pTarget->GetType() == NodeCode::EditSentence)
-            static_cast<CEditSentence*>(pTarget)->m_Haiten.Copy(attr);
+        // The paragraph's score is that of its first mark (the one the load completes and the
+        // score commands edit); a later mark keeps its own values.
+        CEditNode* paragraph = pTarget->FindEnclosing(NodeCode::EditSentence);
+        if (paragraph && !paragraph->FindDescendant((int)NodeCode::EditHaiten))
+            static_cast<CEditSentence*>(paragraph)->m_Haiten.Copy(attr);
         CEditHaiten* mark = Append(m_Budget, pTarget, new CEditHaiten);
         mark->m_Haiten.Copy(attr);
         const bool shown = attr.m_visibility != 0;
@@ -430,8 +443,14 @@ void CPrintStorage::ReadExternalGraphic(CQMXMLNode* pElement, CEditNode* pTarget
     CEditGraphic* picture = Append(m_Budget, pTarget, new CEditGraphic);
     const CString path = LinkedFilePath(m_Storage, g->m_strSrc);
     CEditMapper screen;
-    // Only a file that really was a picture is recorded for deletion with the sheet.
-    if (!path.IsEmpty() && picture->LoadImageFile(path, &screen)) RecordLoadedFile(path);
+    // Only a file that really was a picture is recorded for deletion with the sheet. One that
+    // could not be read stays linked: the picture keeps naming it.
+    if (!path.IsEmpty()) {
+        if (picture->LoadImageFile(path, &screen))
+            RecordLoadedFile(path);
+        else
+            picture->m_strPath = path;
+    }
     // A picture that could not be read keeps its place at the size the file gives.
     if (g->m_size.m_first > 0 && g->m_size.m_second > 0) {
         picture->m_Layout.nWidth = g->m_size.m_first;

@@ -242,8 +242,11 @@ public:
                     const int k = c->m_shadingBorder.m_borderKind;
                     if (k == ATTR_LINE_SOLID || k == ATTR_LINE_DOTTED || k == ATTR_LINE_DASHED)
                         Attr(cellEl, u"border-style", LineStyleName(k));
-                    if (c->m_shadingBorder.m_borderWidth > 0)
-                        Attr(cellEl, u"border-width", HalfPoints(c->m_shadingBorder.m_borderWidth));
+                    // A width below the least half point has no text that reads back as it:
+                    // the cell keeps it by leaving it out.
+                    const CStringW width = HalfPoints(c->m_shadingBorder.m_borderWidth);
+                    if (c->m_shadingBorder.m_borderWidth > 0 && width != u"0pt")
+                        Attr(cellEl, u"border-width", width);
                 }
                 LeafChildren(cell, data, cellEl, path, ctx);
             }

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct CWriteContext;
 class CEditGraphic;
 class CEditObject;
 class CObjectNode;
+class CFoExternalGraphicNode;
 
 // At most so many elements in the XSL-FO element tree of one load.
 enum : size_t { kFoElementLimit = 1000000 };
@@ -167,8 +169,10 @@ private:
     BOOL Step(const std::function<void()>& step);
     // After a save: commits or discards the staged linked files and clears the failure flag.
     BOOL FinishSave(BOOL ok);
+    void ReplaceWithCheckedFile(const std::u16string& written, const std::u16string& target);
     CString NextLinkedName(int& counter, const char* extension);
     void WriteLinkedPicture(CEditGraphic* pGraphic, CQMXMLNode* pBlock);
+    void KeepUnreadPicture(CEditGraphic* pGraphic, CFoExternalGraphicNode* pElement, const CString& folder);
     void WriteLinkedObject(CEditObject* pObject, CQMXMLNode* pBlock);
     void BuildFormulaElement(CEditNode* pFormula, CQMXMLNode* pBlock);
     void BuildContainerElements(CEditNode* pContainer, CQMXMLNode* pParent, CWriteContext& ctx);

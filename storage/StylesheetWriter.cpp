@@ -5,12 +5,17 @@
 #include "model/sheet/EditPrint.h"
 #include "model/sheet/EditSentence.h"
 #include "model/xml/ElementNodes.h"
+#include "platform/win/CodePage.h"
 #include "storage/FoWriter.h"
 #include "storage/PrintStorage.h"
 #include "storage/SaveSupport.h"
 #include "storage/TemplateResources.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -20,6 +25,16 @@ struct CSaveFault {};
 const WCHAR kXslFoNamespaces[] =
     u"xmlns:xsl='http://www.w3.org/1999/XSL/Transform' xmlns:fo='http://www.w3.org/1999/XSL/Format'";
 const WCHAR* const kPartElements[] = {u"dai", u"ran", u"kai", u"setsu"};
+
+// The name the file system knows a path by (the XML document opens and saves by it).
+std::string Utf8Path(const std::u16string& path) {
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, path.data(), (int)path.size(), nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return std::string();
+    std::string out((size_t)n, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, path.data(), (int)path.size(), out.data(), n, nullptr, nullptr);
+    return out;
+}
 
 IXMLDOMNodePtr Select(const IXMLDOMDocument2Ptr& dom, const WCHAR* xpath) {
     IXMLDOMNodePtr n = dom->selectSingleNode(xpath);
@@ -186,15 +201,19 @@ void WriteTemplate(const IXMLDOMDocument2Ptr& dom, const IXMLDOMNodePtr& stylesh
     if (!WriteFoContainer(pTree, data, box, CStringW(), &ctx)) throw CSaveFault();
 }
 
-} // namespace
-
-void ShowXmlParseError(CStorageContext& storage, const WCHAR* kind, const IXMLDOMParseErrorPtr& error) {
-    if (!error) return;
+CStringW ParseErrorText(const WCHAR* kind, const IXMLDOMParseErrorPtr& error) {
     CStringW text;
     Format(text, u"%s Parsing Error: Code=0x%x Source=Line:%ld; Char:%ld Error Description=%s", kind,
            (unsigned)error->errorCode(), (long)error->line(), (long)error->linepos(),
            error->reason().c_str());
-    storage.ShowMessage(text);
+    return text;
+}
+
+} // namespace
+
+void ShowXmlParseError(CStorageContext& storage, const WCHAR* kind, const IXMLDOMParseErrorPtr& error) {
+    if (!error) return;
+    storage.ShowMessage(ParseErrorText(kind, error));
 }
 
 IXMLDOMDocument2Ptr CreateXmlDocument() {
@@ -208,6 +227,27 @@ BOOL LoadXmlWithBom(const IXMLDOMDocument2Ptr& dom, const CStringW& text) {
     const WCHAR* p = text.GetString();
     if (*p == 0xFEFF) ++p;
     return dom->loadXML(p) != VARIANT_FALSE;
+}
+
+// The file written beside the print file takes its place only when it parses again: a print
+// file that cannot be opened never replaces the old one.
+void CPrintStorage::ReplaceWithCheckedFile(const std::u16string& written, const std::u16string& target) {
+    const std::string from = Utf8Path(written), to = Utf8Path(target);
+    IXMLDOMDocument2Ptr check = CreateXmlDocument();
+    if (!check || !check->load(written.c_str())) {
+        CStringW text(u"保存したファイルを読み込めないため、保存しませんでした。\n\n");
+        if (check && check->parseError()) text += ParseErrorText(u"XML", check->parseError());
+        std::remove(from.c_str());
+        m_Storage.ShowMessage(text);
+        throw CSaveFault();
+    }
+    struct stat old;
+    if (stat(to.c_str(), &old) == 0) chmod(from.c_str(), old.st_mode & 07777);
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+        std::remove(from.c_str());
+        m_Storage.ShowMessage(CStringW(u"ファイルを作成できません。\n\n") + CStringW(target.c_str()));
+        throw CSaveFault();
+    }
 }
 
 BOOL CPrintStorage::WritePrintXml(CQMXMLNode* pFlow, const char* path, CQMXMLNode* pNameField) {
@@ -256,12 +296,14 @@ BOOL CPrintStorage::WritePrintXml(CQMXMLNode* pFlow, const char* path, CQMXMLNod
                               parts[i]);
             }
             const std::u16string target = PathToWide(path);
+            const std::u16string check = target + u".qmcheck";
             try {
-                dom->save(target.c_str());
+                dom->save(check.c_str());
             } catch (const _com_error&) {
                 ShowXmlParseError(m_Storage, u"XML", dom->parseError());
                 throw;
             }
+            ReplaceWithCheckedFile(check, target);
         });
     }
     // The linked files take their names only beside a complete print file.

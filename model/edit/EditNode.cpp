@@ -407,24 +407,39 @@ BOOL CEditNode::HasSameFormat(CEditNode* o) {
 // ---------------------------------------------------------------------------------------
 // Format conversions
 
-int CEditNode::SyncFormatFromLogFont() {
-    m_FontAttr.SetFace(m_Layout.lf.lfFaceName);
-    m_FontAttr.m_size = -m_Layout.lf.lfHeight;
-    m_FontAttr.m_italic = m_Layout.lf.lfItalic ? 1 : 0;
-    m_FontAttr.m_weight = m_Layout.lf.lfWeight;
+void CEditNode::FormatFromLogFont(CFontAttr* pFont, CDecorationAttr* pDecoration) const {
+    *pFont = m_FontAttr;
+    *pDecoration = m_DecorationAttr;
+    pFont->SetFace(m_Layout.lf.lfFaceName);
+    pFont->m_size = -m_Layout.lf.lfHeight;
+    pFont->m_italic = m_Layout.lf.lfItalic ? 1 : 0;
+    pFont->m_weight = m_Layout.lf.lfWeight;
     if (m_Layout.lf.lfUnderline) {
-        m_DecorationAttr.m_underlineKind = 1;
-        m_DecorationAttr.m_underlineWidth = 1;
+        pDecoration->m_underlineKind = 1;
+        pDecoration->m_underlineWidth = 1;
     }
     if (m_Layout.lf.lfStrikeOut) {
-        m_DecorationAttr.m_lineThroughKind = 1;
-        m_DecorationAttr.m_lineThroughWidth = 1;
+        pDecoration->m_lineThroughKind = 1;
+        pDecoration->m_lineThroughWidth = 1;
     }
+}
+
+int CEditNode::SyncFormatFromLogFont() {
+    CFontAttr font;
+    CDecorationAttr decoration;
+    FormatFromLogFont(&font, &decoration);
+    m_FontAttr = font;
+    m_DecorationAttr = decoration;
     return 1;
 }
 
+// The LOGFONT takes the record's face even when no installed font has that name: the face the
+// file named is the one the node keeps (and saves again).
 void CEditNode::SyncLogFontFromFormat() {
-    SetFaceFromName(m_FontAttr.m_face, nullptr);
+    if (!SetFaceFromName(m_FontAttr.m_face, nullptr) && m_FontAttr.m_face[0]) {
+        std::memcpy(m_Layout.lf.lfFaceName, m_FontAttr.m_face, LF_FACESIZE);
+        m_Layout.lf.lfFaceName[LF_FACESIZE - 1] = 0;
+    }
     m_Layout.lf.lfHeight = -m_FontAttr.m_size;
     m_Layout.lf.lfWeight = m_FontAttr.m_weight;
     m_Layout.lf.lfItalic = m_FontAttr.m_italic == 1 ? 1 : 0;
@@ -450,18 +465,20 @@ void CEditNode::SetFormatFromFoNode(CQMXMLNode* pElement) {
 }
 
 void CEditNode::CopyFormatToFoNode(CQMXMLNode* pElement) {
-    SyncFormatFromLogFont();
+    CFontAttr font;
+    CDecorationAttr decoration;
+    FormatFromLogFont(&font, &decoration);
     if (CFoBlockNode* b = dynamic_cast<CFoBlockNode*>(pElement)) {
-        b->m_font.Copy(m_FontAttr);
+        b->m_font.Copy(font);
         b->m_color.Copy(m_ColorAttr);
         b->m_shadingBorder.Copy(m_ShadingAttr);
-        b->m_decoration.Copy(m_DecorationAttr);
+        b->m_decoration.Copy(decoration);
     } else if (CFoInlineNode* in = dynamic_cast<CFoInlineNode*>(pElement)) {
-        in->m_font.Copy(m_FontAttr);
+        in->m_font.Copy(font);
         in->m_color.Copy(m_ColorAttr);
         in->m_shadingBorder.Copy(m_ShadingAttr);
         in->m_script = m_ScriptAttr;
-        in->m_decoration.Copy(m_DecorationAttr);
+        in->m_decoration.Copy(decoration);
         in->m_bango.Copy(m_BangoAttr);
     }
 }

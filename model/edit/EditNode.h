@@ -120,6 +120,8 @@ public:
 
     // --- format conversions ---
     int SyncFormatFromLogFont();
+    // The font and decoration records as the LOGFONT gives them; the node is left as it is.
+    void FormatFromLogFont(CFontAttr* pFont, CDecorationAttr* pDecoration) const;
     void SyncLogFontFromFormat();
     void SetFormatFromFoNode(CQMXMLNode* pElement);
     void CopyFormatToFoNode(CQMXMLNode* pElement);

@@ -204,11 +204,13 @@ void CEditMathChar::StoreElementFormat(CQMXMLNode* pElement) {
     try {
         auto* pMath = dynamic_cast<CMathElemNode*>(pElement);
         if (!pMath) return;
-        SyncFormatFromLogFont();
-        pMath->m_font.Copy(m_FontAttr);
+        CFontAttr font;
+        CDecorationAttr decoration;
+        FormatFromLogFont(&font, &decoration);
+        pMath->m_font.Copy(font);
         pMath->m_color.Copy(m_ColorAttr);
         pMath->m_shadingBorder.Copy(m_ShadingAttr);
-        pMath->m_decoration.Copy(m_DecorationAttr);
+        pMath->m_decoration.Copy(decoration);
         pMath->m_bango.Copy(m_BangoAttr);
         if (pElement->GetType() == ELEM_MO)
             if (auto* pMo = dynamic_cast<CMoNode*>(pElement)) pMo->m_bStretchy = m_nStretchy;

@@ -2,6 +2,7 @@
 
 #include "model/mathml/MathMLCommon.h"
 
+#include "model/core/XmlChars.h"
 #include "model/draw/DefaultFonts.h"
 #include "model/formula/EditFenced.h"
 #include "model/formula/EditFrac.h"
@@ -524,7 +525,7 @@ void ReadMathDomTree(CQMXMLNode* pElement, const IXMLDOMNodePtr& pDom) {
                 ReadMathDomTree(child.release(), c);
             } else if (type == NODE_TEXT || type == NODE_CDATA_SECTION) {
                 std::u16string value = c->nodeValue();
-                pElement->SetText(CStringW(value.c_str(), (int)value.size()));
+                pElement->SetText(KeepXmlChars(CStringW(value.c_str(), (int)value.size())));
             }
         }
     } catch (_com_error&) {
@@ -534,11 +535,34 @@ void ReadMathDomTree(CQMXMLNode* pElement, const IXMLDOMNodePtr& pDom) {
     }
 }
 
+namespace {
+
+// The table of a formula of several lines, when the math element holds one: a marked mtable
+// alone.
+CQMXMLNode* FormulaLines(CQMXMLNode* pMath) {
+    if (pMath->GetChildCount() != 1) return nullptr;
+    CMtableNode* table = dynamic_cast<CMtableNode*>(pMath->GetChildAt(0));
+    return table && table->m_bLines ? table : nullptr;
+}
+
+} // namespace
+
 CEditMath* BuildFormulaFromMathElement(CQMXMLNode* pMath) {
     try {
         if (!IsMathElement(pMath)) return nullptr;
         std::unique_ptr<CEditMath> formula(new CEditMath);
-        TakeWholeUnderline(formula.get(), static_cast<CMathElemNode*>(pMath));
+        CMathElemNode* math = static_cast<CMathElemNode*>(pMath);
+        TakeWholeUnderline(formula.get(), math);
+        if (CQMXMLNode* table = FormulaLines(pMath)) {
+            // Each mtr > mtd is one line of the formula.
+            if (math->m_shadingBorder.m_afterKind != 0) formula->m_BangoAttr.Copy(math->m_bango);
+            for (int i = 0; i < table->GetChildCount(); ++i) {
+                CQMXMLNode* tr = table->GetChildAt(i);
+                if (!tr || tr->GetChildCount() == 0) continue;
+                BuildRow(formula.get(), tr->GetChildAt(0));
+            }
+            return formula.release();
+        }
         CloseRow(formula.get(), BuildMathNodes(pMath, formula.get()));
         return formula.release();
     } catch (CException* ex) {

@@ -55,11 +55,13 @@ void StoreFormat(CEditNode* pChar, CMathElemNode* e) {
         mc->StoreElementFormat(e);
         return;
     }
-    pChar->SyncFormatFromLogFont();
-    e->m_font.Copy(pChar->m_FontAttr);
+    CFontAttr font;
+    CDecorationAttr decoration;
+    pChar->FormatFromLogFont(&font, &decoration);
+    e->m_font.Copy(font);
     e->m_color.Copy(pChar->m_ColorAttr);
     e->m_shadingBorder.Copy(pChar->m_ShadingAttr);
-    e->m_decoration.Copy(pChar->m_DecorationAttr);
+    e->m_decoration.Copy(decoration);
     e->m_bango.Copy(pChar->m_BangoAttr);
 }
 

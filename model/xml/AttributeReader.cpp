@@ -34,6 +34,15 @@ int ThickOrThin(const CStringW& value) {
     return value == u"thick" ? ATTR_WIDTH_THICK : ATTR_WIDTH_THIN;
 }
 
+// A frame's width: the width keywords stand for their line widths ("thick" is the thick line
+// that the writer writes), anything else is a length.
+int BorderWidth(const CStringW& value) {
+    if (value == u"thick") return ATTR_WIDTH_THICK;
+    if (value == u"medium") return 2;
+    if (value == u"thin") return ATTR_WIDTH_THIN;
+    return ParseLength(value);
+}
+
 void Ansi(const CStringW& value, char* face) {
     SetAttrFace(face, value.GetAnsi());
 }
@@ -157,7 +166,7 @@ void ReadBlock(CFoBlockNode* n, const CStringW& name, const CStringW& value) {
     } else if (Is(name, u"border-style")) {
         if (value == u"solid") n->m_shadingBorder.m_borderKind = ATTR_LINE_SOLID;
     } else if (Is(name, u"border-width")) {
-        n->m_shadingBorder.m_borderWidth = ParseLength(value);
+        n->m_shadingBorder.m_borderWidth = BorderWidth(value);
     } else if (Is(name, u"text-align")) {
         if (value == u"left") n->m_lineSpacing.m_align = ATTR_ALIGN_LEFT;
         if (value == u"center") n->m_lineSpacing.m_align = ATTR_ALIGN_CENTER;
@@ -194,7 +203,7 @@ void ReadInline(CFoInlineNode* n, const CStringW& name, const CStringW& value) {
     } else if (Is(name, u"border-style")) {
         LineKind(value, sb.m_borderKind);
     } else if (Is(name, u"border-width")) {
-        sb.m_borderWidth = ParseLength(value);
+        sb.m_borderWidth = BorderWidth(value);
     } else if (Is(name, u"baseline-shift")) {
         if (value == u"sub") n->m_script.m_position = ATTR_SCRIPT_SUB;
         if (value == u"super") n->m_script.m_position = ATTR_SCRIPT_SUPER;
@@ -398,6 +407,10 @@ void ReadMath(CMathElemNode* n, const CStringW& name, const CStringW& value) {
                 n->m_shadingBorder.m_borderKind = ATTR_LINE_SOLID;
                 n->m_shadingBorder.m_borderWidth = 1;
             }
+            return;
+        }
+        if (code == ELEM_MTABLE && Is(name, u"qmtype")) {
+            if (auto* t = dynamic_cast<CMtableNode*>(n)) t->m_bLines = value == u"lines" ? 1 : 0;
             return;
         }
         if (code == ELEM_MTABLE && Is(name, u"columnalign")) {

@@ -410,6 +410,9 @@ public:
 class CMtableNode : public CMathElemNode {
 public:
     CMtableNode();
+    // Set when the table holds the lines of one formula of several lines (one mtr per line)
+    // rather than a matrix.
+    int m_bLines = 0;
 };
 
 class CMtrNode : public CMathElemNode {

@@ -102,6 +102,8 @@ void WriteContainer(const CMathElemNode* n, const IXMLDOMDocumentPtr& doc, const
         }
     }
     if (code == ELEM_MTABLE) {
+        const CMtableNode* t = dynamic_cast<const CMtableNode*>(n);
+        if (t && t->m_bLines) Put(doc, el, u"qmtype", u"lines");
         if (sb.m_borderKind == ATTR_LINE_SOLID) Put(doc, el, u"frame", u"solid");
         int align = n->m_lineSpacing.m_align;
         if (align != ATTR_ALIGN_CENTER)

@@ -163,6 +163,9 @@ public:
     afx_msg void OnHelpUsing();
     afx_msg void OnContextHelp();
     afx_msg void OnHelpDefault();
+    // The printer set-up dialog (the printer and its output file); defined with the printing
+    // classes, so only a program that prints routes to it.
+    afx_msg void OnFilePrintSetup();
 
     // Marks that something happened, so the next idle time runs OnIdle.
     void RequestIdle() { m_bIdlePending = TRUE; }

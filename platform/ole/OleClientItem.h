@@ -87,6 +87,8 @@ public:
     // registered verb), starting the server with the item's native data when it is not running.
     // OLEIVERB_HIDE hides the window and leaves the server running.
     BOOL DoVerb(LONG nVerb, CObject* pView = nullptr);
+    // The verb of the last DoVerb (OLEIVERB_PRIMARY before any).
+    LONG GetLastVerb() const { return m_pendingVerb; }
     BOOL Activate(LONG nVerb, CObject* pView = nullptr) { return DoVerb(nVerb, pView); }
     // Ends the server; with OLECLOSE_SAVEIFDIRTY (and OLECLOSE_PROMPTSAVE) it saves first.
     void Close(OLECLOSE dwCloseOption = OLECLOSE_SAVEIFDIRTY);

@@ -22,8 +22,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CTolvaDoc, COleDocument)
+
+namespace {
+
+// Deletes the linked files a load read that lie beside the print file under plain names (the
+// only ones a print file may name), nothing else.
+void DeleteLinkedFilesBeside(const char* path, const std::vector<CString>& files) {
+    const std::string p = path ? path : "";
+    const size_t slash = p.find_last_of("/\\");
+    if (slash == std::string::npos) return;
+    const CString folder(p.substr(0, slash + 1).c_str());
+    for (const CString& f : files)
+        if (f.Left(folder.GetLength()) == folder && IsPlainLinkedFileName(f.Mid(folder.GetLength())))
+            std::remove(f);
+}
+
+} // namespace
 
 BEGIN_MESSAGE_MAP(CTolvaDoc, COleDocument)
 ON_COMMAND(ID_FILE_SAVE_HTML, OnSaveAsHtml)
@@ -261,8 +279,12 @@ BOOL CTolvaDoc::OnOpenDocument(LPCTSTR lpszPathName) {
         const BOOL cabinet = IsCabinetSignature(lead);
         ok = LoadFile(lpszPathName, cabinet);
         if (ok) m_bStoreAsCabinet = cabinet;
-        // The search handed the file over to be consumed, whatever the load gave.
-        if (GetRunMode() == 1 && !cabinet) std::remove(lpszPathName);
+        // The search handed the file over to be consumed, whatever the load gave: the file and
+        // the linked files the load read.
+        if (GetRunMode() == 1 && !cabinet) {
+            std::remove(lpszPathName);
+            DeleteLinkedFilesBeside(lpszPathName, m_Storage.GetLoadedFiles());
+        }
     }
     EndWaitCursor();
     if (!ok) {

@@ -275,8 +275,11 @@ void CMainFrame::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDIS) {
     CFrameWnd::OnDrawItem(nIDCtl, lpDIS);
 }
 
+// A frame that is not on screen (a hidden batch run, one not shown yet) changes no window
+// setting: its size and place are not the user's.
 void CMainFrame::OnSize(UINT nType, int cx, int cy) {
     CFrameWnd::OnSize(nType, cx, cy);
+    if (!IsWindowVisible()) return;
     State().maximized = nType == SIZE_MAXIMIZED;
     if (nType == SIZE_RESTORED) {
         CRect r;
@@ -287,13 +290,14 @@ void CMainFrame::OnSize(UINT nType, int cx, int cy) {
 
 void CMainFrame::OnMove(int x, int y) {
     CFrameWnd::OnMove(x, y);
+    if (!IsWindowVisible()) return;
     WINDOWPLACEMENT wp{};
     wp.length = sizeof wp;
     if (GetWindowPlacement(&wp)) State().initialRect = wp.rcNormalPosition;
 }
 
 void CMainFrame::OnClose() {
-    SaveBarLayout();
+    if (IsWindowVisible()) SaveBarLayout();
     CFrameWnd::OnClose();
 }
 

@@ -84,6 +84,7 @@ BEGIN_MESSAGE_MAP(CTolvaApp, CWinApp)
 ON_COMMAND(ID_FILE_NEW, OnFileNew)
 ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
 ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, OnOpenRecentFile)
+ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
 ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 ON_COMMAND(ID_HELP_INDEX, OnHelpIndex)
 ON_COMMAND(ID_HELP_FINDER, OnHelpFinder)
@@ -119,6 +120,17 @@ BOOL CTolvaApp::HasAutomationClass(const char* pszProgId) const {
 BOOL CTolvaApp::FailStart() {
     m_nExitCode = EXIT_FAILED;
     return FALSE;
+}
+
+BOOL CTolvaApp::StopStart() {
+    if (m_pMainWnd && m_pMainWnd->GetSafeHwnd()) m_pMainWnd->DestroyWindow();
+    return FALSE;
+}
+
+void CTolvaApp::EndSession() {
+    m_bSessionEnding = TRUE;
+    if (!m_bStarted) return; // the start-up sees the flag at its next step
+    if (CWnd* pMain = AfxGetMainWnd()) pMain->PostMessage(WM_CLOSE);
 }
 
 CString CTolvaApp::ReSearchLibraryPath() {
@@ -228,6 +240,10 @@ BOOL CTolvaApp::InitInstance() {
 
     // 7. The re-search library; without it re-search stays disabled.
     LoadReSearchLibrary();
+    if (m_bSessionEnding) {
+        closeSplash();
+        return StopStart();
+    }
 
     // 8, 9.
     CreateGdiResources();
@@ -255,7 +271,11 @@ BOOL CTolvaApp::InitInstance() {
     InstallViewServices();
     if (!ProcessShellCommand(info) || !m_pMainWnd) {
         closeSplash();
-        return FailStart();
+        return m_bSessionEnding ? StopStart() : FailStart();
+    }
+    if (m_bSessionEnding) {
+        closeSplash();
+        return StopStart();
     }
 
     // 13. The sheet the search handed over becomes a new, unsaved sheet.
@@ -289,6 +309,8 @@ BOOL CTolvaApp::InitInstance() {
         m_pMainWnd->PostMessage(WM_BATCH_ICHITARO);
     else if (m_Run.nRunMode & RUN_WORD)
         m_pMainWnd->PostMessage(WM_BATCH_WORD);
+    m_bStarted = TRUE;
+    if (m_bSessionEnding) m_pMainWnd->PostMessage(WM_CLOSE);
     return TRUE;
 }
 
@@ -298,15 +320,8 @@ void CTolvaApp::AdoptHandedOverSheet() {
     POSITION docPos = pTemplate ? pTemplate->GetFirstDocPosition() : nullptr;
     auto* pDoc = docPos ? dynamic_cast<CTolvaDoc*>(pTemplate->GetNextDoc(docPos)) : nullptr;
     if (pDoc) {
-        // The pictures and objects the sheet read lie beside the handed-over file (linked names
-        // are plain file names); the sheet holds them now.
-        CStorageContext& storage = pDoc->GetStorageContext();
-        const CString folder = storage.m_strFolder;
-        for (const CString& f : storage.GetLoadedFiles())
-            if (!folder.IsEmpty() && f.Left(folder.GetLength()) == folder &&
-                f.Mid(folder.GetLength()).FindOneOf("/\\") < 0)
-                std::remove(f);
-        storage.ClearLoadedFiles();
+        // The opening deleted the pictures and objects the sheet read; the sheet holds them now.
+        pDoc->GetStorageContext().ClearLoadedFiles();
         pDoc->ClearPathName();
         pDoc->SetTitle(CString(kUntitled));
         pDoc->SetModifiedFlag(TRUE);

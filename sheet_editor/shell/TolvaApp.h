@@ -89,6 +89,11 @@ public:
     // The exports set 10 or 20 when the word processor's save failed.
     void SetExitCode(int nCode) { m_nExitCode = nCode; }
     CMainFrame* GetMainFrame() const;
+    // The session ends (SIGTERM): the caller has closed what stood on screen. A start-up under
+    // way stops; a running program closes its main window as a close from outside does.
+    void EndSession();
+    // The start-up is under way (InitInstance has not finished).
+    BOOL IsStarting() const { return !m_bStarted; }
     CReSearchLibrary& GetReSearch() { return m_ReSearch; }
     // Where the re-search library is looked for: $QM_RESEARCH_LIBRARY when it is an absolute
     // path, else "libdazorura.so" beside the program; empty when the variable names no
@@ -124,14 +129,19 @@ protected:
     void LoadReSearchLibrary();
     void InstallViewServices();
     void RemoveViewServices();
-    // The sheet handed over by the search: its linked files go, and it becomes a new sheet.
+    // The sheet handed over by the search (its file and linked files went with the opening)
+    // becomes a new sheet.
     void AdoptHandedOverSheet();
+    // A start-up that the end of the session stopped: the program ends at once.
+    BOOL StopStart();
 
     CTolvaRunState m_Run;
     int m_nExitCode = 0;
     int m_nZoom = 100;
     BOOL m_bDefaultVertical = FALSE;
     BOOL m_bSettingsLoaded = FALSE;
+    BOOL m_bStarted = FALSE;       // the start-up has finished
+    BOOL m_bSessionEnding = FALSE; // the session ends: nothing more starts
     CString m_strHelpFile;
     CMainFrameState m_FrameState;
     CReSearchLibrary m_ReSearch;

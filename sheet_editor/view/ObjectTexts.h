@@ -11,6 +11,8 @@ enum {
     ID_INSERT_FIGURE = 32877,        // 図形・グラフ > "挿入"
     ID_IMAGE_SIZE = 32971,           // "画像サイズ変更"
     ID_CANCEL_EDIT_CNTR = 32768,     // the cancel key of in-place editing
+    ID_OLE_VERB_FIRST = 57872,       // 編集 > "オブジェクト(&O)": the object's verb 0 ...
+    ID_OLE_VERB_LAST = 57887,        // ... to verb 15
 };
 
 // The picture and object rectangles a new object starts with, in sheet units.

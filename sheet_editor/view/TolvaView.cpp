@@ -14,6 +14,7 @@
 #include "platform/afxwin/UiServices.h"
 #include "platform/afxwin/WinApp.h"
 #include "platform/gdi/SystemMetrics.h"
+#include "sheet_editor/document/NameFields.h"
 #include "sheet_editor/view/ObjectTexts.h"
 #include "sheet_editor/view/KanbunIds.h"
 #include "sheet_editor/view/EditCommandIds.h"
@@ -75,6 +76,8 @@ ON_UPDATE_COMMAND_UI(ID_INSERT_FIGURE, OnUpdateInsertFigure)
 ON_COMMAND(ID_IMAGE_SIZE, OnImageSize)
 ON_UPDATE_COMMAND_UI(ID_IMAGE_SIZE, OnUpdateImageSize)
 ON_COMMAND(ID_CANCEL_EDIT_CNTR, OnCancelEditItem)
+ON_COMMAND_RANGE(ID_OLE_VERB_FIRST, ID_OLE_VERB_LAST, OnObjectVerb)
+ON_UPDATE_COMMAND_UI_RANGE(ID_OLE_VERB_FIRST, ID_OLE_VERB_LAST, OnUpdateObjectVerb)
 ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
@@ -330,9 +333,8 @@ BOOL CTolvaView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwS
 }
 
 BOOL CTolvaView::IsSelected(const CObject* pDocItem) const {
-    CEditNode* node = m_Caret.m_pNode;
-    if (!pDocItem || NodeTypeOf(node) != NodeCode::EditObject) return FALSE;
-    return (const CObject*)static_cast<CEditObject*>(node)->GetItem() == pDocItem;
+    const CObject* item = ObjectItemOf(m_Caret.m_pNode);
+    return pDocItem && item == pDocItem;
 }
 
 void CTolvaView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
@@ -711,29 +713,11 @@ void CTolvaView::EndNameFieldEdit() {
         m_nEditMode = VIEW_MODE_TEXT;
         m_Caret = m_SavedCaret;
         m_pEditedNameField = nullptr;
-        // The edited field becomes the template, and every page's name field a copy of it. A
-        // field that cannot be copied leaves the template and the pages as they were.
-        CEditKimeiran edited;
-        if (field && field->CopyTo(&edited)) {
-            sheet->m_NameTemplate.DeleteAllChildren();
-            edited.CopyTo(&sheet->m_NameTemplate);
-            CEditNode& layer = sheet->m_NameLayer;
-            const int placed = layer.GetChildCount();
-            for (int i = 0; i < placed; ++i) {
-                CEditNode* old = layer.GetEditChild(0);
-                old->Detach();
-                group->AddIndexedRecord(UndoOp::RemovedAt, old, m_Caret.m_pNode, 0, &layer, 0, nullptr);
-            }
-            for (int i = 0; i < placed; ++i) {
-                CEditKimeiran* copy = new CEditKimeiran;
-                if (!edited.CopyTo(copy)) {
-                    delete copy;
-                    continue;
-                }
-                const int index = layer.AppendChild(copy);
-                group->AddIndexedRecord(UndoOp::InsertedAt, copy, m_Caret.m_pNode, index, &layer, 0, nullptr);
-            }
-        }
+        // The edited field becomes the template, and every page's name field a copy of it, each
+        // change recorded so that undo gives back the template too. A field that cannot be
+        // copied leaves the template and the pages as they were.
+        if (CEditKimeiran* edited = dynamic_cast<CEditKimeiran*>(field))
+            CopyEditedNameField(sheet, edited, m_Caret.m_pNode, group);
     } catch (...) {
     }
     if (group->GetCount() > 0)

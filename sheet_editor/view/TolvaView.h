@@ -252,6 +252,8 @@ public:
     CEditNode* OpenFrameForObject();
     // Makes the item the selected one (null: none), closing another that is open; repaints.
     void ActivateItem(COleClientItem* pItem);
+    // The container item an embedded object node shows; null for any other node.
+    static COleClientItem* ObjectItemOf(CEditNode* pNode);
     // Opens the object in its server's window (a double-click, a new object); a server that
     // fails is reported and the object keeps its last good picture.
     BOOL OpenItem(COleClientItem* pItem, LONG nVerb = OLEIVERB_SHOW);
@@ -362,6 +364,8 @@ protected:
     afx_msg void OnImageSize();
     afx_msg void OnUpdateImageSize(CCmdUI* pCmdUI);
     afx_msg void OnCancelEditItem();
+    afx_msg void OnObjectVerb(UINT nID);
+    afx_msg void OnUpdateObjectVerb(CCmdUI* pCmdUI);
     afx_msg void OnFilePrint();
     afx_msg void OnFilePrintPreview();
     // Questions and text boxes.

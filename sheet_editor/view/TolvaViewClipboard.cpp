@@ -1,4 +1,5 @@
 // Copy, cut and paste of the sheet view: the private node list, plain text and pictures.
+#include "model/core/XmlChars.h"
 #include "model/edit/EditChar.h"
 #include "model/edit/EditNode.h"
 #include "model/edit/EditObject.h"
@@ -207,7 +208,8 @@ void PasteOne(CTolvaView* pView, CEditNode* n, CEditUndoList* pGroup) {
 
 // Text from another program: its line ends become line breaks where the caret may have one, and
 // other control characters are left out.
-BOOL InsertPlainText(CEditCaret* pCaret, const CStringW& text, CEditUndoList* pGroup) {
+BOOL InsertPlainText(CEditCaret* pCaret, const CStringW& pasted, CEditUndoList* pGroup) {
+    const CStringW text = KeepXmlChars(pasted);
     BOOL changed = FALSE;
     std::u16string run;
     auto flush = [&]() {

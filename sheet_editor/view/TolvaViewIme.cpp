@@ -1,5 +1,6 @@
 // The input method: its result text at the caret, its open state per kind of input, and the
 // composition window kept at the caret.
+#include "model/core/XmlChars.h"
 #include "model/draw/Ime.h"
 #include "model/edit/EditNode.h"
 #include "model/sheet/SheetTypes.h"
@@ -11,7 +12,8 @@
 
 #include <vector>
 
-int CTolvaView::InsertImeResult(const CStringW& text) {
+int CTolvaView::InsertImeResult(const CStringW& result) {
+    const CStringW text = KeepTypedChars(result);
     if (text.IsEmpty() || !m_Caret.m_pNode || !m_Caret.m_pNode->GetParent()) return 0;
     CTolvaDoc* doc = GetDocument();
     if (!doc) return 0;

@@ -1,4 +1,5 @@
 // Typing, the editing keys and the caret moves of the sheet view.
+#include "model/core/XmlChars.h"
 #include "model/edit/EditNode.h"
 #include "model/edit/EditUndo.h"
 #include "model/sheet/SheetTypes.h"
@@ -40,12 +41,14 @@ void CTolvaView::InsertTypedChar(UINT nChar) {
     case 0x0A:
         return;
     }
+    // Any other control code (Ctrl with a letter arrives as one) is no character of the sheet.
+    if (nChar < 0x20 || nChar == 0x7F) return;
     // WM_CHAR carries cp932: a double-byte character comes in two messages.
     char bytes[3];
     if (!m_CharInput.Take((BYTE)nChar, bytes)) return;
     if (!m_Caret.m_pNode) return;
     m_Caret.m_bKeepRememberedX = 0;
-    CStringW text(bytes);
+    CStringW text = KeepTypedChars(CStringW(bytes));
     if (text.IsEmpty() || !m_Caret.m_pNode->GetParent()) return;
 
     // The selection goes before the class face is set: the caret then stands where the
@@ -89,7 +92,7 @@ BOOL CTolvaView::DeleteForward() {
 }
 
 LRESULT CTolvaView::OnInsertString(WPARAM wParam, LPARAM lParam) {
-    if (!m_Caret.m_pNode) return 0;
+    if (!m_Caret.m_pNode || !IsTypedTextUnit((unsigned)wParam)) return 0;
     m_Caret.m_bKeepRememberedX = 0;
     const CStringW text((WCHAR)wParam);
     LOGFONTA face{};

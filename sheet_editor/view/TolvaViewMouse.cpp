@@ -60,7 +60,9 @@ void CTolvaView::SelectAtPoint(UINT nFlags, CPoint point) {
             m_Caret.m_pNode = static_cast<CEditNode*>(node->GetNextSibling());
     }
     if (m_Caret.m_pNode) SyncCaret(TRUE);
-    ActivateItem(nullptr);
+    // A click on an embedded object selects it (its tracker then resizes it); anything else
+    // closes an active object.
+    ActivateItem(ObjectItemOf(m_Caret.m_pNode));
     Invalidate(FALSE);
 }
 
@@ -276,6 +278,12 @@ void CTolvaView::OnLButtonDblClk(UINT nFlags, CPoint point) {
         case NodeCode::EditGraphic:
             PostMessage(WM_COMMAND, ID_VIEW_IMAGE_SIZE);
             break;
+        case NodeCode::EditObject:
+            // The object's server opens it again: its own window with Ctrl, else its primary verb.
+            if (COleClientItem* item = ObjectItemOf(node))
+                OpenItem(item, (nFlags & MK_CONTROL) || ::GetKeyState(VK_CONTROL) < 0 ? OLEIVERB_OPEN
+                                                                                      : OLEIVERB_PRIMARY);
+            break;
         case NodeCode::EditChar:
         case NodeCode::EditMathChar: {
             // Exactly the clicked character: it stands before the caret when the click fell on
@@ -362,7 +370,7 @@ void CTolvaView::RightClick(CPoint point) {
         m_Caret.ClearAnchor();
         m_Caret.m_pNode = hit;
         SyncCaret(TRUE);
-        ActivateItem(nullptr);
+        ActivateItem(ObjectItemOf(hit));
         OnUpdate(nullptr, 0, nullptr);
     }
     ShowContextMenu(ChooseContextMenu(m_Caret.m_pNode), screen);

@@ -265,6 +265,21 @@ void CTolvaView::ActivateItem(COleClientItem* pItem) {
     Invalidate(FALSE);
 }
 
+COleClientItem* CTolvaView::ObjectItemOf(CEditNode* pNode) {
+    if (NodeTypeOf(pNode) != NodeCode::EditObject) return nullptr;
+    return dynamic_cast<CTolvaCntrItem*>(static_cast<CEditObject*>(pNode)->GetItem());
+}
+
+// The verb menu: the object under the caret performs the chosen verb (the first is its
+// primary verb).
+void CTolvaView::OnObjectVerb(UINT nID) {
+    if (COleClientItem* item = ObjectItemOf(m_Caret.m_pNode)) OpenItem(item, (LONG)(nID - ID_OLE_VERB_FIRST));
+}
+
+void CTolvaView::OnUpdateObjectVerb(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(ObjectItemOf(m_Caret.m_pNode) != nullptr);
+}
+
 void CTolvaView::OnCancelEditItem() {
     CTolvaDoc* doc = GetDocument();
     if (!doc) return;

@@ -256,8 +256,9 @@ TEST(FoReader, EachScoreMarkReadsItsOwnItem) {
                   "  CEditCR align=0 spacing=71 face=ＭＳ Ｐ明朝 h=-371\n"
                   "CEditHaiten hidden=2 stop=0 type=2 p1=1 p2=2 p3=3 vis=0 fence=\"［\"\n"
                   "CEditCR align=0 spacing=71 face=ＭＳ Ｐ明朝 h=-371\n");
-        // The paragraph's own record is that of its last mark.
-        EXPECT_EQ(part->m_Haiten.m_type, 2);
+        // The paragraph's own record is that of its first mark.
+        EXPECT_EQ(part->m_Haiten.m_type, 1);
+        EXPECT_EQ(part->m_Haiten.m_p3, 5);
     }
     // One mark per part reads as it always did.
     CLoad one;

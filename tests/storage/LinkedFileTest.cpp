@@ -73,16 +73,17 @@ TEST(LinkedFiles, MissingOrDamagedFiles) {
         const char* message; // start of the one message, or empty for none
     };
     const Case cases[] = {
+        // An empty picture that keeps its link, for the save to keep.
         {"a missing picture leaves an empty picture", nullptr,
          [](CPartWriter& w) { w.Picture(u"none.png").EndLine(); },
-         "CEditGraphic px=0 py=0 w=0 h=0 file=\nCEditCR", ""},
+         "CEditGraphic px=0 py=0 w=0 h=0 file=none.png\nCEditCR", ""},
         {"which keeps its place at the size the file gives", nullptr,
          [](CPartWriter& w) { w.Picture(u"none.png", u"20mm", u"10mm").EndLine(); },
-         "CEditGraphic px=0 py=0 w=2000 h=1000 file=\nCEditCR", ""},
+         "CEditGraphic px=0 py=0 w=2000 h=1000 file=none.png\nCEditCR", ""},
         {"a picture file that is no picture",
          [](CLoad& l) { storagetest::WriteBytes(l.folder + "bad.png", "not a picture"); },
          [](CPartWriter& w) { w.Picture(u"bad.png").EndLine(); },
-         "CEditGraphic px=0 py=0 w=0 h=0 file=\nCEditCR", ""},
+         "CEditGraphic px=0 py=0 w=0 h=0 file=bad.png\nCEditCR", ""},
         {"a missing object leaves a line break", [](CLoad& l) { WithItems(l); },
          [](CPartWriter& w) { w.Object(u"none.bin", u"1mm", u"1mm").EndLine(); },
          "CEditCR align=0 spacing=71", "none.bin: No such file or directory"},

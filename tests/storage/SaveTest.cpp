@@ -126,6 +126,10 @@ TEST(ElementWriter, FormulaOfSeveralLinesKeepsEveryLine) {
     back->GetAllText(text);
     EXPECT_EQ(Utf8(text), "abc");
     EXPECT_EQ(back->m_ShadingAttr.m_afterKind, 1);
+    // ... as the formula of two lines it was, not a matrix holding them.
+    ASSERT_EQ(back->GetChildCount(), 5);
+    for (int i : {1, 4}) EXPECT_EQ(NodeTypeOf(back->GetEditChild(i)), NodeCode::EditMathCR);
+    EXPECT_EQ(Utf8(back->GetEditChild(0)->GetText()), "a");
 }
 
 TEST(Save, LinkedFilesTakeDistinctNamesInOneSave) {
@@ -265,7 +269,7 @@ TEST(Save, HeaderGeometryDataHalfAndFlow) {
                  "<setsu><sp>問題</sp></setsu></mon><smon><dai><sp>小問</sp></dai><ran/><kai/><setsu/></smon>"
                  "</dmon><dmon>"),
         std::string::npos);
-    EXPECT_NE(xml.find("<gai><sp/></gai><xsl:stylesheet"), std::string::npos);
+    EXPECT_NE(xml.find("<gai><sp xml:space=\"preserve\"/></gai><xsl:stylesheet"), std::string::npos);
     EXPECT_NE(xml.find("<fo:flow flow-name=\"xsl-region-body\"><xsl:apply-templates "
                        "select=\"/print/dmon[1]/mon/dai\"/>"),
               std::string::npos);
@@ -308,7 +312,7 @@ TEST(Save, NameFieldAndLayoutMode) {
     ASSERT_TRUE(s.Save(sheet.get(), dir + "n.qmp"));
     const std::string xml = SavedText(dir + "n.qmp");
     EXPECT_NE(xml.find("<print field-sequence=\"2\">"), std::string::npos);
-    EXPECT_NE(xml.find("</MondaiID2><kim><sp/></kim><dmon>"), std::string::npos);
+    EXPECT_NE(xml.find("</MondaiID2><kim><sp xml:space=\"preserve\"/></kim><dmon>"), std::string::npos);
     EXPECT_NE(xml.find("<fo:single-page-master-reference master-reference=\"BodyPage\"/>"
                        "<fo:single-page-master-reference master-reference=\"KimeiBodyPage\"/>"),
               std::string::npos);
@@ -334,4 +338,41 @@ TEST(Save, TextWithCdataEndSavesAndParsesBack) {
     IXMLDOMNodePtr sp = dom->selectSingleNode(u"/print/dmon/mon/dai/sp");
     ASSERT_TRUE(sp);
     EXPECT_EQ(Utf8(sp->text()), "a]]>b<c");
+}
+
+// A line without text is a run without text: its sp and its inline keep xml:space="preserve".
+TEST(Save, AnEmptyLineKeepsItsBlankRun) {
+    const std::string dir = storagetest::FreshFolder();
+    auto sheet = MakeSheet(1);
+    CEditSentence* text = static_cast<CEditSentence*>(sheet->GetEditChild(0));
+    text->DeleteAllChildren();
+    text->AppendChild(new CEditCR);
+    Saver s;
+    ASSERT_TRUE(s.Save(sheet.get(), dir + "e.qmp"));
+    const std::string xml = SavedText(dir + "e.qmp");
+    EXPECT_NE(xml.find("<dai><sp xml:space=\"preserve\"/></dai>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<fo:inline xml:space=\"preserve\""), std::string::npos) << xml;
+}
+
+// What a save wrote replaces the old file only when it parses: a character that XML cannot hold
+// (however it came into the sheet) fails the save with a message, and the old file stays.
+TEST(Save, AFileThatWouldNotParseIsNeverWritten) {
+    for (const char16_t* bad : {u"a\vb", u"c\x01", u"\xFFFE", u"\xFFFF"}) {
+        SCOPED_TRACE(Utf8(std::u16string(bad)));
+        const std::string dir = storagetest::FreshFolder();
+        const std::string old = "\xFF\xFEold";
+        storagetest::WriteBytes(dir + "test.qmp", old);
+        auto sheet = MakeSheet(1);
+        CEditSentence* text = static_cast<CEditSentence*>(sheet->GetEditChild(0));
+        text->InsertChild(0, new CEditChar(CStringW(bad)));
+        Saver s;
+        EXPECT_FALSE(s.Save(sheet.get(), dir + "test.qmp"));
+        EXPECT_TRUE(ReadBytes(dir + "test.qmp") == old);
+        EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"test.qmp"});
+        ASSERT_EQ(s.sink.m_messages.size(), 1u);
+        EXPECT_EQ(
+            s.sink.m_messages[0].rfind("保存したファイルを読み込めないため、保存しませんでした。\n\n", 0), 0u)
+            << s.sink.m_messages[0];
+        EXPECT_TRUE(sheet->m_WrittenFiles.empty());
+    }
 }

@@ -7,6 +7,7 @@
 #include "platform/afx/Exception.h"
 #include "platform/afxwin/DialogItems.h"
 #include "platform/afxwin/Resources.h"
+#include "platform/afxwin/WinApp.h"
 
 IMPLEMENT_DYNAMIC(CPrintDialog, CDialog)
 
@@ -26,7 +27,8 @@ const UINT kPrintTemplate = 30901;
 
 } // namespace
 
-CPrintDialog::CPrintDialog(BOOL, DWORD dwFlags, CWnd* pParentWnd) : CDialog() {
+CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd)
+    : CDialog(), m_bSetupOnly(bPrintSetupOnly) {
     m_pParentWnd = pParentWnd;
     m_nIDTemplate = kPrintTemplate;
     m_pd.Flags = dwFlags;
@@ -54,7 +56,7 @@ BOOL CPrintDialog::BeginModal(CWnd* pOwner) {
     t.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
     t.cx = 260;
     t.cy = 124;
-    t.caption = QString::fromUtf8("印刷");
+    t.caption = QString::fromUtf8(m_bSetupOnly ? "プリンタの設定" : "印刷");
     t.items = {
         DialogItem("Button", "プリンタ", -1, BS_GROUPBOX, 7, 4, 246, 52),
         DialogItem("Static", "プリンタ名(&N):", -1, 0, 14, 18, 56, 9),
@@ -74,6 +76,12 @@ BOOL CPrintDialog::BeginModal(CWnd* pOwner) {
         DialogItem("Button", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 144, 105, 50, 14),
         DialogItem("Button", "キャンセル", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 200, 105, 50, 14),
     };
+    if (m_bSetupOnly) {
+        // The printer alone: the page range and its group go, the buttons move up under it.
+        t.cy = 80;
+        t.items.erase(t.items.begin() + 6, t.items.begin() + 13);
+        for (size_t i = t.items.size() - 2; i < t.items.size(); ++i) t.items[i].y = 61;
+    }
     m_bModal = TRUE;
     if (pOwner) m_pParentWnd = pOwner;
     return CreateIndirect(t, m_pParentWnd);
@@ -90,6 +98,8 @@ BOOL CPrintDialog::OnInitDialog() {
     }
     printers->SetCurSel(selected);
     SetDlgItemText(IDC_PD_FILE, m_strOutput);
+    ShowFileChoice();
+    if (m_bSetupOnly) return TRUE;
     static_cast<CButton*>(GetDlgItem(IDC_PD_ALL))->SetCheck(PrintAll() ? 1 : 0);
     static_cast<CButton*>(GetDlgItem(IDC_PD_PAGES))->SetCheck(PrintAll() ? 0 : 1);
     CString n;
@@ -97,7 +107,6 @@ BOOL CPrintDialog::OnInitDialog() {
     SetDlgItemText(IDC_PD_FROM, n);
     n.Format("%d", (int)m_pd.nToPage);
     SetDlgItemText(IDC_PD_TO, n);
-    ShowFileChoice();
     return TRUE;
 }
 
@@ -126,7 +135,8 @@ void CPrintDialog::OnOK() {
         GotoDlgCtrl(GetDlgItem(IDC_PD_FILE));
         return;
     }
-    const BOOL pages = static_cast<CButton*>(GetDlgItem(IDC_PD_PAGES))->GetCheck() == BST_CHECKED;
+    const BOOL pages =
+        !m_bSetupOnly && static_cast<CButton*>(GetDlgItem(IDC_PD_PAGES))->GetCheck() == BST_CHECKED;
     int from = m_pd.nMinPage, to = m_pd.nMaxPage;
     if (pages) {
         CDataExchange dx(this, TRUE);
@@ -149,6 +159,11 @@ void CPrintDialog::OnOK() {
     d.strDevice = device;
     d.strOutput = output;
     CDialog::OnOK();
+}
+
+void CWinApp::OnFilePrintSetup() {
+    CPrintDialog dlg(TRUE);
+    dlg.DoModal();
 }
 
 CPrintInfo::CPrintInfo() : m_pPD(new CPrintDialog(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES)) {}

@@ -68,6 +68,7 @@ protected:
 
 private:
     void ShowFileChoice();
+    BOOL m_bSetupOnly; // the printer set-up: no page range
     CString m_strDevice;
     CString m_strOutput;
     std::vector<CString> m_printers;

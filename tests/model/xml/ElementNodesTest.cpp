@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -275,6 +276,13 @@ TEST(AttributeReader, XslAndXslFoElements) {
     EXPECT_EQ(i->m_decoration.m_lineThroughWidth, 1);
     EXPECT_EQ(i->m_font.m_weight, 700);
     EXPECT_EQ(i->m_color.m_color, 0x800000u);
+    // The width keywords are line widths, as the writer's "thick" is; on a block too.
+    for (auto [word, width] : {std::pair<const char16_t*, int>{u"thick", 3}, {u"medium", 2}, {u"thin", 1}}) {
+        Set(inl, u"border-width", word);
+        EXPECT_EQ(i->m_shadingBorder.m_borderWidth, width);
+        Set(block, u"border-width", word);
+        EXPECT_EQ(b->m_shadingBorder.m_borderWidth, width);
+    }
     Set(inl, u"bango-type", u"kakko");
     Set(inl, u"bango-string", u"ア");
     Set(inl, u"bango-force", u"3");

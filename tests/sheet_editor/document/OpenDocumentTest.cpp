@@ -173,18 +173,24 @@ TEST_F(OpenTest, AFailedLoadKeepsTheProgramWideFlagsOfTheSheetShown) {
     EXPECT_EQ(doc.GetStorageContext().m_bSheetIsVertical, 1);
 }
 
-TEST_F(OpenTest, RunModeOneConsumesTheHandedOverFileOnly) {
+// The search hands the file over to be consumed: it goes, and so do the linked files the load
+// read beside it (whether the load succeeded or not); nothing else goes.
+TEST_F(OpenTest, RunModeOneConsumesTheHandedOverFileAndTheFilesItRead) {
     doc.m_nRunMode = 1;
+    enum Spoil { NONE, DAMAGED, FAILS_AFTER_THE_PICTURE };
     struct Case {
         const char* what;
         bool cabinet;
-        bool damaged;
+        Spoil spoil;
         bool loads;
         bool fileStays;
+        bool pictureStays;
     } cases[] = {
-        {"plain print file", false, false, true, false},
-        {"damaged plain print file", false, true, false, false},
-        {"linked print file", true, false, true, true},
+        {"plain print file", false, NONE, true, false, false},
+        {"damaged plain print file", false, DAMAGED, false, false, true},
+        {"plain print file whose load fails after its picture", false, FAILS_AFTER_THE_PICTURE, false, false,
+         false},
+        {"linked print file", true, NONE, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -192,7 +198,16 @@ TEST_F(OpenTest, RunModeOneConsumesTheHandedOverFileOnly) {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         std::string path = c.cabinet ? WriteCabinetSample(dir, "tmp.qmd") : WritePlainSample(dir, "tmp.qmp");
-        if (c.damaged) storagetest::WriteBytes(path, std::string("\xFF\xFE<\0p\0r\0", 8));
+        if (c.spoil == DAMAGED) storagetest::WriteBytes(path, std::string("\xFF\xFE<\0p\0r\0", 8));
+        if (c.spoil == FAILS_AFTER_THE_PICTURE) {
+            // An entry of the flow that names no part: the sheet is read, then refused.
+            printsample::CSampleSheet sample = printsample::SampleSheet(1);
+            std::u16string text = sample.builder.Build();
+            const size_t flow = text.find(u"<xsl:apply-templates select=\"/print/dmon");
+            ASSERT_NE(flow, std::u16string::npos);
+            text.insert(flow, u"<fo:block/>");
+            storagetest::WriteUtf16File(path, text);
+        }
         // Beside it: a file the sheet names, and one it does not.
         storagetest::WriteBmp(dir + "1-1-01.bmp", 8, 6);
         storagetest::WriteBytes(dir + "other.txt", "mine");
@@ -201,8 +216,7 @@ TEST_F(OpenTest, RunModeOneConsumesTheHandedOverFileOnly) {
             EXPECT_EQ(CountPictures(doc.GetEditPrint()), 1);
         }
         EXPECT_EQ(storagetest::Exists(path), c.fileStays);
-        // Nothing named by the file's content goes.
-        EXPECT_TRUE(storagetest::Exists(dir + "1-1-01.bmp"));
+        EXPECT_EQ(storagetest::Exists(dir + "1-1-01.bmp"), c.pictureStays);
         EXPECT_TRUE(storagetest::Exists(dir + "other.txt"));
         EXPECT_TRUE(FilesIn(folder + "tmp").empty());
     }

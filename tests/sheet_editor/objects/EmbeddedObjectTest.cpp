@@ -11,6 +11,9 @@
 #include "tests/platform/gdi/PdfTestUtil.h"
 #include "tests/sheet_editor/objects/ObjectTestUtil.h"
 
+#include <QTest>
+#include <QTimer>
+
 #include <filesystem>
 
 namespace {
@@ -130,6 +133,86 @@ TEST_F(EmbeddedObjectsInView, RoundTripEditResizeSaveReloadAndDrawWithoutTheServ
     ASSERT_EQ(Ui().Messages().size(), 1u);
     EXPECT_NE(Ui().Messages()[0].find("通信に失敗しました"), std::string::npos);
     EXPECT_EQ(ShownColour(reloaded), kBoxEdited);
+}
+
+// A placed object, closed: a click selects it, its tracker resizes it, a double click opens it
+// again with its primary verb (the open verb with Ctrl), and so does the verb menu.
+TEST_F(EmbeddedObjectsInView, AClickSelectsAPlacedObjectItsTrackerResizesItAndADoubleClickOpensIt) {
+    CEditNode* node = InsertThroughDialog(ChooseNew());
+    CTolvaCntrItem* item = ItemOf(node);
+    ASSERT_NE(item, nullptr);
+    item->Close(OLECLOSE_SAVEIFDIRTY);
+    ASSERT_FALSE(item->IsRunning());
+    view->OnUpdate(nullptr, HINT_RELAYOUT, nullptr);
+    auto client = [this](CEditNode* n) {
+        RECT rc = n->m_Layout.rcNode;
+        view->DocToClient(&rc);
+        return rc;
+    };
+    auto mid = [&](CEditNode* n) {
+        const RECT rc = client(n);
+        return MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    };
+    CEditNode* text = LineStart();
+    ASSERT_NE(text, nullptr);
+    view->SendMessage(WM_LBUTTONDOWN, 0, mid(text));
+    EXPECT_EQ(view->m_pSelection, nullptr);
+
+    view->SendMessage(WM_LBUTTONDOWN, 0, mid(node));
+    EXPECT_EQ(view->GetCaretNode(), node);
+    EXPECT_EQ(view->m_pSelection, item);
+    EXPECT_TRUE(view->IsSelected(item));
+
+    // The tracker stands on the object; its corner drags the object larger.
+    view->Invalidate(FALSE);
+    PaintNow();
+    const SIZE before = SizeOf(node->m_Layout.rcNode);
+    const RECT rc = client(node);
+    const QPoint corner(rc.right + 3, rc.bottom + 3);
+    QWidget* w = view->GetWidget();
+    QTimer::singleShot(0, w, [w, corner]() {
+        QTest::mouseMove(w, corner + QPoint(20, 20));
+        QTest::mouseMove(w, corner + QPoint(40, 30));
+        QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, corner + QPoint(40, 30));
+    });
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, corner);
+    AfxPumpMessages();
+    EXPECT_GT(SizeOf(node->m_Layout.rcNode).cx, before.cx);
+    EXPECT_TRUE(doc->IsModified());
+
+    view->SendMessage(WM_LBUTTONDOWN, 0, mid(node));
+    view->SendMessage(WM_LBUTTONDBLCLK, 0, mid(node));
+    EXPECT_TRUE(item->IsOpen());
+    EXPECT_EQ(item->GetLastVerb(), OLEIVERB_PRIMARY);
+    item->Close(OLECLOSE_SAVEIFDIRTY);
+    view->SendMessage(WM_LBUTTONDOWN, MK_CONTROL, mid(node));
+    view->SendMessage(WM_LBUTTONDBLCLK, MK_CONTROL, mid(node));
+    EXPECT_TRUE(item->IsOpen());
+    EXPECT_EQ(item->GetLastVerb(), OLEIVERB_OPEN);
+    item->Close(OLECLOSE_SAVEIFDIRTY);
+
+    // The verb menu: enabled on the object, where its first item is the primary verb.
+    EXPECT_TRUE(AfxQueryCommandState(view, ID_OLE_VERB_FIRST).m_bEnabled);
+    Command(ID_OLE_VERB_FIRST + 1);
+    EXPECT_TRUE(item->IsOpen());
+    EXPECT_EQ(item->GetLastVerb(), 1);
+    item->Close(OLECLOSE_SAVEIFDIRTY);
+    Command(ID_OLE_VERB_FIRST);
+    EXPECT_TRUE(item->IsOpen());
+    EXPECT_EQ(item->GetLastVerb(), OLEIVERB_PRIMARY);
+    item->Close(OLECLOSE_SAVEIFDIRTY);
+    EXPECT_TRUE(Ui().Messages().empty());
+    // The right button selects it as well, then shows its menu.
+    view->SendMessage(WM_LBUTTONDOWN, 0, mid(text));
+    EXPECT_EQ(view->m_pSelection, nullptr);
+    view->SendMessage(WM_RBUTTONDOWN, 0, mid(node));
+    EXPECT_EQ(view->m_pSelection, item);
+    // Away from the object the menu is grey and does nothing.
+    view->SendMessage(WM_LBUTTONDOWN, 0, mid(text));
+    EXPECT_EQ(view->m_pSelection, nullptr);
+    EXPECT_FALSE(AfxQueryCommandState(view, ID_OLE_VERB_FIRST).m_bEnabled);
+    Command(ID_OLE_VERB_FIRST);
+    EXPECT_FALSE(item->IsRunning());
 }
 
 TEST_F(EmbeddedObjectsInView, AServerThatFailsLeavesTheLastGoodPictureAndSaysSo) {

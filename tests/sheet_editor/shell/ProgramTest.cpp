@@ -67,6 +67,36 @@ TEST_F(ProgramTest, OpensAPrintFileAndEndsWhenItsWindowCloses) {
     EXPECT_TRUE(storagetest::Exists(m_folder + "registry"));
 }
 
+// The end of the session ends the program whatever stands on screen: a box of the start-up
+// closes, the start-up stops, and nothing waits for an answer.
+TEST_F(ProgramTest, TheEndOfTheSessionEndsTheProgramWhileABoxIsUp) {
+    struct Case {
+        const char* what;
+        bool missingLibrary;
+        bool damagedFile;
+    } cases[] = {
+        {"the re-search library is missing", true, false},
+        {"the file cannot be read", false, true},
+    };
+    const QProcessEnvironment base = m_process.processEnvironment();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = Sample("in", "sample.qmp");
+        if (c.damagedFile) storagetest::WriteBytes(path, std::string("\xFF\xFE<\0p\0r\0", 8));
+        QProcessEnvironment env = base;
+        if (c.missingLibrary) env.insert("QM_RESEARCH_LIBRARY", Q(m_folder + "missing/libdazorura.so"));
+        m_process.setProcessEnvironment(env);
+        Run({Q(path)});
+        // The box waits for an answer.
+        EXPECT_FALSE(m_process.waitForFinished(4000)) << Err();
+        ::kill((pid_t)m_process.processId(), SIGTERM);
+        ASSERT_TRUE(m_process.waitForFinished(30000)) << "the box held the program";
+        EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(m_process.exitCode(), 0) << Err();
+        EXPECT_TRUE(storagetest::Exists(path));
+    }
+}
+
 TEST_F(ProgramTest, ABatchRunOfAMissingSourceFailsWithoutWaiting) {
     Run({"/w", Q(m_folder + "missing.qmp"), Q(m_folder + "out.doc")});
     ASSERT_TRUE(m_process.waitForFinished(30000)) << "a hidden batch run waits for nobody";

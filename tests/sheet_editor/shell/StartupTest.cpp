@@ -1,12 +1,17 @@
 #include "tests/sheet_editor/shell/AppTestUtil.h"
 
 #include "model/draw/DefaultFonts.h"
+#include "platform/afxwin/print/PrintInfo.h"
 #include "sheet_editor/view/ReSearchLibrary.h"
 #include "sheet_editor/view/SheetViewHost.h"
 #include "sheet_editor/view/TolvaView.h"
 #include "tests/sheet_editor/word_export/WordFake.h"
 
 #include <functional>
+
+#include <QTest>
+
+#include <cstring>
 
 namespace {
 
@@ -277,6 +282,70 @@ TEST_F(AppTest, FontDefaultsRunTheSheet) {
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(Utf8(sheet->text), "フォント既定値");
     EXPECT_EQ(GetDefaultFontSize(), size);
+}
+
+} // namespace
+
+namespace {
+
+// "プリンタの設定(&R)..." opens the printer set-up: the printer and its output file, no pages.
+// What OK takes becomes the printer of the next print.
+TEST_F(AppTest, PrinterSetUpChoosesThePrinterOfTheNextPrint) {
+    ASSERT_TRUE(Start({}));
+    CWnd* frame = m_pApp->m_pMainWnd;
+    EXPECT_TRUE(AfxQueryCommandState(frame, ID_FILE_PRINT_SETUP).m_bEnabled);
+    CPrinterDefaults& printer = AfxGetPrinterDefaults();
+    const CPrinterDefaults saved = printer;
+    const std::string output = m_folder + "set-up.pdf";
+    bool ranged = true;
+    ui.RunModal([&](CWnd& dlg) {
+        AfxSaveWindowImage(&dlg, "print_setup_dialog.png");
+        ranged = dlg.GetDlgItem(IDC_PD_FROM) || dlg.GetDlgItem(IDC_PD_ALL);
+        CWnd* file = dlg.GetDlgItem(IDC_PD_FILE);
+        ASSERT_NE(file, nullptr);
+        file->SetWindowText(output.c_str());
+        QTest::mouseClick(dlg.GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+    });
+    frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_SETUP);
+    const auto* dlg = ui.Last(CScriptedUiServices::CRequest::Modal);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(std::string(dlg->className.GetString()), "CPrintDialog");
+    EXPECT_EQ(Utf8(dlg->text), "プリンタの設定");
+    EXPECT_EQ(dlg->result, IDOK);
+    EXPECT_FALSE(ranged);
+    EXPECT_EQ(std::string(printer.strOutput.GetString()), output);
+    printer = saved;
+}
+
+} // namespace
+
+namespace {
+
+// A conversion run never shows its frame: the window settings the person left stay as they were.
+TEST_F(AppTest, AHiddenConversionRunChangesNoWindowSetting) {
+    ASSERT_TRUE(Start({}));
+    CMainFrameState& state = m_pApp->GetMainFrameState();
+    state.maximized = TRUE;
+    state.initialRect = CRect(40, 30, 640, 500);
+    Finish();
+
+    m_pApp.reset(new CTolvaApp);
+    const std::string source = WriteSample("in");
+    Start({"/w", source, m_folder + "out.doc"});
+    EXPECT_EQ(Finish(), 0); // the Word stand-in saves, and the run ends by itself
+    EXPECT_TRUE(storagetest::Exists(m_folder + "out.doc"));
+
+    // The profile as the first run left it.
+    m_pApp.reset(new CTolvaApp);
+    m_pApp->SetRegistryKey("Orvane Pellomark");
+    EXPECT_EQ(m_pApp->GetProfileInt("Options", "Maximized", 0), 1u);
+    LPBYTE data = nullptr;
+    UINT bytes = 0;
+    ASSERT_TRUE(m_pApp->GetProfileBinary("Options", "InitialRect", &data, &bytes));
+    RECT stored{};
+    if (bytes == sizeof stored) std::memcpy(&stored, data, sizeof stored);
+    delete[] data;
+    EXPECT_EQ(CRect(stored), CRect(40, 30, 640, 500));
 }
 
 } // namespace

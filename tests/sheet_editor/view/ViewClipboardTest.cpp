@@ -4,6 +4,7 @@
 #include "model/formula/EditFrac.h"
 #include "model/formula/EditMath.h"
 #include "model/formula/EditMathChar.h"
+#include "model/sheet/EditHaiten.h"
 #include "model/sheet/EditSentence.h"
 #include "model/textparts/EditCyukai.h"
 #include "model/textparts/EditFloat.h"
@@ -110,6 +111,51 @@ TEST_F(ClipboardTest, CopyAndPasteGiveIndependentCopiesAndUndoTakesBackOnlyTheLa
     EXPECT_EQ("ab1ab2|", Text(Paragraph()));
 }
 
+// A question's text pasted with its hidden score mark into a paragraph that has a mark of its
+// own: the node list carries no score values, so the pasted mark is an empty one that the save
+// leaves out, and the paragraph's own mark keeps its values through a save and a load.
+TEST_F(ClipboardTest, APastedScoreMarkLeavesTheParagraphsOwnMarkAsItWas) {
+    OpenText([](CPartWriter& t) { t.Text(u"ab").Score(2, 5, 2, 10, true).EndLine(); });
+    CEditHaiten* hidden = new CEditHaiten;
+    hidden->m_Haiten.m_type = 3;
+    hidden->m_Haiten.m_p1 = 7;
+    hidden->m_Haiten.m_p3 = 9;
+    hidden->m_Layout.nHidden = 2;
+    hidden->m_Layout.bCaretStop = 0;
+    PutNodes({new CEditChar(CStringW(u"c")), hidden});
+    auto marks = [this] {
+        std::vector<std::vector<int>> found;
+        std::function<void(CEditNode*)> walk = [&](CEditNode* n) {
+            if (NodeTypeOf(n) == NodeCode::EditHaiten) {
+                const CHaitenAttr& h = static_cast<CEditHaiten*>(n)->m_Haiten;
+                found.push_back({h.m_type, h.m_p1, h.m_p2, h.m_p3, n->m_Layout.nHidden});
+            }
+            for (int i = 0; i < n->GetChildCount(); ++i) walk(n->GetEditChild(i));
+        };
+        walk(Paragraph());
+        return found;
+    };
+    const std::vector<int> own{2, 5, 2, 10, 0};
+    for (bool beforeTheMark : {true, false}) {
+        SCOPED_TRACE(beforeTheMark ? "pasted before the mark" : "pasted after it");
+        PutCaret(beforeTheMark ? FindChar(u"b")
+                               : static_cast<CEditContainer*>(Paragraph())->GetFirstLineBreak());
+        Command(ID_VIEW_EDIT_PASTE);
+        ASSERT_EQ(marks().size(), 2u);
+        doc->m_bStoreAsCabinet = FALSE;
+        const std::string saved = m_folder + "pasted.qmp";
+        ASSERT_TRUE(doc->OnSaveDocument(saved.c_str()));
+        ASSERT_TRUE(doc->OnOpenDocument(saved.c_str()));
+        view->OnInitialUpdate();
+        EXPECT_EQ(marks(), std::vector<std::vector<int>>{own});
+        EXPECT_EQ(static_cast<CEditSentence*>(Paragraph())->m_Haiten.m_p3, 10);
+        EXPECT_EQ(Text(Paragraph()), beforeTheMark ? "acb|" : "abc|");
+        // The next round starts from the sheet as the file first gave it.
+        ASSERT_TRUE(doc->OnOpenDocument((m_folder + "sample.qmp").c_str()));
+        view->OnInitialUpdate();
+    }
+}
+
 TEST_F(ClipboardTest, CutDeletesOnlyWhatReachedTheClipboard) {
     // The clipboard refuses: the selection stays.
     class CRefusingClipboard : public CScriptedUiServices {
@@ -169,6 +215,16 @@ TEST_F(ClipboardTest, PlainTextCopyAndTextFromOtherPrograms) {
              ui.SetClipboard({{CF_UNICODETEXT, {'w', 0, 0, 0}}, {GetNodeListFormat(), list}});
          },
          "a字b"},
+        // No character that a print file cannot hold comes in, from another program or from a
+        // node list; a surrogate pair stays.
+        {"control codes, non-characters and lone surrogates",
+         [&] { PutText(u"c\v\1d\uFFFEe\xD800x\xD83D\xDE00\xDC00"); }, "acdex😀b"},
+        {"a node list holding them",
+         [&] {
+             PutNodes({new CEditChar(CStringW(u"\x0B")), new CEditChar(CStringW(u"g")),
+                       new CEditChar(CStringW(u"\xFFFF")), new CEditChar(CStringW(u"h"))});
+         },
+         "aghb"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -425,4 +425,37 @@ TEST_F(MouseTest, LeavingNameFieldEditingByAClickRecordsItsUndo) {
     EXPECT_NE(placed, layer.GetEditChild(0));
 }
 
+// The template is part of what leaving name-field editing records: undo gives it back as it
+// was, so that the next save does not bring the edit back.
+TEST_F(MouseTest, UndoingANameFieldEditGivesBackTheTemplateToo) {
+    OpenWindow();
+    Open(1);
+    Focus();
+    PaintNow();
+    CEditNode& layer = Sheet()->m_NameLayer;
+    ASSERT_LT(0, layer.GetChildCount());
+    auto dumpTemplate = [this] {
+        std::string s;
+        sheetdump::DumpNode(s, &Sheet()->m_NameTemplate, 0);
+        return s;
+    };
+    const std::string tmpl = dumpTemplate();
+    const int placedCount = layer.GetChildCount();
+    CEditNode* placed = layer.GetEditChild(0);
+    view->SaveCaret();
+    view->SetEditMode(VIEW_MODE_NAME_FIELD);
+    view->SetEditedNameField(placed);
+    placed->GetFirstLeafStop()->InsertBefore(new CEditChar(CStringW(u"済")));
+    view->EndNameFieldEdit();
+    ASSERT_TRUE(FindChar(u"済", &Sheet()->m_NameTemplate));
+    view->SendMessage(WM_COMMAND, ID_VIEW_EDIT_UNDO);
+    EXPECT_FALSE(FindChar(u"済", &Sheet()->m_NameTemplate));
+    EXPECT_EQ(tmpl, dumpTemplate());
+    EXPECT_EQ(placedCount, layer.GetChildCount());
+    EXPECT_EQ(placed, layer.GetEditChild(0));
+    // Redo makes the edit the template again.
+    view->SendMessage(WM_COMMAND, ID_VIEW_EDIT_REDO);
+    EXPECT_TRUE(FindChar(u"済", &Sheet()->m_NameTemplate));
+}
+
 } // namespace

@@ -203,6 +203,23 @@ TEST_F(TypingTest, APaletteCharacterTakesThePalettesFaceOnly) {
     EXPECT_EQ(2, UndoCount());
 }
 
+// Ctrl with a letter arrives as a control code, and the palette and the input method can hand
+// over anything: no character that a print file cannot hold goes into the sheet.
+TEST_F(TypingTest, NoCharacterThatAPrintFileCannotHoldIsTypedIn) {
+    OpenText([](CPartWriter& t) { t.Text(u"ab12").EndLine(); });
+    PutCaret(FindChar(u"b"));
+    for (UINT code : {0x02u, 0x0Bu, 0x0Cu, 0x1Bu, 0x1Fu, 0x7Fu}) view->SendMessage(WM_CHAR, code, 1);
+    for (WPARAM code : {(WPARAM)0x0B, (WPARAM)0x01, (WPARAM)0xFFFE, (WPARAM)0xFFFF, (WPARAM)0xD800})
+        view->SendMessage(WM_VIEW_INSERT_STRING, code, 0);
+    EXPECT_EQ("ab12|", Text(Paragraph()));
+    EXPECT_EQ(0, UndoCount());
+    EXPECT_FALSE(doc->IsModified());
+    // The input method's result keeps its other characters, a surrogate pair among them.
+    EXPECT_EQ(4, view->InsertImeResult(CStringW(u"x\x0B\x0C\xFFFEy\xD83D\xDE00\xDC00")));
+    EXPECT_EQ("axy😀b12|", Text(Paragraph()));
+    EXPECT_EQ(1, UndoCount());
+}
+
 } // namespace
 
 namespace {

@@ -158,6 +158,7 @@ TEST_F(ReSearchCommandTest, TheCommandNeedsASearchedSheetAndTheLibrary) {
 }
 
 TEST_F(ReSearchCommandTest, TheLibraryIsHandedTheRecordsTheInformationFileAndTheSavedSheet) {
+    storagetest::WriteBmp(m_folder + "1-1-01.bmp", 8, 6);
     OpenSheet({{101, 0, u"一", [](printsample::CPartWriter& w) { w.Text(u"一").Picture(u"1-1-01.bmp"); }},
                {102, 1, u"二"}});
     UseStub("v20");

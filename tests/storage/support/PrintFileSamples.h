@@ -132,11 +132,13 @@ public:
         return *this;
     }
     // A kanbun block: form A has all seven parts, form B no punctuation and no closing
-    // bracket (its third mark inline carries the block's own mark).
+    // bracket (its third mark inline carries the block's own mark). Extra attributes go on the
+    // inlines of the main text and of the return mark.
     CPartWriter& Kanbun(bool formB, const std::u16string& main, const std::u16string& right,
                         const std::u16string& left, const std::u16string& mark,
                         const std::u16string& open = u"", const std::u16string& punct = u"",
-                        const std::u16string& close = u"") {
+                        const std::u16string& close = u"", const std::u16string& mainAttrs = u"",
+                        const std::u16string& markAttrs = u"") {
         const int n = ++m_count["kan"];
         // The kana parts are whole texts (blocks in a block); the marks are one inline each.
         auto kana = [&](const std::u16string& text) {
@@ -146,7 +148,8 @@ public:
         };
         std::u16string blocks = kana(right);
         Begin();
-        Text(open).Text(main).Text(punct, u"baseline-shift=\"super\"").Text(mark, u"baseline-shift=\"sub\"");
+        Text(open).Text(main, mainAttrs).Text(punct, u"baseline-shift=\"super\"");
+        Text(mark, u"baseline-shift=\"sub\"" + (markAttrs.empty() ? u"" : u" " + markAttrs));
         if (!formB) Text(close);
         blocks += End() + kana(left);
         m_block += u"<fo:inline-container id=\"" + std::u16string(formB ? u"kanB001" : u"kanA001") + N(n) +
