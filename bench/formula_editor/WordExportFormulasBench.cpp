@@ -23,7 +23,7 @@
 
 namespace {
 
-class CHost : public IWordExportHost, public IExportProgress {
+class CHost : public IExportHost, public IExportProgress {
 public:
     CEditPrint* GetSheet() override { return sheet; }
     CPrintStorage& GetStorage() override { return storage; }
