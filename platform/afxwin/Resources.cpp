@@ -13,6 +13,7 @@
 #include "platform/gdi/FixedDevice.h"
 
 #include <map>
+#include <string>
 #include <memory>
 
 namespace {
@@ -34,18 +35,19 @@ const QHash<QString, long>& Constants() {
         C(WS_OVERLAPPED)
         C(WS_POPUP)
         C(WS_CHILD)
-        C(WS_MINIMIZE) C(WS_VISIBLE) C(WS_DISABLED) C(WS_CLIPSIBLINGS) C(WS_CLIPCHILDREN) C(WS_MAXIMIZE) C(
-            WS_CAPTION) C(WS_BORDER) C(WS_DLGFRAME) C(WS_VSCROLL) C(WS_HSCROLL) C(WS_SYSMENU) C(WS_THICKFRAME)
-            C(WS_GROUP) C(WS_TABSTOP) C(WS_MINIMIZEBOX) C(WS_MAXIMIZEBOX) C(WS_OVERLAPPEDWINDOW) C(
-                WS_EX_DLGMODALFRAME) C(WS_EX_NOPARENTNOTIFY) C(WS_EX_TOPMOST) C(WS_EX_ACCEPTFILES)
-                C(WS_EX_TRANSPARENT) C(WS_EX_TOOLWINDOW) C(WS_EX_WINDOWEDGE) C(WS_EX_CLIENTEDGE) C(
-                    WS_EX_STATICEDGE) C(DS_SETFONT) C(DS_MODALFRAME) C(DS_SETFOREGROUND) C(DS_3DLOOK)
-                    C(DS_FIXEDSYS) C(DS_CONTROL) C(DS_CENTER) C(DS_CENTERMOUSE) C(DS_SHELLFONT) C(
-                        BS_PUSHBUTTON) C(BS_DEFPUSHBUTTON) C(BS_CHECKBOX) C(BS_AUTOCHECKBOX) C(BS_RADIOBUTTON)
-                        C(BS_3STATE) C(BS_AUTO3STATE) C(BS_GROUPBOX) C(BS_AUTORADIOBUTTON) C(BS_OWNERDRAW) C(
-                            BS_LEFTTEXT) C(BS_ICON) C(BS_BITMAP) C(BS_PUSHLIKE) C(BS_MULTILINE) C(BS_FLAT) C(ES_LEFT)
-                            C(ES_CENTER) C(ES_RIGHT) C(ES_MULTILINE) C(ES_UPPERCASE) C(ES_LOWERCASE) C(
-                                ES_PASSWORD) C(ES_AUTOVSCROLL) C(ES_AUTOHSCROLL) C(ES_NOHIDESEL) C(ES_READONLY)
+        C(WS_MINIMIZE)
+        C(WS_VISIBLE) C(WS_DISABLED) C(WS_CLIPSIBLINGS) C(WS_CLIPCHILDREN) C(WS_MAXIMIZE) C(WS_CAPTION) C(
+            WS_BORDER) C(WS_DLGFRAME) C(WS_VSCROLL) C(WS_HSCROLL) C(WS_SYSMENU) C(WS_THICKFRAME) C(WS_GROUP)
+            C(WS_TABSTOP) C(WS_MINIMIZEBOX) C(WS_MAXIMIZEBOX) C(WS_OVERLAPPEDWINDOW) C(WS_EX_DLGMODALFRAME) C(
+                WS_EX_NOPARENTNOTIFY) C(WS_EX_TOPMOST) C(WS_EX_ACCEPTFILES) C(WS_EX_TRANSPARENT)
+                C(WS_EX_TOOLWINDOW) C(WS_EX_WINDOWEDGE) C(WS_EX_CLIENTEDGE) C(WS_EX_STATICEDGE) C(
+                    DS_SETFONT) C(DS_MODALFRAME) C(DS_SETFOREGROUND) C(DS_3DLOOK) C(DS_FIXEDSYS) C(DS_CONTROL)
+                    C(DS_CENTER) C(DS_CENTERMOUSE) C(DS_SHELLFONT) C(BS_PUSHBUTTON) C(BS_DEFPUSHBUTTON) C(
+                        BS_CHECKBOX) C(BS_AUTOCHECKBOX) C(BS_RADIOBUTTON) C(BS_3STATE) C(BS_AUTO3STATE)
+                        C(BS_GROUPBOX) C(BS_AUTORADIOBUTTON) C(BS_OWNERDRAW) C(BS_LEFTTEXT) C(BS_ICON) C(
+                            BS_BITMAP) C(BS_PUSHLIKE) C(BS_MULTILINE) C(BS_FLAT) C(ES_LEFT) C(ES_CENTER)
+                            C(ES_RIGHT) C(ES_MULTILINE) C(ES_UPPERCASE) C(ES_LOWERCASE) C(ES_PASSWORD) C(
+                                ES_AUTOVSCROLL) C(ES_AUTOHSCROLL) C(ES_NOHIDESEL) C(ES_READONLY)
                                 C(ES_WANTRETURN) C(ES_NUMBER) C(SS_LEFT) C(SS_CENTER) C(SS_RIGHT) C(
                                     SS_ICON) C(SS_BLACKRECT) C(SS_GRAYRECT) C(SS_WHITERECT) C(SS_BLACKFRAME) C(SS_GRAYFRAME)
                                     C(SS_WHITEFRAME) C(SS_SIMPLE) C(SS_LEFTNOWORDWRAP) C(SS_OWNERDRAW) C(
@@ -746,6 +748,9 @@ private:
 
 std::unique_ptr<Store> g_store;
 std::vector<std::pair<QString, QString>> g_added; // text and base folder added by programs and tests
+// Plain strings: a library's copy of this layer holds no Qt object before its first call.
+std::string g_root = ":/qm";
+std::string g_skip; // a folder under the root, with its trailing "/"
 
 BOOL ParseInto(const QString& text, const QString& base, Store& store, CString* pError,
                const QString& origin) {
@@ -769,9 +774,13 @@ Store& S() {
     if (!g_store) {
         g_store.reset(new Store);
         QStringList scripts;
-        QDirIterator it(QStringLiteral(":/qm"), QStringList{QStringLiteral("*.rc")}, QDir::Files,
+        const QString skip = QString::fromStdString(g_skip);
+        QDirIterator it(QString::fromStdString(g_root), QStringList{QStringLiteral("*.rc")}, QDir::Files,
                         QDirIterator::Subdirectories);
-        while (it.hasNext()) scripts << it.next();
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (skip.isEmpty() || !path.startsWith(skip)) scripts << path;
+        }
         scripts.sort();
         for (const QString& path : scripts) {
             QFile f(path);
@@ -806,6 +815,15 @@ BOOL AfxAddResourceText(const char* utf8, const char* baseDir, CString* pError) 
 
 void AfxResetResources() {
     g_added.clear();
+    g_store.reset();
+}
+
+void AfxSetResourceRoot(const char* lpszRoot, const char* lpszSkip) {
+    const std::string root = lpszRoot && *lpszRoot ? lpszRoot : ":/qm";
+    const std::string skip = lpszSkip && *lpszSkip ? root + "/" + lpszSkip + "/" : std::string();
+    if (root == g_root && skip == g_skip) return;
+    g_root = root;
+    g_skip = skip;
     g_store.reset();
 }
 
