@@ -1,4 +1,5 @@
 // The sheet editor Sabrel.
+#include "platform/afxwin/Resources.h"
 #include "sheet_editor/shell/TolvaApp.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@ void OnTerminate(int) {
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
+    // The search library, loaded at start, brings its own resources into Qt's one tree.
+    AfxSetResourceRoot(":/qm", "ulmarc");
     // Ending the session (SIGTERM) closes the main window as its close box does: the sheet is
     // offered for saving and the settings are written.
     std::unique_ptr<QSocketNotifier> term;

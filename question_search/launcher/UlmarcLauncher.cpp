@@ -20,7 +20,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // Never a bare name: the system's search path must not pick the library.
     const QString path = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(SEARCH_LIBRARY_FILE);
-    void* hLibrary = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    // Kept mapped after it is freed: Qt holds objects of the library's classes (its windows'
+    // helpers) until the application ends. Every run starts clean all the same.
+    void* hLibrary = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!hLibrary) return kExitNoLibrary;
     auto pfnSearch = reinterpret_cast<research::SEARCH_PROC20>(dlsym(hLibrary, SEARCH_ENTRY_V20));
     if (!pfnSearch) {
