@@ -225,3 +225,23 @@ TEST_F(SearchRunTest, ErrorsShowTheirTextRemoveTheSplashAndReturnZero) {
 }
 
 } // namespace
+
+namespace {
+
+// Inside the sheet editor Qt's one resource tree holds both programs' folders: the library reads
+// only its own, the host skips it.
+TEST(ResourceRootTest, ALibraryAndItsHostEachReadTheirOwnFolder) {
+    const std::string library = Utf8(CString(u"ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
+    struct Case {
+        const char* root;
+        const char* skip;
+        std::string string101;
+    } cases[] = {{":/qm/ulmarc", nullptr, library}, {":/qm", "ulmarc", ""}, {nullptr, nullptr, library}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.root ? c.root : "default");
+        AfxSetResourceRoot(c.root, c.skip);
+        EXPECT_EQ(Utf8(AfxLoadString(101)), c.string101);
+    }
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "question_search/SearchInfo.h"
 #include "question_search/data/MdbController.h"
 #include "question_search/data/PathManager.h"
+#include "question_search/data/selection/WizardDataStorage.h"
 #include "tests/fuzz/FuzzTarget.h"
 #include "tests/platform/db/DbTestUtil.h"
 
