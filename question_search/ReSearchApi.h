@@ -14,12 +14,20 @@
 #include <stddef.h>
 #include <stdint.h>
 
-/* The library's file as the sheet editor looks for it, and its entry points in the order the
- * sheet editor prefers them: only the first one the library exports is used. */
-#define RESEARCH_LIBRARY_FILE "Dazorura.so"
+/* The library's file as the sheet editor looks for it (beside the program), and its entry points
+ * in the order the sheet editor prefers them: only the first one the library exports is used. */
+#define RESEARCH_LIBRARY_FILE "libdazorura.so"
 #define RESEARCH_ENTRY_V20 "SearchProc20"
 #define RESEARCH_ENTRY_V2 "SearchProc2"
 #define RESEARCH_ENTRY_V1 "SearchProc"
+
+/* The search library itself and its entry points; the re-search library forwards to them. Each
+ * takes the same blocks as the re-search entry point of its version; (null, null) starts a plain
+ * search. */
+#define SEARCH_LIBRARY_FILE "libulmarc.so"
+#define SEARCH_ENTRY_V20 "SearchProcA20"
+#define SEARCH_ENTRY_V2 "SearchProcA2"
+#define SEARCH_ENTRY_V1 "SearchProcA"
 
 /* Results of an entry point: a new print file is named in the result; the search failed (the
  * caller says so); any other value ends the re-search without a word. */
@@ -85,6 +93,12 @@ typedef int (*SEARCH_PROC20)(SEARCH_REQUEST20* pRequest, SEARCH_RESULT* pResult)
 int SearchProc(SEARCH_REQUEST* pRequest, SEARCH_RESULT* pResult);
 int SearchProc2(SEARCH_REQUEST2* pRequest, SEARCH_RESULT* pResult);
 int SearchProc20(SEARCH_REQUEST20* pRequest, SEARCH_RESULT* pResult);
+
+/* The search library's own: 1 a new print file (re-search) or a closed plain search, 2 a
+ * re-search closed without output, 0 a failed run. */
+int SearchProcA(SEARCH_REQUEST* pRequest, SEARCH_RESULT* pResult);
+int SearchProcA2(SEARCH_REQUEST2* pRequest, SEARCH_RESULT* pResult);
+int SearchProcA20(SEARCH_REQUEST20* pRequest, SEARCH_RESULT* pResult);
 
 #ifdef __cplusplus
 } /* extern "C" */

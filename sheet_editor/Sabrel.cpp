@@ -1,4 +1,5 @@
 // The sheet editor Sabrel.
+#include "platform/afxwin/Resources.h"
 #include "sheet_editor/shell/TolvaApp.h"
 
 #include <QApplication>
@@ -41,6 +42,8 @@ void CloseModalWindows() {
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
+    // The search library, loaded at start, brings its own resources into Qt's one tree.
+    AfxSetResourceRoot(":/qm", "ulmarc");
     // Ending the session (SIGTERM) ends the program whatever is on screen: the boxes and
     // dialogs close, a start-up stops, and the main window closes as its close box does (the
     // sheet is offered for saving and the settings are written).

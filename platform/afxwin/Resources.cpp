@@ -13,6 +13,7 @@
 #include "platform/gdi/FixedDevice.h"
 
 #include <map>
+#include <string>
 #include <memory>
 
 namespace {
@@ -746,6 +747,9 @@ private:
 
 std::unique_ptr<Store> g_store;
 std::vector<std::pair<QString, QString>> g_added; // text and base folder added by programs and tests
+// Plain strings: a library's copy of this layer holds no Qt object before its first call.
+std::string g_root = ":/qm";
+std::string g_skip; // a folder under the root, with its trailing "/"
 
 BOOL ParseInto(const QString& text, const QString& base, Store& store, CString* pError,
                const QString& origin) {
@@ -769,9 +773,13 @@ Store& S() {
     if (!g_store) {
         g_store.reset(new Store);
         QStringList scripts;
-        QDirIterator it(QStringLiteral(":/qm"), QStringList{QStringLiteral("*.rc")}, QDir::Files,
+        const QString skip = QString::fromStdString(g_skip);
+        QDirIterator it(QString::fromStdString(g_root), QStringList{QStringLiteral("*.rc")}, QDir::Files,
                         QDirIterator::Subdirectories);
-        while (it.hasNext()) scripts << it.next();
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (skip.isEmpty() || !path.startsWith(skip)) scripts << path;
+        }
         scripts.sort();
         for (const QString& path : scripts) {
             QFile f(path);
@@ -806,6 +814,15 @@ BOOL AfxAddResourceText(const char* utf8, const char* baseDir, CString* pError) 
 
 void AfxResetResources() {
     g_added.clear();
+    g_store.reset();
+}
+
+void AfxSetResourceRoot(const char* lpszRoot, const char* lpszSkip) {
+    const std::string root = lpszRoot && *lpszRoot ? lpszRoot : ":/qm";
+    const std::string skip = lpszSkip && *lpszSkip ? root + "/" + lpszSkip + "/" : std::string();
+    if (root == g_root && skip == g_skip) return;
+    g_root = root;
+    g_skip = skip;
     g_store.reset();
 }
 

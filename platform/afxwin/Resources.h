@@ -98,6 +98,11 @@ struct CToolBarTemplate {
 BOOL AfxAddResourceText(const char* utf8, const char* baseDir = nullptr, CString* pError = nullptr);
 // Drops what was added by text and reads the compiled-in scripts again (for tests).
 void AfxResetResources();
+// Qt's resource tree is one per process, so a library with its own copy of this layer reads
+// only its own folder, and its host skips that folder. The root is a folder of ":/qm" (all of
+// it by default); skip names a folder of the root to leave out (null: none). Changing either
+// reads the scripts again.
+void AfxSetResourceRoot(const char* lpszRoot, const char* lpszSkip);
 
 const CDialogTemplate* AfxFindDialogTemplate(UINT nID);
 const CMenuTemplate* AfxFindMenuTemplate(UINT nID);

@@ -19,8 +19,9 @@ CReSearchLibrary::~CReSearchLibrary() {
 CReSearchLibrary::LoadResult CReSearchLibrary::Load(const char* path) {
     Free();
     if (!path || !*path) return NO_LIBRARY;
-    // RTLD_LOCAL: the library's own names stay its own.
-    m_hModule = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    // RTLD_LOCAL: the library's own names stay its own. RTLD_NODELETE: Qt may hold objects of
+    // the search's classes until the application ends, so its code stays mapped after Free.
+    m_hModule = dlopen(path, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!m_hModule) return NO_LIBRARY;
     if ((m_pfnSearch20 = Lookup<research::SEARCH_PROC20>(m_hModule, RESEARCH_ENTRY_V20))) return LOADED;
     if ((m_pfnSearch2 = Lookup<research::SEARCH_PROC2>(m_hModule, RESEARCH_ENTRY_V2))) return LOADED;

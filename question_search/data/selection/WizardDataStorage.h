@@ -158,3 +158,25 @@ private:
     WORD m_wFilterMask = 0;
     WORD m_wFullFilterMask = 0;
 };
+
+// The output page's choices: whether the search window stays open after an output, and the
+// output's format.
+class CWDSSelectOutput : public CWizardDataStorageBase {
+public:
+    enum { kFormatSheet = 0, kFormatHtml = 1, kFormatWord = 2, kFormatTaro = 3 };
+
+    CWDSSelectOutput() { Reset(); }
+
+    void Reset() override {
+        m_nKeepSearchWindow = 1;
+        m_nFormat = kFormatSheet;
+    }
+    virtual void SetKeepSearchWindow(int nKeep) { m_nKeepSearchWindow = nKeep; }
+    virtual int GetKeepSearchWindow() const { return m_nKeepSearchWindow; }
+    virtual void SetFormat(int nFormat) { m_nFormat = nFormat; }
+    virtual int GetFormat() const { return m_nFormat; }
+
+private:
+    int m_nKeepSearchWindow = 1;
+    int m_nFormat = kFormatSheet;
+};
