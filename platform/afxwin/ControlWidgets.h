@@ -135,6 +135,10 @@ public:
     void qmSetText(const QString& t) override;
     int m_limit = 0; // cp932 bytes; 0: none
     bool m_modified = false;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 };
 
 class QmMultiEdit : public QmBridged<QPlainTextEdit>, public QmTextWidget {

@@ -36,6 +36,16 @@ QmEdit::QmEdit(QWidget* parent, DWORD style) : QmBridged<QLineEdit>(parent) {
     });
 }
 
+void QmEdit::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    CWndBridge::NotifyParent(this, EN_SETFOCUS);
+}
+
+void QmEdit::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    CWndBridge::NotifyParent(this, EN_KILLFOCUS);
+}
+
 void QmEdit::qmSetText(const QString& t) {
     // Text set by the program is not cut to the limit, as on Windows.
     const QValidator* v = validator();

@@ -109,6 +109,24 @@ TEST_F(AfxTest, DataExchangeFillsTheControlsAndReadsThemBackOnOK) {
     EXPECT_EQ(dlg.m_hWnd, nullptr);
 }
 
+TEST_F(AfxTest, DialogButtonsAreCheckedAndReadById) {
+    CNumberDlg dlg;
+    ui.AnswerModal(IDCANCEL, [](CWnd& d) {
+        EXPECT_EQ(d.GetCheckedRadioButton(1004, 1006), 1006);
+        d.CheckRadioButton(1004, 1006, 1005);
+        EXPECT_EQ(d.GetCheckedRadioButton(1004, 1006), 1005);
+        EXPECT_EQ(d.IsDlgButtonChecked(1006), (UINT)BST_UNCHECKED);
+        EXPECT_EQ(d.IsDlgButtonChecked(1005), (UINT)BST_CHECKED);
+        d.CheckDlgButton(1003, BST_UNCHECKED);
+        EXPECT_EQ(d.IsDlgButtonChecked(1003), (UINT)BST_UNCHECKED);
+        d.CheckDlgButton(1003, BST_CHECKED);
+        EXPECT_EQ(d.IsDlgButtonChecked(1003), (UINT)BST_CHECKED);
+        EXPECT_EQ(d.GetCheckedRadioButton(1001, 1003), 0); // no radio button there
+        EXPECT_EQ(d.IsDlgButtonChecked(4711), (UINT)BST_UNCHECKED);
+    });
+    dlg.DoModal();
+}
+
 TEST_F(AfxTest, AValueOutOfRangeIsRefusedWithTheRangeMessageAndTheDialogStays) {
     struct Case {
         const char* typed;
