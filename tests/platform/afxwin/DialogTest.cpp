@@ -119,9 +119,9 @@ TEST_F(AfxTest, DialogButtonsAreCheckedAndReadById) {
         EXPECT_EQ(d.IsDlgButtonChecked(1005), (UINT)BST_CHECKED);
         d.CheckDlgButton(1003, BST_UNCHECKED);
         EXPECT_EQ(d.IsDlgButtonChecked(1003), (UINT)BST_UNCHECKED);
+        EXPECT_EQ(d.GetCheckedRadioButton(1001, 1003), 0); // two edits and a clear check box
         d.CheckDlgButton(1003, BST_CHECKED);
         EXPECT_EQ(d.IsDlgButtonChecked(1003), (UINT)BST_CHECKED);
-        EXPECT_EQ(d.GetCheckedRadioButton(1001, 1003), 0); // no radio button there
         EXPECT_EQ(d.IsDlgButtonChecked(4711), (UINT)BST_UNCHECKED);
     });
     dlg.DoModal();
