@@ -280,15 +280,26 @@ TEST_F(ExprDlgTest, KeypadInsertsAtTheCaretOfTheLastField) {
         edit->SetSel(0, 0);
         Click(d, 1090);
         EXPECT_EQ(Text(d, 1042), "1sin(7)");
+        // A selection is replaced.
+        edit->SetSel(1, 4);
+        Click(d, 1053); // ０
+        EXPECT_EQ(Text(d, 1042), "10(7)");
+        Click(d, 1051); // －
+        EXPECT_EQ(Text(d, 1042), "10-(7)");
+        edit->SetSel(0, -1);
+        Click(d, 1090); // ＢＳ
+        EXPECT_EQ(Text(d, 1042), "");
+        edit->Undo();
+        EXPECT_EQ(Text(d, 1042), "10-(7)");
         // The domain edit becomes the target once it has had the focus.
         Type(d, 1170, "");
         Click(d, 1054); // １
         Click(d, 1066); // ＰＩ
         EXPECT_EQ(Text(d, 1170), "1PI");
         EXPECT_EQ(FocusId(), 1170);
-        EXPECT_EQ(Text(d, 1042), "1sin(7)");
+        EXPECT_EQ(Text(d, 1042), "10-(7)");
     });
-    EXPECT_EQ(GetTypedFormula(item.formula1), "1sin(7)");
+    EXPECT_EQ(GetTypedFormula(item.formula1), "10-(7)");
     EXPECT_EQ(GetBoundText(item.defmax), "1PI");
 }
 

@@ -127,6 +127,27 @@ TEST_F(AfxTest, DialogButtonsAreCheckedAndReadById) {
     dlg.DoModal();
 }
 
+TEST_F(AfxTest, AnEditKeepsItsSelectionWhenItLosesTheFocus) {
+    CNumberDlg dlg;
+    ui.AnswerModal(IDCANCEL, [](CWnd& d) {
+        auto* edit = static_cast<CEdit*>(d.GetDlgItem(1002));
+        Type(d, 1002, "abcd"); // four characters at most
+        edit->SetSel(1, 3);
+        d.GetDlgItem(1001)->SetFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(1001));
+        int start = -1, end = -1;
+        edit->GetSel(start, end);
+        EXPECT_EQ(start, 1);
+        EXPECT_EQ(end, 3);
+        edit->ReplaceSel("X", TRUE);
+        CString text;
+        edit->GetWindowText(text);
+        EXPECT_EQ(text, CString("aXd"));
+    });
+    dlg.DoModal();
+}
+
 TEST_F(AfxTest, AValueOutOfRangeIsRefusedWithTheRangeMessageAndTheDialogStays) {
     struct Case {
         const char* typed;
