@@ -205,3 +205,25 @@ void CBitmapButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
     SelectObject(mem, old);
     DeleteDC(mem);
 }
+
+void CWnd::CheckDlgButton(int nIDButton, UINT nCheck) {
+    if (auto* button = static_cast<CButton*>(GetDlgItem(nIDButton))) button->SetCheck((int)nCheck);
+}
+
+UINT CWnd::IsDlgButtonChecked(int nIDButton) const {
+    auto* button = static_cast<CButton*>(GetDlgItem(nIDButton));
+    return button ? (UINT)button->GetCheck() : BST_UNCHECKED;
+}
+
+void CWnd::CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton) {
+    // The chosen button first: an exclusive group refuses to clear its checked button.
+    CheckDlgButton(nIDCheckButton, BST_CHECKED);
+    for (int id = nIDFirstButton; id <= nIDLastButton; ++id)
+        if (id != nIDCheckButton) CheckDlgButton(id, BST_UNCHECKED);
+}
+
+int CWnd::GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton) {
+    for (int id = nIDFirstButton; id <= nIDLastButton; ++id)
+        if (IsDlgButtonChecked(id) == BST_CHECKED) return id;
+    return 0;
+}

@@ -135,6 +135,17 @@ public:
     void qmSetText(const QString& t) override;
     int m_limit = 0; // cp932 bytes; 0: none
     bool m_modified = false;
+    // The selection an edit keeps while another window has the focus (Qt's line edit drops it).
+    void keepSelection(int start, int length);
+    void restoreKeptSelection();
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    int m_keptStart = -1;
+    int m_keptLength = 0;
 };
 
 class QmMultiEdit : public QmBridged<QPlainTextEdit>, public QmTextWidget {

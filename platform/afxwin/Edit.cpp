@@ -7,6 +7,9 @@
 #include "platform/afxwin/AnsiText.h"
 #include "platform/afxwin/ControlWidgets.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 IMPLEMENT_DYNAMIC(CEdit, CWnd)
 
 QmEdit::QmEdit(QWidget* parent, DWORD style) : QmBridged<QLineEdit>(parent) {
@@ -34,6 +37,32 @@ QmEdit::QmEdit(QWidget* parent, DWORD style) : QmBridged<QLineEdit>(parent) {
             }
         }
     });
+}
+
+void QmEdit::focusInEvent(QFocusEvent* e) {
+    m_keptStart = -1;
+    QLineEdit::focusInEvent(e);
+    CWndBridge::NotifyParent(this, EN_SETFOCUS);
+}
+
+void QmEdit::focusOutEvent(QFocusEvent* e) {
+    if (hasSelectedText())
+        keepSelection(selectionStart(), (int)selectedText().size());
+    else
+        m_keptStart = -1;
+    QLineEdit::focusOutEvent(e);
+    CWndBridge::NotifyParent(this, EN_KILLFOCUS);
+}
+
+void QmEdit::keepSelection(int start, int length) {
+    m_keptStart = hasFocus() || length <= 0 ? -1 : start;
+    m_keptLength = length;
+}
+
+void QmEdit::restoreKeptSelection() {
+    if (m_keptStart < 0 || hasFocus() || hasSelectedText()) return;
+    if (m_keptStart + m_keptLength <= (int)text().size()) setSelection(m_keptStart, m_keptLength);
+    m_keptStart = -1;
 }
 
 void QmEdit::qmSetText(const QString& t) {
@@ -97,13 +126,16 @@ UINT CEdit::GetLimitText() const {
 void CEdit::SetSel(int nStartChar, int nEndChar, BOOL) {
     if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) {
         const QString t = e->text();
+        auto* own = dynamic_cast<QmEdit*>(e);
         if (nStartChar == -1) {
             e->deselect();
+            if (own) own->keepSelection(0, 0);
             return;
         }
         const int a = AnsiOffsetToIndex(t, nStartChar);
         const int b = nEndChar < 0 ? (int)t.size() : AnsiOffsetToIndex(t, nEndChar);
         e->setSelection(a, b - a);
+        if (own) own->keepSelection(std::min(a, b), std::abs(b - a));
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(GetWidget())) {
         const QString t = m->toPlainText();
         QTextCursor c = m->textCursor();
@@ -116,6 +148,7 @@ void CEdit::SetSel(int nStartChar, int nEndChar, BOOL) {
 void CEdit::GetSel(int& nStartChar, int& nEndChar) const {
     nStartChar = nEndChar = 0;
     if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) {
+        if (auto* own = dynamic_cast<QmEdit*>(e)) own->restoreKeptSelection();
         const QString t = e->text();
         int a = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
         int b = e->hasSelectedText() ? a + (int)e->selectedText().size() : a;
@@ -137,7 +170,10 @@ DWORD CEdit::GetSel() const {
 
 void CEdit::ReplaceSel(LPCTSTR lpszNewText, BOOL) {
     const QString t = QStringFromAnsi(lpszNewText ? lpszNewText : "");
-    if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) e->insert(t);
+    if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) {
+        if (auto* own = dynamic_cast<QmEdit*>(e)) own->restoreKeptSelection();
+        e->insert(t);
+    }
     if (auto* m = qobject_cast<QPlainTextEdit*>(GetWidget())) m->insertPlainText(t);
 }
 

@@ -109,6 +109,45 @@ TEST_F(AfxTest, DataExchangeFillsTheControlsAndReadsThemBackOnOK) {
     EXPECT_EQ(dlg.m_hWnd, nullptr);
 }
 
+TEST_F(AfxTest, DialogButtonsAreCheckedAndReadById) {
+    CNumberDlg dlg;
+    ui.AnswerModal(IDCANCEL, [](CWnd& d) {
+        EXPECT_EQ(d.GetCheckedRadioButton(1004, 1006), 1006);
+        d.CheckRadioButton(1004, 1006, 1005);
+        EXPECT_EQ(d.GetCheckedRadioButton(1004, 1006), 1005);
+        EXPECT_EQ(d.IsDlgButtonChecked(1006), (UINT)BST_UNCHECKED);
+        EXPECT_EQ(d.IsDlgButtonChecked(1005), (UINT)BST_CHECKED);
+        d.CheckDlgButton(1003, BST_UNCHECKED);
+        EXPECT_EQ(d.IsDlgButtonChecked(1003), (UINT)BST_UNCHECKED);
+        EXPECT_EQ(d.GetCheckedRadioButton(1001, 1003), 0); // two edits and a clear check box
+        d.CheckDlgButton(1003, BST_CHECKED);
+        EXPECT_EQ(d.IsDlgButtonChecked(1003), (UINT)BST_CHECKED);
+        EXPECT_EQ(d.IsDlgButtonChecked(4711), (UINT)BST_UNCHECKED);
+    });
+    dlg.DoModal();
+}
+
+TEST_F(AfxTest, AnEditKeepsItsSelectionWhenItLosesTheFocus) {
+    CNumberDlg dlg;
+    ui.AnswerModal(IDCANCEL, [](CWnd& d) {
+        auto* edit = static_cast<CEdit*>(d.GetDlgItem(1002));
+        Type(d, 1002, "abcd"); // four characters at most
+        edit->SetSel(1, 3);
+        d.GetDlgItem(1001)->SetFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(1001));
+        int start = -1, end = -1;
+        edit->GetSel(start, end);
+        EXPECT_EQ(start, 1);
+        EXPECT_EQ(end, 3);
+        edit->ReplaceSel("X", TRUE);
+        CString text;
+        edit->GetWindowText(text);
+        EXPECT_EQ(text, CString("aXd"));
+    });
+    dlg.DoModal();
+}
+
 TEST_F(AfxTest, AValueOutOfRangeIsRefusedWithTheRangeMessageAndTheDialogStays) {
     struct Case {
         const char* typed;
