@@ -1,6 +1,7 @@
 #include "platform/automation/RecordingServer.h"
 
 #include "platform/automation/ProgIdRegistry.h"
+#include "platform/win/CodePage.h"
 
 #include <cstdio>
 #include <cstring>
@@ -45,23 +46,11 @@ std::u16string RecordingUtf16(const std::string& s) {
 }
 
 std::string RecordingUtf8(const std::u16string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        uint32_t c = s[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size())
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-        if (c < 0x80) {
-            out += (char)c;
-        } else if (c < 0x800) {
-            out += (char)(0xC0 | (c >> 6)), out += (char)(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += (char)(0xE0 | (c >> 12)), out += (char)(0x80 | ((c >> 6) & 0x3F)),
-                out += (char)(0x80 | (c & 0x3F));
-        } else {
-            out += (char)(0xF0 | (c >> 18)), out += (char)(0x80 | ((c >> 12) & 0x3F));
-            out += (char)(0x80 | ((c >> 6) & 0x3F)), out += (char)(0x80 | (c & 0x3F));
-        }
-    }
+    if (s.empty()) return std::string();
+    std::string out(s.size() * 3, '\0');
+    const int n = WideCharToMultiByte(CP_UTF8, 0, (LPCWSTR)s.data(), (int)s.size(), &out[0], (int)out.size(),
+                                      nullptr, nullptr);
+    out.resize(n > 0 ? n : 0);
     return out;
 }
 

@@ -76,22 +76,10 @@ std::string Utf8FromAnsi(const std::string& a, bool* exact = nullptr) {
     if (a.empty()) return a;
     std::vector<WCHAR> w(a.size() + 1);
     int n = MultiByteToWideChar(CP_ACP, 0, a.data(), (int)a.size(), w.data(), (int)w.size());
-    std::string out;
-    for (int i = 0; i < n; ++i) {
-        uint32_t c = w[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < n) c = 0x10000 + ((c - 0xD800) << 10) + (w[++i] - 0xDC00);
-        if (c < 0x80) {
-            out += (char)c;
-        } else if (c < 0x800) {
-            out += (char)(0xC0 | (c >> 6)), out += (char)(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += (char)(0xE0 | (c >> 12)), out += (char)(0x80 | ((c >> 6) & 0x3F)),
-                out += (char)(0x80 | (c & 0x3F));
-        } else {
-            out += (char)(0xF0 | (c >> 18)), out += (char)(0x80 | ((c >> 12) & 0x3F));
-            out += (char)(0x80 | ((c >> 6) & 0x3F)), out += (char)(0x80 | (c & 0x3F));
-        }
-    }
+    std::string out(n * 3, '\0');
+    const int bytes =
+        WideCharToMultiByte(CP_UTF8, 0, w.data(), n, &out[0], (int)out.size(), nullptr, nullptr);
+    out.resize(bytes > 0 ? bytes : 0);
     if (exact) {
         std::vector<char> back(a.size() * 2 + 4);
         int m = WideCharToMultiByte(CP_ACP, 0, w.data(), n, back.data(), (int)back.size(), nullptr, nullptr);

@@ -3,6 +3,8 @@
 // drawings, half points for font sizes.
 #include "platform/wordml/WordPackage.h"
 
+#include "platform/win/CodePage.h"
+
 #include <libxml/xmlwriter.h>
 #include <zip.h>
 
@@ -50,25 +52,12 @@ long long Emu(double points) {
 }
 
 std::string Utf8(const std::u16string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        uint32_t c = s[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-        else if (c >= 0xD800 && c < 0xE000)
-            c = 0xFFFD;
-        if (c < 0x80) {
-            out += (char)c;
-        } else if (c < 0x800) {
-            out += (char)(0xC0 | (c >> 6)), out += (char)(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += (char)(0xE0 | (c >> 12)), out += (char)(0x80 | ((c >> 6) & 0x3F)),
-                out += (char)(0x80 | (c & 0x3F));
-        } else {
-            out += (char)(0xF0 | (c >> 18)), out += (char)(0x80 | ((c >> 12) & 0x3F));
-            out += (char)(0x80 | ((c >> 6) & 0x3F)), out += (char)(0x80 | (c & 0x3F));
-        }
-    }
+    if (s.empty()) return std::string();
+    // A lone surrogate becomes U+FFFD, so the part stays well-formed XML.
+    std::string out(s.size() * 3, '\0');
+    const int n = WideCharToMultiByte(CP_UTF8, 0, (LPCWSTR)s.data(), (int)s.size(), &out[0], (int)out.size(),
+                                      "\xEF\xBF\xBD", nullptr);
+    out.resize(n > 0 ? n : 0);
     return out;
 }
 
