@@ -57,8 +57,13 @@ struct Run {
 };
 
 // Runs the program to its end with the extra environment; a run past the timeout is killed.
-Run RunProcess(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+// The program runs under time(1): a child keeps the peak memory of the process it was forked
+// from, and this one's is large; time's own child starts afresh.
+Run RunProcess(const std::vector<std::string>& command, const std::vector<std::string>& extraEnv,
                const std::string& out = "/dev/null") {
+    const std::string stats = Scratch() + "time.txt";
+    std::vector<std::string> args{QM_TIME_PATH, "-f", "%M %R", "-o", stats};
+    args.insert(args.end(), command.begin(), command.end());
     std::vector<std::string> env(extraEnv);
     for (char** e = environ; *e; ++e) env.push_back(*e);
     std::vector<char*> argv, envp;
@@ -90,8 +95,11 @@ Run RunProcess(const std::vector<std::string>& args, const std::vector<std::stri
         usleep(200);
     }
     run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    run.peakMb = (double)usage.ru_maxrss / 1024.0;
-    run.faults = usage.ru_minflt;
+    FILE* f = std::fopen(stats.c_str(), "r");
+    long peakKb = 0;
+    if (!f || std::fscanf(f, "%ld %ld", &peakKb, &run.faults) != 2) status = -1;
+    if (f) std::fclose(f);
+    run.peakMb = (double)peakKb / 1024.0;
     run.status = status;
     return run;
 }
@@ -149,8 +157,9 @@ const Sample& EmptySample() {
 // Paired runs of sabrel on the file (none: a new sheet) and xsltproc on the sample's halves,
 // the medians and their ratios as counters.
 void RunPaired(benchmark::State& state, const std::string& file, const Sample& floor) {
-    if (access(QM_SABREL_PATH, X_OK) != 0 || access(QM_XSLTPROC_PATH, X_OK) != 0) {
-        state.SkipWithError("sabrel or xsltproc is missing (scripts/install-deps)");
+    if (access(QM_SABREL_PATH, X_OK) != 0 || access(QM_XSLTPROC_PATH, X_OK) != 0 ||
+        access(QM_TIME_PATH, X_OK) != 0) {
+        state.SkipWithError("sabrel, xsltproc or time is missing (scripts/install-deps)");
         return;
     }
     std::vector<std::string> sabrel{QM_SABREL_PATH};
