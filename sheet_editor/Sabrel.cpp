@@ -1,6 +1,7 @@
 // The sheet editor Sabrel.
 #include "platform/afxwin/Resources.h"
 #include "sheet_editor/shell/TolvaApp.h"
+#include "storage/LoadHeap.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -70,6 +71,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    PrepareLoadHeap();
     QApplication qt(argc, argv);
     // The search library, loaded at start, brings its own resources into Qt's one tree.
     AfxSetResourceRoot(":/qm", "ulmarc");

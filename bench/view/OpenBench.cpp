@@ -10,6 +10,7 @@
 #include "model/sheet/EditPrint.h"
 #include "platform/afxwin/UiServices.h"
 #include "sheet_editor/document/TolvaDoc.h"
+#include "storage/LoadHeap.h"
 #include "storage/PrintStorage.h"
 #include "storage/cabinet/Cabinet.h"
 
@@ -281,7 +282,9 @@ void BM_RefuseOversized(benchmark::State& state) {
     state.counters["process_peak_mb"] = Median(mb);
 }
 
+// As the program starts: the heap first, then Qt, the UI services and the drawing resources.
 void SetUpChild() {
+    PrepareLoadHeap();
     static int argc = 1;
     static char name[] = "bench_view";
     static char* argv[] = {name, nullptr};
