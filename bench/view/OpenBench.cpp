@@ -111,6 +111,14 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// The medians of two series as counters, and their ratio where it is named.
+void Medians(benchmark::State& state, const char* a, const std::vector<double>& as, const char* b,
+             const std::vector<double>& bs, const char* ratio) {
+    state.counters[a] = Median(as);
+    state.counters[b] = Median(bs);
+    if (ratio) state.counters[ratio] = Median(as) / Median(bs);
+}
+
 // The environment of every sabrel run: offscreen, the program's folders in the scratch folder
 // (kept from run to run, as a user's are), and the end after the first paint.
 std::vector<std::string> SabrelEnvironment() {
@@ -181,14 +189,9 @@ void RunPaired(benchmark::State& state, const std::string& file, const Sample& f
         oursMb.push_back(a.peakMb), theirsMb.push_back(b.peakMb);
         oursFaults.push_back((double)a.faults), theirsFaults.push_back((double)b.faults);
     }
-    state.counters["sabrel_ms"] = Median(ours);
-    state.counters["xsltproc_ms"] = Median(theirs);
-    state.counters["ratio"] = Median(ours) / Median(theirs);
-    state.counters["sabrel_peak_mb"] = Median(oursMb);
-    state.counters["xsltproc_peak_mb"] = Median(theirsMb);
-    state.counters["peak_ratio"] = Median(oursMb) / Median(theirsMb);
-    state.counters["sabrel_faults"] = Median(oursFaults);
-    state.counters["xsltproc_faults"] = Median(theirsFaults);
+    Medians(state, "sabrel_ms", ours, "xsltproc_ms", theirs, "ratio");
+    Medians(state, "sabrel_peak_mb", oursMb, "xsltproc_peak_mb", theirsMb, "peak_ratio");
+    Medians(state, "sabrel_faults", oursFaults, "xsltproc_faults", theirsFaults, nullptr);
 }
 
 void BM_OpenBesideXsltproc(benchmark::State& state) {
@@ -222,11 +225,8 @@ void BM_FirstAndLaterLoad(benchmark::State& state) {
         first.push_back(a), later.push_back(b), firstFaults.push_back(fa), laterFaults.push_back(fb);
     }
     state.counters["pages"] = (double)state.range(0);
-    state.counters["first_ms"] = Median(first);
-    state.counters["later_ms"] = Median(later);
-    state.counters["first_to_later"] = Median(first) / Median(later);
-    state.counters["first_faults"] = Median(firstFaults);
-    state.counters["later_faults"] = Median(laterFaults);
+    Medians(state, "first_ms", first, "later_ms", later, "first_to_later");
+    Medians(state, "first_faults", firstFaults, "later_faults", laterFaults, nullptr);
 }
 
 // Files past their bounds, each opened by the document in a fresh process of this program: the
