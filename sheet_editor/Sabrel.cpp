@@ -1,15 +1,18 @@
 // The sheet editor Sabrel.
 #include "platform/afxwin/Resources.h"
 #include "sheet_editor/shell/TolvaApp.h"
+#include "storage/LoadHeap.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QList>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <csignal>
+#include <cstdlib>
 #include <memory>
 #include <fcntl.h>
 #include <unistd.h>
@@ -38,9 +41,37 @@ void CloseModalWindows() {
     }
 }
 
+// For timing a whole open from outside (QM_EXIT_AFTER_FIRST_PAINT set): once the main window
+// has painted for the first time, the program ends as a session end ends it.
+class CExitAfterFirstPaint : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint || m_bDone) return false;
+        CWnd* main = theApp.m_pMainWnd;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!main || !widget || widget->window() != main->GetWidget()) return false;
+        // The rest of the window paints in the same pass; the end comes after it.
+        m_bDone = true;
+        QTimer::singleShot(0, this, &CExitAfterFirstPaint::End);
+        return false;
+    }
+
+private:
+    // A start-up still under way finishes first.
+    void End() {
+        if (theApp.IsStarting())
+            QTimer::singleShot(10, this, &CExitAfterFirstPaint::End);
+        else
+            theApp.EndSession();
+    }
+
+    bool m_bDone = false;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
+    PrepareLoadHeap();
     QApplication qt(argc, argv);
     // The search library, loaded at start, brings its own resources into Qt's one tree.
     AfxSetResourceRoot(":/qm", "ulmarc");
@@ -71,5 +102,7 @@ int main(int argc, char** argv) {
         });
         std::signal(SIGTERM, OnTerminate);
     }
+    CExitAfterFirstPaint exitAfterPaint;
+    if (std::getenv("QM_EXIT_AFTER_FIRST_PAINT")) qt.installEventFilter(&exitAfterPaint);
     return AfxWinMain(argc, argv);
 }

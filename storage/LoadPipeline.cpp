@@ -6,7 +6,9 @@
 #include "model/sheet/EditPrint.h"
 #include "model/xml/ElementNodes.h"
 #include "platform/win/CodePage.h"
+#include "platform/xml/XmlLoadBounds.h"
 #include "storage/DomWalk.h"
+#include "storage/FileBounds.h"
 #include "storage/PrintStorage.h"
 #include "storage/QuestionIdText.h"
 #include "storage/TemplateResources.h"
@@ -152,6 +154,30 @@ void CompleteScoreMarks(CEditPrint* pSheet) {
 
 } // namespace
 
+namespace {
+
+// A limit as a person reads it: MB, or KB below one MB.
+CStringW SizeText(size_t bytes) {
+    char text[48];
+    if (bytes >= ((size_t)1 << 20))
+        snprintf(text, sizeof text, "%zu MB", bytes >> 20);
+    else
+        snprintf(text, sizeof text, "%zu KB", bytes >> 10);
+    return CStringW(text);
+}
+
+} // namespace
+
+CStringW FileTooLargeText(const char* path) {
+    return CStringW(u"ファイルが大きすぎるため開けません（上限 ") + SizeText(GetXmlLoadLimits().fileBytes) +
+           CStringW(u"）。\n\n") + Wide(PathToWide(path ? path : ""));
+}
+
+CStringW LoadMemoryText() {
+    return CStringW(u"読み込みに必要なメモリが上限（") + SizeText(GetXmlLoadLimits().memoryBytes) +
+           CStringW(u"）を超えるため開けません。");
+}
+
 BOOL CPrintStorage::LoadTemplateText(int id, CStringW* pText) {
     return LoadXmlResource(id, pText);
 }
@@ -165,14 +191,23 @@ BOOL CPrintStorage::LoadTemplate(CEditPrint* pSheet, BOOL vertical) {
 BOOL CPrintStorage::LoadXml(CEditPrint* pSheet, const char* path) {
     try {
         if (!pSheet || !path) return FALSE;
+        // Reading, the DOM, its copies, the transformation and the FO are one budget.
+        CXmlLoadBound bound;
         IXMLDOMDocument2Ptr dom = NewDom(true);
         if (!dom->load(PathToWide(path).c_str())) {
-            m_Storage.ShowMessage(ParseErrorText("XML Parsing Error", dom));
+            if (dom->parseError()->errorCode() == kXmlFileTooLarge)
+                m_Storage.ShowMessage(FileTooLargeText(path));
+            else if (bound.Exceeded())
+                m_Storage.ShowMessage(LoadMemoryText());
+            else
+                m_Storage.ShowMessage(ParseErrorText("XML Parsing Error", dom));
             return FALSE;
         }
         pSheet->SetFilePath(path);
         m_Storage.SetPath(path);
-        return TransformToFo(pSheet, dom);
+        const BOOL built = TransformToFo(pSheet, dom);
+        if (!built && bound.Exceeded()) m_Storage.ShowMessage(LoadMemoryText());
+        return built;
     } catch (...) {
         return FALSE;
     }
@@ -181,14 +216,18 @@ BOOL CPrintStorage::LoadXml(CEditPrint* pSheet, const char* path) {
 BOOL CPrintStorage::LoadXmlText(CEditPrint* pSheet, const CStringW& text) {
     try {
         if (!pSheet) return FALSE;
+        CXmlLoadBound bound;
         IXMLDOMDocument2Ptr dom = NewDom(true);
         if (!dom->loadXML(text.GetString())) {
-            m_Storage.ShowMessage(ParseErrorText("XML Parsing Error", dom));
+            m_Storage.ShowMessage(bound.Exceeded() ? LoadMemoryText()
+                                                   : ParseErrorText("XML Parsing Error", dom));
             return FALSE;
         }
         pSheet->SetFilePath(m_Storage.m_strPath);
         m_Storage.SetPath(m_Storage.m_strPath);
-        return TransformToFo(pSheet, dom);
+        const BOOL built = TransformToFo(pSheet, dom);
+        if (!built && bound.Exceeded()) m_Storage.ShowMessage(LoadMemoryText());
+        return built;
     } catch (...) {
         return FALSE;
     }

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "bench/view/OpenBench.h"
 #include "model/draw/GdiResourceSet.h"
 #include "model/edit/EditNode.h"
 #include "model/sheet/EditPrint.h"
@@ -221,10 +222,12 @@ BENCHMARK(BM_TypeOneCharacter)->ArgsProduct({{1, 10, 50}, {0, 1}})->Unit(benchma
 BENCHMARK(BM_TypingBurst)->ArgsProduct({{50}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
+    if (int code = 0; benchview::RunChildMode(argc, argv, &code)) return code;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     ShownSheets().clear();
+    benchview::RemoveScratch();
     return 0;
 }

@@ -89,11 +89,15 @@ BOOL CCabDecompressor::Copy(const char* pszName, const char* pszPath, CabNotifyC
     std::vector<GCabFile*> files;
     if (ok) {
         files = Entries(cabinet);
-        ULONGLONG total = 0;
-        for (GCabFile* f : files) total += gcab_file_get_size(f);
+        ULONGLONG total = 0, largest = 0;
+        for (GCabFile* f : files) {
+            const ULONGLONG size = gcab_file_get_size(f);
+            total += size;
+            largest = size > largest ? size : largest;
+        }
         // Every data block holds at most 32 KiB and takes at least 8 bytes of the file: entries
         // that claim more cannot be real, and are not worth the memory.
-        if (total > kMaxExpandedBytes || total > fileSize * 4096) {
+        if (largest > m_nMaxEntryBytes || total > kMaxExpandedBytes || total > fileSize * 4096) {
             g_object_unref(cabinet);
             return Fail(CCabError::tooLarge);
         }

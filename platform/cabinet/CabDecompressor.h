@@ -9,6 +9,8 @@ public:
     // Cabinets whose entries add up to more, or to more than 4096 bytes for every byte of the
     // cabinet, are refused before anything is decompressed.
     static const ULONGLONG kMaxExpandedBytes = 0x40000000ull;
+    // An entry larger than this is refused the same way (see SetMaxEntryBytes).
+    static const ULONGLONG kDefaultMaxEntryBytes = 0x10000000ull;
 
     CCabDecompressor();
     ~CCabDecompressor();
@@ -27,10 +29,14 @@ public:
     BOOL Destroy();
 
     const CCabError& GetError() const { return m_Error; }
+    // The most one entry may expand to: a cabinet with a larger entry is refused, tooLarge,
+    // before anything is decompressed.
+    void SetMaxEntryBytes(ULONGLONG n) { m_nMaxEntryBytes = n; }
 
 private:
     CCabError m_Error;
     BOOL m_bCreated;
+    ULONGLONG m_nMaxEntryBytes = kDefaultMaxEntryBytes;
 
     BOOL Fail(int code, int err = 0);
 };

@@ -3,6 +3,7 @@
 // steps, and allocations go through functions that count what the libraries hold and refuse what
 // would pass the memory bound while a transformation runs.
 #include "platform/xml/XmlDom.h"
+#include "platform/xml/XmlLoadBounds.h"
 #include "platform/xml/XmlState.h"
 
 #include <libxml/xmlmemory.h>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <malloc.h>
 
 using namespace xmldom;
@@ -22,6 +24,7 @@ using namespace xmldom;
 namespace {
 
 XsltLimits g_limits;
+XmlLoadLimits g_loadLimits;
 
 enum Tripped { None, Time, Memory, Steps };
 
@@ -36,12 +39,24 @@ struct WatchState {
 
 size_t g_held = 0; // bytes the XML libraries hold (as far as this allocator has seen them)
 
+// The one load being bounded: what the libraries may hold until it ends.
+struct LoadWatch {
+    bool active = false;
+    bool refused = false;
+    size_t limit = 0;
+} g_load;
+
 void Stop(Tripped why) {
     if (g_watch.tripped == None) g_watch.tripped = why;
     if (g_watch.ctxt) g_watch.ctxt->state = XSLT_STATE_STOPPED;
 }
 
 bool Refuse(size_t more) {
+    if (g_load.active && g_held + more > g_load.limit) {
+        g_load.refused = true;
+        if (g_watch.active) Stop(Memory);
+        return true;
+    }
     if (!g_watch.active || g_held + more <= g_watch.limit) return false;
     Stop(Memory);
     return true;
@@ -108,6 +123,31 @@ XsltLimits GetXsltLimits() {
 
 void SetXsltLimits(const XsltLimits& limits) {
     g_limits = limits;
+}
+
+XmlLoadLimits GetXmlLoadLimits() {
+    return g_loadLimits;
+}
+
+void SetXmlLoadLimits(const XmlLoadLimits& limits) {
+    g_loadLimits = limits;
+}
+
+CXmlLoadBound::CXmlLoadBound() : m_bOuter(!g_load.active) {
+    if (!m_bOuter) return;
+    g_load.active = true;
+    g_load.refused = false;
+    const size_t room = std::numeric_limits<size_t>::max() - g_held;
+    g_load.limit = g_loadLimits.memoryBytes > room ? std::numeric_limits<size_t>::max()
+                                                   : g_held + g_loadLimits.memoryBytes;
+}
+
+CXmlLoadBound::~CXmlLoadBound() {
+    if (m_bOuter) g_load.active = false;
+}
+
+bool CXmlLoadBound::Exceeded() const {
+    return g_load.refused;
 }
 
 namespace xmldom {

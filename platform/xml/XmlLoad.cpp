@@ -1,5 +1,6 @@
 #include "platform/win/CodePage.h"
 #include "platform/xml/XmlDom.h"
+#include "platform/xml/XmlLoadBounds.h"
 #include "platform/xml/XmlState.h"
 
 #include <libxml/parser.h>
@@ -144,6 +145,13 @@ void Failed(CDocState& st, LONG code, LONG line, LONG pos, const std::string& re
     st.error = e;
 }
 
+VARIANT_BOOL TooLarge(CDocState& st, size_t limit, const std::u16string& url) {
+    char reason[120];
+    snprintf(reason, sizeof reason, "The file is larger than the %zu bytes a document may have.", limit);
+    Failed(st, kXmlFileTooLarge, 0, 0, reason, u"", url);
+    return VARIANT_FALSE;
+}
+
 // Parses UTF-8 text (or bytes in their declared encoding when `utf8` is false).
 VARIANT_BOOL Parse(CDocState& st, const std::string& text, bool utf8, const std::u16string& url) {
     CErrorCapture cap;
@@ -227,9 +235,12 @@ void xmldom::DropBlankText(xmlDocPtr d) {
 }
 
 VARIANT_BOOL IXMLDOMDocument::loadXML(const char16_t* text) {
-    std::u16string t = text ? text : u"";
-    size_t skip = !t.empty() && t[0] == u'\xFEFF' ? 1 : 0;
-    std::string u = ToUtf8(t.c_str() + skip);
+    size_t units = 0;
+    while (text && text[units]) ++units;
+    const size_t limit = GetXmlLoadLimits().fileBytes;
+    if (units > limit / 2) return TooLarge(*m_doc, limit, u"");
+    const size_t skip = units > 0 && text[0] == u'\xFEFF' ? 1 : 0;
+    std::string u = ToUtf8(text ? text + skip : u"");
     return Parse(*m_doc, u, true, u"");
 }
 
@@ -245,11 +256,24 @@ VARIANT_BOOL IXMLDOMDocument::load(const char16_t* path) {
         return VARIANT_FALSE;
     }
     struct stat info;
-    if (fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    const size_t limit = GetXmlLoadLimits().fileBytes;
+    if (fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        if ((unsigned long long)info.st_size > limit) {
+            std::fclose(f);
+            return TooLarge(*m_doc, limit, url);
+        }
         bytes.reserve((size_t)info.st_size);
+    }
     char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    // What fstat cannot size (a pipe) is held to the same bound as it is read.
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        if (bytes.size() + n > limit) {
+            std::fclose(f);
+            return TooLarge(*m_doc, limit, url);
+        }
+        bytes.append(buf, n);
+    }
     bool readError = std::ferror(f);
     std::fclose(f);
     if (readError) {

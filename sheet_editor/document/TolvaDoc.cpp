@@ -15,6 +15,7 @@
 #include "platform/afxwin/Resources.h"
 #include "platform/afxwin/View.h"
 #include "platform/afxwin/WinApp.h"
+#include "storage/FileBounds.h"
 #include "storage/cabinet/Cabinet.h"
 
 #include <QFileInfo>
@@ -222,6 +223,7 @@ CEditPrint* CTolvaDoc::LoadSheetAside(const char* path, BOOL bCabinet) {
             if (folder.IsMade()) {
                 CExtractedFiles extracted;
                 ExtractCabinet(path, folder.GetPath(), &extracted);
+                if (extracted.m_bTooLarge) ShowMessage(FileTooLargeText(path));
                 ok = !extracted.m_strFirst.IsEmpty() && LoadXml(sheet.get(), extracted.m_strFirst);
                 // What this unpacking created goes again, and only that.
                 for (const CString& f : extracted.m_Created) std::remove(f);

@@ -79,6 +79,15 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     return file.commit();
 }
 
+// The same, but only where the file's bytes differ: a start that changes nothing writes nothing.
+// *pChanged tells whether the file was written.
+bool UpdateFile(const QString& path, const QByteArray& bytes, bool* pChanged) {
+    QFile old(path);
+    if (old.open(QIODevice::ReadOnly) && old.size() == bytes.size() && old.readAll() == bytes) return true;
+    *pChanged = true;
+    return WriteFileAtomically(path, bytes);
+}
+
 // The program path as one argument of a desktop entry's Exec key: quoted, with the characters
 // that the key reserves escaped, then with the escapes that every string value takes.
 bool QuoteExecArgument(const QString& path, QString& out) {
@@ -232,10 +241,16 @@ BOOL RegisterShellFileTypes(const CString& programPath, BOOL /*bCompat*/) {
     const QString config = XdgFolder("XDG_CONFIG_HOME", ".config");
     const QString mimeFolder = data + "/mime";
     const QString applications = data + "/applications";
-    if (!WriteFileAtomically(mimeFolder + "/packages/" + kMimePackage, MimePackage())) return FALSE;
-    if (!WriteFileAtomically(applications + "/" + kDesktopId, DesktopEntry(exec))) return FALSE;
+    bool newTypes = false, newEntry = false;
+    if (!UpdateFile(mimeFolder + "/packages/" + kMimePackage, MimePackage(), &newTypes)) return FALSE;
+    if (!UpdateFile(applications + "/" + kDesktopId, DesktopEntry(exec), &newEntry)) return FALSE;
     if (!ClaimDefaults(config + "/mimeapps.list", {kDocumentType, kPrintXmlType})) return FALSE;
-    bool refreshed = Refresh("update-mime-database", mimeFolder);
-    refreshed = Refresh("update-desktop-database", applications) && refreshed;
+    // The desktop's caches are rebuilt only when what they are made from changed (or they are
+    // missing): the tools take longer than the rest of a start-up.
+    bool refreshed = true;
+    if (newTypes || !QFile::exists(mimeFolder + "/mime.cache"))
+        refreshed = Refresh("update-mime-database", mimeFolder);
+    if (newEntry || !QFile::exists(applications + "/mimeinfo.cache"))
+        refreshed = Refresh("update-desktop-database", applications) && refreshed;
     return refreshed ? TRUE : FALSE;
 }

@@ -4,6 +4,7 @@
 #include "model/core/Units.h"
 #include "model/draw/DefaultFonts.h"
 #include "model/draw/FontList.h"
+#include "platform/xml/XmlLoadBounds.h"
 #include "sheet_editor/view/NumberingDefaults.h"
 
 #include <QGuiApplication>
@@ -29,6 +30,7 @@ const int kMinFontSize = 35;    // 1 pt
 const int kMinZoom = 50, kMaxZoom = 500;
 const int kMaxForcedNumber = 99999;
 const int kMinWindowExtent = 10;
+const unsigned kMaxBoundMb = 1u << 20; // 1 TB
 
 static_assert(sizeof(LOGFONTA) == 60, "a stored font is 60 bytes");
 
@@ -204,6 +206,17 @@ void SaveBango(CWinApp& app) {
     app.WriteProfileInt(kBango, "UnderlineWidth", d.decoration.m_underlineWidth);
 }
 
+// What one file may make, in MB: how large a print file or cabinet entry may be, and what its
+// whole load may hold. Values of 0 or past the largest keep the defaults.
+void LoadFileBounds(CWinApp& app) {
+    XmlLoadLimits limits;
+    const unsigned fileMb = app.GetProfileInt(kSettings, "MaxFileSize", (UINT)(limits.fileBytes >> 20));
+    const unsigned memoryMb = app.GetProfileInt(kSettings, "LoadMemory", (UINT)(limits.memoryBytes >> 20));
+    if (fileMb > 0 && fileMb <= kMaxBoundMb) limits.fileBytes = (size_t)fileMb << 20;
+    if (memoryMb > 0 && memoryMb <= kMaxBoundMb) limits.memoryBytes = (size_t)memoryMb << 20;
+    SetXmlLoadLimits(limits);
+}
+
 } // namespace
 
 void LoadTolvaSettings(CWinApp& app, CMainFrameState& frame, int& nZoom) {
@@ -223,6 +236,8 @@ void LoadTolvaSettings(CWinApp& app, CMainFrameState& frame, int& nZoom) {
 
     const int zoom = (int)app.GetProfileInt(kSettings, "Zoom", 100);
     nZoom = zoom >= kMinZoom && zoom <= kMaxZoom ? zoom : 100;
+
+    LoadFileBounds(app);
 }
 
 void SaveTolvaSettings(CWinApp& app, const CMainFrameState& frame, int nZoom) {

@@ -1,6 +1,7 @@
 #include "storage/cabinet/Cabinet.h"
 
 #include "platform/cabinet/Cabinet.h"
+#include "platform/xml/XmlLoadBounds.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -168,6 +169,8 @@ BOOL ExtractCabinet(const char* pszCabinetPath, const char* pszDestFolder, CExtr
 
     CCabDecompressor engine;
     if (!engine.Create()) return FALSE;
+    // An entry is a document of its own: it may not be larger than one.
+    engine.SetMaxEntryBytes(GetXmlLoadLimits().fileBytes);
     int fd = open(pszCabinetPath, O_RDONLY | O_CLOEXEC);
     BOOL ok = fd >= 0 && engine.IsCabinet(fd, nullptr);
     if (fd >= 0) close(fd);
@@ -177,6 +180,7 @@ BOOL ExtractCabinet(const char* pszCabinetPath, const char* pszDestFolder, CExtr
         std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
         ok = engine.Copy(FileNamePart(pszCabinetPath), folder.c_str(), Notify, &state);
     }
+    result->m_bTooLarge = engine.GetError().m_nCode == CCabError::tooLarge;
     ok = engine.Destroy() && ok;
     // A caller that loads the first file after a failure then fails too.
     if (!ok) result->m_strFirst.Empty();

@@ -10,6 +10,7 @@ struct CExtractedFiles {
     CString m_strFolder;            // the destination, ending in "/"
     CString m_strFirst;             // the first file taken out; empty when the unpacking failed
     std::vector<CString> m_Created; // every file written, in cabinet order, failures included
+    BOOL m_bTooLarge = FALSE;       // refused unread: an entry larger than a document may be
 };
 
 // Packs the files, in this order, into the cabinet folder/name. The cabinet is written beside
@@ -18,8 +19,9 @@ struct CExtractedFiles {
 BOOL MakeCabinet(int nCount, const CString* pPaths, const char* pszCabinetFolder, const char* pszCabinetName);
 
 // Takes every file of the cabinet out into the folder, each written beside its target and
-// renamed over it. FALSE when the file is not a cabinet, is damaged, or names an entry outside
-// the folder (files taken out before that stay, listed in the result).
+// renamed over it. FALSE when the file is not a cabinet, is damaged, names an entry outside
+// the folder (files taken out before that stay, listed in the result), or holds an entry larger
+// than the XML layer's file limit (nothing is written then).
 BOOL ExtractCabinet(const char* pszCabinetPath, const char* pszDestFolder, CExtractedFiles* pResult);
 
 // A name that stays inside the folder it is taken out to: no folder part, not "." or "..".

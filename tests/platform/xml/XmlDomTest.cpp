@@ -1,4 +1,5 @@
 #include "platform/xml/XmlDom.h"
+#include "platform/xml/XmlLoadBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,51 @@ TEST(XmlDomLoad, AFailedLoadLeavesAnEmptyDocument) {
     EXPECT_NE(doc->parseError()->errorCode(), 0);
     EXPECT_TRUE(doc->loadXML(u"<c/>"));
     EXPECT_EQ(doc->parseError()->errorCode(), 0);
+}
+
+// What one document may make: a file or text past the size limit is refused unread with its
+// own code, and inside a load bound the libraries' allocations past the memory limit fail the
+// parse; after either, documents of ordinary size load as before.
+TEST(XmlDomLoad, DocumentsPastTheirBoundsAreRefused) {
+    const XmlLoadLimits saved = GetXmlLoadLimits();
+    std::string big = "<a>";
+    for (int i = 0; i < 20000; ++i) big += "<b>text</b>";
+    big += "</a>";
+    const std::string path = TempPath("bounds.xml");
+    std::fstream(path, std::ios::out | std::ios::binary | std::ios::trunc) << big;
+    XmlLoadLimits small;
+    small.fileBytes = 64 << 10;
+    SetXmlLoadLimits(small);
+    IXMLDOMDocument2Ptr doc = NewDoc();
+    EXPECT_FALSE(doc->load(Wide(path).c_str()));
+    EXPECT_EQ(doc->parseError()->errorCode(), kXmlFileTooLarge);
+    EXPECT_NE(Narrow(doc->parseError()->reason()).find("65536 bytes"), std::string::npos);
+    EXPECT_FALSE(doc->loadXML(Wide(big).c_str()));
+    EXPECT_EQ(doc->parseError()->errorCode(), kXmlFileTooLarge);
+    EXPECT_FALSE(doc->documentElement());
+
+    small = saved;
+    small.memoryBytes = 256 << 10;
+    SetXmlLoadLimits(small);
+    {
+        CXmlLoadBound bound;
+        EXPECT_FALSE(doc->load(Wide(path).c_str()));
+        EXPECT_TRUE(bound.Exceeded());
+        EXPECT_FALSE(doc->documentElement());
+        // Without a bound of its own, a nested load leaves the outer one in force.
+        CXmlLoadBound inner;
+        EXPECT_FALSE(doc->load(Wide(path).c_str()));
+    }
+    EXPECT_TRUE(doc->load(Wide(path).c_str())) << Narrow(doc->parseError()->reason());
+    {
+        CXmlLoadBound bound;
+        EXPECT_TRUE(doc->loadXML(u"<small/>"));
+        EXPECT_FALSE(bound.Exceeded());
+    }
+    SetXmlLoadLimits(saved);
+    EXPECT_TRUE(doc->load(Wide(path).c_str()));
+    EXPECT_EQ(doc->documentElement()->childNodes()->length(), 20000);
+    std::remove(path.c_str());
 }
 
 TEST(XmlDomSelect, PrefixesFromTheSelectionNamespaces) {

@@ -1,6 +1,7 @@
 #include "model/core/Switches.h"
 #include "sheet_editor/document/DocumentTexts.h"
 #include "platform/afxwin/WinApp.h"
+#include "platform/xml/XmlLoadBounds.h"
 #include "storage/cabinet/Cabinet.h"
 #include "tests/platform/cabinet/CabTestUtil.h"
 #include "tests/sheet_editor/document/DocumentTestUtil.h"
@@ -116,6 +117,58 @@ TEST_F(OpenTest, ShortAndDamagedFilesAreRefusedAndTheSheetStays) {
         EXPECT_EQ(FilesIn(folder), disk);
         EXPECT_EQ(ReadBytes(path), c.bytes);
     }
+}
+
+// Bounds on what a file may make: a print file or a cabinet entry past the size limit is refused
+// unread with the message that names the limit, a load past the memory limit fails as a load
+// does; each time the sheet shown and every file on disk stay as they were.
+TEST_F(OpenTest, FilesPastTheirBoundsAreRefusedAndNothingChanges) {
+    const XmlLoadLimits saved = GetXmlLoadLimits();
+    const std::string plain = WritePlainSample(folder, "big.qmp");
+    // The print file is one byte past the size limit.
+    XmlLoadLimits small = saved;
+    small.fileBytes = ReadBytes(plain).size() - 1;
+    // A cabinet bomb: a small cabinet whose first entry expands to 64 times the limit.
+    const std::string bomb = folder + "bomb.qmd";
+    ASSERT_TRUE(cabtest::WriteWithGcab(bomb, {{"bomb.qmp", std::string(small.fileBytes * 64, ' ')}}));
+    ASSERT_LT(ReadBytes(bomb).size(), small.fileBytes);
+    const std::string fits = WriteCabinetSample(folder, "fits.qmd");
+    const char kSizeMessage[] = "ファイルが大きすぎるため開けません（上限 ";
+    const char kMemoryMessage[] = "読み込みに必要なメモリが上限（64 KB）を超えるため開けません。";
+    struct Case {
+        const char* what;
+        std::string path;
+        size_t fileBytes, memoryBytes;
+        const char* message; // the message before the load's own, as far as it goes
+    } cases[] = {
+        {"a print file past the size limit", plain, small.fileBytes, saved.memoryBytes, kSizeMessage},
+        {"a cabinet entry past the size limit", bomb, small.fileBytes, saved.memoryBytes, kSizeMessage},
+        {"a print file past the memory limit", plain, saved.fileBytes, 64 << 10, kMemoryMessage},
+        {"a cabinet's print file past the memory limit", fits, saved.fileBytes, 64 << 10, kMemoryMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.m_ui.m_requests.clear();
+        small.fileBytes = c.fileBytes;
+        small.memoryBytes = c.memoryBytes;
+        SetXmlLoadLimits(small);
+        const std::vector<std::string> disk = FilesIn(folder);
+        const std::string bytes = ReadBytes(c.path);
+        EXPECT_FALSE(doc.OnOpenDocument(c.path.c_str()));
+        SetXmlLoadLimits(saved);
+        ASSERT_GE(doc.Messages().size(), 2u) << doc.LastMessage();
+        EXPECT_EQ(doc.Messages()[doc.Messages().size() - 2].rfind(c.message, 0), 0u)
+            << doc.Messages()[doc.Messages().size() - 2];
+        EXPECT_EQ(doc.LastMessage(), kReadMessage);
+        EXPECT_EQ(doc.GetEditPrint(), before);
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_TRUE(doc.Hints().empty());
+        EXPECT_EQ(FilesIn(folder), disk);
+        EXPECT_EQ(ReadBytes(c.path), bytes);
+    }
+    // Within the bounds the same files open.
+    EXPECT_TRUE(doc.OnOpenDocument(plain.c_str())) << doc.LastMessage();
+    EXPECT_TRUE(doc.OnOpenDocument(fits.c_str())) << doc.LastMessage();
 }
 
 TEST_F(OpenTest, CabinetsThatAreNoLinkedPrintFileAreRefused) {

@@ -1,8 +1,10 @@
 #include "sheet_editor/shell/TolvaRegistration.h"
 #include "tests/gui/DialogTestUtil.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include "platform/ole/OleClassRegistry.h"
@@ -128,11 +130,26 @@ TEST_F(RegistrationTest, PrintFilesOpenWithTheSheetEditor) {
         EXPECT_TRUE(QFile::exists(QString::fromStdString(data + "/mime/mime.cache")));
     }
 
-    // Again at the next start: the same files, no second default.
+    // Again at the next start: the same files, no second default, and nothing written or
+    // rebuilt when nothing changed; a moved program writes its entry again.
+    const QString cache = QString::fromStdString(data + "/mime/mime.cache");
+    const QString entry = QString::fromStdString(DesktopEntry());
+    const bool cached = QFile::exists(cache);
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-60);
+    for (const QString& path : {cache, entry}) {
+        QFile file(path);
+        if (file.open(QIODevice::Append)) file.setFileTime(old, QFileDevice::FileModificationTime);
+    }
     ASSERT_TRUE(RegisterShellFileTypes("/opt/lumvik/bin/sabrel", TRUE));
     EXPECT_EQ(Read(MimeApps()), "[Default Applications]\n"
                                 "application/x-sabrel-document=orvane-sabrel.desktop;\n"
                                 "application/x-sabrel-print+xml=orvane-sabrel.desktop;\n");
+    EXPECT_EQ(QFileInfo(entry).lastModified(), old);
+    if (cached) {
+        EXPECT_EQ(QFileInfo(cache).lastModified(), old);
+    }
+    ASSERT_TRUE(RegisterShellFileTypes("/opt/lumvik/bin2/sabrel", TRUE));
+    EXPECT_NE(Read(DesktopEntry()).find("Exec=\"/opt/lumvik/bin2/sabrel\" %f\n"), std::string::npos);
 }
 
 TEST_F(RegistrationTest, ProgramPathIsQuotedForTheExecKey) {

@@ -7,6 +7,7 @@
 #include "model/core/FormatAttr.h"
 #include "model/draw/DefaultFonts.h"
 #include "platform/registry/Registry.h"
+#include "platform/xml/XmlLoadBounds.h"
 #include "sheet_editor/view/NumberingDefaults.h"
 
 #include <climits>
@@ -419,3 +420,29 @@ TEST_F(SettingsTest, WildValuesAreHeldToWhatTheProgramCanUse) {
 }
 
 } // namespace
+
+// The bounds on what one file may make come from the profile in MB; none, 0 or more than the
+// program takes keep the defaults.
+TEST_F(SettingsTest, FileBoundsComeFromTheProfile) {
+    const XmlLoadLimits defaults;
+    struct Case {
+        int fileMb, memoryMb; // -1: not in the profile
+        size_t fileBytes, memoryBytes;
+    } cases[] = {
+        {-1, -1, defaults.fileBytes, defaults.memoryBytes},
+        {16, 512, (size_t)16 << 20, (size_t)512 << 20},
+        {0, -5, defaults.fileBytes, defaults.memoryBytes},
+        {INT_MAX, 4096, defaults.fileBytes, (size_t)4096 << 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileMb);
+        for (const char* entry : {"MaxFileSize", "LoadMemory"})
+            app.WriteProfileString("Settings", entry, nullptr);
+        if (c.fileMb != -1) app.WriteProfileInt("Settings", "MaxFileSize", c.fileMb);
+        if (c.memoryMb != -1) app.WriteProfileInt("Settings", "LoadMemory", c.memoryMb);
+        Load();
+        EXPECT_EQ(GetXmlLoadLimits().fileBytes, c.fileBytes);
+        EXPECT_EQ(GetXmlLoadLimits().memoryBytes, c.memoryBytes);
+    }
+    SetXmlLoadLimits(defaults);
+}
