@@ -113,8 +113,8 @@ void QmpFormatManager::RunLayoutDialog(CWnd* pOwner, int nOutputFormat) {
     int nSequence = m_Dialog[kSetFieldSequence];
     std::vector<QmpQuestionLayout> layouts = m_Layouts;
     std::vector<QmpBigQuestionRecord> bigQuestions = m_BigQuestions;
-    if (!s_pDialogs ||
-        !s_pDialogs->RunLayout(pOwner, m_bResearch != FALSE, nOutputFormat == 0, &nSequence, &layouts, &bigQuestions))
+    if (!s_pDialogs || !s_pDialogs->RunLayout(pOwner, m_bResearch != FALSE, nOutputFormat == 0, &nSequence,
+                                              &layouts, &bigQuestions))
         return;
     m_Dialog[kSetFieldSequence] = nSequence;
     m_Layouts = std::move(layouts);
@@ -135,7 +135,8 @@ void QmpFormatManager::BuildPartRecords(std::vector<QmpPartRecord>* pRecords) {
     for (size_t i = 0; i < count; ++i) {
         QmpPartRecord& r = records[i];
         if (r.nSmall == 0 && r.nKind == 0) ++cursor;
-        const int p = cursor >= 0 && (size_t)cursor < m_BigQuestions.size() ? m_BigQuestions[cursor].nSplit : -1;
+        const int p =
+            cursor >= 0 && (size_t)cursor < m_BigQuestions.size() ? m_BigQuestions[cursor].nSplit : -1;
         const bool single =
             r.nSmall == 0 && (i + kPartKinds >= count || records[i + kPartKinds].nBig != r.nBig);
         if (p != -1 && r.nSmall == 0 && !single) {
@@ -146,9 +147,9 @@ void QmpFormatManager::BuildPartRecords(std::vector<QmpPartRecord>* pRecords) {
             r.nWidth = r.nKind == kPartDai ? a : r.nKind == kPartSetsu ? -1 : b;
         } else if (m_bResearch) {
             const size_t q = i / kPartKinds;
-            r.nWidth = q < m_QuestionKeys.size()
-                           ? LookupPreviousWidth(m_QuestionKeys[q].nQuestionId, m_QuestionKeys[q].nSubId, r.nKind)
-                           : -1;
+            r.nWidth = q < m_QuestionKeys.size() ? LookupPreviousWidth(m_QuestionKeys[q].nQuestionId,
+                                                                       m_QuestionKeys[q].nSubId, r.nKind)
+                                                 : -1;
         } else {
             r.nWidth = -1;
         }
@@ -164,7 +165,8 @@ void QmpFormatManager::ComputeSplitWidths(int nSplit, int* pQuestionWidth, int* 
     PaperSize(m_Dialog[kSetPaper], &h, &w);
     const long long width = m_Dialog[kSetOrientation] == 1 ? h : w;
     const bool twoColumns = m_Current[kSetColumns] == 1;
-    long long c = width - m_Dialog[kSetMarginLeft] - (long long)m_Dialog[kSetMarginRight] - (twoColumns ? 5 : 0);
+    long long c =
+        width - m_Dialog[kSetMarginLeft] - (long long)m_Dialog[kSetMarginRight] - (twoColumns ? 5 : 0);
     if (twoColumns) c /= 2;
     const long long a = (c - 40) * nSplit / 100 + 20;
     auto fit = [](long long v) { return (int)(v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : v); };

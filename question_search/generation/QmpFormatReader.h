@@ -45,7 +45,8 @@ public:
     virtual int ReadCounts(const char* pszPath, int* pParts, int* pMon, int* pSmon);
     // Page settings, part records and field sequence of the file (all three are read); with
     // pQuestions, also its question elements in document order.
-    virtual int ReadLayout(const char* pszPath, QmpPageSettings* pSettings, std::vector<QmpPartRecord>* pRecords,
+    virtual int ReadLayout(const char* pszPath, QmpPageSettings* pSettings,
+                           std::vector<QmpPartRecord>* pRecords,
                            std::vector<QmpQuestionPosition>* pQuestions = nullptr);
     virtual ~QmpFormatReader() { Release(); }
 
@@ -57,4 +58,3 @@ protected:
     qmp::TemplateIndex m_Templates;
     bool m_bTemplatesIndexed = false;
 };
-

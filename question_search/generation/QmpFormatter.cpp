@@ -28,8 +28,7 @@ int QmpFormatter::LoadDocument(const char* pszPath) {
 
 int QmpFormatter::PrepareContainers() {
     try {
-        IXMLDOMNodePtr set =
-            m_pDocument->createNode(NODE_ELEMENT, u"fo:initial-property-set", qmp::kFoUri);
+        IXMLDOMNodePtr set = m_pDocument->createNode(NODE_ELEMENT, u"fo:initial-property-set", qmp::kFoUri);
         IXMLDOMNodeListPtr boxes =
             m_pDocument->selectNodes(u"//xsl:template[starts-with(@match,'/print/dmon')]/fo:block-container");
         for (LONG i = 0; i < boxes->length(); ++i) {
@@ -180,7 +179,8 @@ int QmpFormatter::SelectPartEntries(const IXMLDOMNodePtr& flow, IXMLDOMNodeListP
     try {
         for (int k = 0; k < kPartKinds; ++k)
             lists[k] = flow->selectNodes(
-                (u".//xsl:apply-templates[contains(@select,'/" + std::u16string(PartName(k)) + u"')]").c_str());
+                (u".//xsl:apply-templates[contains(@select,'/" + std::u16string(PartName(k)) + u"')]")
+                    .c_str());
         return 1;
     } catch (...) {
         return -1;
@@ -229,7 +229,8 @@ void QmpFormatter::SetAttributeOnElements(const char16_t* pszElement, const char
     }
 }
 
-void QmpFormatter::ReadAttributeText(std::u16string* pText, const IXMLDOMNodePtr& node, const char16_t* pszName) {
+void QmpFormatter::ReadAttributeText(std::u16string* pText, const IXMLDOMNodePtr& node,
+                                     const char16_t* pszName) {
     try {
         *pText = qmp::AttributeOf(node, pszName, *pText);
     } catch (...) {

@@ -34,7 +34,8 @@ public:
     // Sets the attribute on every element of that name, or removes it for an empty value.
     virtual void SetAttributeOnElements(const char16_t* pszElement, const char16_t* pszName,
                                         const std::u16string& value);
-    virtual void ReadAttributeText(std::u16string* pText, const IXMLDOMNodePtr& node, const char16_t* pszName);
+    virtual void ReadAttributeText(std::u16string* pText, const IXMLDOMNodePtr& node,
+                                   const char16_t* pszName);
     virtual int Load(const char* pszPath);
     // Saves the document (replacing the file whole) and drops it.
     virtual int Save(const char* pszPath);

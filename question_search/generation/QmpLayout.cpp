@@ -104,7 +104,8 @@ double LeadingNumber(const std::u16string& text) {
     const char* first = ascii.c_str();
     if (*first == '+') ++first;
     double v = 0;
-    std::from_chars_result r = std::from_chars(first, ascii.c_str() + ascii.size(), v, std::chars_format::general);
+    std::from_chars_result r =
+        std::from_chars(first, ascii.c_str() + ascii.size(), v, std::chars_format::general);
     if (r.ec != std::errc() || !std::isfinite(v)) return 0;
     return v;
 }
