@@ -17,6 +17,43 @@ bool IsSpace(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v';
 }
 
+// sscanf's reading of the two part-path forms, without its buffers: literal text, "%d" (white
+// space, a sign, at least one digit) and "%s" (white space, then everything up to white space).
+class CPathScanner {
+public:
+    explicit CPathScanner(const std::u16string& text) : m_text(text) {}
+    bool Literal(const char16_t* lit) {
+        for (; *lit; ++lit, ++m_at)
+            if (m_at >= m_text.size() || m_text[m_at] != *lit) return false;
+        return true;
+    }
+    bool Int(int* pValue) {
+        SkipSpace();
+        size_t at = m_at;
+        if (at < m_text.size() && (m_text[at] == u'+' || m_text[at] == u'-')) ++at;
+        const size_t digits = at;
+        while (at < m_text.size() && m_text[at] >= u'0' && m_text[at] <= u'9') ++at;
+        if (at == digits) return false;
+        *pValue = qmp::LeadingInt(m_text.substr(m_at, at - m_at));
+        m_at = at;
+        return true;
+    }
+    bool Word(std::u16string* pWord) {
+        SkipSpace();
+        const size_t from = m_at;
+        while (m_at < m_text.size() && !IsSpace(m_text[m_at])) ++m_at;
+        *pWord = m_text.substr(from, m_at - from);
+        return !pWord->empty();
+    }
+
+private:
+    void SkipSpace() {
+        while (m_at < m_text.size() && IsSpace(m_text[m_at])) ++m_at;
+    }
+    const std::u16string& m_text;
+    size_t m_at = 0;
+};
+
 } // namespace
 
 QmpPageSettings DefaultPageSettings() {
@@ -129,6 +166,22 @@ std::u16string AttributeOf(const IXMLDOMNodePtr& node, const char16_t* name, con
     if (!element) return fallback;
     std::optional<std::u16string> v = element->getAttribute(name);
     return v ? *v : fallback;
+}
+
+bool ScanPartPath(const std::u16string& text, QmpPartRecord* pRecord) {
+    CPathScanner scan(text);
+    std::u16string name;
+    if (text.find(u"/mon/") != std::u16string::npos) {
+        if (!scan.Literal(u"/print/dmon[") || !scan.Int(&pRecord->nBig) || !scan.Literal(u"]/mon/") ||
+            !scan.Word(&name))
+            return false;
+        pRecord->nSmall = 0;
+    } else if (!scan.Literal(u"/print/dmon[") || !scan.Int(&pRecord->nBig) || !scan.Literal(u"]/smon[") ||
+               !scan.Int(&pRecord->nSmall) || !scan.Literal(u"]/") || !scan.Word(&name)) {
+        return false;
+    }
+    pRecord->nKind = PartKind(name);
+    return true;
 }
 
 } // namespace qmp

@@ -82,6 +82,10 @@ int Clamp(int v, int lo, int hi);
 std::u16string Decimal(int v);
 std::u16string Ascii(const char* text);
 
+// A part's path read as sscanf reads "/print/dmon[%d]/mon/%s" or "/print/dmon[%d]/smon[%d]/%s",
+// without its buffers; the kind is -1 for a name that is no part's. False when it does not scan.
+bool ScanPartPath(const std::u16string& text, QmpPartRecord* pRecord);
+
 // The attribute's text; `fallback` when the node is no element or has no such attribute.
 std::u16string AttributeOf(const IXMLDOMNodePtr& node, const char16_t* name, const std::u16string& fallback);
 
