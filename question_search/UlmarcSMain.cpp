@@ -11,6 +11,7 @@
 #include "question_search/data/SearchMessage.h"
 #include "question_search/data/query/SQLStatementProcessor.h"
 #include "question_search/data/query/WdsToFormatAdapter.h"
+#include "question_search/generation/QmpFormatManager.h"
 
 #include <QApplication>
 
@@ -34,6 +35,7 @@ void CUlmarcSMain::Initialize() {
     m_pMdbController->Open();
     m_pSqlProcessor = CSQLStatementProcessor::GetInstance();
     m_pSearchInfo = SearchInfoWrapper::GetInstance();
+    m_pFormatManager = QmpFormatManager::GetInstance();
     m_pSplash->DestroyWindow();
     delete m_pSplash;
     m_pSplash = nullptr;
@@ -49,6 +51,9 @@ int CUlmarcSMain::Run(const void* pInfo, SearchResultBlock* pResult, int nVersio
         Initialize();
         LoadSearchInfo(pInfo, pResult, nVersion);
         m_pAdapter = new WdsToFormatAdapterUlmarc;
+        // The manager owns the adapter from here on.
+        m_pFormatManager->Setup(m_pSearchInfo->IsResearch(), m_pAdapter, m_pSearchInfo->GetDocumentPath());
+        m_pAdapter = nullptr;
         m_pDialog = CUlmarcSDlg::GetInstance(nullptr);
         nResult = (int)m_pDialog->DoModal();
     } catch (const RPIException& e) {
@@ -86,6 +91,8 @@ void CUlmarcSMain::ReleaseAll() {
     }
     if (m_pDialog) CUlmarcSDlg::ReleaseInstance();
     m_pDialog = nullptr;
+    if (m_pFormatManager) QmpFormatManager::ReleaseInstance();
+    m_pFormatManager = nullptr;
     delete m_pAdapter;
     m_pAdapter = nullptr;
     if (m_pSearchInfo) SearchInfoWrapper::ReleaseInstance();

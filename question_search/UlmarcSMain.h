@@ -10,6 +10,7 @@ class CMdbController;
 class CSQLStatementProcessor;
 class CUlmarcSDlg;
 class WdsToFormatAdapterUlmarc;
+class QmpFormatManager;
 
 // Versions of the search information, as the entry points hand them to the run.
 enum { kSearchInfoPlain = 0, kSearchInfoV1 = 1, kSearchInfoV2 = 2, kSearchInfoV3 = 3 };
@@ -37,6 +38,7 @@ private:
     CMdbController* m_pMdbController = nullptr;
     CSQLStatementProcessor* m_pSqlProcessor = nullptr;
     SearchInfoWrapper* m_pSearchInfo = nullptr;
+    QmpFormatManager* m_pFormatManager = nullptr;
     // Kept by the run until the print-format manager takes it.
     WdsToFormatAdapterUlmarc* m_pAdapter = nullptr;
 };
