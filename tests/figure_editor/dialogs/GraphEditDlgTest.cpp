@@ -631,7 +631,7 @@ TEST_F(GraphEditDlgTest, AxisSettingsReadBack) {
 TEST_F(GraphEditDlgTest, GraphPageScreenshot) {
     items[0] = graph_test::Explicit("x^2/2-2");
     items[1] = graph_test::Item(kGraphParametric, "4cos(s)", "0", "2PI", "3sin(s)");
-    paints[0] = Fill(0, 0.5, RGB(255, 200, 0));
+    paints[0] = Fill(1, 0.5, RGB(255, 200, 0));
     paints[1] = Fill(-4.5, 4.5, RGB(0, 128, 255), HS_DIAGCROSS);
     paints[2] = Fill(3, -3.5, RGB(0, 160, 0));
     Run([&](CWnd& d) {
