@@ -181,6 +181,14 @@ TEST_F(GraphEditDlgTest, LoadingShowsTheRecordsAndOkReturnsTheEditedCopies) {
                   EXPECT_EQ(ItemText(d, 1086, 2), "x=cos(s), y=sin(s)");
                   EXPECT_EQ(List(d, 1086)->GetCheck(1), 0);
                   EXPECT_EQ(List(d, 1086)->GetCurSel(), 2);
+                  // The scrolled width is the widest text's in the list's font and 30 pixels.
+                  {
+                      CClientDC dc(List(d, 1086));
+                      CFont* old = dc.SelectObject(List(d, 1086)->GetFont());
+                      const int width = dc.GetTextExtent("x=cos(s), y=sin(s)", 18).cx;
+                      dc.SelectObject(old);
+                      EXPECT_EQ(List(d, 1086)->GetHorizontalExtent(), width + 30);
+                  }
                   EXPECT_EQ(ItemText(d, 1088, 1), "x=-2.00 y=-3.25");
                   EXPECT_EQ(List(d, 1088)->GetCheck(0), 1);
                   EXPECT_FALSE(Shown(d, 1088));
