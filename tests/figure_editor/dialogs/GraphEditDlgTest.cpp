@@ -597,13 +597,16 @@ TEST_F(GraphEditDlgTest, ExportedImageIsThePreviewOnWhiteWithoutSeedMark) {
 
 TEST_F(GraphEditDlgTest, PlaneWithEqualEndsDrawsItsBackgroundAndTakesNoFill) {
     axis = graph_test::Axis(3, 3, -5, 5);
+    items[0] = graph_test::Explicit("x");
     Run([&](CWnd& d) {
         SizeFrame(d, 400, 400);
         Click(d, 1040);
         PressPreview(d, 200, 200);
         EXPECT_EQ(List(d, 1088)->GetCount(), 0);
+        // Only the white background: no axes, grid or curve.
         const QImage img = FrameImage(d);
-        EXPECT_FALSE(img.isNull());
+        EXPECT_EQ(Pixel(img, 200, 200), 0xFFFFFFu);
+        EXPECT_EQ(Pixel(img, 200, 40), 0xFFFFFFu);
         Click(d, 1040);
     });
 }
