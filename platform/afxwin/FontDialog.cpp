@@ -1,5 +1,6 @@
 #include "platform/afxwin/FontDialog.h"
 
+#include "platform/afx/ScopedCLocale.h"
 #include "platform/afxwin/AnsiText.h"
 #include "platform/afxwin/Button.h"
 #include "platform/afxwin/ComboBox.h"
@@ -171,7 +172,11 @@ BOOL CFontDialog::ReadControls(LOGFONTA& lf, int& nPointSize, COLORREF& color) {
     // Sizes read in tenths, in the C locale whatever the user's: "10.5" is 105.
     const char* p = text;
     char* end = nullptr;
-    const double points = std::strtod(p, &end);
+    double points = 0;
+    {
+        CScopedCLocale c;
+        points = std::strtod(p, &end);
+    }
     if (end == p || *end || !(points >= 1 && points <= 1638)) return FALSE;
     nPointSize = (int)(points * 10 + 0.5);
     lf.lfHeight = -MulDiv(nPointSize, 96, 720);
