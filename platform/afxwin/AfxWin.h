@@ -17,6 +17,8 @@
 #include "platform/afxwin/Static.h"
 #include "platform/afxwin/ComboBox.h"
 #include "platform/afxwin/ListBox.h"
+#include "platform/afxwin/CheckListBox.h"
+#include "platform/afxwin/FontDialog.h"
 #include "platform/afxwin/CommonControls.h"
 #include "platform/afxwin/Icon.h"
 #include "platform/afxwin/Menu.h"

@@ -165,6 +165,8 @@ QSize QmItemDelegate::sizeHint(const QStyleOptionViewItem& o, const QModelIndex&
         self->m_itemHeight = (int)QmMeasureItem(m_control, m_type, 0, (UINT)std::max(s.height(), 1),
                                                 (ULONG_PTR)i.data(Qt::UserRole).toULongLong());
     if (m_itemHeight > 0) s.setHeight(m_itemHeight);
+    if (m_type == ODT_LISTBOX)
+        s.setWidth(std::max(s.width(), static_cast<QmList*>(m_control)->m_horizontalExtent));
     return s;
 }
 

@@ -236,6 +236,7 @@ public:
     DWORD m_style;
     QmItemDelegate* m_delegate = nullptr;
     bool m_programmatic = false;
+    int m_horizontalExtent = 0; // pixels the items can be scrolled across
 
 protected:
     void focusInEvent(QFocusEvent* e) override;

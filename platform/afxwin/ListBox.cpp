@@ -244,6 +244,18 @@ UINT CListBox::ItemFromPoint(CPoint pt, BOOL& bOutside) const {
     return l->count() > 0 ? (UINT)(l->count() - 1) : 0;
 }
 
+int CListBox::GetHorizontalExtent() const {
+    QmList* l = List(this);
+    return l ? l->m_horizontalExtent : 0;
+}
+
+void CListBox::SetHorizontalExtent(int cxExtent) {
+    QmList* l = List(this);
+    if (!l) return;
+    l->m_horizontalExtent = std::max(cxExtent, 0);
+    l->doItemsLayout();
+}
+
 int CListBox::GetCaretIndex() const {
     QmList* l = List(this);
     return l ? l->currentRow() : LB_ERR;

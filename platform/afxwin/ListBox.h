@@ -34,6 +34,9 @@ public:
     int SetItemHeight(int nIndex, UINT cyItemHeight);
     int GetItemRect(int nIndex, LPRECT lpRect) const;
     UINT ItemFromPoint(CPoint pt, BOOL& bOutside) const;
+    // The width the items scroll across with WS_HSCROLL; 0 when none was set.
+    int GetHorizontalExtent() const;
+    void SetHorizontalExtent(int cxExtent);
     int GetCaretIndex() const;
     int SetCaretIndex(int nIndex, BOOL bScroll = TRUE);
 
