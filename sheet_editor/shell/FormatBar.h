@@ -3,6 +3,7 @@
 // idle update while neither box is being edited the bar sends 0x402 from the size box, so that
 // the view shows the caret's face and size.
 #pragma once
+#include "gui/FontNameComboEx.h"
 #include "gui/FontSizeCombo.h"
 #include "platform/afxwin/AfxWin.h"
 #include "platform/afxwin/AfxWin.h"
@@ -32,7 +33,7 @@ public:
     // Swaps the pictures and the alignment buttons for vertical writing (377/378 become 379/380).
     void SetVerticalWriting(BOOL vertical);
 
-    CComboBoxEx& GetFontNameBox() { return m_fontNameBox; }
+    CFontNameComboEx& GetFontNameBox() { return m_fontNameBox; }
     CFontSizeCombo& GetFontSizeBox() { return m_fontSizeBox; }
     int GetFocusBox() const { return m_nFocusBox; }
 
@@ -49,10 +50,8 @@ private:
     BOOL PlaceBoxes();
     void SendNotify(UINT id, UINT code);
 
-    CComboBoxEx m_fontNameBox;
-    CImageList m_fontImages;
+    CFontNameComboEx m_fontNameBox;
     CFontSizeCombo m_fontSizeBox;
-    CFont m_nameFont;
     int m_nFocusBox = 0;
     BOOL m_bVertical = FALSE;
 };
