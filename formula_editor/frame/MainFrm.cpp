@@ -173,6 +173,12 @@ LRESULT CMainFrame::OnInsertString(WPARAM wParam, LPARAM lParam) {
     return ForwardToActiveView(this, WM_INSERT_STRING, wParam, lParam);
 }
 
+// A floating bar shows with its own small frame; a docked one with the frame.
+BOOL CMainFrame::IsBarShown(CControlBar* pBar) {
+    if (!pBar || !pBar->GetSafeHwnd()) return FALSE;
+    return pBar->IsFloating() ? pBar->IsWindowVisible() : pBar->IsVisible();
+}
+
 CControlBar* CMainFrame::BarOfToggle(UINT nID) {
     switch (nID) {
     case ID_VIEW_PALETTE:
@@ -193,14 +199,14 @@ CControlBar* CMainFrame::BarOfToggle(UINT nID) {
 BOOL CMainFrame::OnToggleBar(UINT nID) {
     CControlBar* pBar = BarOfToggle(nID);
     if (!pBar || !pBar->GetSafeHwnd()) return FALSE;
-    ShowControlBar(pBar, (pBar->GetStyle() & WS_VISIBLE) == 0, FALSE);
+    ShowControlBar(pBar, !IsBarShown(pBar), FALSE);
     return TRUE;
 }
 
 void CMainFrame::OnUpdateToggleBar(CCmdUI* pCmdUI) {
     CControlBar* pBar = BarOfToggle(pCmdUI->m_nID);
     pCmdUI->Enable(pBar != nullptr);
-    pCmdUI->SetCheck(pBar && pBar->GetSafeHwnd() && (pBar->GetStyle() & WS_VISIBLE) != 0);
+    pCmdUI->SetCheck(IsBarShown(pBar));
 }
 
 void CMainFrame::OnPicker(UINT nID) {

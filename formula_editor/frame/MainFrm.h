@@ -46,6 +46,7 @@ public:
     CPaletteBar& GetPaletteBar() { return m_wndPaletteBar; }
     CStatusBar& GetStatusBar() { return m_wndStatusBar; }
 
+    static BOOL IsBarShown(CControlBar* pBar);
     // The font-defaults sheet, run modally; on OK the table and the profile take its values.
     void RunFontDefaults();
 

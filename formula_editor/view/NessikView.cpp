@@ -41,6 +41,7 @@ BOOL Has(const CEditNode* pNode, DWORD bits) {
 
 BEGIN_MESSAGE_MAP(CNessikView, CView)
 ON_WM_CREATE()
+ON_WM_DESTROY()
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_WM_SETFOCUS()
@@ -92,6 +93,13 @@ BOOL CNessikView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dw
 
 int CNessikView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     return CView::OnCreate(lpCreateStruct) == -1 ? -1 : 0;
+}
+
+// The program's one caret is this view's: it must not outlive the window, which loses no focus
+// when it goes.
+void CNessikView::OnDestroy() {
+    ::DestroyCaret();
+    CView::OnDestroy();
 }
 
 BOOL CNessikView::HasFocus() const {

@@ -47,10 +47,13 @@ void CNessikView::SelectAtPoint(CPoint point) {
     tracker.m_rect = CRect(point, point);
     m_bShiftExtend = GetKeyState(VK_SHIFT) < 0;
     m_bFirstNotify = TRUE;
-    if (tracker.TrackRubberBand(this, point, TRUE)) {
+    tracker.TrackRubberBand(this, point, TRUE);
+    // A drag moved the corner (one along a line leaves an empty rectangle, still a drag).
+    if (tracker.m_rect != CRect(point, point)) {
         // The release: the selection as the end point leaves it.
         OnTrackerRectChanged(&tracker.m_rect);
     } else {
+        m_bFirstNotify = FALSE;
         m_Caret.ClearAnchor();
         CEditNode* node = m_Caret.m_pNode;
         if (m_Caret.m_nNodeSide == 1 && node && (TypeOf(node) & NodeBits::Character) && !node->m_strText.IsEmpty() &&
