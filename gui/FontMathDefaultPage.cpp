@@ -7,7 +7,8 @@ const UINT CFontMathDefaultPage::kSheetFaceIds[3] = {1212, 1256, 1213};
 namespace {
 
 FONT_PAGE_IDS MathPageIds(const UINT (&faceIds)[3]) {
-    return FONT_PAGE_IDS{{faceIds[0], faceIds[1], faceIds[2]}, {1317, 1318, 1319}, {1214, 1200, 1215}, 1320, 1};
+    return FONT_PAGE_IDS{
+        {faceIds[0], faceIds[1], faceIds[2]}, {1317, 1318, 1319}, {1214, 1200, 1215}, 1320, 1};
 }
 
 } // namespace

@@ -18,9 +18,9 @@ const int kNamePoints = 10;
 BOOL CFontNameComboEx::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     if (!CComboBoxEx::Create(dwStyle, rect, pParentWnd, nID)) return FALSE;
     int resolution = 96;
-    {
-        CClientDC dc(nullptr);
-        if (dc.GetSafeHdc()) resolution = dc.GetDeviceCaps(LOGPIXELSY);
+    if (HDC screen = ::GetDC(nullptr)) {
+        resolution = ::GetDeviceCaps(screen, LOGPIXELSY);
+        ::ReleaseDC(nullptr, screen);
     }
     if (!m_images.Create(kPictureSize, kPictureSize, ILC_COLOR4 | ILC_MASK, 2, 2)) return FALSE;
     for (UINT icon : {151u, 150u}) {

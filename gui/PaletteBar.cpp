@@ -5,7 +5,8 @@ ON_WM_SIZE()
 ON_NOTIFY(TCN_SELCHANGE, 1, OnTabSelChange)
 END_MESSAGE_MAP()
 
-BOOL CPaletteBar::Create(CFrameWnd* pParent, PaletteSetId set, BOOL vertical, UINT nIDTemplate, DWORD dwStyle) {
+BOOL CPaletteBar::Create(CFrameWnd* pParent, PaletteSetId set, BOOL vertical, UINT nIDTemplate,
+                         DWORD dwStyle) {
     if (!CDialogBar::Create(pParent, nIDTemplate, dwStyle, nIDTemplate)) return FALSE;
     if (!m_tab.CreateOver(this, set)) return FALSE;
     SetWindowText(CString(reinterpret_cast<const WCHAR*>(u"文字パレット")));

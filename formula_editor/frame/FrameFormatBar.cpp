@@ -23,8 +23,8 @@ ON_CONTROL_RANGE(CBN_KILLFOCUS, IDW_FONT_NAME_BOX, IDW_FONT_SIZE_BOX, OnBoxKillF
 END_MESSAGE_MAP()
 
 BOOL CFrameFormatBar::Create(CFrameWnd* pParent) {
-    const DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY |
-                        CBRS_SIZE_DYNAMIC;
+    const DWORD style =
+        WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
     if (!CreateEx(pParent, TBSTYLE_FLAT, style, CRect(0, 0, 0, 0), kFormatBar)) return FALSE;
     if (!LoadToolBarWithPictures(*this, kFormatBar)) return FALSE;
     SetWindowText(CString(u"書式設定"));
@@ -36,15 +36,15 @@ BOOL CFrameFormatBar::PlaceBoxes() {
     CRect r = MakeSeparator(*this, IDW_FONT_NAME_BOX, kNameBoxWidth);
     r.right = r.left + kNameBoxWidth;
     r.bottom = r.top + kNameBoxDropHeight;
-    if (!m_fontNameBox.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_SORT | CBS_DROPDOWNLIST, r,
-                              this, IDW_FONT_NAME_BOX))
+    if (!m_fontNameBox.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_SORT | CBS_DROPDOWNLIST,
+                              r, this, IDW_FONT_NAME_BOX))
         return FALSE;
     m_fontNameBox.SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 
     int dpiY = 96;
-    {
-        CClientDC screen(nullptr);
-        if (screen.GetSafeHdc()) dpiY = screen.GetDeviceCaps(LOGPIXELSY);
+    if (HDC screen = ::GetDC(nullptr)) {
+        dpiY = ::GetDeviceCaps(screen, LOGPIXELSY);
+        ::ReleaseDC(nullptr, screen);
     }
     const int width = FormatBarSizeBoxWidth(dpiY);
     r = MakeSeparator(*this, IDW_FONT_SIZE_BOX, width);
@@ -85,7 +85,8 @@ int CFrameFormatBar::GetSelectedFontChecked(LOGFONTA* out) {
 }
 
 void CFrameFormatBar::SendNotify(UINT id, UINT code) {
-    CWnd* pBox = id == IDW_FONT_NAME_BOX ? static_cast<CWnd*>(&m_fontNameBox) : static_cast<CWnd*>(&m_fontSizeBox);
+    CWnd* pBox =
+        id == IDW_FONT_NAME_BOX ? static_cast<CWnd*>(&m_fontNameBox) : static_cast<CWnd*>(&m_fontSizeBox);
     NMHDR nm{};
     nm.hwndFrom = pBox->GetSafeHwnd();
     nm.idFrom = id;

@@ -86,7 +86,8 @@ CMainFrame* CMainFrame::OpenFor(CNessikDoc* pDoc) {
     context.m_pNewViewClass = RUNTIME_CLASS(CNessikView);
     context.m_pCurrentDoc = pDoc;
     auto* frame = new CMainFrame;
-    if (!frame->LoadFrame(IDR_NESSIK_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context)) return nullptr;
+    if (!frame->LoadFrame(IDR_NESSIK_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context))
+        return nullptr;
     frame->InitialUpdateFrame(pDoc, TRUE);
     if (CView* view = frame->GetActiveView()) view->SetFocus();
     return frame;
@@ -130,13 +131,15 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (!CreatePaletteBar(m_wndPaletteBar, this, kPaletteCharacterMode, nullptr)) return -1;
 
     m_wndPaletteBar.ShowWindow(SW_HIDE);
-    for (CControlBar* pBar : {static_cast<CControlBar*>(&m_wndToolBar), static_cast<CControlBar*>(&m_wndFormatBar),
-                              static_cast<CControlBar*>(&m_wndMathBar)})
+    for (CControlBar* pBar :
+         {static_cast<CControlBar*>(&m_wndToolBar), static_cast<CControlBar*>(&m_wndFormatBar),
+          static_cast<CControlBar*>(&m_wndMathBar)})
         pBar->EnableDocking(CBRS_ALIGN_ANY);
     m_wndPaletteBar.EnableDocking(0);
     EnableDocking(CBRS_ALIGN_ANY);
-    for (CControlBar* pBar : {static_cast<CControlBar*>(&m_wndToolBar), static_cast<CControlBar*>(&m_wndFormatBar),
-                              static_cast<CControlBar*>(&m_wndMathBar)})
+    for (CControlBar* pBar :
+         {static_cast<CControlBar*>(&m_wndToolBar), static_cast<CControlBar*>(&m_wndFormatBar),
+          static_cast<CControlBar*>(&m_wndMathBar)})
         DockControlBar(pBar, AFX_IDW_DOCKBAR_TOP);
     FloatControlBar(&m_wndPaletteBar, CPoint(0, 0), CBRS_ALIGN_TOP);
     ShowControlBar(&m_wndPaletteBar, FALSE, FALSE);

@@ -2,7 +2,8 @@
 
 BOOL CreatePaletteBar(CPaletteBar& bar, CFrameWnd* pParent, int mode, CWnd* pTarget) {
     if (mode != kPaletteCharacterMode) return FALSE;
-    if (!bar.Create(pParent, kCharacterPalette, FALSE, IDW_NESSIK_PALETTE_BAR, CBRS_HIDE_INPLACE)) return FALSE;
+    if (!bar.Create(pParent, kCharacterPalette, FALSE, IDW_NESSIK_PALETTE_BAR, CBRS_HIDE_INPLACE))
+        return FALSE;
     // Target 0: the cells go to the frame, which hands them to the view.
     if (pTarget) bar.GetGrid().SetTarget(pTarget);
     bar.GetTabCtrl().SetCurSel(0);

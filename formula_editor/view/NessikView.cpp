@@ -11,7 +11,6 @@
 #include "model/edit/EditUndo.h"
 #include "model/formula/EditMath.h"
 #include "platform/afxwin/AfxWin.h"
-#include "platform/gdi/SystemMetrics.h"
 #include "platform/ime/Imm.h"
 
 #include <algorithm>
@@ -72,13 +71,17 @@ END_MESSAGE_MAP()
 CNessikView::CNessikView() {
     m_BackgroundBrush.CreateSolidBrush(RGB(255, 255, 255));
     // One bitmap for every paint, the screen's size and some: no allocation while painting.
-    CClientDC screen(nullptr);
-    const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
-    if (screen.GetSafeHdc() && cx > 0 && cy > 0 &&
-        m_Offscreen.CreateCompatibleBitmap(&screen, cx + kOffscreenMargin, cy + kOffscreenMargin)) {
+    HDC screen = ::GetDC(nullptr);
+    const int cx = screen ? ::GetDeviceCaps(screen, HORZRES) : 0,
+              cy = screen ? ::GetDeviceCaps(screen, VERTRES) : 0;
+    if (screen && cx > 0 && cy > 0 &&
+        m_Offscreen.CreateCompatibleBitmap(CDC::FromHandle(screen), cx + kOffscreenMargin,
+                                           cy + kOffscreenMargin))
         m_szOffscreen = SIZE{cx + kOffscreenMargin, cy + kOffscreenMargin};
-    } else {
-        AfxMessageBox(CString(u"描画用ビットマップの作成に失敗しました。\n\nディスプレイの解像度または色数を減らして下さい。"),
+    if (screen) ::ReleaseDC(nullptr, screen);
+    if (!HasOffscreenBitmap()) {
+        AfxMessageBox(CString(u"描画用ビットマップの作成に失敗しました。\n\nディスプレイの解像度または色数を"
+                              u"減らして下さい。"),
                       MB_OK);
     }
 }
@@ -87,8 +90,8 @@ CNessikView::~CNessikView() {}
 
 BOOL CNessikView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                          CWnd* pParentWnd, UINT nID, CCreateContext* pContext) {
-    return CWnd::Create(lpszClassName, lpszWindowName, dwStyle | WS_HSCROLL | WS_VSCROLL, rect, pParentWnd, nID,
-                        pContext);
+    return CWnd::Create(lpszClassName, lpszWindowName, dwStyle | WS_HSCROLL | WS_VSCROLL, rect, pParentWnd,
+                        nID, pContext);
 }
 
 int CNessikView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
@@ -188,8 +191,8 @@ void CNessikView::OnPaint() {
     memory.FillRect(&clip, &m_BackgroundBrush);
     OnPrepareDC(&memory, nullptr);
     OnDraw(&memory);
-    dc.BitBlt(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, &memory, clip.left, clip.top,
-              SRCCOPY);
+    dc.BitBlt(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, &memory, clip.left,
+              clip.top, SRCCOPY);
     if (old) memory.SelectObject(old);
     memory.DeleteDC();
     SyncCaret(FALSE);
@@ -310,8 +313,8 @@ void CNessikView::PlaceCaret() {
     // A caret beside the formula goes into it: after it to its end, before it to its start.
     if (root && IsCaretOutsideFormula() && TypeOf(root->GetEditChild(0)) == NodeCode::EditMath) {
         CEditNode* formula = root->GetEditChild(0);
-        CEditNode* stop =
-            m_Caret.m_pNode->GetIndexInParent() != 0 ? formula->GetLastLeafStop() : formula->GetFirstLeafStop();
+        CEditNode* stop = m_Caret.m_pNode->GetIndexInParent() != 0 ? formula->GetLastLeafStop()
+                                                                   : formula->GetFirstLeafStop();
         if (stop) {
             m_Caret.m_pNode = stop;
             const RECT& r = stop->m_Layout.rcNode;

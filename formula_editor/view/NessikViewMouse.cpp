@@ -56,8 +56,8 @@ void CNessikView::SelectAtPoint(CPoint point) {
         m_bFirstNotify = FALSE;
         m_Caret.ClearAnchor();
         CEditNode* node = m_Caret.m_pNode;
-        if (m_Caret.m_nNodeSide == 1 && node && (TypeOf(node) & NodeBits::Character) && !node->m_strText.IsEmpty() &&
-            Next(node))
+        if (m_Caret.m_nNodeSide == 1 && node && (TypeOf(node) & NodeBits::Character) &&
+            !node->m_strText.IsEmpty() && Next(node))
             m_Caret.m_pNode = Next(node);
         SyncCaret(TRUE);
     }
@@ -151,7 +151,8 @@ LRESULT CNessikView::OnMouseDefault(WPARAM, LPARAM) {
 void CNessikView::OnLButtonDblClk(UINT nFlags, CPoint point) {
     CEditNode* node = m_Caret.m_pNode;
     if (node && TypeOf(node) == NodeCode::EditChar) {
-        m_Caret.m_pAnchor = static_cast<CEditNode*>(m_Caret.m_nNodeSide == 1 ? node->GetPrevSibling() : Next(node));
+        m_Caret.m_pAnchor =
+            static_cast<CEditNode*>(m_Caret.m_nNodeSide == 1 ? node->GetPrevSibling() : Next(node));
         InvertSelection();
     }
     CView::OnLButtonDblClk(nFlags, point);
@@ -186,7 +187,8 @@ void CNessikView::OnRButtonDown(UINT nFlags, CPoint point) {
             }
             CMenu menu;
             if (menu.LoadMenu(IDR_VIEW_CONTEXT_MENU)) {
-                if (CMenu* popup = menu.GetSubMenu(0)) popup->TrackPopupMenu(0, screen.x, screen.y, GetParent());
+                if (CMenu* popup = menu.GetSubMenu(0))
+                    popup->TrackPopupMenu(0, screen.x, screen.y, GetParent());
             }
         }
     } catch (...) {

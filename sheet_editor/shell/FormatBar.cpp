@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstring>
 
-
 BEGIN_MESSAGE_MAP(CFormatBar, CToolBar)
 ON_WM_CREATE()
 ON_CONTROL_RANGE(CBN_SETFOCUS, IDC_FONT_NAME, IDC_FONT_SIZE, OnBoxSetFocus)

@@ -127,7 +127,8 @@ TEST_F(NessikFrame, TheFaceBoxListsTheInstalledFacesWithTheirPictures) {
     EXPECT_EQ(m_frame->GetFormatBar().SelectFontName("No Such Face"), -1);
 
     // The boxes open, to look at.
-    for (CWnd* box : {static_cast<CWnd*>(&names), static_cast<CWnd*>(&m_frame->GetFormatBar().GetFontSizeBox())}) {
+    for (CWnd* box :
+         {static_cast<CWnd*>(&names), static_cast<CWnd*>(&m_frame->GetFormatBar().GetFontSizeBox())}) {
         QComboBox* combo = box->GetWidget()->findChild<QComboBox*>();
         if (!combo) combo = qobject_cast<QComboBox*>(box->GetWidget());
         ASSERT_TRUE(combo);
@@ -306,8 +307,8 @@ TEST_F(NessikFrame, OkInTheFontDefaultsWritesTheTableAndTheProfileCancelNeither)
     EXPECT_EQ(GetMathFontItalic(), italic);
     HKEY h = nullptr;
     const bool hadProfile =
-        RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Orvane Pellomark\\Nessik\\Settings\\Font", 0, KEY_READ, &h) ==
-        ERROR_SUCCESS;
+        RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Orvane Pellomark\\Nessik\\Settings\\Font", 0, KEY_READ,
+                      &h) == ERROR_SUCCESS;
     if (h) RegCloseKey(h);
     EXPECT_FALSE(hadProfile);
     // OK with the letters' italic box turned over.
@@ -324,7 +325,8 @@ TEST_F(NessikFrame, OkInTheFontDefaultsWritesTheTableAndTheProfileCancelNeither)
     EXPECT_EQ(GetMathFontItalic() ? 1 : 0, italic ? 0 : 1);
     BYTE b[4] = {0};
     DWORD cb = sizeof b, type = 0;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Orvane Pellomark\\Nessik\\Settings\\Font", 0, KEY_READ, &h),
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Orvane Pellomark\\Nessik\\Settings\\Font", 0,
+                            KEY_READ, &h),
               ERROR_SUCCESS);
     EXPECT_EQ(RegQueryValueExA(h, "MathItalic", nullptr, &type, b, &cb), ERROR_SUCCESS);
     RegCloseKey(h);
@@ -385,7 +387,8 @@ TEST_F(NessikFrame, EveryEditReachesTheContainerAsChangedAndThePictureShowsIt) {
         int left = w, right = -1;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                if ((GetPixel(dc, x, y) & 0xFFFFFF) != 0xFFFFFF) left = std::min(left, x), right = std::max(right, x);
+                if ((GetPixel(dc, x, y) & 0xFFFFFF) != 0xFFFFFF)
+                    left = std::min(left, x), right = std::max(right, x);
         SelectObject(dc, old);
         DeleteObject(bitmap);
         DeleteDC(dc);

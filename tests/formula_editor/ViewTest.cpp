@@ -54,7 +54,8 @@ TEST_F(NessikView, TypedCharactersTakeTheFaceOfTheirClass) {
         int index;
         const LOGFONTA* face;
         int italic;
-    } cases[] = {{0, &letter, GetMathFontItalic()}, {1, &digit, GetMathNumericFontItalic()},
+    } cases[] = {{0, &letter, GetMathFontItalic()},
+                 {1, &digit, GetMathNumericFontItalic()},
                  {2, &wide, GetMathOperatorFontItalic()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
@@ -193,8 +194,8 @@ TEST_F(NessikView, NoScrollBarsAndNothingScrollsTheView) {
         EXPECT_EQ(si.nMax, 0);
         EXPECT_EQ(si.nPage, 0u);
     }
-    QWheelEvent wheel(QPointF(50, 50), m_view->GetWidget()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(50, 50), m_view->GetWidget()->mapToGlobal(QPointF(50, 50)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(m_view->GetWidget(), &wheel);
     Key(Qt::Key_PageDown);
     m_view->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
@@ -217,8 +218,8 @@ TEST_F(NessikView, TheOriginFollowsTheCaretPastTheEdgeAndBack) {
         ASSERT_GE(x, 0);
         ASSERT_LE(x, limit);
     }
-    EXPECT_GT(m_view->GetMapper().m_nOriginX, 0) << Root()->m_Layout.nWidth << " " << clientDoc.cx << " "
-                                                  << m_view->GetCaretRect().left;
+    EXPECT_GT(m_view->GetMapper().m_nOriginX, 0)
+        << Root()->m_Layout.nWidth << " " << clientDoc.cx << " " << m_view->GetCaretRect().left;
     // The caret at the formula's end stands at the client area's right edge at most.
     POINT caret{m_view->GetCaretRect().left, m_view->GetCaretRect().top};
     m_view->DocToClientPoint(&caret);
@@ -311,7 +312,8 @@ TEST_F(NessikView, PrintingShowsNeitherTheSelectionNorTheFrame) {
         EndPage(dc.GetSafeHdc());
         EndDoc(dc.GetSafeHdc());
         ::DeleteDC(dc.Detach());
-        return pdftest::RenderPdfPage(QString::fromStdString(pdf), 1, 72, QString::fromStdString(OutPath(name)));
+        return pdftest::RenderPdfPage(QString::fromStdString(pdf), 1, 72,
+                                      QString::fromStdString(OutPath(name)));
     };
     const QImage plain = print("formula_printed_plain");
     Caret().m_pAnchor = Child(0);

@@ -185,7 +185,8 @@ void NessikWindow::SavePng(CWnd* wnd, const char* name) {
 }
 
 std::string FractionRootMatrix() {
-    return FormulaText("", MathBlock("<mi>y</mi><mo>=</mo><mfrac><mi>a</mi><mn>2</mn></mfrac><mo>+</mo><msqrt>"
-                                     "<mi>x</mi></msqrt><mtable><mtr><mtd><mn>1</mn></mtd><mtd><mn>0</mn></mtd></mtr>"
-                                     "<mtr><mtd><mn>0</mn></mtd><mtd><mn>1</mn></mtd></mtr></mtable>"));
+    return FormulaText(
+        "", MathBlock("<mi>y</mi><mo>=</mo><mfrac><mi>a</mi><mn>2</mn></mfrac><mo>+</mo><msqrt>"
+                      "<mi>x</mi></msqrt><mtable><mtr><mtd><mn>1</mn></mtd><mtd><mn>0</mn></mtd></mtr>"
+                      "<mtr><mtd><mn>0</mn></mtd><mtd><mn>1</mn></mtd></mtr></mtable>"));
 }
