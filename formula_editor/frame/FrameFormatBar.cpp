@@ -17,11 +17,6 @@ int FormatBarSizeBoxWidth(int dpiY) {
     return dpiY <= 96 ? 48 : 64;
 }
 
-BEGIN_MESSAGE_MAP(CFrameFormatBar, CToolBar)
-ON_CONTROL_RANGE(CBN_SETFOCUS, IDW_FONT_NAME_BOX, IDW_FONT_SIZE_BOX, OnBoxSetFocus)
-ON_CONTROL_RANGE(CBN_KILLFOCUS, IDW_FONT_NAME_BOX, IDW_FONT_SIZE_BOX, OnBoxKillFocus)
-END_MESSAGE_MAP()
-
 BOOL CFrameFormatBar::Create(CFrameWnd* pParent) {
     const DWORD style =
         WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
@@ -58,59 +53,7 @@ BOOL CFrameFormatBar::PlaceBoxes() {
     return TRUE;
 }
 
-int CFrameFormatBar::SelectFontName(const char* face) {
-    return m_fontNameBox.SelectFontName(face);
-}
-
-int CFrameFormatBar::SetFontSize(int size) {
-    return m_fontSizeBox.SetSize(size);
-}
-
-BOOL CFrameFormatBar::GetFontSize(int* size) {
-    return m_fontSizeBox.GetSize(size);
-}
-
-int CFrameFormatBar::GetSelectedFont(LOGFONTA* out) {
-    const int sel = m_fontNameBox.GetSelectedFont(out);
-    if (sel < 0) return -1;
-    int size = 0;
-    out->lfHeight = GetFontSize(&size) ? size : 0;
-    out->lfWidth = 0;
-    return sel;
-}
-
 int CFrameFormatBar::GetSelectedFontChecked(LOGFONTA* out) {
     if (!m_fontNameBox.GetSafeHwnd() || !m_fontSizeBox.GetSafeHwnd()) return -1;
     return GetSelectedFont(out);
-}
-
-void CFrameFormatBar::SendNotify(UINT id, UINT code) {
-    CWnd* pBox =
-        id == IDW_FONT_NAME_BOX ? static_cast<CWnd*>(&m_fontNameBox) : static_cast<CWnd*>(&m_fontSizeBox);
-    NMHDR nm{};
-    nm.hwndFrom = pBox->GetSafeHwnd();
-    nm.idFrom = id;
-    nm.code = code;
-    if (CWnd* pOwner = GetOwner()) pOwner->SendMessage(WM_NOTIFY, id, (LPARAM)&nm);
-}
-
-void CFrameFormatBar::OnBoxSetFocus(UINT nID) {
-    m_nFocusBox = (int)nID;
-}
-
-void CFrameFormatBar::OnBoxKillFocus(UINT) {
-    m_nFocusBox = 0;
-}
-
-BOOL CFrameFormatBar::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && m_nFocusBox != 0) {
-        SendNotify((UINT)m_nFocusBox, NM_FORMAT_ENTER);
-        return TRUE;
-    }
-    return CToolBar::PreTranslateMessage(pMsg);
-}
-
-void CFrameFormatBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
-    CToolBar::OnUpdateCmdUI(pTarget, bDisableIfNoHndler);
-    if (m_nFocusBox == 0) SendNotify(IDW_FONT_SIZE_BOX, NM_FORMAT_SYNC);
 }

@@ -3,6 +3,7 @@
 #include "formula_editor/view/NessikView.h"
 
 #include "formula_editor/document/EditMathSentence.h"
+#include "gui/CaretBoxFrame.h"
 #include "gui/InputCharFont.h"
 #include "model/draw/DefaultFonts.h"
 #include "model/draw/GdiResourceSet.h"
@@ -220,28 +221,11 @@ void CNessikView::OnDraw(CDC* pDC) {
         m_Mapper.SetZoom(doc->m_nZoom > 0 ? doc->m_nZoom : 100);
         root->Draw(pDC, &m_Mapper, &ctx);
         root->DrawSelection(pDC, &m_Mapper, &m_Caret);
-        if (m_Caret.m_pNode && !IsCaretOutsideFormula()) DrawSelectionFrame(pDC);
+        if (m_Caret.m_pNode && !IsCaretOutsideFormula()) DrawCaretBoxFrame(pDC, m_Mapper, &m_Caret);
     } catch (CException* e) {
         e->Delete();
     } catch (...) {
     }
-}
-
-// The row or box that holds the caret, outlined with a dotted frame.
-void CNessikView::DrawSelectionFrame(CDC* pDC) {
-    CEditNode* parent = static_cast<CEditNode*>(m_Caret.m_pNode->GetParent());
-    if (!parent) return;
-    RECT rc = parent->m_Layout.rcNode;
-    m_Mapper.DocToDeviceRect(&rc);
-    rc.left -= 1;
-    rc.top -= 1;
-    rc.right += 2;
-    rc.bottom += 2;
-    const int oldRop = pDC->SetROP2(R2_XORPEN);
-    CGdiObject* oldBrush = pDC->SelectStockObject(NULL_BRUSH);
-    if (CBrush* halftone = GetHalftoneBrush()) pDC->FrameRect(&rc, halftone);
-    if (oldBrush) pDC->SelectObject(oldBrush);
-    pDC->SetROP2(oldRop);
 }
 
 void CNessikView::InvertSelection() {

@@ -100,13 +100,13 @@ private:
     void SetMappingMode(CDC* pDC) const;
     void PlaceCaret();
     void PlaceImeWindow();
-    void DrawSelectionFrame(CDC* pDC);
     void TakeInputFormat();
     void ScrollBy(int nBar, UINT nSBCode);
     void MoveOriginToShow(int x, int y, int cx, int cy);
     // After a change the container is to see: modified, every item and view told.
     void TellContainer();
     void PushOrDelete(CEditUndoList* pGroup);
+    void RunCaretEdit(int (CEditNode::*edit)(CEditCaret*, CEditUndoList*), BOOL bRelayoutByUpdate);
 
     CBitmap m_Offscreen;
     SIZE m_szOffscreen{0, 0};

@@ -185,32 +185,33 @@ void CNessikView::InsertTypedChar(UINT ch) {
     PushOrDelete(group);
 }
 
-void CNessikView::TypeBackspace() {
+// Backspace, Enter and Delete: the model's edit at the caret as one group; the container is told
+// when it changed something.
+void CNessikView::RunCaretEdit(int (CEditNode::*edit)(CEditCaret*, CEditUndoList*), BOOL bRelayoutByUpdate) {
     if (!m_Caret.m_pNode) return;
     CEditUndoList* group = new CEditUndoList;
-    if (m_Caret.m_pNode->DeleteBackward(&m_Caret, group)) {
+    if ((m_Caret.m_pNode->*edit)(&m_Caret, group)) {
         GetDocument()->SetModifiedFlag();
         if (m_Caret.m_pNode) m_Caret.m_pNode->SetSentenceDirty(TRUE);
-        LayoutFormula();
-        SyncCaret(TRUE);
-        Invalidate(FALSE);
+        if (bRelayoutByUpdate) {
+            SyncCaret(TRUE);
+            OnUpdate(nullptr, 0, nullptr);
+        } else {
+            LayoutFormula();
+            SyncCaret(TRUE);
+            Invalidate(FALSE);
+        }
         TellContainer();
     }
     PushOrDelete(group);
 }
 
+void CNessikView::TypeBackspace() {
+    RunCaretEdit(&CEditNode::DeleteBackward, FALSE);
+}
+
 void CNessikView::TypeReturn() {
-    if (!m_Caret.m_pNode) return;
-    CEditUndoList* group = new CEditUndoList;
-    if (m_Caret.m_pNode->InsertLineBreak(&m_Caret, group)) {
-        GetDocument()->SetModifiedFlag();
-        if (m_Caret.m_pNode) m_Caret.m_pNode->SetSentenceDirty(TRUE);
-        LayoutFormula();
-        SyncCaret(TRUE);
-        Invalidate(FALSE);
-        TellContainer();
-    }
-    PushOrDelete(group);
+    RunCaretEdit(&CEditNode::InsertLineBreak, FALSE);
 }
 
 void CNessikView::OnEditClear() {
@@ -221,16 +222,7 @@ void CNessikView::OnEditClear() {
 }
 
 void CNessikView::DeleteForward() {
-    if (!m_Caret.m_pNode) return;
-    CEditUndoList* group = new CEditUndoList;
-    if (m_Caret.m_pNode->DeleteForward(&m_Caret, group)) {
-        GetDocument()->SetModifiedFlag();
-        if (m_Caret.m_pNode) m_Caret.m_pNode->SetSentenceDirty(TRUE);
-        SyncCaret(TRUE);
-        OnUpdate(nullptr, 0, nullptr);
-        TellContainer();
-    }
-    PushOrDelete(group);
+    RunCaretEdit(&CEditNode::DeleteForward, TRUE);
 }
 
 // The input method.

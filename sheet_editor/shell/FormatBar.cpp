@@ -14,13 +14,11 @@
 #include <algorithm>
 #include <cstring>
 
-BEGIN_MESSAGE_MAP(CFormatBar, CToolBar)
+BEGIN_MESSAGE_MAP(CFormatBar, CFontBoxBar)
 ON_WM_CREATE()
-ON_CONTROL_RANGE(CBN_SETFOCUS, IDC_FONT_NAME, IDC_FONT_SIZE, OnBoxSetFocus)
-ON_CONTROL_RANGE(CBN_KILLFOCUS, IDC_FONT_NAME, IDC_FONT_SIZE, OnBoxKillFocus)
 END_MESSAGE_MAP()
 
-CFormatBar::CFormatBar() {}
+CFormatBar::CFormatBar() : CFontBoxBar(IDC_FONT_NAME, IDC_FONT_SIZE) {}
 CFormatBar::~CFormatBar() {}
 
 BOOL CFormatBar::Create(CFrameWnd* pParent) {
@@ -70,27 +68,6 @@ BOOL CFormatBar::PlaceBoxes() {
     return TRUE;
 }
 
-int CFormatBar::SelectFontName(const char* face) {
-    return m_fontNameBox.SelectFontName(face);
-}
-
-BOOL CFormatBar::GetFontSize(int* size) {
-    return m_fontSizeBox.GetSize(size);
-}
-
-int CFormatBar::SetFontSize(int size) {
-    return m_fontSizeBox.SetSize(size);
-}
-
-int CFormatBar::GetSelectedFont(LOGFONTA* out) {
-    const int sel = m_fontNameBox.GetSelectedFont(out);
-    if (sel < 0) return -1;
-    int size = 0;
-    out->lfHeight = GetFontSize(&size) ? size : 0;
-    out->lfWidth = 0;
-    return sel;
-}
-
 void CFormatBar::SetVerticalWriting(BOOL vertical) {
     m_bVertical = vertical;
     const UINT from[2] = {vertical ? 377u : 379u, vertical ? 378u : 380u};
@@ -104,35 +81,4 @@ void CFormatBar::SetVerticalWriting(BOOL vertical) {
         SetButtonInfo(index, to[k], style, image);
     }
     Invalidate();
-}
-
-void CFormatBar::SendNotify(UINT id, UINT code) {
-    CWnd* pBox =
-        id == IDC_FONT_NAME ? static_cast<CWnd*>(&m_fontNameBox) : static_cast<CWnd*>(&m_fontSizeBox);
-    NMHDR nm{};
-    nm.hwndFrom = pBox->GetSafeHwnd();
-    nm.idFrom = id;
-    nm.code = code;
-    if (CWnd* pOwner = GetOwner()) pOwner->SendMessage(WM_NOTIFY, id, (LPARAM)&nm);
-}
-
-void CFormatBar::OnBoxSetFocus(UINT nID) {
-    m_nFocusBox = (int)nID;
-}
-
-void CFormatBar::OnBoxKillFocus(UINT) {
-    m_nFocusBox = 0;
-}
-
-BOOL CFormatBar::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && m_nFocusBox != 0) {
-        SendNotify((UINT)m_nFocusBox, NM_FORMAT_ENTER);
-        return TRUE;
-    }
-    return CToolBar::PreTranslateMessage(pMsg);
-}
-
-void CFormatBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
-    CToolBar::OnUpdateCmdUI(pTarget, bDisableIfNoHndler);
-    if (m_nFocusBox == 0) SendNotify(IDC_FONT_SIZE, NM_FORMAT_SYNC);
 }
