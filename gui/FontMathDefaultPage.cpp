@@ -2,10 +2,16 @@
 
 IMPLEMENT_DYNAMIC(CFontMathDefaultPage, CFontPageBase)
 
+const UINT CFontMathDefaultPage::kSheetFaceIds[3] = {1212, 1256, 1213};
+
 namespace {
 
-const FONT_PAGE_IDS kMathPage = {{1212, 1256, 1213}, {1317, 1318, 1319}, {1214, 1200, 1215}, 1320, 1};
+FONT_PAGE_IDS MathPageIds(const UINT (&faceIds)[3]) {
+    return FONT_PAGE_IDS{
+        {faceIds[0], faceIds[1], faceIds[2]}, {1317, 1318, 1319}, {1214, 1200, 1215}, 1320, 1};
+}
 
 } // namespace
 
-CFontMathDefaultPage::CFontMathDefaultPage(UINT nIDTemplate) : CFontPageBase(nIDTemplate, kMathPage, FALSE) {}
+CFontMathDefaultPage::CFontMathDefaultPage(UINT nIDTemplate, const UINT (&faceIds)[3])
+    : CFontPageBase(nIDTemplate, MathPageIds(faceIds), FALSE) {}

@@ -5,9 +5,9 @@ ON_WM_SIZE()
 ON_NOTIFY(TCN_SELCHANGE, 1, OnTabSelChange)
 END_MESSAGE_MAP()
 
-BOOL CPaletteBar::Create(CFrameWnd* pParent, PaletteSetId set, BOOL vertical) {
-    if (!CDialogBar::Create(pParent, 132, CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC, 132))
-        return FALSE;
+BOOL CPaletteBar::Create(CFrameWnd* pParent, PaletteSetId set, BOOL vertical, UINT nIDTemplate,
+                         DWORD dwStyle) {
+    if (!CDialogBar::Create(pParent, nIDTemplate, dwStyle, nIDTemplate)) return FALSE;
     if (!m_tab.CreateOver(this, set)) return FALSE;
     SetWindowText(CString(reinterpret_cast<const WCHAR*>(u"文字パレット")));
     m_tab.GetGrid().SetVertical(vertical);

@@ -1,14 +1,18 @@
-// The character palette bar of a main frame (dialog bar 132): a tab control of palette grids.
+// The character palette bar of a main frame (a dialog bar): a tab control of palette grids.
 #pragma once
 #include "gui/PaletteTabCtrl.h"
-#include "platform/afxwin/AfxWin.h"
 #include "platform/afxwin/AfxWin.h"
 
 class CPaletteBar : public CDialogBar {
 public:
-    // The bar from template 132 with the set's tabs; its grid sends to the frame. FALSE when a
-    // window cannot be made.
-    BOOL Create(CFrameWnd* pParent, PaletteSetId set, BOOL vertical);
+    // The bar from a dialog template (its id is the bar's) with the set's tabs; its grid sends
+    // to the frame. FALSE when a window cannot be made.
+    BOOL Create(CFrameWnd* pParent, PaletteSetId set, BOOL vertical, UINT nIDTemplate = kSheetTemplate,
+                DWORD dwStyle = kSheetStyle);
+
+    // The sheet editor's bar: template 132, docked at the top by default.
+    static const UINT kSheetTemplate = 132;
+    static const DWORD kSheetStyle = CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
     CPaletteTabCtrl& GetTabCtrl() { return m_tab; }
     CPaletteGrid& GetGrid() { return m_tab.GetGrid(); }
 

@@ -19,3 +19,12 @@ BOOL LoadToolBarWithPictures(CToolBar& bar, UINT toolbarId, const std::vector<st
     if (!bar.SetButtons(pTemplate->buttons.data(), (int)pTemplate->buttons.size())) return FALSE;
     return LoadToolBarPictures(bar, toolbarId, swaps);
 }
+
+CRect MakeSeparator(CToolBar& bar, UINT id, int width) {
+    const int index = bar.CommandToIndex(id);
+    CRect r;
+    if (index < 0) return r;
+    bar.SetButtonInfo(index, id, TBBS_SEPARATOR, width);
+    bar.GetItemRect(index, &r);
+    return r;
+}

@@ -12,3 +12,6 @@ BOOL LoadToolBarPictures(CToolBar& bar, UINT toolbarId, const std::vector<std::p
 // resource does, the bitmap being made from the commands' pictures.
 BOOL LoadToolBarWithPictures(CToolBar& bar, UINT toolbarId,
                              const std::vector<std::pair<UINT, UINT>>& swaps = {});
+// Turns the button of `id` into a separator `width` pixels wide, the place of a box; its
+// rectangle, empty when the bar has no such button.
+CRect MakeSeparator(CToolBar& bar, UINT id, int width);

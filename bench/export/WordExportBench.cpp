@@ -7,7 +7,7 @@
 #include "platform/ole/OleClassRegistry.h"
 #include "platform/wordml/WordServer.h"
 #include "sheet_editor/document/TolvaDoc.h"
-#include "sheet_editor/export/ExportCharMapping.h"
+#include "storage/ExportCharMapping.h"
 #include "sheet_editor/export/word/FormulaPicture.h"
 #include "sheet_editor/export/word/WordExport.h"
 #include "storage/ExportCharMap.h"

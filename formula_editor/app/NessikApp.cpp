@@ -1,5 +1,9 @@
 #include "formula_editor/app/NessikApp.h"
 
+#include "formula_editor/frame/MainFrm.h"
+#include "gui/ImmContextProvider.h"
+#include "model/draw/Ime.h"
+
 #include "model/core/Units.h"
 #include "model/core/Utilities.h"
 #include "model/draw/DefaultFonts.h"
@@ -173,7 +177,10 @@ BOOL CNessikApp::NessikInitInstance() {
     m_strHelpFile = AfxGetModuleFolder() + "Nessik.html";
 
     // The frame and the view come with the first show; until then the document serves alone.
+    SetImeContextProvider(GetImmContextProvider());
+    CMainFrame::s_saveSettings = [this] { SaveSettings(); };
     m_pDoc.reset(new CNessikDoc);
+    m_pDoc->m_pfnShowWindow = &CMainFrame::ShowFor;
     m_pSession.reset(new COleServerSession);
     if (!m_pSession->Connect(m_argc, m_argv, CLSID_NessikDocument, m_pDoc.get())) {
         m_pSession.reset();
@@ -198,6 +205,9 @@ int CNessikApp::Run() {
 }
 
 int CNessikApp::ExitInstance() {
+    if (CMainFrame* frame = CMainFrame::FrameOf(m_pDoc.get())) frame->DestroyWindow();
+    CMainFrame::s_saveSettings = nullptr;
+    SetImeContextProvider(nullptr);
     m_pSession.reset();
     m_pDoc.reset();
     return 0;

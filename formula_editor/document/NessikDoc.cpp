@@ -47,6 +47,8 @@ CNessikDoc::CNessikDoc()
     // Characters reset in this program take the horizontal default fonts.
     SheetIsVertical = 0;
     m_bEmbedded = TRUE;
+    // The program owns the document: its window closing does not delete it.
+    m_bAutoDelete = FALSE;
 }
 
 CNessikDoc::~CNessikDoc() {
@@ -91,6 +93,19 @@ void CNessikDoc::OnCloseDocument() {
 void CNessikDoc::OnDeactivateUI(BOOL) {
     UpdateAllViews(nullptr);
     if (m_pItem) m_pItem->OnUpdate(nullptr, 0, nullptr, DVASPECT_CONTENT);
+}
+
+void CNessikDoc::OnDoVerb(LONG iVerb) {
+    if (iVerb == OLEIVERB_PRIMARY || iVerb == OLEIVERB_SHOW) m_bSizeFixed = FALSE;
+    OnShowDocument(iVerb != OLEIVERB_HIDE);
+}
+
+void CNessikDoc::OnShowDocument(BOOL bShow) {
+    if (m_pfnShowWindow) m_pfnShowWindow(this, bShow);
+}
+
+void CNessikDoc::UpdateAllItems(CObject* pSender, LPARAM lHint, CObject* pHint, DVASPECT nDrawAspect) {
+    if (m_pItem) m_pItem->OnUpdate(pSender, lHint, pHint, nDrawAspect);
 }
 
 void CNessikDoc::OnResizeBorder(int zoomNum, int zoomDen) {

@@ -9,6 +9,7 @@
 #include "storage/PrintStorage.h"
 #include "storage/history/UndoHistory.h"
 
+#include <functional>
 #include <memory>
 
 class CEditUndoList;
@@ -49,6 +50,16 @@ public:
     void OnCloseDocument() override;
     // The view and the item are told; the container gets a new presentation.
     void OnDeactivateUI(BOOL bUndoable);
+    // Every show opens the window (the program's, through the opener), the hide verb hides it.
+    // The verbs that would activate in place (primary, show) let the formula take its content's
+    // size from then on.
+    void OnDoVerb(LONG iVerb) override;
+    void OnShowDocument(BOOL bShow) override;
+    // The item tells the container that the formula changed.
+    void UpdateAllItems(CObject* pSender, LPARAM lHint = 0, CObject* pHint = nullptr,
+                        DVASPECT nDrawAspect = DVASPECT_CONTENT);
+    // Shows (TRUE) or hides the document's window; set by the program.
+    std::function<void(CNessikDoc*, BOOL)> m_pfnShowWindow;
     // The container's zoom while active in place (numerator and denominator widths).
     void OnResizeBorder(int zoomNum, int zoomDen);
 

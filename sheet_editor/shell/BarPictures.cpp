@@ -16,12 +16,3 @@ std::vector<std::pair<UINT, UINT>> BarBitmapSwaps(UINT bitmapId) {
 BOOL LoadBarPictures(CToolBar& bar, UINT toolbarId, UINT bitmapId) {
     return LoadToolBarPictures(bar, toolbarId, BarBitmapSwaps(bitmapId));
 }
-
-CRect MakeSeparator(CToolBar& bar, UINT id, int width) {
-    const int index = bar.CommandToIndex(id);
-    CRect r;
-    if (index < 0) return r;
-    bar.SetButtonInfo(index, id, TBBS_SEPARATOR, width);
-    bar.GetItemRect(index, &r);
-    return r;
-}

@@ -1,6 +1,7 @@
 // Which pictures a toolbar's bitmap holds: the commands of its button list, the vertical bitmaps
 // with the vertical commands' pictures in the places of the horizontal ones.
 #pragma once
+#include "gui/ToolBarBitmaps.h"
 #include "platform/afxwin/AfxWin.h"
 
 #include <utility>
@@ -13,6 +14,3 @@ std::vector<std::pair<UINT, UINT>> BarBitmapSwaps(UINT bitmapId);
 // Gives the bar the pictures of bitmap `bitmapId` for the buttons of toolbar resource
 // `toolbarId`, in the resource's button sizes; FALSE when the resource or the bitmap fails.
 BOOL LoadBarPictures(CToolBar& bar, UINT toolbarId, UINT bitmapId);
-// Turns the button of `id` into a separator `width` pixels wide, the place of a box; its
-// rectangle, empty when the bar has no such button.
-CRect MakeSeparator(CToolBar& bar, UINT id, int width);

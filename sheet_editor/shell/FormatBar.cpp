@@ -14,29 +14,11 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-// The face box marks the fonts whose metric flags carry this bit with the second picture.
-const DWORD kMarkedFontFlag = 0x40000;
-
-void GuiFontAt10Points(CFont& font, CWnd* pWnd) {
-    LOGFONTA lf{};
-    ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
-    CClientDC dc(pWnd);
-    lf.lfHeight = -MulDiv(10, dc.GetDeviceCaps(LOGPIXELSY), 72);
-    lf.lfWidth = 0;
-    font.CreateFontIndirect(&lf);
-}
-
-} // namespace
-
-BEGIN_MESSAGE_MAP(CFormatBar, CToolBar)
+BEGIN_MESSAGE_MAP(CFormatBar, CFontBoxBar)
 ON_WM_CREATE()
-ON_CONTROL_RANGE(CBN_SETFOCUS, IDC_FONT_NAME, IDC_FONT_SIZE, OnBoxSetFocus)
-ON_CONTROL_RANGE(CBN_KILLFOCUS, IDC_FONT_NAME, IDC_FONT_SIZE, OnBoxKillFocus)
 END_MESSAGE_MAP()
 
-CFormatBar::CFormatBar() {}
+CFormatBar::CFormatBar() : CFontBoxBar(IDC_FONT_NAME, IDC_FONT_SIZE) {}
 CFormatBar::~CFormatBar() {}
 
 BOOL CFormatBar::Create(CFrameWnd* pParent) {
@@ -61,35 +43,11 @@ BOOL CFormatBar::PlaceBoxes() {
                               IDC_FONT_NAME))
         return FALSE;
     m_fontNameBox.SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
-    if (!m_fontImages.Create(16, 16, ILC_COLOR4 | ILC_MASK, 2, 2)) return FALSE;
-    for (UINT icon : {151u, 150u}) {
-        HICON h = CreateCommandIcon(icon, 16, 16);
-        m_fontImages.Add(h);
-        if (h) DestroyIcon(h);
-    }
-    m_fontNameBox.SetImageList(&m_fontImages);
-    m_fontNameBox.SetItemHeight(-1, 16);
-    GuiFontAt10Points(m_nameFont, this);
-    m_fontNameBox.SetFont(&m_nameFont);
+    // The sheet's box starts on the default text face, else on the first face.
     LOGFONTA current{};
     GetDefaultFont(&current, 0);
-    int selected = 0;
-    const int fonts = GetInstalledFontCount();
-    for (int i = 0; i < fonts; ++i) {
-        LOGFONTA lf{};
-        NEWTEXTMETRICEXA tm{};
-        GetInstalledFont(i, &lf);
-        GetInstalledFontMetric(i, &tm);
-        const int image = (tm.ntmTm.ntmFlags & kMarkedFontFlag) ? 1 : 0;
-        COMBOBOXEXITEM item{};
-        item.mask = CBEIF_TEXT | CBEIF_IMAGE | CBEIF_SELECTEDIMAGE;
-        item.iItem = i;
-        item.pszText = lf.lfFaceName;
-        item.iImage = item.iSelectedImage = image;
-        m_fontNameBox.InsertItem(&item);
-        if (std::strcmp(lf.lfFaceName, current.lfFaceName) == 0 && selected == 0) selected = i;
-    }
-    m_fontNameBox.SetCurSel(fonts > 0 ? selected : -1);
+    if (m_fontNameBox.SelectFontName(current.lfFaceName) < 0)
+        m_fontNameBox.SetCurSel(m_fontNameBox.GetCount() > 0 ? 0 : -1);
 
     CClientDC dc(this);
     int width = dc.GetDeviceCaps(LOGPIXELSY) <= 96 ? 48 : 64;
@@ -110,44 +68,6 @@ BOOL CFormatBar::PlaceBoxes() {
     return TRUE;
 }
 
-int CFormatBar::SelectFontName(const char* face) {
-    if (!face) return -1;
-    const int count = m_fontNameBox.GetCount();
-    for (int i = 0; i < count; ++i) {
-        char text[1024] = {0};
-        COMBOBOXEXITEM item{};
-        item.mask = CBEIF_TEXT;
-        item.iItem = i;
-        item.pszText = text;
-        item.cchTextMax = (int)sizeof text - 1;
-        if (!m_fontNameBox.GetItem(&item)) continue;
-        if (std::strcmp(text, face) == 0) {
-            if (m_fontNameBox.GetCurSel() != i) m_fontNameBox.SetCurSel(i);
-            return i;
-        }
-    }
-    if (CComboBox* pInner = m_fontNameBox.GetComboBoxCtrl()) pInner->SetWindowText(face);
-    return -1;
-}
-
-BOOL CFormatBar::GetFontSize(int* size) {
-    return m_fontSizeBox.GetSize(size);
-}
-
-int CFormatBar::SetFontSize(int size) {
-    return m_fontSizeBox.SetSize(size);
-}
-
-int CFormatBar::GetSelectedFont(LOGFONTA* out) {
-    const int sel = m_fontNameBox.GetCurSel();
-    if (sel < 0 || !out) return -1;
-    if (GetInstalledFont(sel, out) < 0) return -1;
-    int size = 0;
-    out->lfHeight = GetFontSize(&size) ? size : 0;
-    out->lfWidth = 0;
-    return sel;
-}
-
 void CFormatBar::SetVerticalWriting(BOOL vertical) {
     m_bVertical = vertical;
     const UINT from[2] = {vertical ? 377u : 379u, vertical ? 378u : 380u};
@@ -161,35 +81,4 @@ void CFormatBar::SetVerticalWriting(BOOL vertical) {
         SetButtonInfo(index, to[k], style, image);
     }
     Invalidate();
-}
-
-void CFormatBar::SendNotify(UINT id, UINT code) {
-    CWnd* pBox =
-        id == IDC_FONT_NAME ? static_cast<CWnd*>(&m_fontNameBox) : static_cast<CWnd*>(&m_fontSizeBox);
-    NMHDR nm{};
-    nm.hwndFrom = pBox->GetSafeHwnd();
-    nm.idFrom = id;
-    nm.code = code;
-    if (CWnd* pOwner = GetOwner()) pOwner->SendMessage(WM_NOTIFY, id, (LPARAM)&nm);
-}
-
-void CFormatBar::OnBoxSetFocus(UINT nID) {
-    m_nFocusBox = (int)nID;
-}
-
-void CFormatBar::OnBoxKillFocus(UINT) {
-    m_nFocusBox = 0;
-}
-
-BOOL CFormatBar::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && m_nFocusBox != 0) {
-        SendNotify((UINT)m_nFocusBox, NM_FORMAT_ENTER);
-        return TRUE;
-    }
-    return CToolBar::PreTranslateMessage(pMsg);
-}
-
-void CFormatBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
-    CToolBar::OnUpdateCmdUI(pTarget, bDisableIfNoHndler);
-    if (m_nFocusBox == 0) SendNotify(IDC_FONT_SIZE, NM_FORMAT_SYNC);
 }

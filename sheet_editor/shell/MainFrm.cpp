@@ -1,5 +1,6 @@
 #include "sheet_editor/shell/MainFrm.h"
 
+#include "gui/FramePickers.h"
 #include "gui/PickerMenus.h"
 #include "model/draw/DefaultFonts.h"
 #include "model/formula/EditSigma.h"
@@ -7,8 +8,6 @@
 #include "sheet_editor/shell/FontDefaultSheet.h"
 #include "sheet_editor/view/TolvaView.h"
 #include "platform/afxwin/View.h"
-
-#include <QProcess>
 
 #include <cstdlib>
 #include <cstring>
@@ -374,55 +373,11 @@ void CMainFrame::OnUpdateViewPalette(CCmdUI* pCmdUI) {
 }
 
 CPoint CMainFrame::PickerPosition(CToolBar& bar, UINT buttonId) {
-    const int index = bar.CommandToIndex(buttonId);
-    CRect r;
-    if (index < 0) return CPoint(-1, -1);
-    bar.GetItemRect(index, &r);
-    bar.ClientToScreen(&r);
-    return CPoint(r.left, r.bottom);
-}
-
-void CMainFrame::TrackPicker(CMenu& menu, CToolBar& bar, UINT buttonId) {
-    const CPoint at = PickerPosition(bar, buttonId);
-    if (at.x == -1 && at.y == -1) return;
-    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, at.x, at.y, this);
+    return ::PickerPosition(bar, buttonId);
 }
 
 void CMainFrame::OnPicker(UINT nID) {
-    try {
-        switch (nID) {
-        case 32790:
-        case 32862: {
-            CColorPickerMenu menu;
-            if (menu.Build(nID == 32790 ? kColorPickerText : kColorPickerBackground))
-                TrackPicker(menu, m_wndFormatBar, nID);
-            return;
-        }
-        case 32859: {
-            CShadingPickerMenu menu;
-            if (menu.Build()) TrackPicker(menu, m_wndFormatBar, nID);
-            return;
-        }
-        case 32789:
-        case 32855:
-        case 32858: {
-            CLinePickerMenu menu;
-            const int kind = nID == 32789   ? kLinePickerUnderline
-                             : nID == 32855 ? kLinePickerStrike
-                                            : kLinePickerFrame;
-            if (menu.Build(kind)) TrackPicker(menu, m_wndFormatBar, nID);
-            return;
-        }
-        default: {
-            const int group = TemplateGroupOfCommand(nID);
-            if (group < 0) return;
-            CTemplatePickerMenu menu;
-            if (menu.BuildPickerMenu(group)) TrackPicker(menu, m_wndMathBar, nID);
-            return;
-        }
-        }
-    } catch (...) {
-    }
+    TrackFramePicker(this, nID, m_wndFormatBar, m_wndMathBar);
 }
 
 void CMainFrame::OnSaveOtherFormat() {
@@ -440,20 +395,7 @@ void CMainFrame::OnSaveOtherFormat() {
 }
 
 void CMainFrame::OnCharacterMap() {
-    // The desktop's own character table: one of these programs, started once and reused while
-    // it runs. A failed start is silent.
-    static QProcess* s_running = nullptr;
-    if (s_running && s_running->state() != QProcess::NotRunning) return;
-    for (const char* program : {"gucharmap", "kcharselect", "gnome-characters"}) {
-        auto* p = new QProcess();
-        p->start(QString::fromLatin1(program), QStringList());
-        if (p->waitForStarted(2000)) {
-            delete s_running;
-            s_running = p;
-            return;
-        }
-        delete p;
-    }
+    StartCharacterMap();
 }
 
 void CMainFrame::OnUpdateBarBox(CCmdUI* pCmdUI) {
@@ -486,8 +428,7 @@ void CMainFrame::OnFontDefaults() {
 }
 
 LRESULT CMainFrame::OnInsertString(WPARAM wParam, LPARAM lParam) {
-    CView* pView = GetActiveView();
-    return pView ? pView->SendMessage(WM_INSERT_STRING, wParam, lParam) : 0;
+    return ForwardToActiveView(this, WM_INSERT_STRING, wParam, lParam);
 }
 
 LRESULT CMainFrame::RunBatch(BOOL word) {

@@ -4,6 +4,7 @@
 // the character map, the font defaults and the batch conversions the command line asks for.
 #pragma once
 #include "gui/CommandIconMenu.h"
+#include "gui/FramePickers.h"
 #include "gui/MathToolBar.h"
 #include "gui/PaletteBar.h"
 #include "sheet_editor/shell/FormatBar.h"
@@ -13,7 +14,6 @@
 #include "sheet_editor/shell/StandardToolBar.h"
 #include "platform/afxwin/FrameWnd.h"
 
-#define WM_INSERT_STRING (WM_USER + 10)  // 1034: one character at the caret (from the palettes)
 #define WM_BATCH_ICHITARO (WM_USER + 11) // 1035: convert to Ichitaro, then close
 #define WM_BATCH_WORD (WM_USER + 12)     // 1036: convert to Word, then close
 
@@ -22,7 +22,6 @@
 #define ID_VIEW_FORMATBAR 32775
 #define ID_VIEW_MATHBAR 32776
 #define ID_VIEW_QUESTIONBAR 32890
-#define ID_CHARACTER_MAP 32888
 #define ID_FONT_DEFAULTS 32969
 #define IDW_FORMAT_BAR 130
 #define IDW_MATH_BAR 131
@@ -95,7 +94,6 @@ private:
     void FillMenuIconTable();
     void ApplyMenuEdits();
     CControlBar* BarOfToggle(UINT nID);
-    void TrackPicker(CMenu& menu, CToolBar& bar, UINT buttonId);
     LRESULT RunBatch(BOOL word);
 
     CMainFrameState m_ownState;

@@ -198,19 +198,3 @@ void DrawSheet(CDC* pDC, CEditMapper* pMapper, CEditNode* pRoot, CEditCaret* pCa
     if (pCaret->m_pNode && NodeTypeOf(pCaret->m_pNode->GetParent()) != NodeCode::EditSentence)
         DrawCaretBoxFrame(pDC, *pMapper, pCaret);
 }
-
-void DrawCaretBoxFrame(CDC* pDC, const CEditMapper& mapper, CEditCaret* pCaret) {
-    CEditNode* box = pCaret && pCaret->m_pNode ? pCaret->m_pNode->GetEditParent() : nullptr;
-    if (!pDC || !box) return;
-    RECT rc = box->m_Layout.rcNode;
-    mapper.DocToDeviceRect(&rc);
-    rc.left -= 1;
-    rc.top -= 1;
-    rc.right += 2;
-    rc.bottom += 2;
-    const int oldRop = pDC->SetROP2(R2_XORPEN);
-    CGdiObject* oldBrush = pDC->SelectStockObject(NULL_BRUSH);
-    pDC->FrameRect(&rc, GetHalftoneBrush());
-    if (oldBrush) pDC->SelectObject(oldBrush);
-    pDC->SetROP2(oldRop);
-}

@@ -1,6 +1,7 @@
 // Laying the sheet out and drawing it as the sheet view does, on any device context: the view's
 // off-screen bitmap, a printer, or the fixed-metrics device of the tests.
 #pragma once
+#include "gui/CaretBoxFrame.h"
 #include "platform/win/WinTypes.h"
 
 #include <utility>
@@ -53,6 +54,3 @@ void RecordSheetPaintState(CEditPrint* pSheet, CEditCaret* pCaret, SheetPaintSta
 // it draws beyond its boxes. FALSE when the whole screen must be drawn; TRUE with an empty
 // rectangle when nothing changed.
 BOOL ChangedSheetArea(CEditPrint* pSheet, CEditCaret* pCaret, const SheetPaintState& before, RECT* pArea);
-
-// A dotted grey frame round the box that holds the caret (a text box, a table cell, a field).
-void DrawCaretBoxFrame(CDC* pDC, const CEditMapper& mapper, CEditCaret* pCaret);

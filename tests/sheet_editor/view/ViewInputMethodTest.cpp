@@ -1,6 +1,6 @@
 // The input method's text reaching the sheet through the window: a committed result is one undo
 // action, the open state is remembered per kind of input.
-#include "sheet_editor/view/ImmContextProvider.h"
+#include "gui/ImmContextProvider.h"
 #include "sheet_editor/view/ViewInputIds.h"
 #include "tests/sheet_editor/view/ViewInputTest.h"
 

@@ -1,6 +1,6 @@
 // The export character mapping: the table's make-up, the look-up and the decoding of positions,
 // and the gaiji face drawing each position's character as its entry's glyph.
-#include "sheet_editor/export/ExportCharMapping.h"
+#include "storage/ExportCharMapping.h"
 #include "tests/platform/gdi/GdiTestUtil.h"
 
 #include <QFile>

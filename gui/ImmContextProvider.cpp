@@ -1,4 +1,4 @@
-#include "sheet_editor/view/ImmContextProvider.h"
+#include "gui/ImmContextProvider.h"
 
 #include "platform/ime/Imm.h"
 

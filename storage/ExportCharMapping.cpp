@@ -1,4 +1,4 @@
-#include "sheet_editor/export/ExportCharMapping.h"
+#include "storage/ExportCharMapping.h"
 
 #include "platform/win/CodePage.h"
 
