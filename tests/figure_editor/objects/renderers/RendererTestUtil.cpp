@@ -139,7 +139,9 @@ std::string Describe(const GdiRecord& r) {
         s = "ellipse " + Rect(r.rect);
         break;
     case GdiRecordKind::Arc:
-        s = "arc " + Rect(r.rect) + " from " + Pt(r.points[0]) + " to " + Pt(r.points[1]);
+    case GdiRecordKind::Pie:
+        s = std::string(r.kind == GdiRecordKind::Arc ? "arc " : "pie ") + Rect(r.rect) + " from " +
+            Pt(r.points[0]) + " to " + Pt(r.points[1]);
         break;
     case GdiRecordKind::FillRect:
         return "fillrect " + Rect(r.rect) + " " + Colour(r.brush.lbColor);

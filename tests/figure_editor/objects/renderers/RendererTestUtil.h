@@ -68,9 +68,9 @@ struct RecordingDevice {
 };
 
 // One record: "line 0,100 375,100", "polyline …", "polygon …", "ellipse l,t r,b",
-// "arc l,t r,b from x,y to x,y", "rect …", "roundrect l,t r,b corner w,h", "fillrect l,t r,b
-// #rrggbb", "text "s" at x,y"; then " [dot]" when drawn with a dotted pen, " [null]" with the
-// null pen, " [#rrggbb]" with a solid pen of another colour than black.
+// "arc l,t r,b from x,y to x,y", "pie …" likewise, "rect …", "roundrect l,t r,b corner w,h", "fillrect l,t
+// r,b #rrggbb", "text "s" at x,y"; then " [dot]" when drawn with a dotted pen, " [null]" with the null pen, "
+// [#rrggbb]" with a solid pen of another colour than black.
 std::string Describe(const GdiRecord& r);
 
 // Expected records, from object units (multiplied by 5 here) and a pen tag ("", "dot", "null").
