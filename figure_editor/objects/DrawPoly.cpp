@@ -123,8 +123,9 @@ void CDrawPoly::Draw(CDC* pDC, int nWidthFactor) {
     CGdiObject* oldPen =
         m_bPen ? pDC->SelectObject(static_cast<CGdiObject*>(&pen)) : pDC->SelectStockObject(NULL_PEN);
 
-    if (m_points && m_nPoints > 0) {
-        std::vector<CPoint> pts(m_points, m_points + std::min(m_nPoints, m_nAllocPoints));
+    const int n = std::min(m_nPoints, m_nAllocPoints);
+    if (m_points && n > 0) {
+        std::vector<CPoint> pts(m_points, m_points + n);
         ScalePointsBy5(pts.data(), (int)pts.size());
         const int oldBkMode = lb.lbStyle == BS_HATCHED ? pDC->SetBkMode(TRANSPARENT) : pDC->GetBkMode();
         pDC->Polygon(pts.data(), (int)pts.size());
