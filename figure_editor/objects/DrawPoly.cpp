@@ -118,10 +118,7 @@ void CDrawPoly::Draw(CDC* pDC, int nWidthFactor) {
     if (!brush.CreateBrushIndirect(&lb)) return;
     CPen pen;
     if (!CreateFigurePen(pen, nWidthFactor)) return;
-    CGdiObject* oldBrush =
-        m_bBrush ? pDC->SelectObject(static_cast<CGdiObject*>(&brush)) : pDC->SelectStockObject(NULL_BRUSH);
-    CGdiObject* oldPen =
-        m_bPen ? pDC->SelectObject(static_cast<CGdiObject*>(&pen)) : pDC->SelectStockObject(NULL_PEN);
+    CFigureLookSelected selected(pDC, m_bBrush, brush, m_bPen, pen);
 
     const int n = std::min(m_nPoints, m_nAllocPoints);
     if (m_points && n > 0) {
@@ -132,9 +129,6 @@ void CDrawPoly::Draw(CDC* pDC, int nWidthFactor) {
         pDC->SetBkMode(oldBkMode);
     }
     if (!m_strText.IsEmpty()) DrawFigureText(pDC, m_ptTopLeft, m_ptTopRight, m_ptBottomLeft, m_position);
-
-    pDC->SelectObject(oldBrush);
-    pDC->SelectObject(oldPen);
 }
 
 CDrawObj* CDrawPoly::Clone(CGorvanDoc* pDoc) {

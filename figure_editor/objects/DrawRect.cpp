@@ -115,10 +115,7 @@ void CDrawRect::Draw(CDC* pDC, int nWidthFactor) {
     if (!CreateFigureBrush(brush)) return;
     CPen pen;
     if (!CreateFigurePen(pen, nWidthFactor)) return;
-    CGdiObject* oldBrush =
-        m_bBrush ? pDC->SelectObject(static_cast<CGdiObject*>(&brush)) : pDC->SelectStockObject(NULL_BRUSH);
-    CGdiObject* oldPen =
-        m_bPen ? pDC->SelectObject(static_cast<CGdiObject*>(&pen)) : pDC->SelectStockObject(NULL_PEN);
+    CFigureLookSelected selected(pDC, m_bBrush, brush, m_bPen, pen);
 
     DrawBox box{m_position, m_ptTopLeft, m_ptTopRight, m_ptBottomLeft, m_ptBottomRight};
     if (IsLineKind(m_nGroup, m_nSubkind)) SnapFlatLine(box.pos, m_nEdHandle);
@@ -198,9 +195,6 @@ void CDrawRect::Draw(CDC* pDC, int nWidthFactor) {
         m_dispMath.DrawInRect(pDC, &rc);
         if (saved) pDC->RestoreDC(saved);
     }
-
-    pDC->SelectObject(oldBrush);
-    pDC->SelectObject(oldPen);
 }
 
 void CDrawRect::DrawSolidKind(CDC* pDC, CBrush& brush, CPen& pen, const DrawBox& box) {

@@ -48,21 +48,6 @@ bool IsOversized(const CRect& scaled) {
            std::llabs((int64_t)scaled.bottom - scaled.top) > kMetafileArcLimit;
 }
 
-// Selects a GDI object for a scope.
-class CSelected {
-public:
-    CSelected(CDC* pDC, CGdiObject* pObject) : m_pDC(pDC), m_pOld(pDC->SelectObject(pObject)) {}
-    ~CSelected() {
-        if (m_pOld) m_pDC->SelectObject(m_pOld);
-    }
-    CSelected(const CSelected&) = delete;
-    CSelected& operator=(const CSelected&) = delete;
-
-private:
-    CDC* m_pDC;
-    CGdiObject* m_pOld;
-};
-
 } // namespace
 
 // ---------------------------------------------------------------- shared operations
