@@ -6,8 +6,6 @@
 #include "tests/figure_editor/objects/GraphFigurePaint.h"
 #include "tests/figure_editor/objects/drawing/DrawTestUtil.h"
 
-#include <QDir>
-#include <QImage>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -184,23 +182,11 @@ void ApplyVariant(CDrawObj& fig, Variant v) {
 }
 
 // A white image with the view's mapping at a zoom.
-class CFigureSheet {
+class CFigureSheet : public CImageSheet {
 public:
-    explicit CFigureSheet(int zoom) : m_zoom(zoom) {
-        m_width = MulDiv(kColumns * kCell.cx, zoom, 100);
-        m_height = MulDiv(kRows * kCell.cy, zoom, 100);
-        m_hdc = CreateCompatibleDC(nullptr);
-        m_bitmap = CreateBitmap(m_width, m_height, 1, 32, nullptr);
-        m_old = SelectObject(m_hdc, m_bitmap);
-        PatBlt(m_hdc, 0, 0, m_width, m_height, WHITENESS);
-        dc.Attach(m_hdc);
-    }
-    ~CFigureSheet() {
-        dc.Detach();
-        SelectObject(m_hdc, m_old);
-        DeleteObject(m_bitmap);
-        DeleteDC(m_hdc);
-    }
+    explicit CFigureSheet(int zoom)
+        : CImageSheet(MulDiv(kColumns * kCell.cx, zoom, 100), MulDiv(kRows * kCell.cy, zoom, 100)),
+          m_zoom(zoom) {}
 
     void Caption(CPoint at, const char16_t* text) {
         dc.SetMapMode(MM_TEXT);
@@ -211,7 +197,7 @@ public:
         dc.SetBkMode(TRANSPARENT);
         dc.SetTextColor(RGB(90, 90, 90));
         const std::u16string s(text);
-        TextOutW(m_hdc, MulDiv(at.x, m_zoom, 100), MulDiv(at.y, m_zoom, 100), (LPCWSTR)s.c_str(),
+        TextOutW(Hdc(), MulDiv(at.x, m_zoom, 100), MulDiv(at.y, m_zoom, 100), (LPCWSTR)s.c_str(),
                  (int)s.size());
         dc.SelectObject(old);
     }
@@ -222,28 +208,14 @@ public:
         dc.SetViewportExt(MulDiv(96, m_zoom, 100), MulDiv(96, m_zoom, 100));
     }
 
-    bool HasInk(const CRect& objectBox) const {
-        const QImage& img = *GetDCImage(m_hdc);
-        const int l = MulDiv(objectBox.left, m_zoom, 100), t = MulDiv(objectBox.top, m_zoom, 100);
-        const int r = MulDiv(objectBox.right, m_zoom, 100), b = MulDiv(objectBox.bottom, m_zoom, 100);
-        for (int y = std::max(t, 0); y < std::min(b, m_height); ++y)
-            for (int x = std::max(l, 0); x < std::min(r, m_width); ++x)
-                if ((img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) return true;
-        return false;
+    // Ink within a box of object units.
+    bool HasInkIn(const CRect& box) const {
+        return HasInk(MulDiv(box.left, m_zoom, 100), MulDiv(box.top, m_zoom, 100),
+                      MulDiv(box.right, m_zoom, 100), MulDiv(box.bottom, m_zoom, 100));
     }
-
-    bool Save(const std::string& path) const {
-        QDir().mkpath(QString::fromStdString(path).section('/', 0, -2));
-        return GetDCImage(m_hdc)->save(QString::fromStdString(path));
-    }
-
-    CDC dc;
 
 private:
-    int m_zoom, m_width, m_height;
-    HDC m_hdc;
-    HBITMAP m_bitmap;
-    HGDIOBJ m_old;
+    int m_zoom;
 };
 
 void RenderKinds(const char* file, Variant variant, int zoom) {
@@ -260,7 +232,7 @@ void RenderKinds(const char* file, Variant variant, int zoom) {
         fig->Draw(&sheet.dc, 1);
         // The ink below the caption is the figure's own.
         const CRect body(origin.x, origin.y + kCaptionHeight, origin.x + kCell.cx, origin.y + kCell.cy);
-        EXPECT_TRUE(sheet.HasInk(body)) << code << " " << file;
+        EXPECT_TRUE(sheet.HasInkIn(body)) << code << " " << file;
     }
     const std::string path = std::string(QM_FIGURE_SHEETS) + "/" + file;
     ASSERT_TRUE(sheet.Save(path)) << path;

@@ -93,4 +93,26 @@ std::string Text(const std::vector<std::string>& lines);
 // Where the sheets for a person to look at go: <build>/tests/figure_editor/renderers.
 std::string SheetPath(const char* file);
 
+// A white colour image to draw a sheet on, written as PNG for a person to look at.
+class CImageSheet {
+public:
+    CImageSheet(int width, int height);
+    ~CImageSheet();
+    CImageSheet(const CImageSheet&) = delete;
+    CImageSheet& operator=(const CImageSheet&) = delete;
+    // Whether a pixel of the rectangle (device pixels, clipped to the image) is not white.
+    bool HasInk(int left, int top, int right, int bottom) const;
+    // Makes the path's folder and writes the PNG.
+    bool Save(const std::string& path) const;
+    HDC Hdc() const { return m_hdc; }
+
+    CDC dc;
+    const int width, height;
+
+private:
+    HDC m_hdc;
+    HBITMAP m_bitmap;
+    HGDIOBJ m_old;
+};
+
 } // namespace renderer_test
