@@ -3,6 +3,7 @@
 // whatever was read written back and copied, and drawn as the view and the tests draw it.
 #include "figure_editor/app/GorvanDoc.h"
 #include "figure_editor/objects/DrawObj.h"
+#include "platform/afxwin/WndState.h"
 #include "platform/gdi/FixedDevice.h"
 #include "tests/fuzz/FuzzTarget.h"
 
@@ -12,6 +13,10 @@
 #include <vector>
 
 namespace {
+
+// Copying an embedded-object figure runs the window layer, which needs its own application
+// object; it is made before the drawing layer's warm-up would make a plain one.
+[[maybe_unused]] const bool g_windowApplication = (AfxEnsureQtApplication(), true);
 
 std::vector<BYTE> FigureForm(CDrawObj& obj) {
     CMemFile file;
