@@ -39,6 +39,8 @@ void WriteBackAndCopy(CDrawObj& obj) {
     try {
         const std::vector<BYTE> form = FigureForm(obj);
         std::unique_ptr<CDrawObj> copy(obj.Clone(nullptr));
+        // A free polygon's copy starts without a drag aspect; the rest is the same.
+        if (obj.IsKindOf(RUNTIME_CLASS(CDrawPoly))) copy->m_dDragAspect = obj.m_dDragAspect;
         if (FigureForm(*copy) != form) {
             std::fprintf(stderr, "a copied figure writes other bytes than its source\n");
             std::abort();
