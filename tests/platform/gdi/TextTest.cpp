@@ -284,6 +284,10 @@ TEST(TextForms, ClippedWithoutAnOpaqueBackground) {
     EXPECT_GT(ink.right, ink.left);
     // The background stays as it was around the letters.
     EXPECT_EQ(d.at(5, 1), RGB(255, 255, 255));
+    // A clip across the whole coordinate range is the image.
+    RECT all{-5, -5, 2147483647, 2147483647};
+    ExtTextOutA(d.dc, 50, 5, ETO_CLIPPED, &all, "W", 1, nullptr);
+    EXPECT_GT(d.inkBox().right, 50);
     SelectObject(d.dc, old);
     DeleteObject(f);
 }
