@@ -15,6 +15,7 @@
 #include "platform/win/Rect.h"
 
 #include <memory>
+#include <vector>
 
 class CDrawItem;
 class CGorvanDoc;
@@ -221,6 +222,15 @@ public:
     // Ends in-place editing: the text's first line, or the formula, which the box grows to hold.
     void CommitInPlaceEdit(CGorvanView* pView);
 
+    // Drawing that the figure classes share. The pen of the line's style and stored width (the
+    // width factor applied, then in drawing units), and the brush of the fill or the pattern:
+    // FALSE when it cannot be made.
+    BOOL CreateFigurePen(CPen& pen, int nWidthFactor) const;
+    BOOL CreateFigureBrush(CBrush& brush) const;
+    // The text placed by the placement fields against the corners tl, tr and bl (object
+    // units), clipped at the box; the device context's state is restored afterwards.
+    void DrawFigureText(CDC* pDC, const CPoint& tl, const CPoint& tr, const CPoint& bl, const CRect& box);
+
     // --- the figure record ---
     int m_nGroup = 0;
     int m_nSubkind = 0;
@@ -315,7 +325,41 @@ public:
     // A graph figure's fill requests, painted over its plane's background (box in object units).
     void FillGraphRegions(CDC* pDC, const CRect& box, int nWidthFactor);
 
+    // The figure's pen and brush, the shape of its group, then its text and formula label; the
+    // device context is left as it was found.
+    void Draw(CDC* pDC, int nWidthFactor) override;
+    // A closed list whose last point repeats the first: filled with the selected brush when
+    // bFill, then outlined. Unturned points are multiplied by 5 in place; turned ones in a copy.
+    void DrawPolygon(CDC* pDC, BOOL bFill, CBrush* pBrush, CPoint* pts, int n, int nRotate);
+    // An ellipse of half axes a and b about (cx, cy), turned by nRotate degrees, as a polygon.
+    void DrawRotatedEllipse(CDC* pDC, int a, int b, int nRotate, int cx, int cy);
+    // The angle mark at corner nCorner (1..3) of a triangle given in object units.
+    void DrawAngleSign(CDC* pDC, int nCorner, int nType, int nRadius, CPoint* pts, int n, int nRotate);
+    // nCount (1..3) equal-length marks across the middle of the line.
+    void DrawLineMarks(CDC* pDC, int nCount);
+    // The arrowhead with its tip at (x, y), object units, at the start (nEnd 0) or the end (1).
+    void DrawArrow(CDC* pDC, int nEnd, int nStyle, int nSize, int x, int y);
+    // The right-angle mark at a line's end, on one side or the other.
+    void DrawRightAngleEnd(CDC* pDC, int nEnd, int nSize, int x, int y, BOOL bOtherSide);
+
 private:
+    // The local copy of the box that one paint works on.
+    struct DrawBox {
+        CRect pos;
+        CPoint tl, tr, bl, br;
+    };
+    void DrawLineKind(CDC* pDC, CPen& pen, DrawBox& box);
+    void DrawCurveKind(CDC* pDC, const DrawBox& box);
+    void DrawMarkKind(CDC* pDC, CBrush& brush, const DrawBox& box);
+    void DrawPolygonKind(CDC* pDC, CBrush& brush, const DrawBox& box);
+    void DrawConstructionKind(CDC* pDC, CBrush& brush, const DrawBox& box);
+    void DrawSolidKind(CDC* pDC, CBrush& brush, CPen& pen, const DrawBox& box);
+    void DrawGraphKind(CDC* pDC, int nWidthFactor, const DrawBox& box);
+    // The corners V0 … Vn of the regular polygon (n + 1 points); FALSE for fewer than 3 corners.
+    BOOL GetRegularPolygon(std::vector<CPoint>& pts);
+    // The corner at which a line's start (nEnd 0) or end (1) arrowhead sits.
+    int ArrowCorner(int nEnd) const;
+
     // The outlines traced at the last fill, kept while the box's size and the graph records
     // stay as they were.
     std::shared_ptr<CGraphFillCache> m_graphFillCache;
@@ -329,6 +373,36 @@ public:
     // A polygon with no vertices yet.
     CDrawPoly(const CRect& position, const CPoint& topLeft, const CPoint& topRight, const CPoint& bottomLeft,
               const CPoint& bottomRight);
+
+    // Appends a vertex unless it repeats the last one; the slots grow by 10.
+    void AddPoint(const CPoint& point, CGorvanView* pView);
+    // The box becomes the vertices' bounding box: TRUE when it changed.
+    BOOL RecalcBounds(CGorvanView* pView);
+
+    // One handle per vertex, numbered from 1.
+    int GetHandleCount() override;
+    CPoint GetHandle(int nHandle) override;
+    HCURSOR GetHandleCursor(int nHandle) override;
+    // The closed polygon through the vertices, then its text in the box.
+    void Draw(CDC* pDC, int nWidthFactor) override;
+    // Translates the vertices with the box's top-left corner; they are never scaled.
+    void MoveTo(const CPoint& tl, const CPoint& tr, const CPoint& bl, const CPoint& br,
+                CGorvanView* pView) override;
+    // Whether the rectangle meets the even-odd region of the vertices.
+    BOOL HitTest(const CRect& rect, CGorvanView* pView) override;
+    void MoveHandleTo(int nHandle, CPoint point, CGorvanView* pView) override;
+    // Every archived field, the text with it, and no drag aspect.
+    CDrawObj* Clone(CGorvanDoc* pDoc) override;
+
+    // The polygon tool's settings before the polygon is in a document: stored as the figure's
+    // own setters store them, without a repaint or the modified flag.
+    void SetFillColor(COLORREF rgb);
+    void SetHatch(int n);
+    void SetBrushStyle(int n);
+    void SetPattern(int n);
+    void SetLineColor(COLORREF rgb);
+    void SetLineWidth(int n);
+    void SetLineStyle(int n);
 };
 
 // An embedded object shown as a figure, through its client item.

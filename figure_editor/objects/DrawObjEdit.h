@@ -109,4 +109,41 @@ inline void MarkModified(CDrawObj& obj) {
     if (obj.m_pDocument) obj.m_pDocument->SetModifiedFlag(TRUE);
 }
 
+// A pen or brush selected for a scope, the previous one selected again at its end.
+class CSelected {
+public:
+    CSelected(CDC* pDC, CGdiObject* pObject) : m_pDC(pDC), m_pOld(pDC->SelectObject(pObject)) {}
+    ~CSelected() {
+        if (m_pOld) m_pDC->SelectObject(m_pOld);
+    }
+    CSelected(const CSelected&) = delete;
+    CSelected& operator=(const CSelected&) = delete;
+
+private:
+    CDC* m_pDC;
+    CGdiObject* m_pOld;
+};
+
+// The figure's brush and pen, or the hollow brush and the null pen where its switches are off,
+// selected while it lives.
+class CFigureLookSelected {
+public:
+    CFigureLookSelected(CDC* pDC, BOOL bBrush, CBrush& brush, BOOL bPen, CPen& pen)
+        : m_pDC(pDC), m_pOldBrush(bBrush ? pDC->SelectObject(static_cast<CGdiObject*>(&brush))
+                                         : pDC->SelectStockObject(NULL_BRUSH)),
+          m_pOldPen(bPen ? pDC->SelectObject(static_cast<CGdiObject*>(&pen))
+                         : pDC->SelectStockObject(NULL_PEN)) {}
+    ~CFigureLookSelected() {
+        m_pDC->SelectObject(m_pOldBrush);
+        m_pDC->SelectObject(m_pOldPen);
+    }
+    CFigureLookSelected(const CFigureLookSelected&) = delete;
+    CFigureLookSelected& operator=(const CFigureLookSelected&) = delete;
+
+private:
+    CDC* m_pDC;
+    CGdiObject* m_pOldBrush;
+    CGdiObject* m_pOldPen;
+};
+
 } // namespace figure_edit

@@ -30,6 +30,9 @@ namespace {
 
 // The first try's outline limit; a region that reaches it is traced again with twice as many.
 const int kFirstOutlineLimit = 16000;
+// The largest mask made, 32 MB at one bit a pixel: a page-sized figure needs about 18 million
+// pixels, so only a damaged figure's box goes beyond it, and is then not filled.
+const int64_t kMaxMaskPixels = int64_t(1) << 28;
 
 bool StillHolds(const CGraphFillCache& c, const CDrawObj& fig, int w, int h, int nWidthFactor) {
     if (c.width != w || c.height != h || c.nWidthFactor != nWidthFactor) return false;
@@ -47,9 +50,15 @@ void TraceRegions(CGraphFillCache& c, CDrawObj& fig, int w, int h, int nWidthFac
     const double xr = (double)((int64_t)axis.maxx - axis.minx), yr = (double)((int64_t)axis.maxy - axis.miny);
     // A plane without scale fills nothing; nor does a box the mask cannot be made for.
     if (xr == 0 || yr == 0 || w <= 0 || h <= 0) return;
+    // Without a fill request there is nothing to trace, and no mask to draw.
+    bool requested = false;
+    for (int i = 0; i < kGraphPaintCount && fig.m_graphPaint[i].grppaint != kGraphPaintEnd; ++i)
+        requested = requested || fig.m_graphPaint[i].grppaint == 1;
+    if (!requested) return;
     int mw = w, mh = h;
     ScaleIntBy5(mw);
     ScaleIntBy5(mh);
+    if ((int64_t)mw * mh > kMaxMaskPixels) return;
 
     CDC mem;
     if (!mem.CreateCompatibleDC(nullptr)) return;

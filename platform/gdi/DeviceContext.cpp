@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace gdi {
 
@@ -47,7 +48,9 @@ QRect DeviceRect(const DC* dc, const RECT& r) {
     POINT a = ToDevice(dc, POINT{r.left, r.top}), b = ToDevice(dc, POINT{r.right, r.bottom});
     if (a.x > b.x) std::swap(a.x, b.x);
     if (a.y > b.y) std::swap(a.y, b.y);
-    return QRect(a.x, a.y, b.x - a.x, b.y - a.y);
+    // By its corners, so that a rectangle across the whole coordinate range cannot overflow.
+    auto last = [](LONG v) { return v == std::numeric_limits<LONG>::min() ? v : v - 1; };
+    return QRect(QPoint(a.x, a.y), QPoint(last(b.x), last(b.y)));
 }
 
 int ScaleX(const DC* dc, int v) {

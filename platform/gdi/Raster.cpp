@@ -152,21 +152,77 @@ struct LineStyle {
         }
         return v;
     }
+    // The pattern moved on by n pixels, as n calls of next() would move it.
+    void skip(int64_t n) {
+        if (pat->empty() || n <= 0) return;
+        int64_t cycle = 0;
+        for (int v : *pat) cycle += v;
+        n %= cycle;
+        while (n > 0) {
+            if (n < left) {
+                left -= (int)n;
+                break;
+            }
+            n -= left;
+            seg = (seg + 1) % (int)pat->size();
+            left = (*pat)[seg];
+        }
+    }
 };
 
-// Bresenham from a to b; the end point is left out unless asked for.
+// A line longer than this many pixels is cut to the shape's box before it is walked.
+const int64_t kLongLine = 1 << 16;
+
+// Bresenham from a to b; the end point is left out unless asked for. A segment that misses the
+// shape's box sets no pixel: only its dashes are counted, so that a far-off line costs nothing.
 static void Line1(Shape& s, POINT a, POINT b, LineStyle& st, bool last) {
+    const int64_t dx = std::llabs((int64_t)b.x - a.x), dy = -std::llabs((int64_t)b.y - a.y);
+    if (std::max(a.x, b.x) < s.box.left() || std::min(a.x, b.x) > s.box.right() ||
+        std::max(a.y, b.y) < s.box.top() || std::min(a.y, b.y) > s.box.bottom() || s.box.isEmpty()) {
+        st.skip(std::max(dx, -dy) + (last ? 1 : 0));
+        return;
+    }
+    const int64_t steps = std::max(dx, -dy);
+    if (steps > kLongLine) {
+        // Only the part over the box (grown by a pixel) is walked; its ends are rounded, which
+        // no line of an ordinary drawing is long enough to show.
+        const QRect box = s.box.adjusted(-1, -1, 1, 1);
+        const double x0 = a.x, y0 = a.y, ddx = (double)b.x - a.x, ddy = (double)b.y - a.y;
+        double t0 = 0, t1 = 1;
+        auto cut = [&](double p, double q) {
+            if (p == 0) return q >= 0;
+            const double r = q / p;
+            if (p < 0) {
+                if (r > t1) return false;
+                t0 = std::max(t0, r);
+            } else {
+                if (r < t0) return false;
+                t1 = std::min(t1, r);
+            }
+            return true;
+        };
+        if (!cut(-ddx, x0 - box.left()) || !cut(ddx, box.right() - x0) || !cut(-ddy, y0 - box.top()) ||
+            !cut(ddy, box.bottom() - y0)) {
+            st.skip(steps + (last ? 1 : 0));
+            return;
+        }
+        const POINT from{(LONG)std::lround(x0 + t0 * ddx), (LONG)std::lround(y0 + t0 * ddy)};
+        const POINT to{(LONG)std::lround(x0 + t1 * ddx), (LONG)std::lround(y0 + t1 * ddy)};
+        st.skip((int64_t)(t0 * steps));
+        Line1(s, from, to, st, last || t1 < 1);
+        st.skip((int64_t)((1 - t1) * steps));
+        return;
+    }
     int x = a.x, y = a.y;
-    const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
     const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-    int err = dx + dy;
+    int64_t err = dx + dy;
     for (;;) {
         if (x == b.x && y == b.y) {
             if (last) s.set(x, y, st.next());
             break;
         }
         s.set(x, y, st.next());
-        int e2 = 2 * err;
+        const int64_t e2 = 2 * err;
         if (e2 >= dy) err += dy, x += sx;
         if (e2 <= dx) err += dx, y += sy;
     }

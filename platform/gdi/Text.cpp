@@ -345,9 +345,10 @@ template <class TM> static void FillMetrics(DC* dc, RealFont* rf, const LOGFONTW
     tm->tmCharSet = lf.lfCharSet;
 }
 
-// Draws a run in device space: ref is the device reference point, adv the device advances.
+// Draws a run in device space: ref is the device reference point, adv the device advances; the
+// run is clipped to clipRect when one is given, with or without an opaque background.
 static void DrawRun(DC* dc, RealFont* rf, const LOGFONTW& lf, QPointF ref, const std::vector<uint32_t>& cps,
-                    const std::vector<int>& adv, int total, const QRect* opaque, bool clipToOpaque) {
+                    const std::vector<int>& adv, int total, const QRect* opaque, const QRect* clipRect) {
     QImage* img = dc->target();
     if (!img) return;
     const UINT align = dc->s.textAlign;
@@ -371,7 +372,7 @@ static void DrawRun(DC* dc, RealFont* rf, const LOGFONTW& lf, QPointF ref, const
     p.setRenderHint(QPainter::Antialiasing, !dc->mono());
     p.setRenderHint(QPainter::TextAntialiasing, !dc->mono());
     QRegion clip = DrawClip(dc);
-    if (clipToOpaque && opaque) clip = clip.intersected(*opaque);
+    if (clipRect) clip = clip.intersected(*clipRect);
     p.setClipRegion(clip);
     if (opaque) p.fillRect(*opaque, QColor(DeviceColor(dc, dc->s.bkColor)));
     p.translate(ref);
@@ -518,7 +519,7 @@ static BOOL TextOutImpl(HDC hdc, int x, int y, UINT options, const RECT* rect, c
         Record(dc, std::move(r));
     }
     DrawRun(dc, rf, f->lf, QPointF(ref.x, ref.y), cps, adv, total, hasOpaque ? &opaque : nullptr,
-            rect && (options & ETO_CLIPPED));
+            rect && (options & ETO_CLIPPED) ? &opaque : nullptr);
     if (dc->s.textAlign & TA_UPDATECP) {
         const double a = f->lf.lfEscapement / 10.0 * M_PI / 180.0;
         int sign = (dc->s.textAlign & TA_CENTER) == TA_RIGHT    ? -1

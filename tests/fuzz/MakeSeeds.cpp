@@ -31,6 +31,7 @@
 #include "tests/platform/win/ElfTestUtil.h"
 #include "tests/storage/support/PrintFileSamples.h"
 
+#include <climits>
 #include <QImage>
 
 #include <fcntl.h>
@@ -271,6 +272,29 @@ void FigureSeeds() {
     }
     std::vector<BYTE> form = Archived([&](CArchive& ar) { poly->Serialize(ar); });
     Write("figure_archive", "polygon-form", form.data(), form.size());
+
+    // The values the drawing holds to its ranges: corner counts, a graph's accuracy, lattice
+    // and number-line counts and spring turns at the ends of the int range.
+    for (int extreme : {INT_MIN, INT_MAX}) {
+        const std::string end = extreme < 0 ? "min" : "max";
+        std::unique_ptr<CDrawObj> polygon = make(4, 7), circle = make(5, 4), lattice = make(8, 1),
+                                  numbers = make(8, 2), spring = make(1, 7), curve = make(10, 1);
+        polygon->m_nCorners = circle->m_nCorners = extreme;
+        lattice->m_nLatticeX = lattice->m_nLatticeY = extreme;
+        numbers->m_nScaleMin = extreme, numbers->m_nScaleMax = -extreme - 1;
+        numbers->m_nScaleSpanMain = numbers->m_nScaleSpanSub = extreme;
+        spring->m_nSpringRoll = extreme;
+        spring->m_nEdHandle = 5, spring->m_nStHandle = 1;
+        curve->m_graphItem[0] = graph->m_graphItem[0];
+        curve->m_graphItem[0].accuracy = extreme;
+        const std::pair<const char*, CDrawObj*> kinds[] = {
+            {"corners", polygon.get()},     {"circle-corners", circle.get()}, {"lattice", lattice.get()},
+            {"number-line", numbers.get()}, {"spring-turns", spring.get()},   {"accuracy", curve.get()}};
+        for (const auto& k : kinds) {
+            std::vector<BYTE> b = Archived([&](CArchive& ar) { ar.WriteObject(k.second); });
+            Write("figure_archive", std::string("range-") + k.first + "-" + end, b.data(), b.size());
+        }
+    }
 }
 
 const char* const kStylesheet =

@@ -1,8 +1,10 @@
 // Figure archives as the clipboard brings them from any program: figures read with their class
 // tags into fresh objects, the figure form read into a figure in use (as the undo ring does),
-// and whatever was read written back and copied.
+// whatever was read written back and copied, and drawn as the view and the tests draw it.
 #include "figure_editor/app/GorvanDoc.h"
 #include "figure_editor/objects/DrawObj.h"
+#include "platform/afxwin/WndState.h"
+#include "platform/gdi/FixedDevice.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 #include <cstdio>
@@ -11,6 +13,10 @@
 #include <vector>
 
 namespace {
+
+// Copying an embedded-object figure runs the window layer, which needs its own application
+// object; it is made before the drawing layer's warm-up would make a plain one.
+[[maybe_unused]] const bool g_windowApplication = (AfxEnsureQtApplication(), true);
 
 std::vector<BYTE> FigureForm(CDrawObj& obj) {
     CMemFile file;
@@ -33,12 +39,39 @@ void WriteBackAndCopy(CDrawObj& obj) {
     try {
         const std::vector<BYTE> form = FigureForm(obj);
         std::unique_ptr<CDrawObj> copy(obj.Clone(nullptr));
+        // A free polygon's copy starts without a drag aspect; the rest is the same.
+        if (obj.IsKindOf(RUNTIME_CLASS(CDrawPoly))) copy->m_dDragAspect = obj.m_dDragAspect;
         if (FigureForm(*copy) != form) {
             std::fprintf(stderr, "a copied figure writes other bytes than its source\n");
             std::abort();
         }
     } catch (CException* e) {
         e->Delete();
+    }
+}
+
+// The figure painted on the recording device of the tests and on a small image with the view's
+// mapping: whatever its values, the paint ends and leaves the device as it was.
+void DrawEverywhere(CDrawObj& obj) {
+    HDC recording = CreateFixedMetricsDC(96);
+    HDC image = CreateFixedMetricsDC(96, 64, 48);
+    for (HDC hdc : {recording, image}) {
+        if (!hdc) continue;
+        CDC dc;
+        dc.Attach(hdc);
+        if (hdc == image) {
+            dc.SetMapMode(MM_ANISOTROPIC);
+            dc.SetWindowExt(480, 480);
+            dc.SetViewportExt(96, 96);
+        }
+        const int bkMode = dc.GetBkMode();
+        obj.Draw(&dc, 1);
+        if (dc.GetBkMode() != bkMode) {
+            std::fprintf(stderr, "a figure's paint left the background mode changed\n");
+            std::abort();
+        }
+        dc.Detach();
+        DeleteDC(hdc);
     }
 }
 
@@ -77,7 +110,10 @@ QM_FUZZ_TARGET(figure_archive) {
             e->Delete();
         }
         ar.Abort();
-        for (const auto& p : read) WriteBackAndCopy(*static_cast<CDrawObj*>(p.get()));
+        for (const auto& p : read) {
+            WriteBackAndCopy(*static_cast<CDrawObj*>(p.get()));
+            DrawEverywhere(*static_cast<CDrawObj*>(p.get()));
+        }
     }
     {
         CDrawRect used(CRect(0, 0, 40, 30), CPoint(0, 0), CPoint(40, 0), CPoint(0, 30), CPoint(40, 30));
@@ -91,6 +127,7 @@ QM_FUZZ_TARGET(figure_archive) {
         }
         ar.Abort();
         WriteBackAndCopy(used);
+        DrawEverywhere(used);
     }
     return 0;
 }

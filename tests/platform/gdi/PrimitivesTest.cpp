@@ -20,6 +20,32 @@ TEST(Primitives, LineLeavesOutItsEndPoint) {
     EXPECT_FALSE(d.ink(6, 14));
 }
 
+TEST(Primitives, DashesRunOnAcrossSegmentsOffTheImage) {
+    // The same dashed polyline on a small image, where its middle runs outside, and on a large
+    // one: where the small one shows it, the dashes fall alike.
+    const POINT pts[] = {{2, 5}, {30, 5}, {60, 5}, {60, 100}, {60, 35}, {2, 35}};
+    ImageDC small(40, 40), large(400, 400);
+    for (ImageDC* d : {&small, &large}) {
+        HPEN dash = CreatePen(PS_DASH, 0, RGB(0, 0, 0));
+        HGDIOBJ old = SelectObject(d->dc, dash);
+        Polyline(d->dc, pts, 6);
+        SelectObject(d->dc, old);
+        DeleteObject(dash);
+    }
+    EXPECT_EQ(small.row(35, 0, 40), large.row(35, 0, 40));
+    EXPECT_NE(small.row(35, 0, 40).find('.'), std::string::npos) << "a gap shows";
+    // A line far off the image costs no walk along it, and one across it from far away only
+    // the walk over the image.
+    ImageDC d(20, 20);
+    MoveToEx(d.dc, -2000000000, -2000000000, nullptr);
+    LineTo(d.dc, 2000000000, -1900000000);
+    EXPECT_EQ(d.inkBox().right, 0);
+    MoveToEx(d.dc, -2000000000, 10, nullptr);
+    LineTo(d.dc, 2000000000, 10);
+    EXPECT_EQ(d.row(10, 0, 20), std::string(20, '#'));
+    EXPECT_EQ(d.row(9, 0, 20), std::string(20, '.'));
+}
+
 TEST(Primitives, RectangleLeavesOutRightAndBottom) {
     ImageDC d(20, 20);
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));

@@ -271,6 +271,27 @@ TEST(TextForms, ExtTextOutSpacingAndOpaqueRectangle) {
     DeleteDC(dc);
 }
 
+TEST(TextForms, ClippedWithoutAnOpaqueBackground) {
+    ImageDC d(120, 30);
+    HFONT f = Font("ＭＳ 明朝", -20);
+    HGDIOBJ old = SelectObject(d.dc, f);
+    SetBkMode(d.dc, TRANSPARENT);
+    RECT r{5, 0, 40, 30};
+    ExtTextOutA(d.dc, 5, 5, ETO_CLIPPED, &r, "WWWWWWWW", 8, nullptr);
+    const RECT ink = d.inkBox();
+    EXPECT_GE(ink.left, 5);
+    EXPECT_LE(ink.right, 40);
+    EXPECT_GT(ink.right, ink.left);
+    // The background stays as it was around the letters.
+    EXPECT_EQ(d.at(5, 1), RGB(255, 255, 255));
+    // A clip across the whole coordinate range is the image.
+    RECT all{-5, -5, 2147483647, 2147483647};
+    ExtTextOutA(d.dc, 50, 5, ETO_CLIPPED, &all, "W", 1, nullptr);
+    EXPECT_GT(d.inkBox().right, 50);
+    SelectObject(d.dc, old);
+    DeleteObject(f);
+}
+
 } // namespace
 
 namespace {

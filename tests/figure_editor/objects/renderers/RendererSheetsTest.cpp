@@ -8,8 +8,6 @@
 #include "figure_editor/objects/renderers/SolidRenderer.h"
 #include "tests/figure_editor/objects/renderers/RendererTestUtil.h"
 
-#include <QDir>
-#include <QImage>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -44,23 +42,10 @@ struct Column {
 };
 
 // A white image with the figure mapping, captions in pixels.
-class CSheet {
+class CSheet : public CImageSheet {
 public:
     CSheet(int columns, int rows, CSize cell)
-        : m_cell(cell), m_width(kRowCaptionWidth + columns * cell.cx),
-          m_height(kCaptionHeight + rows * cell.cy) {
-        m_hdc = CreateCompatibleDC(nullptr);
-        m_bitmap = CreateBitmap(m_width, m_height, 1, 32, nullptr);
-        m_old = SelectObject(m_hdc, m_bitmap);
-        PatBlt(m_hdc, 0, 0, m_width, m_height, WHITENESS);
-        dc.Attach(m_hdc);
-    }
-    ~CSheet() {
-        dc.Detach();
-        SelectObject(m_hdc, m_old);
-        DeleteObject(m_bitmap);
-        DeleteDC(m_hdc);
-    }
+        : CImageSheet(kRowCaptionWidth + columns * cell.cx, kCaptionHeight + rows * cell.cy), m_cell(cell) {}
 
     void Caption(int x, int y, const char* text) {
         dc.SetMapMode(MM_TEXT);
@@ -84,27 +69,12 @@ public:
     }
 
     bool CellHasInk(int column, int row) const {
-        const QImage& img = *GetDCImage(m_hdc);
         const int l = kRowCaptionWidth + column * m_cell.cx, t = kCaptionHeight + row * m_cell.cy;
-        for (int y = t; y < t + m_cell.cy; ++y)
-            for (int x = l; x < l + m_cell.cx; ++x)
-                if ((img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) return true;
-        return false;
+        return HasInk(l, t, l + m_cell.cx, t + m_cell.cy);
     }
-
-    bool Save(const std::string& path) const {
-        QDir().mkpath(QString::fromStdString(path).section('/', 0, -2));
-        return GetDCImage(m_hdc)->save(QString::fromStdString(path));
-    }
-
-    CDC dc;
 
 private:
     CSize m_cell;
-    int m_width, m_height;
-    HDC m_hdc;
-    HBITMAP m_bitmap;
-    HGDIOBJ m_old;
 };
 
 void RenderSheet(const char* file, const std::vector<Column>& columns, CSize cell, CSize margin) {

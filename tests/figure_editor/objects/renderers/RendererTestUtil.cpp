@@ -1,5 +1,9 @@
 #include "tests/figure_editor/objects/renderers/RendererTestUtil.h"
 
+#include <QDir>
+#include <QImage>
+
+#include <algorithm>
 #include <cstdio>
 
 namespace renderer_test {
@@ -139,7 +143,9 @@ std::string Describe(const GdiRecord& r) {
         s = "ellipse " + Rect(r.rect);
         break;
     case GdiRecordKind::Arc:
-        s = "arc " + Rect(r.rect) + " from " + Pt(r.points[0]) + " to " + Pt(r.points[1]);
+    case GdiRecordKind::Pie:
+        s = std::string(r.kind == GdiRecordKind::Arc ? "arc " : "pie ") + Rect(r.rect) + " from " +
+            Pt(r.points[0]) + " to " + Pt(r.points[1]);
         break;
     case GdiRecordKind::FillRect:
         return "fillrect " + Rect(r.rect) + " " + Colour(r.brush.lbColor);
@@ -208,6 +214,34 @@ std::string Text(const std::vector<std::string>& lines) {
 
 std::string SheetPath(const char* file) {
     return std::string(QM_RENDERER_SHEETS) + "/" + file;
+}
+
+CImageSheet::CImageSheet(int w, int h) : width(w), height(h) {
+    m_hdc = CreateCompatibleDC(nullptr);
+    m_bitmap = CreateBitmap(width, height, 1, 32, nullptr);
+    m_old = SelectObject(m_hdc, m_bitmap);
+    PatBlt(m_hdc, 0, 0, width, height, WHITENESS);
+    dc.Attach(m_hdc);
+}
+
+CImageSheet::~CImageSheet() {
+    dc.Detach();
+    SelectObject(m_hdc, m_old);
+    DeleteObject(m_bitmap);
+    DeleteDC(m_hdc);
+}
+
+bool CImageSheet::HasInk(int left, int top, int right, int bottom) const {
+    const QImage& img = *GetDCImage(m_hdc);
+    for (int y = std::max(top, 0); y < std::min(bottom, height); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, width); ++x)
+            if ((img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) return true;
+    return false;
+}
+
+bool CImageSheet::Save(const std::string& path) const {
+    QDir().mkpath(QString::fromStdString(path).section('/', 0, -2));
+    return GetDCImage(m_hdc)->save(QString::fromStdString(path));
 }
 
 } // namespace renderer_test

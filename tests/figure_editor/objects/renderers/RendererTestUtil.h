@@ -68,9 +68,9 @@ struct RecordingDevice {
 };
 
 // One record: "line 0,100 375,100", "polyline …", "polygon …", "ellipse l,t r,b",
-// "arc l,t r,b from x,y to x,y", "rect …", "roundrect l,t r,b corner w,h", "fillrect l,t r,b
-// #rrggbb", "text "s" at x,y"; then " [dot]" when drawn with a dotted pen, " [null]" with the
-// null pen, " [#rrggbb]" with a solid pen of another colour than black.
+// "arc l,t r,b from x,y to x,y", "pie …" likewise, "rect …", "roundrect l,t r,b corner w,h", "fillrect l,t
+// r,b #rrggbb", "text "s" at x,y"; then " [dot]" when drawn with a dotted pen, " [null]" with the null pen, "
+// [#rrggbb]" with a solid pen of another colour than black.
 std::string Describe(const GdiRecord& r);
 
 // Expected records, from object units (multiplied by 5 here) and a pen tag ("", "dot", "null").
@@ -92,5 +92,27 @@ std::string Text(const std::vector<std::string>& lines);
 
 // Where the sheets for a person to look at go: <build>/tests/figure_editor/renderers.
 std::string SheetPath(const char* file);
+
+// A white colour image to draw a sheet on, written as PNG for a person to look at.
+class CImageSheet {
+public:
+    CImageSheet(int width, int height);
+    ~CImageSheet();
+    CImageSheet(const CImageSheet&) = delete;
+    CImageSheet& operator=(const CImageSheet&) = delete;
+    // Whether a pixel of the rectangle (device pixels, clipped to the image) is not white.
+    bool HasInk(int left, int top, int right, int bottom) const;
+    // Makes the path's folder and writes the PNG.
+    bool Save(const std::string& path) const;
+    HDC Hdc() const { return m_hdc; }
+
+    CDC dc;
+    const int width, height;
+
+private:
+    HDC m_hdc;
+    HBITMAP m_bitmap;
+    HGDIOBJ m_old;
+};
 
 } // namespace renderer_test
