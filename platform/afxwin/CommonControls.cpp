@@ -363,7 +363,7 @@ void QmTab::layoutBar() {
     std::vector<int> widths;
     int used = 0;
     for (int i = 0; i < m_bar->count(); ++i) {
-        const int w = std::max(m_minWidth, fm.horizontalAdvance(m_bar->tabText(i)) + 12);
+        const int w = std::max(m_minWidth, fm.horizontalAdvance(m_bar->tabText(i)) + 24);
         widths.push_back(w);
         if (rows.empty() || used + w > room) {
             rows.emplace_back();
@@ -420,8 +420,12 @@ void QmTab::paintEvent(QPaintEvent*) {
     QStyleOptionTabWidgetFrame o;
     o.initFrom(this);
     o.rect = QRect(0, barHeight() - 1, width(), height() - barHeight() + 1);
-    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &o, &p, this);
-    if (!m_multiLine) return;
+    if (!m_multiLine) {
+        style()->drawPrimitive(QStyle::PE_FrameTabWidget, &o, &p, this);
+        return;
+    }
+    // The page's frame over the tabs' lower edges, open under the selected tab.
+    const int current = m_bar->currentIndex();
     for (size_t i = 0; i < m_tabRects.size(); ++i) {
         QStyleOptionTab t;
         t.initFrom(this);
@@ -429,12 +433,16 @@ void QmTab::paintEvent(QPaintEvent*) {
         t.text = m_bar->tabText((int)i);
         t.shape = QTabBar::RoundedNorth;
         t.state &= ~QStyle::State_HasFocus;
-        if ((int)i == m_bar->currentIndex()) {
+        if ((int)i == current) {
             t.state |= QStyle::State_Selected;
             if (hasFocus()) t.state |= QStyle::State_HasFocus;
         }
-        style()->drawControl(QStyle::CE_TabBarTab, &t, &p, this);
+        style()->drawControl(QStyle::CE_TabBarTab, &t, &p, m_bar);
     }
+    o.shape = QTabBar::RoundedNorth;
+    o.tabBarRect = QRect(0, 0, width(), barHeight());
+    if (current >= 0 && current < (int)m_tabRects.size()) o.selectedTabRect = m_tabRects[(size_t)current];
+    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &o, &p, this);
 }
 
 void QmTab::mousePressEvent(QMouseEvent* e) {

@@ -15,6 +15,8 @@
 #include "platform/gdi/GdiApi.h"
 #include "platform/xml/XmlDom.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -25,15 +27,25 @@ const int kWidth = 300, kHeight = 56;
 // Room kept free around the formula, in pixels.
 const int kMarginX = 6, kMarginY = 2;
 
-// Token elements carry "@" for the size, set for each try.
-std::string Token(const char* element, const char* variant, const std::string& text) {
-    std::string t = std::string("<") + element + " mathsize=\"@\"";
+// Token elements carry "@" and their script level for the size, set for each try: explicit sizes
+// keep the model from shrinking scripts, so the levels do it.
+const char* const kSerif = "Times New Roman";
+std::string Token(const char* element, const char* variant, const std::string& text, const char* family = nullptr) {
+    std::string t = std::string("<") + element + " mathsize=\"@0\"";
+    if (family) t += std::string(" mathfamily=\"") + family + "\"";
     if (variant) t += std::string(" mathvariant=\"") + variant + "\"";
     return t + ">" + text + "</" + element + ">";
 }
+// One script level deeper.
+std::string Script(const std::string& s) {
+    std::string out = s;
+    for (size_t i = 0; i + 1 < out.size(); ++i)
+        if (out[i] == '@' && out[i + 1] >= '0' && out[i + 1] < '9') ++out[i + 1];
+    return out;
+}
 // A variable (italic), a parameter (bold italic), a number, an operator, an upright name.
 std::string V(const std::string& s) {
-    return Token("mi", "italic", s);
+    return Token("mi", "italic", s, (unsigned char)s[0] >= 0x80 ? kSerif : nullptr);
 }
 std::string P(const std::string& s) {
     return Token("mi", "bold-italic", s);
@@ -44,17 +56,21 @@ std::string N(const std::string& s) {
 std::string O(const std::string& s) {
     return Token("mo", nullptr, s);
 }
+// A thin space, so that a name does not run into the letters beside it.
+std::string Gap() {
+    return Token("mo", nullptr, "\xE2\x80\x89", kSerif);
+}
 std::string F(const std::string& s) {
-    return Token("mi", nullptr, s);
+    return Token("mi", nullptr, s, kSerif);
 }
 std::string Row(const std::string& s) {
     return "<mrow>" + s + "</mrow>";
 }
 std::string Sup(const std::string& base, const std::string& exp) {
-    return "<msup>" + Row(base) + Row(exp) + "</msup>";
+    return "<msup>" + Row(base) + Row(Script(exp)) + "</msup>";
 }
 std::string Sub(const std::string& base, const std::string& sub) {
-    return "<msub>" + Row(base) + Row(sub) + "</msub>";
+    return "<msub>" + Row(base) + Row(Script(sub)) + "</msub>";
 }
 std::string Frac(const std::string& num, const std::string& den) {
     return "<mfrac>" + Row(num) + Row(den) + "</mfrac>";
@@ -63,7 +79,7 @@ std::string Sqrt(const std::string& s) {
     return "<msqrt>" + Row(s) + "</msqrt>";
 }
 std::string Root(const std::string& s, const std::string& index) {
-    return "<mroot>" + Row(s) + Row(index) + "</mroot>";
+    return "<mroot>" + Row(s) + Row(Script(index)) + "</mroot>";
 }
 std::string Paren(const std::string& s) {
     return O("(") + s + O(")");
@@ -97,8 +113,13 @@ std::string Sq(const std::string& base) {
 std::string Shift(const char* var, const char* par) {
     return Paren(V(var) + Minus() + P(par));
 }
+// A function name set apart from what stands before it, and from its argument unless bracketed.
+std::string Name(const char* name) {
+    return Gap() + F(name) + Gap();
+}
 std::string Fn(const char* name, const std::string& arg) {
-    return F(name) + arg;
+    const bool bracketed = arg.rfind(O("("), 0) == 0;
+    return Gap() + F(name) + (bracketed ? "" : Gap()) + arg;
 }
 
 struct PictureFormula {
@@ -134,12 +155,12 @@ std::vector<PictureFormula> Pictures() {
         {203, Y() + p("k") + O(kDot) + Root(Sup(x, Frac(p("q"), p("p"))), p("n"))},
         {204, Y() + p("k") + O(kDot) + Root(Sup(x, Frac(p("q"), p("p"))), p("n")) + Plus() + p("m")},
         {205, Y() + Frac(p("a"), N("2")) +
-                  Paren(Sup(F("e"), Frac(x, p("a"))) + Plus() + Sup(F("e"), Minus() + Frac(x, p("a"))))},
+                  Paren(Sup(F("e"), x + O("/") + p("a")) + Plus() + Sup(F("e"), Minus() + x + O("/") + p("a")))},
         // Logarithmic.
-        {206, Y() + p("k") + Sub(F("log"), p("a")) + x},
-        {207, Y() + p("k") + Sub(F("log"), p("a")) + Paren(p("l") + x + Minus() + p("m")) + Plus() + p("n")},
-        {208, Y() + p("k") + F("log") + x},
-        {209, Y() + p("k") + F("log") + Paren(p("l") + x + Minus() + p("m")) + Plus() + p("n")},
+        {206, Y() + p("k") + Gap() + Sub(F("log"), p("a")) + Gap() + x},
+        {207, Y() + p("k") + Gap() + Sub(F("log"), p("a")) + Paren(p("l") + x + Minus() + p("m")) + Plus() + p("n")},
+        {208, Y() + p("k") + Name("log") + x},
+        {209, Y() + p("k") + Gap() + F("log") + Paren(p("l") + x + Minus() + p("m")) + Plus() + p("n")},
         // Rational.
         {210, Y() + Frac(p("k"), x)},
         {211, Y() + Frac(p("k"), x + Minus() + p("p")) + Plus() + p("q")},
@@ -172,34 +193,39 @@ std::vector<PictureFormula> Pictures() {
         {234, Frac(Sq(Shift("x", "p")), Sq(p("a"))) + Minus() + Frac(Sq(Shift("y", "q")), Sq(p("b"))) + Eq() +
                   Minus() + N("1")},
         // Various curves.
-        {235, x + Eq() + p("a") + Paren(Theta() + Minus() + F("sin") + Theta()) + O(kComma) + y + Eq() + p("a") +
-                  Paren(N("1") + Minus() + F("cos") + Theta())},
-        {236, x + Eq() + p("a") + Sup(F("cos"), N("3")) + V("t") + O(kComma) + y + Eq() + p("a") +
-                  Sup(F("sin"), N("3")) + V("t")},
-        {237, x + Eq() + F("sin") + p("m") + V("t") + O(kComma) + y + Eq() + F("sin") + p("n") + V("t")},
-        {238, R() + Frac(p("k") + F("e"), N("1") + Minus() + F("e") + F("cos") + Theta())},
+        {235, x + Eq() + p("a") + Paren(Theta() + Minus() + Name("sin") + Theta()) + O(kComma) + y + Eq() + p("a") +
+                  Paren(N("1") + Minus() + Name("cos") + Theta())},
+        {236, x + Eq() + p("a") + Gap() + Sup(F("cos"), N("3")) + Gap() + V("t") + O(kComma) + y + Eq() + p("a") +
+                  Gap() + Sup(F("sin"), N("3")) + Gap() + V("t")},
+        {237, x + Eq() + Name("sin") + p("m") + V("t") + O(kComma) + y + Eq() + Name("sin") + p("n") + V("t")},
+        {238, R() + Frac(p("k") + F("e"), N("1") + Minus() + F("e") + Name("cos") + Theta())},
         {239, R() + p("a") + Theta()},
         {240, R() + Sup(p("a"), Theta())},
-        {241, R() + p("a") + Paren(F("cos") + Theta() + Plus() + N("1"))},
-        {242, R() + p("a") + Plus() + p("b") + F("cos") + Theta()},
-        {243, Sq(V("r")) + Eq() + N("2") + Sq(p("a")) + F("cos") + N("2") + Theta()},
-        {245, R() + p("a") + F("sin") + N("2") + Theta()},
+        {241, R() + p("a") + Paren(F("cos") + Gap() + Theta() + Plus() + N("1"))},
+        {242, R() + p("a") + Plus() + p("b") + Name("cos") + Theta()},
+        {243, Sq(V("r")) + Eq() + N("2") + Sq(p("a")) + Name("cos") + N("2") + Theta()},
+        {245, R() + p("a") + Name("sin") + N("2") + Theta()},
         // Statistics: the normal density.
-        {246, Y() + Frac(N("1"), Sqrt(N("2") + F(kPi)) + p("s")) + Sup(F("e"), Minus() + Frac(Sq(Shift("x", "m")),
-                                                                                           N("2") + Sq(p("s"))))},
+        {246, Y() + Frac(N("1"), Sqrt(N("2") + F(kPi)) + p("s")) +
+                  Sup(F("e"), Minus() + Sq(Shift("x", "m")) + O("/") + Paren(N("2") + Sq(p("s"))))},
     };
     return list;
 }
 
 std::string WithSize(const std::string& body, double points) {
-    char size[16];
-    std::snprintf(size, sizeof size, "%gpt", points);
     std::string out = "<math>";
-    for (char c : body) {
-        if (c == '@')
-            out += size;
-        else
-            out += c;
+    for (size_t i = 0; i < body.size(); ++i) {
+        if (body[i] != '@' || i + 1 >= body.size()) {
+            out += body[i];
+            continue;
+        }
+        // Each script level at 60/105 of the one above, in half points.
+        double level = points;
+        for (char d = '0'; d < body[i + 1]; ++d) level = level * 60 / 105;
+        char size[16];
+        std::snprintf(size, sizeof size, "%gpt", std::max(1.0, std::floor(level * 2 + 0.5) / 2));
+        out += size;
+        ++i;
     }
     return out + "</math>";
 }
