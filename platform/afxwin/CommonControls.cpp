@@ -554,7 +554,8 @@ int CTabCtrl::SetMinTabWidth(int cx) {
     if (!t) return 0;
     const int old = t->m_minWidth;
     t->m_minWidth = std::max(0, cx);
-    if (!t->m_multiLine) t->m_bar->setStyleSheet(QString("QTabBar::tab { min-width: %1px; }").arg(t->m_minWidth));
+    if (!t->m_multiLine)
+        t->m_bar->setStyleSheet(QString("QTabBar::tab { min-width: %1px; }").arg(t->m_minWidth));
     t->layoutBar();
     return old;
 }
@@ -593,7 +594,8 @@ BOOL CTabCtrl::SetItem(int nItem, TCITEM* p) {
 BOOL CTabCtrl::GetItemRect(int nItem, LPRECT lpRect) const {
     QmTab* t = Tab(this);
     if (!t || !lpRect || nItem < 0 || nItem >= t->m_bar->count()) return FALSE;
-    QRect r = t->m_multiLine ? t->m_tabRects[(size_t)nItem] : t->m_bar->tabRect(nItem).translated(t->m_bar->pos());
+    QRect r =
+        t->m_multiLine ? t->m_tabRects[(size_t)nItem] : t->m_bar->tabRect(nItem).translated(t->m_bar->pos());
     *lpRect = QmRectOf(r);
     return TRUE;
 }

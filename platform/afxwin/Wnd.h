@@ -393,8 +393,8 @@ BOOL DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT grfFlags);
 // pixels embossed in the highlight and shadow colours, the rest left as it was); cx, cy 0 take
 // the bitmap's size.
 typedef BOOL (*DRAWSTATEPROC)(HDC hdc, LPARAM lData, WPARAM wData, int cx, int cy);
-BOOL DrawStateA(HDC hdc, HBRUSH hbrFore, DRAWSTATEPROC qfnCallBack, LPARAM lData, WPARAM wData, int x,
-                int y, int cx, int cy, UINT uFlags);
+BOOL DrawStateA(HDC hdc, HBRUSH hbrFore, DRAWSTATEPROC qfnCallBack, LPARAM lData, WPARAM wData, int x, int y,
+                int cx, int cy, UINT uFlags);
 #define DrawState DrawStateA
 // Processes the events that are waiting (a PeekMessage / DispatchMessage loop).
 void AfxPumpMessages();

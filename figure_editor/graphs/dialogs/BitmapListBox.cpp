@@ -31,7 +31,8 @@ void CBitmapListBox::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
             mem.SelectObject(pOld);
         }
         pDC->FrameRect(rc, &black);
-        const POINT pointer[3] = {{rc.right - 14, rc.top + 18}, {rc.right - 7, rc.top + 25}, {rc.right - 14, rc.top + 32}};
+        const POINT pointer[3] = {
+            {rc.right - 14, rc.top + 18}, {rc.right - 7, rc.top + 25}, {rc.right - 14, rc.top + 32}};
         CPen* pOldPen = pDC->SelectObject(&blackPen);
         CBrush* pOldBrush = pDC->SelectObject(&black);
         pDC->Polygon(pointer, 3);
@@ -39,8 +40,8 @@ void CBitmapListBox::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
         pDC->SelectObject(pOldPen);
     } else {
         if (loaded)
-            ::DrawState(pDC->GetSafeHdc(), nullptr, nullptr, (LPARAM)(HBITMAP)picture.GetSafeHandle(), 0, rc.left,
-                        rc.top, kPictureWidth, kPictureHeight, DST_BITMAP | DSS_DISABLED);
+            ::DrawState(pDC->GetSafeHdc(), nullptr, nullptr, (LPARAM)(HBITMAP)picture.GetSafeHandle(), 0,
+                        rc.left, rc.top, kPictureWidth, kPictureHeight, DST_BITMAP | DSS_DISABLED);
         CPen* pOldPen = pDC->SelectObject(&grey);
         pDC->MoveTo(rc.left, rc.bottom - 1);
         pDC->LineTo(rc.right, rc.bottom - 1);

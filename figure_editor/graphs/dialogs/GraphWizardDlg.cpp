@@ -25,7 +25,7 @@ struct KeypadKey {
     int caret;
 };
 const KeypadKey kKeys[] = {
-    {1064, "(", 0},  {1065, ")", 0},  {1066, "PI", 0}, {1068, "e", 0},  {1070, "abs()", -1},
+    {1064, "(", 0},       {1065, ")", 0}, {1066, "PI", 0}, {1068, "e", 0},  {1070, "abs()", -1},
     {1071, "sqrt()", -1}, {1072, "^", 0}, {1073, "^2", 0}, {1074, "^3", 0}, {1075, "^4", 0},
 };
 
@@ -124,8 +124,8 @@ void CGraphWizardDlg::ShowTemplate() {
             CDC mem;
             mem.CreateCompatibleDC(&dc);
             CBitmap* pOld = mem.SelectObject(&bitmap);
-            dc.BitBlt(rc.left, rc.top, CBitmapListBox::kPictureWidth, CBitmapListBox::kPictureHeight, &mem, 0, 0,
-                      SRCCOPY);
+            dc.BitBlt(rc.left, rc.top, CBitmapListBox::kPictureWidth, CBitmapListBox::kPictureHeight, &mem, 0,
+                      0, SRCCOPY);
             mem.SelectObject(pOld);
             ::DrawEdge(dc.GetSafeHdc(), &rc, EDGE_BUMP, BF_RECT);
         }

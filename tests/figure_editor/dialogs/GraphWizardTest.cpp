@@ -30,7 +30,8 @@ void ClickTab(CWnd& d, int index) {
     auto* tab = static_cast<CTabCtrl*>(d.GetDlgItem(kTabs));
     CRect rc;
     ASSERT_TRUE(tab->GetItemRect(index, &rc)) << index;
-    QTest::mouseClick(tab->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(rc.CenterPoint().x, rc.CenterPoint().y));
+    QTest::mouseClick(tab->GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(rc.CenterPoint().x, rc.CenterPoint().y));
     AfxPumpMessages();
 }
 
@@ -107,7 +108,7 @@ TEST_F(GraphWizardTest, OpensOnThePolynomialsWithTheFirstTemplateShown) {
         EXPECT_EQ(tab->GetCurSel(), 0);
         // Ten tabs of at least 90 pixels do not fit one row of the dialog.
         EXPECT_GE(tab->GetRowCount(), 2);
-        const char* const names[10] = {"整関数", "三角関数", "指数関数", "対数関数", "分数関数",
+        const char* const names[10] = {"整関数",   "三角関数", "指数関数",       "対数関数",       "分数関数",
                                        "無理関数", "円・楕円", "放物線・双曲線", "いろいろな曲線", "統計"};
         for (int i = 0; i < 10; ++i) {
             char text[64] = {};
@@ -130,7 +131,8 @@ TEST_F(GraphWizardTest, OpensOnThePolynomialsWithTheFirstTemplateShown) {
         EXPECT_FALSE(Shown(d, kFirstEdit + 2));
         EXPECT_FALSE(Enabled(d, kFirstEdit + 2));
         EXPECT_EQ(Text(d, kFirstEdit), "");
-        for (int key : {1064, 1065, 1066, 1068, 1070, 1071, 1072, 1073, 1074, 1075}) EXPECT_TRUE(Shown(d, key)) << key;
+        for (int key : {1064, 1065, 1066, 1068, 1070, 1071, 1072, 1073, 1074, 1075})
+            EXPECT_TRUE(Shown(d, key)) << key;
     });
     EXPECT_EQ(out.result, IDCANCEL);
     EXPECT_EQ(out.mode, -1);
@@ -147,9 +149,9 @@ TEST_F(GraphWizardTest, TheListDrawsSelectedAndPlainItemsApart) {
         const QRect first = list->visualItemRect(list->item(0)), second = list->visualItemRect(list->item(1));
         EXPECT_EQ(first.height(), 56);
         auto rgb = [&](int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
-        EXPECT_EQ(rgb(first.left(), first.top() + 30), 0u);                       // the frame
-        EXPECT_EQ(rgb(first.right() - 10, first.top() + 25), 0u);                 // the pointer
-        EXPECT_EQ(rgb(second.left() + 150, second.bottom()), 0xE0E0E0u);          // the rule
+        EXPECT_EQ(rgb(first.left(), first.top() + 30), 0u);              // the frame
+        EXPECT_EQ(rgb(first.right() - 10, first.top() + 25), 0u);        // the pointer
+        EXPECT_EQ(rgb(second.left() + 150, second.bottom()), 0xE0E0E0u); // the rule
         int black = 0, shaded = 0;
         for (int y = second.top(); y < second.bottom(); ++y)
             for (int x = second.left(); x < std::min(second.right(), second.left() + 300); ++x) {
@@ -244,7 +246,8 @@ TEST_F(GraphWizardTest, RefusalsFocusTheParameterAndKeepTheWizardOpen) {
             edit->GetSel(start, end);
             EXPECT_EQ(start, 0) << name;
             EXPECT_EQ(end, edit->GetWindowTextLength()) << name;
-            for (size_t i = 0; i < c.params.size(); ++i) EXPECT_EQ(Text(d, kFirstEdit + (int)i), c.params[i]) << name;
+            for (size_t i = 0; i < c.params.size(); ++i)
+                EXPECT_EQ(Text(d, kFirstEdit + (int)i), c.params[i]) << name;
         });
         EXPECT_EQ(out.result, IDCANCEL) << name;
         EXPECT_EQ(out.mode, -1) << name;
@@ -263,8 +266,10 @@ TEST_F(GraphWizardTest, TabsRefillTheListAndClicksShowTheTemplate) {
     Run([](CWnd& d) {
         WaitForPicture(d);
         const std::vector<std::vector<UINT>> families = {
-            Range(187, 191), Range(192, 198), Range(199, 205), Range(206, 209), Range(210, 213),
-            Range(214, 221), Range(222, 227), Range(228, 234), {}, {246},
+            Range(187, 191), Range(192, 198), Range(199, 205),
+            Range(206, 209), Range(210, 213), Range(214, 221),
+            Range(222, 227), Range(228, 234), {},
+            {246},
         };
         std::vector<UINT> curves = Range(235, 243);
         curves.push_back(245);
@@ -274,9 +279,14 @@ TEST_F(GraphWizardTest, TabsRefillTheListAndClicksShowTheTemplate) {
             EXPECT_EQ(ListData(d), f == 8 ? curves : families[(size_t)f]) << f;
             EXPECT_EQ(static_cast<CListBox*>(d.GetDlgItem(kList))->GetCurSel(), 0);
             const int last = ListWidget(d)->count() - 1;
+            WaitForPicture(d);
+            const QImage before = Item(d, kPicture)->grab().toImage();
             ClickTemplate(d, last);
             WaitForPicture(d);
             EXPECT_GT(InkOf(Item(d, kPicture)), 100) << f;
+            if (last > 0) {
+                EXPECT_NE(Item(d, kPicture)->grab().toImage(), before) << f;
+            }
             Screenshot(d, ("wizard_tab_" + std::to_string(f + 1)).c_str());
         }
         // Template 9.4 has the single parameter k.
@@ -323,6 +333,24 @@ TEST_F(GraphWizardTest, TheKeypadTypesIntoTheParameterLastFocused) {
     });
 }
 
+// A double click only selects; Enter in a parameter edit presses OK.
+TEST_F(GraphWizardTest, EnterInAParameterPressesOk) {
+    const Outcome out = Run([](CWnd& d) {
+        QListWidget* list = ListWidget(d);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           list->visualItemRect(list->item(1)).center());
+        AfxPumpMessages();
+        EXPECT_TRUE(d.GetWidget()->isVisible());
+        EXPECT_EQ(static_cast<CListBox*>(d.GetDlgItem(kList))->GetCurSel(), 1);
+        Type(d, kFirstEdit, "1");
+        Type(d, kFirstEdit + 1, "0");
+        Type(d, kFirstEdit + 2, "-4");
+        QTest::keyClick(Item(d, kFirstEdit + 2), Qt::Key_Return);
+    });
+    EXPECT_EQ(out.result, IDOK);
+    EXPECT_EQ(out.formula1, "1x^2+0x-4");
+}
+
 TEST_F(GraphWizardTest, CancelEndsWithoutAWord) {
     const Outcome out = Run([](CWnd& d) {
         Type(d, kFirstEdit, "2");
@@ -353,8 +381,10 @@ TEST(GraphPictures, EveryTemplateHasItsPicture) {
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x) {
                 const QRgb c = picture.pixel(x, y) & 0xFFFFFF;
-                if (c == 0) ink |= QRect(x, y, 1, 1);
-                else if (c != 0xFFFFFF) twoColours = false;
+                if (c == 0)
+                    ink |= QRect(x, y, 1, 1);
+                else if (c != 0xFFFFFF)
+                    twoColours = false;
             }
         EXPECT_TRUE(twoColours) << ids[i];
         ASSERT_FALSE(ink.isEmpty()) << ids[i];
@@ -365,7 +395,8 @@ TEST(GraphPictures, EveryTemplateHasItsPicture) {
         // Centred, and no formula shrunk below a readable height.
         EXPECT_NEAR(ink.center().x(), 150, 2) << ids[i];
         EXPECT_GE(ink.height(), 14) << ids[i];
-        painter.drawImage(gap + (int)(i % columns) * (300 + gap), gap + (int)(i / columns) * (56 + gap), picture);
+        painter.drawImage(gap + (int)(i % columns) * (300 + gap), gap + (int)(i / columns) * (56 + gap),
+                          picture);
     }
     painter.end();
     EXPECT_TRUE(AfxLoadBitmapImage(244).isNull());

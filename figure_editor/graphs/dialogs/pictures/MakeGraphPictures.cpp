@@ -30,7 +30,8 @@ const int kMarginX = 6, kMarginY = 2;
 // Token elements carry "@" and their script level for the size, set for each try: explicit sizes
 // keep the model from shrinking scripts, so the levels do it.
 const char* const kSerif = "Times New Roman";
-std::string Token(const char* element, const char* variant, const std::string& text, const char* family = nullptr) {
+std::string Token(const char* element, const char* variant, const std::string& text,
+                  const char* family = nullptr) {
     std::string t = std::string("<") + element + " mathsize=\"@0\"";
     if (family) t += std::string(" mathfamily=\"") + family + "\"";
     if (variant) t += std::string(" mathvariant=\"") + variant + "\"";
@@ -135,9 +136,10 @@ std::vector<PictureFormula> Pictures() {
         {187, Y() + p("a") + x + Plus() + p("b")},
         {188, Y() + p("a") + Sq(x) + Plus() + p("b") + x + Plus() + p("c")},
         {189, Y() + p("a") + Sq(Shift("x", "p")) + Plus() + p("q")},
-        {190, Y() + p("a") + Sup(x, N("3")) + Plus() + p("b") + Sq(x) + Plus() + p("c") + x + Plus() + p("d")},
-        {191, Y() + p("a") + Sup(x, N("4")) + Plus() + p("b") + Sup(x, N("3")) + Plus() + p("c") + Sq(x) + Plus() +
-                  p("d") + x + Plus() + p("e")},
+        {190,
+         Y() + p("a") + Sup(x, N("3")) + Plus() + p("b") + Sq(x) + Plus() + p("c") + x + Plus() + p("d")},
+        {191, Y() + p("a") + Sup(x, N("4")) + Plus() + p("b") + Sup(x, N("3")) + Plus() + p("c") + Sq(x) +
+                  Plus() + p("d") + x + Plus() + p("e")},
         // Trigonometric.
         {192, Y() + p("a") + Fn("sin", p("b") + x)},
         {193, Y() + p("a") + Fn("cos", p("b") + x)},
@@ -154,11 +156,13 @@ std::vector<PictureFormula> Pictures() {
         {202, Y() + p("k") + O(kDot) + Sup(F("e"), p("l") + x + Plus() + p("m")) + Plus() + p("n")},
         {203, Y() + p("k") + O(kDot) + Root(Sup(x, Frac(p("q"), p("p"))), p("n"))},
         {204, Y() + p("k") + O(kDot) + Root(Sup(x, Frac(p("q"), p("p"))), p("n")) + Plus() + p("m")},
-        {205, Y() + Frac(p("a"), N("2")) +
-                  Paren(Sup(F("e"), x + O("/") + p("a")) + Plus() + Sup(F("e"), Minus() + x + O("/") + p("a")))},
+        {205,
+         Y() + Frac(p("a"), N("2")) +
+             Paren(Sup(F("e"), x + O("/") + p("a")) + Plus() + Sup(F("e"), Minus() + x + O("/") + p("a")))},
         // Logarithmic.
         {206, Y() + p("k") + Gap() + Sub(F("log"), p("a")) + Gap() + x},
-        {207, Y() + p("k") + Gap() + Sub(F("log"), p("a")) + Paren(p("l") + x + Minus() + p("m")) + Plus() + p("n")},
+        {207, Y() + p("k") + Gap() + Sub(F("log"), p("a")) + Paren(p("l") + x + Minus() + p("m")) + Plus() +
+                  p("n")},
         {208, Y() + p("k") + Name("log") + x},
         {209, Y() + p("k") + Gap() + F("log") + Paren(p("l") + x + Minus() + p("m")) + Plus() + p("n")},
         // Rational.
@@ -179,25 +183,29 @@ std::vector<PictureFormula> Pictures() {
         // Circles and ellipses.
         {222, Sq(x) + Plus() + Sq(y) + Eq() + Sq(p("r"))},
         {223, Sq(Shift("x", "a")) + Plus() + Sq(Shift("y", "b")) + Eq() + Sq(p("r"))},
-        {224, Sq(x) + Plus() + Sq(y) + Plus() + p("l") + x + Plus() + p("m") + y + Plus() + p("n") + Eq() + N("0")},
+        {224, Sq(x) + Plus() + Sq(y) + Plus() + p("l") + x + Plus() + p("m") + y + Plus() + p("n") + Eq() +
+                  N("0")},
         {225, Frac(Sq(x), Sq(p("a"))) + Plus() + Frac(Sq(y), Sq(p("b"))) + Eq() + N("1")},
         {226, p("a") + Sq(x) + Plus() + p("b") + Sq(y) + Eq() + p("c")},
-        {227, Frac(Sq(Shift("x", "p")), Sq(p("a"))) + Plus() + Frac(Sq(Shift("y", "q")), Sq(p("b"))) + Eq() + N("1")},
+        {227, Frac(Sq(Shift("x", "p")), Sq(p("a"))) + Plus() + Frac(Sq(Shift("y", "q")), Sq(p("b"))) + Eq() +
+                  N("1")},
         // Parabolas and hyperbolas.
         {228, Sq(y) + Eq() + N("4") + p("p") + x},
         {229, Sq(Shift("y", "b")) + Eq() + N("4") + p("p") + Shift("x", "a")},
         {230, Frac(Sq(x), Sq(p("a"))) + Minus() + Frac(Sq(y), Sq(p("b"))) + Eq() + N("1")},
         {231, Frac(Sq(x), Sq(p("a"))) + Minus() + Frac(Sq(y), Sq(p("b"))) + Eq() + Minus() + N("1")},
         {232, p("a") + Sq(x) + Minus() + p("b") + Sq(y) + Eq() + p("c")},
-        {233, Frac(Sq(Shift("x", "p")), Sq(p("a"))) + Minus() + Frac(Sq(Shift("y", "q")), Sq(p("b"))) + Eq() + N("1")},
+        {233, Frac(Sq(Shift("x", "p")), Sq(p("a"))) + Minus() + Frac(Sq(Shift("y", "q")), Sq(p("b"))) + Eq() +
+                  N("1")},
         {234, Frac(Sq(Shift("x", "p")), Sq(p("a"))) + Minus() + Frac(Sq(Shift("y", "q")), Sq(p("b"))) + Eq() +
                   Minus() + N("1")},
         // Various curves.
-        {235, x + Eq() + p("a") + Paren(Theta() + Minus() + Name("sin") + Theta()) + O(kComma) + y + Eq() + p("a") +
-                  Paren(N("1") + Minus() + Name("cos") + Theta())},
-        {236, x + Eq() + p("a") + Gap() + Sup(F("cos"), N("3")) + Gap() + V("t") + O(kComma) + y + Eq() + p("a") +
-                  Gap() + Sup(F("sin"), N("3")) + Gap() + V("t")},
-        {237, x + Eq() + Name("sin") + p("m") + V("t") + O(kComma) + y + Eq() + Name("sin") + p("n") + V("t")},
+        {235, x + Eq() + p("a") + Paren(Theta() + Minus() + Name("sin") + Theta()) + O(kComma) + y + Eq() +
+                  p("a") + Paren(N("1") + Minus() + Name("cos") + Theta())},
+        {236, x + Eq() + p("a") + Gap() + Sup(F("cos"), N("3")) + Gap() + V("t") + O(kComma) + y + Eq() +
+                  p("a") + Gap() + Sup(F("sin"), N("3")) + Gap() + V("t")},
+        {237,
+         x + Eq() + Name("sin") + p("m") + V("t") + O(kComma) + y + Eq() + Name("sin") + p("n") + V("t")},
         {238, R() + Frac(p("k") + F("e"), N("1") + Minus() + F("e") + Name("cos") + Theta())},
         {239, R() + p("a") + Theta()},
         {240, R() + Sup(p("a"), Theta())},
