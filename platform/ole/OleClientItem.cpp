@@ -480,24 +480,48 @@ BOOL COleClientItem::CreateNewItem(REFCLSID clsid, OLERENDER, CLIPFORMAT, LPFORM
     return CreateWith(clsid, kNew, {}, true);
 }
 
-BOOL COleClientItem::CreateFromFile(LPCTSTR lpszFileName, REFCLSID clsid) {
-    if (!IsBlank()) return Fail(E_UNEXPECTED, "the item already holds an object");
-    const CString path(lpszFileName);
+// A file's bytes and the class they are an object of: the one given, or the extension's.
+BOOL COleClientItem::ReadObjectFile(const CString& path, CLSID* pClsid, std::vector<BYTE>* pData) {
     QFile f(FromPath(path));
     if (!f.open(QIODevice::ReadOnly)) return Fail(E_FAIL, "the file " + path + " cannot be read");
     if (f.size() > (qint64)kMaxPayload)
         return Fail(E_FAIL, "the file " + path + " is too large for an object");
     const QByteArray data = f.readAll();
-    CLSID cls = clsid;
-    if (cls == CLSID_NULL) {
+    if (*pClsid == CLSID_NULL) {
         const int slash = path.ReverseFind('/'), dot = path.ReverseFind('.');
         COleClassInfo info;
         CString err;
         if (dot <= slash || !COleClassRegistry::LookupExtension(path.Mid(dot), &info, &err))
             return Fail(REGDB_E_CLASSNOTREG, dot <= slash ? "the file " + path + " names no class" : err);
-        cls = info.clsid;
+        *pClsid = info.clsid;
     }
-    return CreateWith(cls, kLoad, std::vector<BYTE>(data.begin(), data.end()), false); // nothing opens it now
+    pData->assign(data.begin(), data.end());
+    return TRUE;
+}
+
+BOOL COleClientItem::CreateFromFile(LPCTSTR lpszFileName, REFCLSID clsid) {
+    if (!IsBlank()) return Fail(E_UNEXPECTED, "the item already holds an object");
+    CLSID cls = clsid;
+    std::vector<BYTE> data;
+    if (!ReadObjectFile(CString(lpszFileName), &cls, &data)) return FALSE;
+    return CreateWith(cls, kLoad, data, false); // nothing opens it now
+}
+
+BOOL COleClientItem::LoadFromFileKeepingServer(LPCTSTR lpszFileName, REFCLSID clsid) {
+    if (IsOpen() || IsInPlaceActive()) return Fail(E_UNEXPECTED, "the item is open for editing");
+    CLSID cls = clsid;
+    std::vector<BYTE> data;
+    if (!ReadObjectFile(CString(lpszFileName), &cls, &data)) return FALSE;
+    if (!m_server || cls != m_clsid) {
+        ClearObject();
+        return CreateWith(cls, kLoad, data, true);
+    }
+    // A refusal keeps the server and the previous object; the caller must not take that one.
+    if (!RequestState(kLoad, data, kChanged, OLE_CHANGED)) return FALSE;
+    m_bDataChanged = false;
+    m_pending.clear();
+    m_scLast = S_OK;
+    return TRUE;
 }
 
 BOOL COleClientItem::CreateCloneFrom(const COleClientItem* pSrcItem) {

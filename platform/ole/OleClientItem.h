@@ -79,6 +79,10 @@ public:
     // An object whose native data is the file's content, of the given class or of the class
     // registered for the file's extension.
     BOOL CreateFromFile(LPCTSTR lpszFileName, REFCLSID clsid = CLSID_NULL);
+    // For a run of objects made from files (an export of many formulas): as CreateFromFile, but
+    // the server keeps running, and the next file of the same class replaces the object in it
+    // instead of costing another start. The item may hold an object already; Close ends the server.
+    BOOL LoadFromFileKeepingServer(LPCTSTR lpszFileName, REFCLSID clsid = CLSID_NULL);
     // A copy of another item's object: its class, aspect, native data, extent and presentation,
     // loaded and without a server. FALSE when this item is not empty or the other holds nothing.
     BOOL CreateCloneFrom(const COleClientItem* pSrcItem);
@@ -176,6 +180,7 @@ private:
     BOOL RequestState(uint32_t kind, const std::vector<BYTE>& payload, uint32_t answer,
                       OLE_NOTIFICATION code);
     BOOL CreateWith(REFCLSID clsid, uint32_t kind, const std::vector<BYTE>& data, bool keepRunning);
+    BOOL ReadObjectFile(const CString& path, CLSID* pClsid, std::vector<BYTE>* pData);
     void SetState(UINT state);
     void Notify(OLE_NOTIFICATION code, DWORD param);
     void Deliver();

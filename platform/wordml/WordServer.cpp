@@ -26,6 +26,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -350,13 +353,37 @@ private:
     CWmlInlineObject* m_pObject;
 };
 
+// The servers a document keeps running while objects are added to it, one per class: a sheet
+// of a hundred formulas starts the formula editor once, not a hundred times. Saving or closing
+// the document ends them.
+class CWmlServers {
+public:
+    COleClientItem& For(const CLSID& clsid) {
+        for (auto& s : m_items)
+            if (s.first == clsid) return *s.second;
+        m_items.emplace_back(clsid, std::make_unique<COleClientItem>());
+        return *m_items.back().second;
+    }
+    void CloseAll() {
+        for (auto& s : m_items) s.second->Close(OLECLOSE_NOSAVE);
+        m_items.clear();
+    }
+    ~CWmlServers() { CloseAll(); }
+
+private:
+    std::vector<std::pair<CLSID, std::unique_ptr<COleClientItem>>> m_items;
+};
+
+CWmlServers& ServersOf(CWmlDocumentObj* doc);
+
 // An embedded object of a registered class from a file of its native data.
 // A class without a presenter of its own is asked of its server, as Word does: the server loads
 // the file, and its native data, extent and presentation make the object.
-std::shared_ptr<CWmlInlineObject> ObjectFromServer(const COleClassInfo& info, const std::u16string& path) {
-    COleClientItem item;
+std::shared_ptr<CWmlInlineObject> ObjectFromServer(CWmlServers& servers, const COleClassInfo& info,
+                                                   const std::u16string& path) {
+    COleClientItem& item = servers.For(info.clsid);
     const QByteArray local = QString::fromStdU16String(path).toLocal8Bit();
-    if (!item.CreateFromFile(local.constData(), info.clsid))
+    if (!item.LoadFromFileKeepingServer(local.constData(), info.clsid))
         CDispatchCall::Raise(u"The object of class " + Wide(info.strProgID) + u" cannot be made: " +
                              Wide(item.GetLastErrorText()));
     SIZE extent{0, 0};
@@ -395,7 +422,8 @@ std::shared_ptr<CWmlInlineObject> ObjectFromServer(const COleClassInfo& info, co
     return object;
 }
 
-std::shared_ptr<CWmlInlineObject> ObjectFromFile(const CString& progId, const std::u16string& path) {
+std::shared_ptr<CWmlInlineObject> ObjectFromFile(CWmlServers& servers, const CString& progId,
+                                                 const std::u16string& path) {
     COleClassInfo info;
     if (!COleClassRegistry::LookupProgID(progId, &info))
         CDispatchCall::Raise(u"The class " + Wide(progId) + u" is not registered.");
@@ -409,7 +437,7 @@ std::shared_ptr<CWmlInlineObject> ObjectFromFile(const CString& progId, const st
     compound.native.assign(bytes.begin(), bytes.end());
     QImage picture;
     auto presenter = Presenters().find(info.strProgID);
-    if (presenter == Presenters().end()) return ObjectFromServer(info, path);
+    if (presenter == Presenters().end()) return ObjectFromServer(servers, info, path);
     if (!presenter->second(compound.native, &picture) || picture.isNull())
         CDispatchCall::Raise(u"The object of class " + Wide(progId) + u" cannot be drawn.");
     auto object = std::make_shared<CWmlInlineObject>();
@@ -491,7 +519,8 @@ public:
         if (c.IsMissing(0) || c.IsMissing(1))
             CDispatchCall::Raise(u"An object needs its class and its file.");
         if (!c.IsMissing(2) && c.Bool(2)) CDispatchCall::Raise(u"Linked objects are not supported.");
-        std::shared_ptr<CWmlInlineObject> object = ObjectFromFile(CString(c.String(0).c_str()), c.String(1));
+        std::shared_ptr<CWmlInlineObject> object =
+            ObjectFromFile(ServersOf(m_pDoc), CString(c.String(0).c_str()), c.String(1));
         Doc().InsertInline(object);
         c.ReturnObject(new CWmlInlineShapeObj(m_pDoc, object.get()));
     }
@@ -974,9 +1003,11 @@ protected:
 class CWmlDocumentObj : public CDispatchObject {
 public:
     CWmlDocument model;
+    CWmlServers servers;
 
     void SaveAs(CDispatchCall& c) {
         if (c.IsMissing(0)) CDispatchCall::Raise(u"The document needs a file name.");
+        servers.CloseAll();
         const std::u16string name = c.String(0);
         std::string why;
         if (!SaveWordPackage(model, Utf8Path(name), &why))
@@ -1007,6 +1038,10 @@ protected:
         return table;
     }
 };
+
+CWmlServers& ServersOf(CWmlDocumentObj* doc) {
+    return doc->servers;
+}
 
 CWmlPart::CWmlPart(CWmlDocumentObj* doc) : m_pDoc(doc) {
     m_pDoc->AddRef();

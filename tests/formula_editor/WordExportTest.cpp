@@ -23,6 +23,8 @@
 #include <QProcess>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -110,13 +112,22 @@ protected:
 } // namespace
 
 TEST_F(NessikWordExport, EachFormulaIsAnObjectMadeByTheServer) {
-    RegisterFormulaServer(QM_NESSIK);
+    // The formula editor behind a script that counts its starts: one for the whole export.
+    const std::string starts = Path("starts"), counting = Path("counting-nessik");
+    {
+        QFile f(QString::fromStdString(counting));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("#!/bin/sh\necho started >> '" + starts + "'\nexec '" + QM_NESSIK + "' \"$@\"\n").c_str());
+        ASSERT_TRUE(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
+    }
+    RegisterFormulaServer(counting.c_str());
     const std::string docx = Path("formulas.docx");
     ASSERT_EQ(ExportWordDocument(m_host, docx.c_str()), 1);
     EXPECT_TRUE(m_host.exitCodes.empty());
     IXMLDOMDocument2Ptr body = docx::Body(docx);
     ASSERT_TRUE(body);
     ASSERT_EQ(docx::Count(body, u"//w:object"), 3);
+    std::vector<std::string> natives;
     for (int i = 1; i <= 3; ++i) {
         SCOPED_TRACE(i);
         const std::string part = "word/embeddings/oleObject" + std::to_string(i) + ".bin";
@@ -131,7 +142,17 @@ TEST_F(NessikWordExport, EachFormulaIsAnObjectMadeByTheServer) {
         CNessikDoc doc;
         ASSERT_TRUE(LoadBytes(doc, native));
         EXPECT_EQ(StoreBytes(doc), native);
+        natives.push_back(native);
     }
+    // Each object is its own formula, though one server made them all.
+    ASSERT_EQ(natives.size(), 3u);
+    EXPECT_NE(natives[0].find(">x=a<"), std::string::npos);
+    EXPECT_NE(natives[1].find(">b<"), std::string::npos);
+    EXPECT_NE(natives[2].find(">y<"), std::string::npos);
+    EXPECT_EQ(natives[2].find(">x=a<"), std::string::npos);
+    QFile log(QString::fromStdString(starts));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll().count('\n'), 1);
     // The objects' sizes are their servers' extents: the wider formula is the wider object.
     const std::string first = docx::Text(body, u"(//w:object/v:shape/@style)[1]");
     const std::string second = docx::Text(body, u"(//w:object/v:shape/@style)[2]");

@@ -157,6 +157,58 @@ TEST_F(ClientItem, CreatesFromAFileOfItsClass) {
     EXPECT_TRUE(unknown.IsBlank());
 }
 
+// A run of files of one class through one server: each file replaces the object in it, a file
+// the server refuses fails alone and leaves the server running.
+TEST_F(ClientItem, AServerKeptRunningTakesFileAfterFile) {
+    // The box server behind a script that counts its starts.
+    const std::string starts = Path("starts"), wrapper = Path("counting-server");
+    {
+        QFile f(QString::fromStdString(wrapper));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("#!/bin/sh\necho started >> '" + starts + "'\nexec '" + QM_TEST_OLE_SERVER + "' \"$@\"\n")
+                    .c_str());
+    }
+    ASSERT_EQ(chmod(wrapper.c_str(), 0755), 0);
+    RegisterBox(wrapper.c_str());
+    auto write = [&](const char* name, const char* text) {
+        const std::string file = Path(name);
+        CFile f(file.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&f, CArchive::store);
+        ar << CString(text);
+        return file;
+    };
+    const std::string first = write("first.box", "box 2500 1500 first"),
+                      damaged = write("damaged.box", "box x"),
+                      third = write("third.box", "box 3000 1000 third");
+
+    CTestItem item;
+    CSize extent;
+    ASSERT_TRUE(item.LoadFromFileKeepingServer(first.c_str())) << item.GetLastErrorText().GetString();
+    EXPECT_TRUE(item.IsRunning());
+    EXPECT_NE(item.Native().find("first"), std::string::npos);
+    EXPECT_FALSE(item.LoadFromFileKeepingServer(damaged.c_str()));
+    EXPECT_EQ(item.GetLastStatus(), E_FAIL);
+    EXPECT_TRUE(item.IsRunning());
+    ASSERT_TRUE(item.LoadFromFileKeepingServer(third.c_str())) << item.GetLastErrorText().GetString();
+    EXPECT_NE(item.Native().find("third"), std::string::npos);
+    ASSERT_TRUE(item.GetCachedExtent(&extent));
+    EXPECT_EQ(extent, CSize(3000, 1000));
+    EXPECT_EQ(DrawnColour(item), kBoxNew);
+    item.Close(OLECLOSE_NOSAVE);
+    EXPECT_FALSE(item.IsRunning());
+    QFile log(QString::fromStdString(starts));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll().count('\n'), 1);
+
+    // An item open for editing is not taken over.
+    CTestItem open;
+    ASSERT_TRUE(open.CreateNewItem(CLSID_TestBox));
+    ASSERT_TRUE(open.DoVerb(OLEIVERB_SHOW));
+    EXPECT_FALSE(open.LoadFromFileKeepingServer(first.c_str()));
+    EXPECT_EQ(open.GetLastStatus(), E_UNEXPECTED);
+    open.Close(OLECLOSE_NOSAVE);
+}
+
 // A server is given descriptors 0 to 3 and nothing else: not another item's connection.
 TEST_F(ClientItem, EachServerHasOnlyItsOwnConnection) {
     SetMode("count-fds");
