@@ -342,6 +342,8 @@ public:
             m_lock = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
             if (m_lock >= 0) ::flock(m_lock, write ? LOCK_EX : LOCK_SH);
         }
+        // What this process holds is not given up for a file that changed under the lock.
+        if (g.heldLock >= 0 && g.loaded) return;
         struct stat st {};
         const bool exists = ::stat(file.c_str(), &st) == 0;
         if (g.loaded && exists == g.exists && (!exists || SameStat(st, g.st))) return;
@@ -693,11 +695,11 @@ LSTATUS RegReleaseWrites() {
     if (g.held <= 0) return ERROR_SUCCESS;
     if (--g.held > 0) return ERROR_SUCCESS;
     bool ok = true;
-    if (g.pending && g.loaded) {
+    if (g.pending) {
         // Changes undone within the held writes (a section emptied and written again alike)
         // leave the file as it was.
-        const bool same = g.exists && Session::Image() == g_heldImage;
-        if (!same) ok = Session::Write();
+        const bool same = g.loaded && g.exists && Session::Image() == g_heldImage;
+        if (!same) ok = g.loaded && Session::Write();
     }
     g.pending = false;
     g_heldImage.clear();

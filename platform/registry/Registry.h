@@ -3,9 +3,10 @@
 // $XDG_CONFIG_HOME/orvane/registry (~/.config when XDG_CONFIG_HOME is unset).
 //
 // Names are cp932 and compared case-insensitively (ASCII letters), as on Windows. Every change
-// is written at once, under a lock, by writing a temporary file beside the store and renaming
-// it over the old one; changes that other processes made in between are read first. A store
-// file that cannot be read is moved aside (".damaged") with a message and a new one begins.
+// is written at once (or, while writes are held, at their release), under a lock, by writing a
+// temporary file beside the store and renaming it over the old one; changes that other
+// processes made in between are read first. A store file that cannot be read is moved aside
+// (".damaged") with a message and a new one begins.
 #pragma once
 #include "platform/win/WinTypes.h"
 
