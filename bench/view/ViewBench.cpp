@@ -177,14 +177,15 @@ void BM_TypeOneCharacter(benchmark::State& state) {
 
 // A burst of 100 typed characters as the keyboard delivers them (key events of the window, a
 // double-byte character in two messages), each repainted before the next: the mean and the
-// slowest keystroke, key to finished repaint.
+// slowest keystroke, key to finished repaint, and the slowest one's two halves: the edit with its
+// relayout, and the repaint.
 void BM_TypingBurst(benchmark::State& state) {
     Shown& s = Sheet((int)state.range(0), (int)state.range(1));
     CEditNode* paragraph = s.view->GetSheet()->GetEditChild(0);
     QWidget* w = s.view->GetWidget();
     const QString keys[] = {QStringLiteral("字"), QStringLiteral("a"), QStringLiteral("1")};
     const int burst = 100;
-    double slowest = 0, total = 0;
+    double slowest = 0, slowestEdit = 0, slowestPaint = 0, total = 0;
     long long strokes = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -196,10 +197,15 @@ void BM_TypingBurst(benchmark::State& state) {
             QApplication::sendEvent(w, &press);
             QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, keys[k % 3]);
             QApplication::sendEvent(w, &release);
+            const auto edited = std::chrono::steady_clock::now();
             s.view->UpdateWindow();
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            slowest = std::max(slowest, ms);
+            const auto painted = std::chrono::steady_clock::now();
+            const double ms = std::chrono::duration<double, std::milli>(painted - start).count();
+            if (ms > slowest) {
+                slowest = ms;
+                slowestEdit = std::chrono::duration<double, std::milli>(edited - start).count();
+                slowestPaint = std::chrono::duration<double, std::milli>(painted - edited).count();
+            }
             total += ms;
             ++strokes;
         }
@@ -211,6 +217,8 @@ void BM_TypingBurst(benchmark::State& state) {
     state.counters["pages"] = s.view->GetSheet()->m_nPageCount;
     state.counters["key_ms_mean"] = strokes ? total / (double)strokes : 0;
     state.counters["key_ms_max"] = slowest;
+    state.counters["key_max_edit_ms"] = slowestEdit;
+    state.counters["key_max_paint_ms"] = slowestPaint;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "platform/afxwin/Menu.h"
 #include "platform/afxwin/Resources.h"
 #include "platform/afxwin/WndState.h"
+#include "platform/registry/Registry.h"
 
 BOOL AfxFrameLoadMenuAndAccelerators(CFrameWnd* pFrame, UINT nIDResource) {
     if (AfxFindMenuTemplate(nIDResource)) {
@@ -188,6 +189,9 @@ void CFrameWnd::SetDockState(const CDockState& state) {
 void CFrameWnd::SaveBarState(LPCTSTR lpszProfileName) const {
     CDockState state;
     GetDockState(state);
+    // Every bar's section is emptied and written again: one replacement of the store, none
+    // when the bars stand as they stood.
+    CRegHeldWrites held;
     state.SaveState(lpszProfileName);
 }
 

@@ -30,6 +30,13 @@
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
 namespace {
+
+// The settings an exit writes (the application's own and the standard ones) replace the store
+// once, not once a value.
+int ExitWritingSettingsOnce(CWinApp* app) {
+    CRegHeldWrites held;
+    return app->ExitInstance();
+}
 CWinApp* g_app = nullptr;
 int g_quitCode = 0;
 bool g_inRun = false;
@@ -303,7 +310,7 @@ int CWinApp::Run() {
     }
     g_inRun = false;
     QObject::disconnect(c);
-    return ExitInstance();
+    return ExitWritingSettingsOnce(this);
 }
 
 void CWinApp::RunIdle() {
@@ -672,7 +679,7 @@ int AfxWinMain(int argc, char** argv) {
     int code;
     if (!app->InitApplication() || !app->InitInstance()) {
         if (app->m_pMainWnd && app->m_pMainWnd->GetSafeHwnd()) app->m_pMainWnd->DestroyWindow();
-        code = app->ExitInstance();
+        code = ExitWritingSettingsOnce(app);
     } else {
         code = app->Run();
     }

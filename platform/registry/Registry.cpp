@@ -66,6 +66,10 @@ struct Store {
     bool loaded = false;
     struct stat st {};
     bool exists = false;
+    // While writes are held: how deep, the lock held for all of them, and whether a change waits.
+    int held = 0;
+    int heldLock = -1;
+    bool pending = false;
 } g;
 
 std::set<Handle*> g_handles;
@@ -333,8 +337,13 @@ public:
             g.loaded = false;
         }
         MakeFolders(file);
-        m_lock = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (m_lock >= 0) ::flock(m_lock, write ? LOCK_EX : LOCK_SH);
+        // Held writes have the lock already; a second one of this process would wait for it.
+        if (g.heldLock < 0) {
+            m_lock = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (m_lock >= 0) ::flock(m_lock, write ? LOCK_EX : LOCK_SH);
+        }
+        // What this process holds is not given up for a file that changed under the lock.
+        if (g.heldLock >= 0 && g.loaded) return;
         struct stat st {};
         const bool exists = ::stat(file.c_str(), &st) == 0;
         if (g.loaded && exists == g.exists && (!exists || SameStat(st, g.st))) return;
@@ -363,11 +372,24 @@ public:
         }
     }
     // Writes the store; FALSE when it could not be written (the old file stays as it was).
+    // While writes are held the change only waits for their end.
     bool Save() {
+        if (g.held > 0) {
+            g.pending = true;
+            return true;
+        }
+        return Write();
+    }
+
+    static std::string Image() {
         std::ostringstream os;
         os << "; registry store of the question-sheet suite\n";
         for (int r = 0; r < 4; ++r) Serialize(os, g.roots[r], kRootNames[r]);
-        const std::string data = os.str();
+        return os.str();
+    }
+
+    static bool Write() {
+        const std::string data = Image();
         const std::string tmp = g.file + ".tmp" + std::to_string(::getpid());
         int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (fd < 0) return false;
@@ -382,9 +404,19 @@ public:
         return true;
     }
 
+    // Gives the held lock to the caller, who keeps it until the writes are released.
+    int TakeLock() {
+        const int lock = m_lock;
+        m_lock = -1;
+        return lock;
+    }
+
 private:
     int m_lock = -1;
 };
+
+// The store as the file held it when the writes were held, to tell whether they changed it.
+std::string g_heldImage;
 
 bool Resolve(HKEY h, int& root, std::vector<std::string>& path) {
     const uintptr_t v = (uintptr_t)h;
@@ -649,4 +681,32 @@ LSTATUS RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, DWORD* lpcchV
     if (r != ERROR_SUCCESS) return r;
     if (lpType) *lpType = v.second.type;
     return CopyOut(v.second.data, lpData, lpcbData);
+}
+
+void RegHoldWrites() {
+    if (g.held++ > 0) return;
+    Session s(true);
+    g.heldLock = s.TakeLock();
+    g.pending = false;
+    g_heldImage = g.loaded ? Session::Image() : std::string();
+}
+
+LSTATUS RegReleaseWrites() {
+    if (g.held <= 0) return ERROR_SUCCESS;
+    if (--g.held > 0) return ERROR_SUCCESS;
+    bool ok = true;
+    if (g.pending) {
+        // Changes undone within the held writes (a section emptied and written again alike)
+        // leave the file as it was.
+        const bool same = g.loaded && g.exists && Session::Image() == g_heldImage;
+        if (!same) ok = g.loaded && Session::Write();
+    }
+    g.pending = false;
+    g_heldImage.clear();
+    if (g.heldLock >= 0) {
+        ::flock(g.heldLock, LOCK_UN);
+        ::close(g.heldLock);
+        g.heldLock = -1;
+    }
+    return ok ? ERROR_SUCCESS : ERROR_CANTWRITE;
 }

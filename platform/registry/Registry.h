@@ -3,9 +3,10 @@
 // $XDG_CONFIG_HOME/orvane/registry (~/.config when XDG_CONFIG_HOME is unset).
 //
 // Names are cp932 and compared case-insensitively (ASCII letters), as on Windows. Every change
-// is written at once, under a lock, by writing a temporary file beside the store and renaming
-// it over the old one; changes that other processes made in between are read first. A store
-// file that cannot be read is moved aside (".damaged") with a message and a new one begins.
+// is written at once (or, while writes are held, at their release), under a lock, by writing a
+// temporary file beside the store and renaming it over the old one; changes that other
+// processes made in between are read first. A store file that cannot be read is moved aside
+// (".damaged") with a message and a new one begins.
 #pragma once
 #include "platform/win/WinTypes.h"
 
@@ -59,6 +60,20 @@ LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClas
                         DWORD* lpdwDisposition);
 LSTATUS RegCreateKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult);
 LSTATUS RegCloseKey(HKEY hKey);
+// Changes made from RegHoldWrites to the matching RegReleaseWrites (pairs nest) are written
+// together at the release, in one replacement of the file, and not at all when the store then
+// stands as the file did. The lock on the store is held in between, so keep it short. The
+// release returns ERROR_CANTWRITE when that one write failed.
+void RegHoldWrites();
+LSTATUS RegReleaseWrites();
+
+// Holds the writes for a scope.
+struct CRegHeldWrites {
+    CRegHeldWrites() { RegHoldWrites(); }
+    ~CRegHeldWrites() { RegReleaseWrites(); }
+    CRegHeldWrites(const CRegHeldWrites&) = delete;
+    CRegHeldWrites& operator=(const CRegHeldWrites&) = delete;
+};
 LSTATUS RegFlushKey(HKEY hKey);
 LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
                        DWORD cbData);

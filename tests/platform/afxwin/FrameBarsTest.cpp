@@ -1,5 +1,6 @@
 // The frame's menu, accelerators, toolbar, status bar, dialog bar and docking, through a frame
 // made from the test resources.
+#include "platform/registry/Registry.h"
 #include "tests/platform/afxwin/AfxTestUtil.h"
 
 #include <QMainWindow>
@@ -12,6 +13,7 @@
 #include <algorithm>
 
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -326,6 +328,27 @@ TEST_F(BarsTest, BarsDockFloatHideAndComeBackFromTheProfile) {
     app.WriteProfileInt("Bars\\Bar3", "BarID", 4242);
     frame->LoadBarState("Bars\\");
     EXPECT_EQ(frame->GetControlBar(4242), nullptr);
+}
+
+// Saving the bars empties and writes every bar's section; the store is replaced once for it, and
+// not at all when the bars stand as saved.
+TEST_F(BarsTest, SavingTheBarsReplacesTheStoreOnceAndNotWhenNothingChanged) {
+    app.SetRegistryKey("Test");
+    frame->SaveBarState("Bars\\");
+    const std::string store = RegGetStoreFile();
+    struct stat st0 {};
+    ASSERT_EQ(::stat(store.c_str(), &st0), 0);
+    frame->SaveBarState("Bars\\");
+    struct stat st1 {};
+    ASSERT_EQ(::stat(store.c_str(), &st1), 0);
+    EXPECT_EQ(st1.st_ino, st0.st_ino);
+    frame->FloatControlBar(&frame->m_wndToolBar, CPoint(40, 50));
+    frame->SaveBarState("Bars\\");
+    ASSERT_EQ(::stat(store.c_str(), &st1), 0);
+    EXPECT_NE(st1.st_ino, st0.st_ino);
+    frame->DockControlBar(&frame->m_wndToolBar, AFX_IDW_DOCKBAR_LEFT);
+    frame->LoadBarState("Bars\\");
+    EXPECT_TRUE(frame->m_wndToolBar.IsFloating());
 }
 
 TEST_F(BarsTest, ADialogBarsControlsSpeakToTheFrame) {

@@ -148,6 +148,64 @@ TEST_F(RegistryTest, ChangesOfAnotherProcessAreSeenAndNothingIsLeftHalfWritten) 
     EXPECT_EQ(std::system(("ls '" + dir + "/sub' | grep -q tmp").c_str()) == 0, false);
 }
 
+// Held writes: the file stays as it was until the release, which replaces it once with every
+// change, or leaves it alone when the changes undid themselves.
+TEST_F(RegistryTest, HeldWritesReplaceTheStoreOnceAndOnlyWhenItChanged) {
+    HKEY k = Create(HKEY_CURRENT_USER, "Software\\App\\Bars");
+    const DWORD one = 1, two = 2;
+    RegSetValueExA(k, "Visible", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4);
+    RegCloseKey(k);
+    const std::string before = Read();
+    struct stat st0 {};
+    ASSERT_EQ(::stat(file.c_str(), &st0), 0);
+    auto unchanged = [&]() {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 && st.st_ino == st0.st_ino && Read() == before;
+    };
+    // A section emptied and written again alike, as a bar layout is saved.
+    auto rewrite = [&](DWORD value) {
+        HKEY app = nullptr;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\App", 0, KEY_ALL_ACCESS, &app), ERROR_SUCCESS);
+        ASSERT_EQ(RegDeleteTreeA(app, "Bars"), ERROR_SUCCESS);
+        RegCloseKey(app);
+        HKEY bars = Create(HKEY_CURRENT_USER, "Software\\App\\Bars");
+        RegSetValueExA(bars, "Visible", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4);
+        RegCloseKey(bars);
+        EXPECT_TRUE(unchanged()); // nothing written while held
+    };
+    {
+        CRegHeldWrites held;
+        rewrite(one);
+        CRegHeldWrites inner; // pairs nest
+        rewrite(one);
+    }
+    EXPECT_TRUE(unchanged());
+
+    RegHoldWrites();
+    rewrite(two);
+    HKEY more = Create(HKEY_CURRENT_USER, "Software\\App\\Settings");
+    RegSetValueExA(more, "Pages", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&two), 4);
+    DWORD read = 0, type = 0, cb = 4;
+    ASSERT_EQ(RegQueryValueExA(more, "Pages", nullptr, &type, reinterpret_cast<BYTE*>(&read), &cb),
+              ERROR_SUCCESS);
+    EXPECT_EQ(read, two); // this process reads what it holds
+    RegCloseKey(more);
+    EXPECT_TRUE(unchanged());
+    EXPECT_EQ(RegReleaseWrites(), ERROR_SUCCESS);
+    struct stat st1 {};
+    ASSERT_EQ(::stat(file.c_str(), &st1), 0);
+    EXPECT_NE(st1.st_ino, st0.st_ino);
+    const std::string after = Read();
+    EXPECT_NE(after.find("\"Visible\"=dword:00000002"), std::string::npos);
+    EXPECT_NE(after.find("\"Pages\"=dword:00000002"), std::string::npos);
+    EXPECT_EQ(std::system(("ls '" + dir + "/sub' | grep -q tmp").c_str()) == 0, false);
+    // Unheld writes go to the file at once again.
+    HKEY k2 = Create(HKEY_CURRENT_USER, "Software\\App\\Bars");
+    RegSetValueExA(k2, "Visible", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4);
+    RegCloseKey(k2);
+    EXPECT_NE(Read().find("\"Visible\"=dword:00000001"), std::string::npos);
+}
+
 TEST_F(RegistryTest, ADamagedStoreIsSetAsideAndANewOneBegins) {
     ASSERT_EQ(std::system(("mkdir -p '" + dir + "/sub'").c_str()), 0);
     {
