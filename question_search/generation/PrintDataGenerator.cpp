@@ -247,11 +247,18 @@ BOOL CPrintDataGeneratorBase::CheckPartTexts(const SSG_SELECT_QUESTION_SQL& reco
 }
 
 void CPrintDataGeneratorBase::WriteQuestionPart(CFile& file, int nKind, const WCHAR* pszText, BOOL bOwnPart) {
+    WritePart(file, nKind, pszText, bOwnPart, true);
+}
+
+void CPrintDataGeneratorBase::WritePart(CFile& file, int nKind, const WCHAR* pszText, BOOL bOwnPart,
+                                        bool bNumberedEmpty) {
     WriteString(file, CString("<") + kPartWords[nKind] + ">");
     if (*pszText)
         WritePartText(file, nKind, pszText, bOwnPart);
-    else
+    else if (bNumberedEmpty)
         WriteNumberedEmptyPart(file, bOwnPart);
+    else
+        WriteEmptyPart(file);
     WriteString(file, CString("</") + kPartWords[nKind] + ">" + kNewLine);
 }
 
@@ -465,12 +472,7 @@ CString* CPrintDataGenerator::GetQuestionImageFolder(CString* pFolder, BOOL bOnC
 }
 
 void CPrintDataGenerator::WriteQuestionPart(CFile& file, int nKind, const WCHAR* pszText, BOOL bOwnPart) {
-    WriteString(file, CString("<") + kPartWords[nKind] + ">");
-    if (*pszText)
-        WritePartText(file, nKind, pszText, bOwnPart);
-    else
-        WriteEmptyPart(file);
-    WriteString(file, CString("</") + kPartWords[nKind] + ">" + kNewLine);
+    WritePart(file, nKind, pszText, bOwnPart, false);
 }
 
 void CPrintDataGenerator::ReadPartText(VARIANT* pValue, const _RecordsetPtr& rs, int nKind, int nTable) {

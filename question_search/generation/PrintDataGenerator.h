@@ -83,6 +83,8 @@ protected:
     // A bank text that is no print XML, or a template that is no XSL-FO, with the reason.
     virtual BOOL CheckPartTexts(const SSG_SELECT_QUESTION_SQL& record, int nKind, const WCHAR* pszBody,
                                 const WCHAR* pszTemplate);
+    // The part's tags around its text, or around the empty part (with the number copy or not).
+    void WritePart(CFile& file, int nKind, const WCHAR* pszText, BOOL bOwnPart, bool bNumberedEmpty);
     BOOL FailQuestion(const SSG_SELECT_QUESTION_SQL& record, const char16_t* pszWhat, int nKind,
                       const std::u16string& strReason);
 
