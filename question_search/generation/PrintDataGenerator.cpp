@@ -80,8 +80,7 @@ BOOL CPrintDataGeneratorBase::FailQuestion(const SSG_SELECT_QUESTION_SQL& record
     return FALSE;
 }
 
-BOOL CPrintDataGeneratorBase::GeneratePrintData(CString* pOutputPath) {
-    m_strError.Empty();
+BOOL CPrintDataGeneratorBase::WritePrintFile(CString* pOutputPath) {
     {
         CPartFiles parts;
         OpenPartFiles(parts.body, parts.templates, parts.flow);
@@ -118,6 +117,12 @@ BOOL CPrintDataGeneratorBase::GeneratePrintData(CString* pOutputPath) {
     }
     WriteResearchPart();
     AssembleFile(pOutputPath);
+    return TRUE;
+}
+
+BOOL CPrintDataGeneratorBase::GeneratePrintData(CString* pOutputPath) {
+    m_strError.Empty();
+    if (!WritePrintFile(pOutputPath)) return FALSE;
     if (IsPreviewMode()) return TRUE;
 
     QmpReflector reflector;

@@ -24,6 +24,8 @@ public:
 
     // Writes the print file and stores its path; FALSE with the reason in GetError.
     virtual BOOL GeneratePrintData(CString* pOutputPath);
+    // The file from the databases with its linked files, before any reflection or layout.
+    virtual BOOL WritePrintFile(CString* pOutputPath);
     virtual int SetPaperSize(int nPaper);
     virtual void SetPreviewMode(BOOL bPreview) { m_nPreview = bPreview; }
     virtual void SetForConversion(BOOL bConversion) { m_nConversion = bConversion; }
