@@ -126,7 +126,7 @@ BOOL CPrintDataGeneratorBase::GeneratePrintData(CString* pOutputPath) {
     if (IsPreviewMode()) return TRUE;
 
     QmpReflector reflector;
-    const CString strSaved = SearchInfoWrapper::GetInstance()->GetDocumentPath();
+    const CString strSaved = GetSavedSheetPath();
     if (!reflector.Reflect(strSaved, *pOutputPath)) {
         ShowError(CString(u"元の問題用紙を反映できません。") + CString("\n") + reflector.GetError(),
                   MB_ICONEXCLAMATION);
@@ -450,6 +450,10 @@ CString* CPrintDataGenerator::CreateTempPath(CString* pPath) {
 CString* CPrintDataGenerator::GetPrintFilePath(CString* pPath) {
     *pPath = CPathManager::GetInstance()->GetTempFolder() + m_strPrintFileName;
     return pPath;
+}
+
+CString CPrintDataGeneratorBase::GetSavedSheetPath() {
+    return SearchInfoWrapper::GetInstance()->GetDocumentPath();
 }
 
 CString* CPrintDataGenerator::GetCdRoot(CString* pRoot) {

@@ -80,6 +80,8 @@ public:
     const CString& GetError() const { return m_strError; }
 
 protected:
+    // The caller's saved sheet (the search information's document path); empty for a new search.
+    virtual CString GetSavedSheetPath();
     // The message box of a failure that the user has to see; also kept for GetError.
     virtual void ShowError(const CString& strText, UINT nType);
     // A bank text that is no print XML, or a template that is no XSL-FO, with the reason.

@@ -67,9 +67,23 @@ public:
     void ReadPartTemplate(VARIANT* v, const _RecordsetPtr&, int k, int) override {
         Put(v, m_current->templ[k]);
     }
+    // The re-search information as the main dialog writes it: the pages' text and the question
+    // lists the reflector reads.
     void WriteResearchInfo(CFile& file) override {
-        if (!IsPreviewMode())
-            WriteText(file, u"<SearchProgID>Ulmarc</SearchProgID>\r\n<SearchInfo>[0]12</SearchInfo>\r\n");
+        if (IsPreviewMode()) return;
+        std::string v1, v2;
+        for (INT_PTR i = 0; i < m_list.GetSize(); ++i) {
+            char line[96];
+            std::snprintf(line, sizeof line, "%08d%05d,0\r\n", m_list[i]->nQuestionId, m_list[i]->nSubId);
+            v1 += line;
+            std::snprintf(line, sizeof line, "1,1,0,0,0,0,%d,%d,0\r\n", m_list[i]->nQuestionId,
+                          m_list[i]->nSubId);
+            v2 += line;
+        }
+        WriteString(
+            file, ("<SearchProgID>Ulmarc</SearchProgID>\r\n<SearchInfo>[0]12</SearchInfo>\r\n<MondaiID>\r\n" +
+                   v1 + "</MondaiID>\r\n<MondaiID2>\r\n" + v2 + "</MondaiID2>\r\n")
+                      .c_str());
     }
     BOOL OpenQuestionRecordset(_RecordsetPtr*, const CString& cond, BOOL bSpecial, BOOL bHigh) override {
         m_opened.push_back(std::string(cond.GetString()) + (bSpecial ? " M40" : " M50") +
@@ -80,6 +94,7 @@ public:
         return TRUE;
     }
     BOOL OpenBookRecordset(_RecordsetPtr*, int) override { return FALSE; }
+    CString GetSavedSheetPath() override { return m_saved.c_str(); }
     BOOL LocateDataCd(int, const CString&) override { return TRUE; }
     BOOL EnsureDataCd(int nPath) override {
         m_cdAsked.push_back(nPath);
@@ -103,7 +118,7 @@ public:
         return s.str();
     }
 
-    std::string m_folder, m_cdRoot = "/cd/", m_assembled;
+    std::string m_folder, m_cdRoot = "/cd/", m_assembled, m_saved;
     CSqlQuestionArray m_list;
     std::map<std::string, FakeQuestion> m_rows;
     const FakeQuestion* m_current = nullptr;
@@ -322,6 +337,31 @@ TEST_F(PrintDataGeneratorTest, EveryFailureClosesThePartFiles) {
         EXPECT_EQ(g.m_opened.size(), 1u); // the CD question's row is never asked for
         EXPECT_EQ(g.m_closes, 1);
         EXPECT_EQ(g.m_closedOpen, 0);
+    }
+}
+
+// Outside preview mode the caller's saved sheet is reflected into the new file: its text box
+// arrives; a damaged saved sheet fails the generation with the reflector's reason, and the file
+// keeps what the databases gave, not half a reflection.
+TEST_F(PrintDataGeneratorTest, TheSavedSheetIsReflectedOrTheFileStaysAsWritten) {
+    {
+        CFakeGenerator g(Folder() + "saved/");
+        AddSelection(g);
+        g.m_saved = gentest::Write(g.m_folder + "saved.qmp", gentest::Sheet({{{1, 0}}, {0}, u""}));
+        CString out;
+        ASSERT_TRUE(g.GeneratePrintData(&out)) << g.GetError().GetString();
+        EXPECT_EQ(gentest::Flow(out.GetString()).substr(0, 15), "gai[1]\n1.0.dai\n");
+    }
+    {
+        CFakeGenerator g(Folder() + "damaged/");
+        AddSelection(g);
+        g.m_saved = g.m_folder + "damaged.qmp";
+        std::ofstream(g.m_saved) << "<print><MondaiID2>";
+        CString out;
+        EXPECT_FALSE(g.GeneratePrintData(&out));
+        EXPECT_EQ(Message(),
+                  CString(u"元の問題用紙を反映できません。") + "\n" + "the saved sheet cannot be read");
+        EXPECT_EQ(CFakeGenerator::Read(out.GetString()), g.m_assembled);
     }
 }
 
