@@ -8,6 +8,7 @@
 #include "tests/question_search/SearchTestUtil.h"
 
 #include "question_search/data/query/SQLStatementGenerator.h"
+#include "question_search/data/query/SQLStatementProcessor.h"
 #include "question_search/generation/PrintDataGenerator.h"
 #include "question_search/generation/QmpFormatManager.h"
 
@@ -175,6 +176,36 @@ TEST_F(DemoBankGeneration, TheDataCdsQuestionIsReadFromTheCd) {
     again.Add(cd[0].id, 0, cd[0].path);
     EXPECT_FALSE(again.GeneratePrintData(&out));
     EXPECT_EQ(LastMessage(), "CD-ROMドライブが検出できません。");
+}
+
+// The re-search information comes from the pages' storages the SQL processor holds, in every
+// mode but the preview.
+TEST_F(DemoBankGeneration, TheResearchInformationOfThePagesGoesIntoTheFile) {
+    CWDSSelectBook book;
+    CWDSSelectIndex chapters, sections, items;
+    CWDSSelectQuestion questions, preview;
+    CWDSSelectOutput output;
+    CSQLStatementProcessor* p = CSQLStatementProcessor::GetInstance();
+    for (CWizardDataStorageBase* s : std::initializer_list<CWizardDataStorageBase*>{
+             &book, &chapters, &sections, &items, &questions, &output, &preview})
+        p->AddStorage(s);
+    book.SetBookCode(11);
+    const Row first = Rows()[0];
+    for (BOOL bPreview : {FALSE, TRUE}) {
+        CListGenerator g;
+        g.Add(first.id, first.sub, first.path);
+        g.SetPreviewMode(bPreview);
+        CString out;
+        ASSERT_TRUE(g.GeneratePrintData(&out)) << g.GetError().GetString();
+        IXMLDOMDocument2Ptr dom;
+        ASSERT_TRUE(SUCCEEDED(dom.CreateInstance(u"Msxml2.DOMDocument.4.0")));
+        dom->put_async(VARIANT_FALSE);
+        ASSERT_TRUE(dom->load(QString::fromStdString(out.GetString()).toStdU16String().c_str()));
+        IXMLDOMNodePtr prog = dom->selectSingleNode(u"/print/SearchProgID");
+        EXPECT_EQ(prog ? prog->text() : u"(none)", bPreview ? u"(none)" : u"Ulmarc") << bPreview;
+        EXPECT_EQ(dom->selectNodes(u"/print/dmon")->length(), 1);
+    }
+    CSQLStatementProcessor::ReleaseInstance();
 }
 
 // The run's files are in its own folder: a second run's generation touches none of the first's,
