@@ -10,6 +10,7 @@
 #include "question_search/data/query/QSelector.h"
 #include "question_search/data/query/SQLStatementProcessor.h"
 #include "question_search/data/selection/IndexNumber.h"
+#include "question_search/generation/PrintDataGenerator.h"
 #include "platform/db/SqlCipher.h"
 #include "platform/registry/Registry.h"
 
@@ -37,6 +38,8 @@ namespace {
 
 const int kQuestions = 100000;
 const double kBoundMs = 20.0;
+const double kPrintDataBoundMs = 500.0;
+const size_t kPrintDataQuestions = 300;
 const int kBook = 110;
 const char kPathKey[] = "Software\\Orvane Pellomark\\Ulmarc\\Path";
 const char kDatabaseKey[] = "Software\\Orvane Pellomark\\Ulmarc\\Database";
@@ -306,14 +309,13 @@ const std::vector<std::string>& ColumnsOf(int page) {
 
 // The key database opened once under the key, as the data objects open it: read-only, with the
 // same page cache.
-sqlite3* FloorDatabase() {
-    static sqlite3* db = nullptr;
-    static bool opened = false;
-    if (opened) return db;
-    opened = true;
+sqlite3* FloorDatabase(const char* name = "UlmarcKEY.mdb") {
+    static std::map<std::string, sqlite3*> dbs;
+    if (dbs.count(name)) return dbs[name];
+    sqlite3*& db = dbs[name];
     const CSqlCipherApi* api = SqlCipher();
     if (!api || !TheBank().error.empty()) return nullptr;
-    const std::string uri = "file:" + TheBank().folder + "/bank/UlmarcKEY.mdb?mode=ro&immutable=1";
+    const std::string uri = "file:" + TheBank().folder + "/bank/" + name + "?mode=ro&immutable=1";
     const std::string& key = TheBank().password;
     if (api->open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK ||
         api->key(db, key.data(), (int)key.size()) != SQLITE_OK ||
@@ -373,6 +375,96 @@ void BM_Floor(benchmark::State& state, const Case* c) {
     state.counters["statements"] = (double)statements.size();
 }
 
+// The print data of the first 300 questions of the book (big questions with their small ones,
+// none on the data CD) in the normal mode: the part rows read, the file assembled and the
+// linked files copied; no saved sheet is reflected and no layout applied.
+class CBenchGenerator : public CPrintDataGenerator {
+public:
+    ~CBenchGenerator() override { ClearObjectArray(m_list); }
+    CSqlQuestionArray& GetSelectedQuestions() override { return m_list; }
+    CSqlQuestionArray m_list;
+};
+
+// The chosen questions' records as the SQL processor makes them.
+void FillList(SearchRun& run, CSqlQuestionArray& list) {
+    CString condition;
+    condition.Format("WHERE M30SKEY=%d AND M30PATH<10 ORDER BY M30MKEY, M30MSEQ", kBook);
+    _RecordsetPtr rs;
+    if (!run.db->OpenTable(rs, condition, 30, 0, adLockReadOnly)) return;
+    WDS_DATA_SELECTQUESTION_BASE last;
+    for (; !rs->GetadoEOF() && (size_t)list.GetSize() < kPrintDataQuestions; rs->MoveNext()) {
+        WDS_DATA_SELECTQUESTION_BASE q;
+        q.nQuestionId = (LONG)rs->GetCollect("M30MKEY");
+        q.nSubId = (LONG)rs->GetCollect("M30MSEQ");
+        q.nPath = (LONG)rs->GetCollect("M30PATH");
+        // A question listed under several items is chosen once; the list starts with a big one.
+        if ((list.GetSize() && last.IsSameQuestion(q)) || (!list.GetSize() && q.nSubId != 0)) continue;
+        last.nQuestionId = q.nQuestionId, last.nSubId = q.nSubId;
+        auto* r = new SSG_SELECT_QUESTION_SQL;
+        CSSGSelectQuestion(nullptr).FillQuestionSql(*r, q);
+        list.Add(r);
+    }
+}
+
+bool WritePrintData(CBenchGenerator& g) {
+    CString out;
+    try {
+        const BOOL ok = g.WritePrintFile(&out);
+        CPathManager::GetInstance()->DeleteTempFiles();
+        return ok;
+    } catch (...) {
+        return false;
+    }
+}
+
+void BM_PrintData(benchmark::State& state) {
+    SearchRun* run = TheRun();
+    if (!run) return state.SkipWithError("the run cannot start");
+    CBenchGenerator g;
+    FillList(*run, g.m_list);
+    if ((size_t)g.m_list.GetSize() != kPrintDataQuestions) return state.SkipWithError("too few questions");
+    const double cold = Milliseconds([&] { WritePrintData(g); });
+    for (auto _ : state)
+        if (!WritePrintData(g)) return state.SkipWithError("the print data cannot be written");
+    CString path;
+    g.GetPrintFilePath(&path);
+    state.counters["file_kb"] = (double)fs::file_size(path.GetString()) / 1024.0;
+    state.counters["first_ms"] = cold;
+}
+BENCHMARK(BM_PrintData)->Name("BM_Fill/print_data_300")->Unit(benchmark::kMillisecond);
+
+// The floor: the 300 SELECTs of the part rows, each on the database that holds it, with the
+// eight part texts read.
+void BM_PrintDataFloor(benchmark::State& state) {
+    SearchRun* run = TheRun();
+    sqlite3* key = run ? FloorDatabase() : nullptr;
+    sqlite3* data = run ? FloorDatabase("UlmarcDAT.mdb") : nullptr;
+    if (!key || !data) return state.SkipWithError("the bank cannot be opened");
+    CBenchGenerator g;
+    FillList(*run, g.m_list);
+    std::vector<std::string> inKey, inData;
+    for (INT_PTR i = 0; i < g.m_list.GetSize(); ++i) {
+        const SSG_SELECT_QUESTION_SQL& r = *g.m_list[i];
+        (r.IsSpecial() ? inKey : inData)
+            .push_back(std::string("SELECT * FROM M") + (r.IsSpecial() ? "40 " : "50 ") +
+                       r.strStatement.GetString());
+    }
+    std::vector<std::string> keyNames, dataNames;
+    for (const char* part : {"DAI", "RAN", "KAI", "SETSU"})
+        for (const char* kind : {"M", "S"}) {
+            keyNames.push_back(std::string("M40") + kind + part);
+            dataNames.push_back(std::string("M50") + kind + part);
+        }
+    size_t rows = 0;
+    const double cold =
+        Milliseconds([&] { rows = ReadRows(key, inKey, keyNames) + ReadRows(data, inData, dataNames); });
+    for (auto _ : state) rows = ReadRows(key, inKey, keyNames) + ReadRows(data, inData, dataNames);
+    state.counters["rows"] = (double)rows;
+    state.counters["first_ms"] = cold;
+    state.counters["statements"] = (double)(inKey.size() + inData.size());
+}
+BENCHMARK(BM_PrintDataFloor)->Name("BM_Floor/print_data_300")->Unit(benchmark::kMillisecond);
+
 // The console's report, then each case's two figures side by side.
 class CRatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -406,6 +498,12 @@ public:
                         o.real / f.real, o.cpu, f.cpu, o.cpu / f.cpu,
                         o.real <= kBoundMs ? "within 20 ms" : "OVER 20 ms");
         }
+        const auto ours = m_ours.find("print_data_300"), floor = m_floor.find("print_data_300");
+        if (ours != m_ours.end() && floor != m_floor.end())
+            std::printf("%-34s %9.3f %9.3f %6.2f %9.3f %9.3f %6.2f  %s\n", "print data, 300 questions",
+                        ours->second.real, floor->second.real, ours->second.real / floor->second.real,
+                        ours->second.cpu, floor->second.cpu, ours->second.cpu / floor->second.cpu,
+                        ours->second.real <= kPrintDataBoundMs ? "within 0.5 s" : "OVER 0.5 s");
     }
 
 private:

@@ -20,10 +20,12 @@
 
 #include <QFileInfo>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 IMPLEMENT_DYNCREATE(CTolvaDoc, COleDocument)
@@ -43,6 +45,19 @@ void DeleteLinkedFilesBeside(const char* path, const std::vector<CString>& files
 }
 
 } // namespace
+
+void RemoveEmptySearchRunFolder(const char* lpszHandedOverPath) {
+    const std::string p = lpszHandedOverPath ? lpszHandedOverPath : "";
+    const size_t slash = p.find_last_of('/');
+    if (slash == std::string::npos) return;
+    const std::string folder = p.substr(0, slash);
+    const std::string name = folder.substr(folder.find_last_of('/') + 1);
+    const std::string kPrefix = "ulmarc-";
+    if (name.size() != kPrefix.size() + 6 || name.compare(0, kPrefix.size(), kPrefix) != 0) return;
+    for (size_t i = kPrefix.size(); i < name.size(); ++i)
+        if (!std::isalnum((unsigned char)name[i])) return;
+    ::rmdir(folder.c_str()); // only an empty folder goes
+}
 
 BEGIN_MESSAGE_MAP(CTolvaDoc, COleDocument)
 ON_COMMAND(ID_FILE_SAVE_HTML, OnSaveAsHtml)
@@ -286,6 +301,7 @@ BOOL CTolvaDoc::OnOpenDocument(LPCTSTR lpszPathName) {
         if (GetRunMode() == 1 && !cabinet) {
             std::remove(lpszPathName);
             DeleteLinkedFilesBeside(lpszPathName, m_Storage.GetLoadedFiles());
+            RemoveEmptySearchRunFolder(lpszPathName);
         }
     }
     EndWaitCursor();

@@ -53,6 +53,10 @@ enum {
     ID_INSERT_NAME_FIELD = 32892,
 };
 
+// Removes the search run's private folder ("ulmarc-" and six letters or digits) that held a
+// handed-over file, once it is empty; any other folder stays.
+void RemoveEmptySearchRunFolder(const char* lpszHandedOverPath);
+
 // The document holds the container items of the sheet's embedded objects (the item list of the
 // embedding layer: the window layer's own item list stays empty).
 class CTolvaDoc : public COleDocument,

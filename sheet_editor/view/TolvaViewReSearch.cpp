@@ -174,6 +174,7 @@ BOOL CTolvaView::MergeReSearchResult(int kind, const CString& newPath,
         !IsSameFile(newPath, storagePath)) {
         std::remove(newPath);
         fresh->DeleteTempFiles();
+        RemoveEmptySearchRunFolder(newPath);
     }
     std::unique_ptr<CEditPrint> gone;
     if (kind == RESEARCH_V1) {

@@ -277,6 +277,32 @@ TEST_F(OpenTest, RunModeOneConsumesTheHandedOverFileAndTheFilesItRead) {
 
 namespace {} // namespace
 
+// The search run's private folder goes with the last file handed over in it; a folder of
+// another name, or one that still holds a file, stays.
+TEST_F(OpenTest, RunModeOneRemovesTheEmptiedRunFolderOnly) {
+    doc.m_nRunMode = 1;
+    const struct {
+        const char* folder;
+        bool extraFile, folderStays;
+    } cases[] = {{"ulmarc-Ab12Cd", false, false},
+                 {"ulmarc-Ab12Cd", true, true},
+                 {"ulmarc-Ab12", false, true},
+                 {"ulmarc-Ab12C.", false, true},
+                 {"handed", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const std::string dir = folder + c.folder + "/";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        const std::string path = WritePlainSample(dir, "tmp.qmp");
+        storagetest::WriteBmp(dir + "1-1-01.bmp", 8, 6);
+        if (c.extraFile) storagetest::WriteBytes(dir + "other.txt", "mine");
+        EXPECT_TRUE(doc.OnOpenDocument(path.c_str()));
+        EXPECT_FALSE(storagetest::Exists(path));
+        EXPECT_EQ(storagetest::Exists(dir), c.folderStays);
+    }
+}
+
 TEST_F(OpenTest, APathSetInRunModeOneStaysOutOfTheRecentFiles) {
     doctest::CRecentApp app;
     doc.SetPathName("/x/a.qmd");

@@ -307,6 +307,20 @@ TEST_F(ReSearchCommandTest, SearchProc20TakesTheNewSheetAsItIs) {
     EXPECT_EQ(Order(), "102 103");
 }
 
+// The library's print file lies in its run's private folder: the folder goes with the file.
+TEST_F(ReSearchCommandTest, TheLibrarysEmptiedRunFolderGoesWithItsPrintFile) {
+    OpenSheet({{101, 0, u"一"}});
+    UseStub("v20");
+    const std::string run = m_folder + "ulmarc-x1Y2z3/";
+    std::filesystem::create_directories(run);
+    const std::string result = storagetest::WriteSample(run, SheetOf({{103, 0, u"新三"}}), "qmAbCdEf");
+    Answer(RESEARCH_NEW_SHEET, result);
+    Command(ID_QUESTION_RESEARCH);
+    EXPECT_EQ(Order(), "103");
+    EXPECT_FALSE(storagetest::Exists(result));
+    EXPECT_FALSE(storagetest::Exists(run));
+}
+
 TEST_F(ReSearchCommandTest, ALibraryNamingTheTeachersOwnFileDoesNotGetItDeleted) {
     OpenSheet({{101, 0, u"一"}});
     UseStub("v20");
