@@ -36,15 +36,3 @@ BOOL IsPlainLinkedFileName(const char* name) {
     return wide != u"." && wide != u"..";
 }
 
-std::u16string PathToWide(const char* path) {
-    if (!path || !*path) return std::u16string();
-    for (UINT cp : {(UINT)CP_UTF8, (UINT)CP_932}) {
-        int n = MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
-        if (n <= 0) continue;
-        std::u16string w((size_t)n, u'\0');
-        MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, path, -1, (LPWSTR)w.data(), n);
-        w.resize((size_t)n - 1);
-        return w;
-    }
-    return std::u16string();
-}

@@ -6,6 +6,7 @@
 
 #include "model/core/StringW.h"
 #include "platform/afx/String.h"
+#include "platform/win/WidePath.h"
 
 #include <functional>
 #include <string>
@@ -62,7 +63,3 @@ private:
 // A linked file's name as the print file gives it is used only when it is a plain file name:
 // not empty, no folder part ("/" or "\"), no drive (":"), not "." or "..".
 BOOL IsPlainLinkedFileName(const char* name);
-
-// Paths are the system's own bytes (UTF-8, or cp932 where they are not UTF-8); the DOM takes
-// them as UTF-16.
-std::u16string PathToWide(const char* path);

@@ -1,4 +1,5 @@
 #include "platform/win/CodePage.h"
+#include "platform/win/WidePath.h"
 
 #include <cerrno>
 #include <cstring>
@@ -103,4 +104,17 @@ int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR src, int srcUnits, LPSTR d
     if (!dst || bytes > dstBytes) return 0;
     std::memcpy(dst, narrow.data(), narrow.size());
     return bytes;
+}
+
+std::u16string PathToWide(const char* path) {
+    if (!path || !*path) return std::u16string();
+    for (UINT cp : {(UINT)CP_UTF8, (UINT)CP_932}) {
+        int n = MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
+        if (n <= 0) continue;
+        std::u16string w((size_t)n, u'\0');
+        MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, path, -1, (LPWSTR)w.data(), n);
+        w.resize((size_t)n - 1);
+        return w;
+    }
+    return std::u16string();
 }

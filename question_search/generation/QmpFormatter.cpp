@@ -245,7 +245,7 @@ int QmpFormatter::Load(const char* pszPath) {
 int QmpFormatter::Save(const char* pszPath) {
     int result = -1;
     try {
-        const std::u16string path = qmp::PathToWide(pszPath);
+        const std::u16string path = PathToWide(pszPath);
         if (m_pDocument && !path.empty()) {
             m_pDocument->save(path.c_str());
             result = 1;

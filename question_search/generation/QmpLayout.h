@@ -2,6 +2,7 @@
 // pass it around: ten page settings, part records, question layouts and big-question records,
 // and the few things of the print file all three read and write the same way.
 #pragma once
+#include "platform/win/WidePath.h"
 #include "platform/xml/XmlDom.h"
 
 #include <array>
@@ -71,7 +72,6 @@ extern const char16_t kFoUri[];
 // The print file in a fresh DOM, with XPath over the xsl and fo prefixes; null when it cannot be
 // read or parsed. The path is in the system code page (UTF-8 first, cp932 otherwise).
 IXMLDOMDocument2Ptr LoadDocument(const char* path);
-std::u16string PathToWide(const char* path);
 
 // The leading decimal integer of a text as the C library reads one (white space, a sign,
 // digits), clamped to the range of int; 0 when it has none.

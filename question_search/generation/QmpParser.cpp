@@ -28,7 +28,7 @@ BOOL QmpParser::SetXPath(const IXMLDOMDocument2Ptr& doc) {
 
 BOOL QmpParser::LoadFile(IXMLDOMDocument2Ptr* pDoc, const char* pszPath) {
     try {
-        const std::u16string path = qmp::PathToWide(pszPath);
+        const std::u16string path = PathToWide(pszPath);
         if (path.empty() || !CreateDocument(pDoc)) return FALSE;
         (*pDoc)->put_async(VARIANT_FALSE);
         return (*pDoc)->load(path.c_str()) && SetXPath(*pDoc);
@@ -50,7 +50,7 @@ BOOL QmpParser::LoadText(IXMLDOMDocument2Ptr* pDoc, const std::u16string& text) 
 BOOL QmpParser::SaveFile(const IXMLDOMDocument2Ptr& doc, const char* pszPath) {
     if (!pszPath) return TRUE;
     try {
-        const std::u16string path = qmp::PathToWide(pszPath);
+        const std::u16string path = PathToWide(pszPath);
         if (path.empty()) return FALSE;
         doc->save(path.c_str());
         return TRUE;
