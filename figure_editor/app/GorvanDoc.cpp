@@ -336,6 +336,16 @@ BOOL CGorvanDoc::ListDiffers(int nSlot) const {
     return FALSE;
 }
 
+CDrawObj* CGorvanDoc::FreshCopy(const CDrawObj* pSrc) {
+    CDrawObj* copy = NewFigureFor(pSrc);
+    m_pWorkObj = copy;
+    ResetWorkFigure();
+    for (BOOL& b : m_bCorner) b = FALSE;
+    CopyFigure(copy, const_cast<CDrawObj*>(pSrc));
+    copy->m_pDocument = this;
+    return copy;
+}
+
 void CGorvanDoc::TakeSnapshot() {
     if (m_nCurrent >= 0 && !ListDiffers(m_nCurrent)) return;
     const bool atNewest = m_nNewest == m_nCurrent;
@@ -352,13 +362,7 @@ void CGorvanDoc::TakeSnapshot() {
             next.push_back(m_undo[prev][i]);
             continue;
         }
-        CDrawObj* copy = NewFigureFor(p);
-        m_pWorkObj = copy;
-        ResetWorkFigure();
-        for (BOOL& b : m_bCorner) b = FALSE;
-        CopyFigure(copy, p);
-        copy->m_pDocument = this;
-        next.push_back(std::shared_ptr<const CDrawObj>(copy, DeleteFigure));
+        next.push_back(std::shared_ptr<const CDrawObj>(FreshCopy(p), DeleteFigure));
     }
     m_pWorkObj = nullptr;
     m_nNewest = m_nCurrent = slot;
@@ -370,12 +374,7 @@ void CGorvanDoc::TakeSnapshot() {
 void CGorvanDoc::RestoreSlot(int nSlot, CView* pView) {
     DeleteAll();
     for (const auto& copy : m_undo[nSlot]) {
-        CDrawObj* p = NewFigureFor(copy.get());
-        m_pWorkObj = p;
-        ResetWorkFigure();
-        for (BOOL& b : m_bCorner) b = FALSE;
-        CopyFigure(p, const_cast<CDrawObj*>(copy.get()));
-        p->m_pDocument = this;
+        CDrawObj* p = FreshCopy(copy.get());
         m_objects.AddTail(p);
         if (CGorvanView* v = dynamic_cast<CGorvanView*>(pView)) v->InvalidateObject(p);
     }

@@ -124,6 +124,8 @@ public:
 
 protected:
     typedef std::vector<std::shared_ptr<const CDrawObj>> Snapshot;
+    // A new plain figure or free polygon with the source's data, through the work figure.
+    CDrawObj* FreshCopy(const CDrawObj* pSrc);
     void RestoreSlot(int nSlot, CView* pView);
     void ReadProfile();
     void WriteProfile();
