@@ -174,6 +174,10 @@ TEST_F(GorvanDocTest, PaperFollowsTheEmbeddedFlag) {
     EXPECT_EQ(CGorvanDoc::ZoomFromFactor(CSize(150, 150), CSize(100, 100)), 150);
     EXPECT_EQ(CGorvanDoc::ZoomFromFactor(CSize(250, 100), CSize(100, 300)), 250);
     EXPECT_EQ(CGorvanDoc::ZoomFromFactor(CSize(99, 100), CSize(200, 100)), 49);
+    // A container reporting no width leaves the zoom as it is.
+    ZoomPer = 130;
+    EXPECT_EQ(CGorvanDoc::ZoomFromFactor(CSize(150, 150), CSize(0, 100)), 130);
+    ZoomPer = 100;
 }
 
 TEST_F(GorvanDocTest, OneGridSpanClearsTheOther) {
