@@ -1,6 +1,8 @@
 #include "platform/afxwin/CommonControls.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyleOptionTab>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyleOptionTabWidgetFrame>
@@ -312,9 +314,17 @@ QmTab::QmTab(QWidget* parent, DWORD style) : QmBridged<QWidget>(parent) {
     m_bar->setDrawBase(false);
     m_bar->setExpanding(false);
     m_bar->setFocusPolicy((style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+    // A dialog lists its tab control after the controls of the pages, which lie in front of it.
+    lower();
+    m_multiLine = (style & TCS_MULTILINE) != 0;
+    if (m_multiLine) {
+        m_bar->hide();
+        setFocusPolicy((style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+    }
     connect(m_bar, &QTabBar::currentChanged, this, [this](int now) {
         if (m_programmatic) {
             m_current = now;
+            layoutBar();
             return;
         }
         // The parent may refuse the change before it happens.
@@ -330,25 +340,128 @@ QmTab::QmTab(QWidget* parent, DWORD style) : QmBridged<QWidget>(parent) {
             m_bar->setCurrentIndex(now);
         }
         m_current = now;
+        layoutBar();
         NMHDR changed{nullptr, 0, (UINT)TCN_SELCHANGE};
         CWndBridge::NotifyParentNotify(this, &changed);
     });
 }
 
+int QmTab::barHeight() const {
+    return m_multiLine ? m_rowsHeight : m_bar->sizeHint().height();
+}
+
 void QmTab::layoutBar() {
-    m_bar->setGeometry(0, 0, width(), m_bar->sizeHint().height());
+    if (!m_multiLine) {
+        m_bar->setGeometry(0, 0, width(), m_bar->sizeHint().height());
+        return;
+    }
+    // Rows filled from the left, each stretched to the full width as the system's multi-line
+    // tabs are; the row of the selected tab moves next to the page.
+    const QFontMetrics fm(font());
+    const int rowHeight = fm.height() + 8, room = std::max(1, width() - 4);
+    std::vector<std::vector<int>> rows;
+    std::vector<int> widths;
+    int used = 0;
+    for (int i = 0; i < m_bar->count(); ++i) {
+        const int w = std::max(m_minWidth, fm.horizontalAdvance(m_bar->tabText(i)) + 24);
+        widths.push_back(w);
+        if (rows.empty() || used + w > room) {
+            rows.emplace_back();
+            used = 0;
+        }
+        rows.back().push_back(i);
+        used += w;
+    }
+    const int current = m_bar->currentIndex();
+    size_t currentRow = rows.empty() ? 0 : rows.size() - 1;
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (int i : rows[r])
+            if (i == current) currentRow = r;
+    m_tabRects.assign((size_t)m_bar->count(), QRect());
+    const int n = (int)rows.size();
+    for (int r = 0; r < n; ++r) {
+        // The selected row at the bottom, the others above it in their order.
+        const int shifted = (r - (int)currentRow - 1 + 2 * n) % n;
+        const int top = 2 + shifted * rowHeight;
+        int total = 0;
+        for (int i : rows[(size_t)r]) total += widths[(size_t)i];
+        const bool stretch = n > 1;
+        int x = 2, left = room;
+        for (size_t k = 0; k < rows[(size_t)r].size(); ++k) {
+            const int i = rows[(size_t)r][k];
+            int w = widths[(size_t)i];
+            if (stretch) w = k + 1 == rows[(size_t)r].size() ? left : w * room / std::max(1, total);
+            m_tabRects[(size_t)i] = QRect(x, top, w, rowHeight);
+            x += w;
+            left -= w;
+        }
+    }
+    m_rowsHeight = 2 + n * rowHeight;
+    update();
+}
+
+int QmTab::tabAt(const QPoint& pos) const {
+    for (size_t i = 0; i < m_tabRects.size(); ++i)
+        if (m_tabRects[i].contains(pos)) return (int)i;
+    return -1;
 }
 
 void QmTab::resizeEvent(QResizeEvent*) {
     layoutBar();
 }
 
+void QmTab::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange) layoutBar();
+}
+
 void QmTab::paintEvent(QPaintEvent*) {
     QPainter p(this);
     QStyleOptionTabWidgetFrame o;
     o.initFrom(this);
-    o.rect = QRect(0, m_bar->sizeHint().height() - 1, width(), height() - m_bar->sizeHint().height() + 1);
+    o.rect = QRect(0, barHeight() - 1, width(), height() - barHeight() + 1);
+    if (!m_multiLine) {
+        style()->drawPrimitive(QStyle::PE_FrameTabWidget, &o, &p, this);
+        return;
+    }
+    // The page's frame over the tabs' lower edges, open under the selected tab.
+    const int current = m_bar->currentIndex();
+    for (size_t i = 0; i < m_tabRects.size(); ++i) {
+        QStyleOptionTab t;
+        t.initFrom(this);
+        t.rect = m_tabRects[i];
+        t.text = m_bar->tabText((int)i);
+        t.shape = QTabBar::RoundedNorth;
+        t.state &= ~QStyle::State_HasFocus;
+        if ((int)i == current) {
+            t.state |= QStyle::State_Selected;
+            if (hasFocus()) t.state |= QStyle::State_HasFocus;
+        }
+        style()->drawControl(QStyle::CE_TabBarTab, &t, &p, m_bar);
+    }
+    o.shape = QTabBar::RoundedNorth;
+    o.tabBarRect = QRect(0, 0, width(), barHeight());
+    if (current >= 0 && current < (int)m_tabRects.size()) o.selectedTabRect = m_tabRects[(size_t)current];
     style()->drawPrimitive(QStyle::PE_FrameTabWidget, &o, &p, this);
+}
+
+void QmTab::mousePressEvent(QMouseEvent* e) {
+    if (!m_multiLine) {
+        QWidget::mousePressEvent(e);
+        return;
+    }
+    if (focusPolicy() != Qt::NoFocus) setFocus(Qt::MouseFocusReason);
+    const int i = tabAt(e->pos());
+    if (i >= 0 && e->button() == Qt::LeftButton) m_bar->setCurrentIndex(i);
+}
+
+void QmTab::keyPressEvent(QKeyEvent* e) {
+    if (!m_multiLine || (e->key() != Qt::Key_Left && e->key() != Qt::Key_Right)) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    const int next = m_bar->currentIndex() + (e->key() == Qt::Key_Left ? -1 : 1);
+    if (next >= 0 && next < m_bar->count()) m_bar->setCurrentIndex(next);
 }
 
 static QmTab* Tab(const CWnd* w) {
@@ -402,6 +515,7 @@ BOOL CTabCtrl::DeleteItem(int nItem) {
     t->m_bar->removeTab(nItem);
     t->m_params.erase(t->m_params.begin() + nItem);
     t->m_current = t->m_bar->currentIndex();
+    t->layoutBar();
     return TRUE;
 }
 
@@ -431,6 +545,28 @@ int CTabCtrl::SetCurSel(int nItem) {
     return old;
 }
 
+void CTabCtrl::SetCurFocus(int nItem) {
+    SetCurSel(nItem);
+}
+
+int CTabCtrl::SetMinTabWidth(int cx) {
+    QmTab* t = Tab(this);
+    if (!t) return 0;
+    const int old = t->m_minWidth;
+    t->m_minWidth = std::max(0, cx);
+    if (!t->m_multiLine)
+        t->m_bar->setStyleSheet(QString("QTabBar::tab { min-width: %1px; }").arg(t->m_minWidth));
+    t->layoutBar();
+    return old;
+}
+
+int CTabCtrl::GetRowCount() const {
+    QmTab* t = Tab(this);
+    if (!t || !t->m_multiLine || t->m_tabRects.empty()) return 1;
+    const QFontMetrics fm(t->font());
+    return std::max(1, (t->m_rowsHeight - 2) / (fm.height() + 8));
+}
+
 BOOL CTabCtrl::GetItem(int nItem, TCITEM* p) const {
     QmTab* t = Tab(this);
     if (!t || !p || nItem < 0 || nItem >= t->m_bar->count()) return FALSE;
@@ -458,7 +594,8 @@ BOOL CTabCtrl::SetItem(int nItem, TCITEM* p) {
 BOOL CTabCtrl::GetItemRect(int nItem, LPRECT lpRect) const {
     QmTab* t = Tab(this);
     if (!t || !lpRect || nItem < 0 || nItem >= t->m_bar->count()) return FALSE;
-    QRect r = t->m_bar->tabRect(nItem).translated(t->m_bar->pos());
+    QRect r =
+        t->m_multiLine ? t->m_tabRects[(size_t)nItem] : t->m_bar->tabRect(nItem).translated(t->m_bar->pos());
     *lpRect = QmRectOf(r);
     return TRUE;
 }
@@ -466,7 +603,7 @@ BOOL CTabCtrl::GetItemRect(int nItem, LPRECT lpRect) const {
 void CTabCtrl::AdjustRect(BOOL bLarger, LPRECT lpRect) {
     QmTab* t = Tab(this);
     if (!t || !lpRect) return;
-    const int top = t->m_bar->sizeHint().height() + 2, side = 4;
+    const int top = t->barHeight() + 2, side = 4;
     if (bLarger) {
         lpRect->left -= side, lpRect->right += side, lpRect->top -= top, lpRect->bottom += side;
     } else {

@@ -82,5 +82,9 @@ public:
     // Between the display area and the whole control.
     void AdjustRect(BOOL bLarger, LPRECT lpRect);
     CImageList* SetImageList(CImageList* pImageList);
-    int GetRowCount() const { return 1; }
+    // Selects without notifying, as SetCurSel does.
+    void SetCurFocus(int nItem);
+    // The least width of a tab in pixels (multi-line tabs stretch beyond it); the old one.
+    int SetMinTabWidth(int cx);
+    int GetRowCount() const;
 };

@@ -172,6 +172,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
+    void paintStatic(QPaintEvent* e);
     QString m_text;
     DWORD m_style;
 };
@@ -277,11 +278,22 @@ public:
     HIMAGELIST m_images = nullptr;
     bool m_programmatic = false;
     int m_current = -1;
+    // Multi-line tabs: rows of tabs at least m_minWidth wide, the selected tab's row nearest
+    // the page; the bar then only holds the tabs' texts and the selection.
+    bool m_multiLine = false;
+    int m_minWidth = 0;
+    std::vector<QRect> m_tabRects;
+    int m_rowsHeight = 0;
     void layoutBar();
+    int barHeight() const;
+    int tabAt(const QPoint& pos) const;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 class QmScrollBarCtl : public QmBridged<QScrollBar> {

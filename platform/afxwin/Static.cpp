@@ -8,6 +8,7 @@
 
 #include "platform/afxwin/ControlWidgets.h"
 #include "platform/afxwin/Icon.h"
+#include "platform/afxwin/WndState.h"
 #include "platform/gdi/FixedDevice.h"
 
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
@@ -41,7 +42,18 @@ void QmStatic::setImage(const QImage& img) {
     if (!(m_style & SS_CENTERIMAGE)) resize(img.size());
 }
 
+// What a program drew with a client context over the static stays in front of its own look.
 void QmStatic::paintEvent(QPaintEvent* e) {
+    paintStatic(e);
+    CWnd* wnd = CWnd::FromHandle(QmHwnd(this));
+    if (!wnd || !wnd->State().clientDrawn || !wnd->State().surface) return;
+    if (const QImage* drawn = GetBitmapImage(wnd->State().surface)) {
+        QPainter p(this);
+        p.drawImage(0, 0, *drawn);
+    }
+}
+
+void QmStatic::paintStatic(QPaintEvent* e) {
     const DWORD kind = m_style & SS_TYPEMASK;
     QPainter p(this);
     const QRect r = rect().adjusted(0, 0, -1, -1);

@@ -639,6 +639,27 @@ typedef DELETEITEMSTRUCT* LPDELETEITEMSTRUCT;
 #define KF_REPEAT 0x4000
 #define KF_UP 0x8000
 
+// Edges (DrawEdge): the outer and inner rings, and the sides drawn.
+#define BDR_RAISEDOUTER 0x0001
+#define BDR_SUNKENOUTER 0x0002
+#define BDR_RAISEDINNER 0x0004
+#define BDR_SUNKENINNER 0x0008
+#define EDGE_RAISED (BDR_RAISEDOUTER | BDR_RAISEDINNER)
+#define EDGE_SUNKEN (BDR_SUNKENOUTER | BDR_SUNKENINNER)
+#define EDGE_ETCHED (BDR_SUNKENOUTER | BDR_RAISEDINNER)
+#define EDGE_BUMP (BDR_RAISEDOUTER | BDR_SUNKENINNER)
+#define BF_LEFT 0x0001
+#define BF_TOP 0x0002
+#define BF_RIGHT 0x0004
+#define BF_BOTTOM 0x0008
+#define BF_RECT (BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM)
+#define BF_ADJUST 0x2000
+
+// Pictures drawn in a state (DrawState).
+#define DST_BITMAP 0x0004
+#define DSS_NORMAL 0x0000
+#define DSS_DISABLED 0x0020
+
 // System colours.
 #define COLOR_SCROLLBAR 0
 #define COLOR_BACKGROUND 1

@@ -387,6 +387,15 @@ BOOL SetCaretPos(int x, int y);
 BOOL DestroyCaret();
 DWORD GetSysColor(int nIndex);
 HBRUSH GetSysColorBrush(int nIndex);
+// A three-dimensional edge of the system colours along the rectangle's sides (EDGE_*, BF_*).
+BOOL DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT grfFlags);
+// A bitmap (DST_BITMAP, lData the HBITMAP) drawn normally or disabled (DSS_DISABLED: its dark
+// pixels embossed in the highlight and shadow colours, the rest left as it was); cx, cy 0 take
+// the bitmap's size.
+typedef BOOL (*DRAWSTATEPROC)(HDC hdc, LPARAM lData, WPARAM wData, int cx, int cy);
+BOOL DrawStateA(HDC hdc, HBRUSH hbrFore, DRAWSTATEPROC qfnCallBack, LPARAM lData, WPARAM wData, int x, int y,
+                int cx, int cy, UINT uFlags);
+#define DrawState DrawStateA
 // Processes the events that are waiting (a PeekMessage / DispatchMessage loop).
 void AfxPumpMessages();
 // A test hook: sees every message posted or sent through SendMessage / PostMessage.

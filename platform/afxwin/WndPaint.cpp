@@ -242,6 +242,7 @@ int CWnd::ReleaseDC(CDC* pDC) {
     if (!pDC) return 0;
     HDC hdc = pDC->Detach();
     delete pDC;
+    if (QWidget* q = GetWidget(); q && !q->property("qmPlain").toBool()) State().clientDrawn = true;
     ReleaseSurfaceDC(this, hdc);
     if (QWidget* w = GetWidget()) w->update();
     return 1;
@@ -262,7 +263,8 @@ CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr) {
 
 CClientDC::~CClientDC() {
     HDC hdc = Detach();
-    if (CWnd* w = CWnd::FromHandlePermanent(m_hWnd)) {
+    if (CWnd* w = m_hWnd ? CWnd::FromHandle(m_hWnd) : nullptr) {
+        if (QWidget* q = w->GetWidget(); q && !q->property("qmPlain").toBool()) w->State().clientDrawn = true;
         ReleaseSurfaceDC(w, hdc);
         if (QWidget* q = w->GetWidget()) q->update();
     } else if (hdc) {

@@ -83,6 +83,8 @@ struct CWndState {
     HDC sharedDC = nullptr;
     HGDIOBJ sharedOld = nullptr;
     int sharedRefs = 0;
+    // A control drawn on through a client context shows that drawing over its own painting.
+    bool clientDrawn = false;
 };
 
 // Where a window class's widget comes from: the controls register theirs.

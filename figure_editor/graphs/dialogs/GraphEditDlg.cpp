@@ -5,6 +5,7 @@
 #include "figure_editor/graphs/GraphText.h"
 #include "figure_editor/graphs/dialogs/ExprDlg.h"
 #include "figure_editor/graphs/dialogs/GraphAxisSheet.h"
+#include "figure_editor/graphs/dialogs/GraphWizardDlg.h"
 #include "figure_editor/objects/FillTracer.h"
 #include "figure_editor/objects/ImageExporter.h"
 #include "platform/afx/ScopedCLocale.h"
@@ -41,8 +42,20 @@ const UINT kGraphPageIds[] = {kWizard, kGraphList, kDeleteGraph, kModifyGraph, k
 const UINT kFillPageIds[] = {kFillList,       kColorPicker, kPatternPicker, kDeleteFill,
                              kDeleteAllFills, 1217,         kFillSample};
 
+// The graph creation wizard itself, unless a caller sets another runner.
+BOOL RunGraphWizard(CWnd* pParent, GraphWizardResult& result) {
+    CGraphWizardDlg dlg(pParent);
+    if (dlg.DoModal() != IDOK) return FALSE;
+    result.formula1 = dlg.GetFormula1();
+    result.formula2 = dlg.GetFormula2();
+    result.mode = dlg.GetMode();
+    result.defmin = dlg.GetDefMin();
+    result.defmax = dlg.GetDefMax();
+    return TRUE;
+}
+
 GraphWizardRunner& WizardRunner() {
-    static GraphWizardRunner runner;
+    static GraphWizardRunner runner = RunGraphWizard;
     return runner;
 }
 
@@ -69,7 +82,7 @@ void SetFiveTimesMapping(CDC* pDC) {
 } // namespace
 
 void SetGraphWizardRunner(GraphWizardRunner runner) {
-    WizardRunner() = std::move(runner);
+    WizardRunner() = runner ? std::move(runner) : GraphWizardRunner(RunGraphWizard);
 }
 
 BEGIN_MESSAGE_MAP(CGraphEditDlg, CDialog)

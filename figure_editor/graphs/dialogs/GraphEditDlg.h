@@ -22,8 +22,8 @@ struct GraphWizardResult {
     CString defmin;
     CString defmax;
 };
-// Runs the wizard modally over the parent; TRUE on OK with the results filled in. Until one is
-// set, the wizard button does nothing.
+// Runs the wizard modally over the parent; TRUE on OK with the results filled in. The graph
+// creation wizard unless another runner is set; setting none brings the wizard back.
 typedef std::function<BOOL(CWnd* pParent, GraphWizardResult& result)> GraphWizardRunner;
 void SetGraphWizardRunner(GraphWizardRunner runner);
 

@@ -4,10 +4,7 @@
 
 #include "figure_editor/graphs/ExprParser.h"
 #include "figure_editor/graphs/GraphText.h"
-#include "tests/gui/DialogTestUtil.h"
-
-#include <QAbstractButton>
-#include <QMessageBox>
+#include "tests/figure_editor/dialogs/FigureDialogTestUtil.h"
 
 #include <cstring>
 #include <string>
@@ -29,34 +26,6 @@ GraphItem UnusedItem() {
 
 std::string Field(const char* field, size_t size) {
     return std::string(field, size);
-}
-
-int FocusId() {
-    CWnd* focus = CWnd::GetFocus();
-    return focus ? focus->GetDlgCtrlID() : 0;
-}
-
-bool Shown(CWnd& d, int id) {
-    CWnd* w = d.GetDlgItem(id);
-    return w && w->IsWindowVisible();
-}
-
-const CScriptedUiServices::CRequest* LastBox(CScriptedUiServices& ui) {
-    return ui.Last(CScriptedUiServices::CRequest::MessageBox);
-}
-
-// Shows the message box that the dialog asked for through the real services and takes its picture.
-void ScreenshotBox(const CString& text, const CString& caption, const char* name) {
-    const std::string path = ScreenshotPath(name);
-    bool saved = false;
-    QTimer::singleShot(0, [&]() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        saved = box->grab().save(QString::fromStdString(path));
-        box->buttons().front()->click();
-    });
-    AfxGetQtUiServices()->MessageBox(nullptr, text, caption, MB_OK);
-    EXPECT_TRUE(saved) << path;
 }
 
 class ExprDlgTest : public AfxTest {

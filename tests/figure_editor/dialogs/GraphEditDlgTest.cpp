@@ -2,6 +2,7 @@
 // dialog, the wizard, the message boxes and the save dialog, and the test playing the caller.
 // Pictures of its pages and boxes go to screens/graph_edit_*.png.
 #include "figure_editor/graphs/dialogs/GraphEditDlg.h"
+#include "figure_editor/graphs/dialogs/GraphWizardDlg.h"
 
 #include "figure_editor/graphs/GraphText.h"
 #include "platform/afxwin/FileDialog.h"
@@ -316,6 +317,20 @@ TEST_F(GraphEditDlgTest, ButtonsFollowTheNumberOfGraphs) {
             }
         });
     }
+}
+
+TEST_F(GraphEditDlgTest, TheWizardButtonOpensTheGraphCreationWizard) {
+    items[0] = graph_test::Explicit("x");
+    bool opened = false;
+    ASSERT_EQ(Run([&](CWnd& d) {
+                  eui.AnswerModal(IDCANCEL,
+                                  [&](CWnd& w) { opened = dynamic_cast<CGraphWizardDlg*>(&w) != nullptr; });
+                  Click(d, 1036);
+                  EXPECT_EQ(List(d, 1086)->GetCount(), 1);
+              }),
+              IDOK);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(items[1].mode, kGraphUnused);
 }
 
 TEST_F(GraphEditDlgTest, WizardResultGoesThroughTheExpressionDialog) {

@@ -2,6 +2,8 @@
 // with images), spin buttons with buddies, tabs, progress bars and pictures.
 #include "tests/platform/afxwin/AfxTestUtil.h"
 
+#include "platform/gdi/FixedDevice.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
@@ -250,4 +252,97 @@ TEST_F(ControlsTest, PictureStaticsTakeThePicturesSize) {
     dlg.GetDlgItem(1309)->GetWindowRect(&rc);
     EXPECT_EQ(rc.Size(), CSize(16, 16));
     ASSERT_TRUE(AfxSaveWindowImage(&dlg, Tmp("controls.png").c_str()));
+}
+
+TEST_F(ControlsTest, MultiLineTabsWrapAndBringTheSelectedRowToThePage) {
+    CTabCtrl tab;
+    ASSERT_TRUE(tab.Create(WS_CHILD | WS_VISIBLE | TCS_MULTILINE, CRect(0, 0, 400, 200), &dlg, 77));
+    tab.SetMinTabWidth(90);
+    for (int i = 0; i < 10; ++i) tab.InsertItem(i, ("T" + std::to_string(i)).c_str());
+    EXPECT_EQ(tab.GetRowCount(), 3);
+    CRect first, last;
+    ASSERT_TRUE(tab.GetItemRect(0, &first));
+    ASSERT_TRUE(tab.GetItemRect(9, &last));
+    EXPECT_GE(first.Width(), 90);
+    EXPECT_GT(first.bottom, last.bottom); // the selected tab's row lies next to the page
+    QTest::mouseClick(tab.GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(last.CenterPoint().x, last.CenterPoint().y));
+    EXPECT_EQ(tab.GetCurSel(), 9);
+    CRect now0, now9;
+    tab.GetItemRect(0, &now0);
+    tab.GetItemRect(9, &now9);
+    EXPECT_GT(now9.bottom, now0.bottom);
+    CRect page(0, 0, 400, 200);
+    tab.AdjustRect(FALSE, &page);
+    EXPECT_GE(page.top, now9.bottom);
+    tab.SetCurFocus(2);
+    EXPECT_EQ(tab.GetCurSel(), 2);
+}
+
+// A control drawn on through a client context shows the drawing over its own look.
+TEST_F(ControlsTest, ClientDrawingOnAStaticShows) {
+    CStatic pane;
+    ASSERT_TRUE(pane.Create("", WS_CHILD | WS_VISIBLE | SS_WHITERECT, CRect(10, 10, 60, 40), &dlg, 78));
+    {
+        CClientDC dc(&pane);
+        dc.FillSolidRect(5, 5, 10, 10, RGB(0, 0, 0));
+    }
+    const QImage shown = pane.GetWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.pixel(8, 8) & 0xFFFFFF, 0u);
+    EXPECT_EQ(shown.pixel(30, 20) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+namespace {
+
+struct Canvas {
+    Canvas(int w, int h) {
+        dc = CreateCompatibleDC(nullptr);
+        bitmap = CreateBitmap(w, h, 1, 32, nullptr);
+        old = SelectObject(dc, bitmap);
+        PatBlt(dc, 0, 0, w, h, WHITENESS);
+    }
+    ~Canvas() {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    COLORREF At(int x, int y) const { return GetPixel(dc, x, y); }
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ old;
+};
+
+} // namespace
+
+TEST(Edges, ABumpIsARaisedOuterAndASunkenInnerRing) {
+    Canvas c(20, 10);
+    RECT r = {0, 0, 20, 10};
+    ASSERT_TRUE(DrawEdge(c.dc, &r, EDGE_BUMP, BF_RECT | BF_ADJUST));
+    EXPECT_EQ(c.At(5, 0), GetSysColor(COLOR_3DLIGHT));
+    EXPECT_EQ(c.At(0, 5), GetSysColor(COLOR_3DLIGHT));
+    EXPECT_EQ(c.At(5, 9), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(c.At(19, 5), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(c.At(5, 1), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(c.At(18, 5), GetSysColor(COLOR_3DLIGHT));
+    EXPECT_EQ(c.At(10, 5), RGB(255, 255, 255));
+    EXPECT_EQ(r.left, 2);
+    EXPECT_EQ(r.top, 2);
+    EXPECT_EQ(r.right, 18);
+    EXPECT_EQ(r.bottom, 8);
+}
+
+TEST(Edges, ADisabledBitmapEmbossesItsInkAndLeavesTheGround) {
+    QImage ink(4, 4, QImage::Format_RGB32);
+    ink.fill(Qt::white);
+    ink.setPixel(1, 1, qRgb(0, 0, 0));
+    HBITMAP picture = CreateBitmapFromImage(ink);
+    Canvas c(8, 8);
+    ASSERT_TRUE(DrawState(c.dc, nullptr, nullptr, (LPARAM)picture, 0, 2, 2, 0, 0, DST_BITMAP | DSS_DISABLED));
+    EXPECT_EQ(c.At(3, 3), GetSysColor(COLOR_3DSHADOW));
+    EXPECT_EQ(c.At(4, 4), GetSysColor(COLOR_3DHILIGHT));
+    EXPECT_EQ(c.At(2, 2), RGB(255, 255, 255));
+    EXPECT_EQ(c.At(5, 3), RGB(255, 255, 255));
+    ASSERT_TRUE(DrawState(c.dc, nullptr, nullptr, (LPARAM)picture, 0, 0, 0, 0, 0, DST_BITMAP));
+    EXPECT_EQ(c.At(1, 1), RGB(0, 0, 0));
+    DeleteObject(picture);
 }
