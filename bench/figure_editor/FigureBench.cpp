@@ -3,10 +3,14 @@
 // the curves. The first paint draws the fill mask and traces every seed; a repaint with the same
 // records, and a drag step that moves the figure, reuse the traced outlines. Then the figures'
 // own paint: the same figure through its Draw, and a page of 200 figures of every other kind.
+// Last, the figure document's undo snapshot of a page of 500 figures after one of them moved.
 #include "tests/figure_editor/objects/GraphFigurePaint.h"
 
 #include <benchmark/benchmark.h>
 
+#include "figure_editor/app/GorvanDoc.h"
+
+#include <set>
 #include <vector>
 
 namespace {
@@ -107,10 +111,10 @@ BENCHMARK(BM_GraphFigureDrawRepaint)->Unit(benchmark::kMillisecond);
 // A sheet of 200 figures of every kind but the graph, ten to a row, as a teacher's page holds
 // them: lines with heads, springs, curves, marks, polygons, constructions, solids, flowchart
 // symbols, lattices, science signs, texts and formula labels, half of them filled.
-std::vector<std::unique_ptr<CDrawObj>> MixedSheet() {
+std::vector<std::unique_ptr<CDrawObj>> MixedSheet(size_t count = 200) {
     std::vector<std::unique_ptr<CDrawObj>> figs;
     int code = 0;
-    while (figs.size() < 200) {
+    while (figs.size() < count) {
         code = code % kShapeCodeCount + 1;
         if (ShapeGroupOf(code) == kGroupGraph) continue;
         const int i = (int)figs.size();
@@ -146,5 +150,30 @@ void BM_MixedSheetPaint(benchmark::State& state) {
         for (auto& fig : figs) fig->Draw(&img.dc, 1);
 }
 BENCHMARK(BM_MixedSheetPaint)->Unit(benchmark::kMillisecond);
+
+// The undo ring of a document of 500 figures (20 of them graphs): one snapshot after a move of
+// one figure, and the copies the ring holds after 50 such moves.
+void BM_UndoSnapshotAfterOneMove(benchmark::State& state) {
+    CGorvanDoc doc;
+    for (auto& fig : MixedSheet(480)) doc.Add(fig.release());
+    for (int i = 0; i < 20; ++i)
+        doc.Add(MakeGraphFigure(CRect(10 + i * 30, 10, 300 + i * 30, 300)).release());
+    doc.TakeSnapshot();
+    CDrawObj* moved = static_cast<CDrawObj*>(doc.GetFigureList()->GetHead());
+    int step = 0;
+    for (auto _ : state) {
+        const int dx = ++step % 2 ? 1 : -1;
+        moved->m_position.OffsetRect(dx, 0);
+        moved->m_ptTopLeft.x += dx, moved->m_ptTopRight.x += dx;
+        moved->m_ptBottomLeft.x += dx, moved->m_ptBottomRight.x += dx;
+        doc.TakeSnapshot();
+    }
+    std::set<const CDrawObj*> copies;
+    for (int slot = 0; slot < CGorvanDoc::kUndoSlots; ++slot)
+        for (int i = 0; i < doc.GetSnapshotCount(slot); ++i) copies.insert(doc.GetSnapshotFigure(slot, i));
+    state.counters["ring_copies"] = (double)copies.size();
+    doc.DeleteContents();
+}
+BENCHMARK(BM_UndoSnapshotAfterOneMove)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 } // namespace
