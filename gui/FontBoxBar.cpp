@@ -1,9 +1,20 @@
 #include "gui/FontBoxBar.h"
 
+#include <QFontMetrics>
+#include <QWidget>
+
+#include <algorithm>
+
 BEGIN_MESSAGE_MAP(CFontBoxBar, CToolBar)
 ON_CONTROL_RANGE(CBN_SETFOCUS, IDC_FONT_BOX_FIRST, IDC_FONT_BOX_LAST, OnBoxSetFocus)
 ON_CONTROL_RANGE(CBN_KILLFOCUS, IDC_FONT_BOX_FIRST, IDC_FONT_BOX_LAST, OnBoxKillFocus)
 END_MESSAGE_MAP()
+
+int CFontBoxBar::SizeBoxWidth(int width) {
+    if (QWidget* probe = m_fontNameBox.GetWidget())
+        width = std::max(width, probe->fontMetrics().horizontalAdvance(QStringLiteral("10.5")) + 34);
+    return width;
+}
 
 int CFontBoxBar::GetSelectedFont(LOGFONTA* out) {
     const int sel = m_fontNameBox.GetSelectedFont(out);

@@ -40,6 +40,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     void SendNotify(UINT id, UINT code);
+    // The size box's width: the given one, widened where this desktop's drop-down arrow would
+    // leave too little room to read "10.5". The face box must exist (its font is measured).
+    int SizeBoxWidth(int width);
 
     CFontNameComboEx m_fontNameBox;
     CFontSizeCombo m_fontSizeBox;

@@ -41,7 +41,7 @@ BOOL CFrameFormatBar::PlaceBoxes() {
         dpiY = ::GetDeviceCaps(screen, LOGPIXELSY);
         ::ReleaseDC(nullptr, screen);
     }
-    const int width = FormatBarSizeBoxWidth(dpiY);
+    const int width = SizeBoxWidth(FormatBarSizeBoxWidth(dpiY));
     r = MakeSeparator(*this, IDW_FONT_SIZE_BOX, width);
     r.right = r.left + width;
     r.bottom = r.top + kSizeBoxDropHeight;

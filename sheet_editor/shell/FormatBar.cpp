@@ -50,12 +50,7 @@ BOOL CFormatBar::PlaceBoxes() {
         m_fontNameBox.SetCurSel(m_fontNameBox.GetCount() > 0 ? 0 : -1);
 
     CClientDC dc(this);
-    int width = dc.GetDeviceCaps(LOGPIXELSY) <= 96 ? 48 : 64;
-    // Room for "10.5" beside this desktop's drop-down arrow, which can be wider than 48 allows.
-    if (QWidget* probe = m_fontNameBox.GetWidget()) {
-        const int digits = probe->fontMetrics().horizontalAdvance(QStringLiteral("10.5"));
-        width = std::max(width, digits + 34);
-    }
+    const int width = SizeBoxWidth(dc.GetDeviceCaps(LOGPIXELSY) <= 96 ? 48 : 64);
     r = MakeSeparator(*this, IDC_FONT_SIZE, width);
     r.right = r.left + width;
     r.bottom = r.top + 200;

@@ -14,6 +14,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 
@@ -107,10 +108,14 @@ TEST_F(NessikFrame, TheFaceBoxListsTheInstalledFacesWithTheirPictures) {
     }
     ASSERT_TRUE(names.GetImageList());
     EXPECT_EQ(names.GetImageList()->GetImageCount(), 2);
-    // The size box: 48 pixels at 96 dots per inch, 64 above.
+    // The size box: 48 pixels at 96 dots per inch, 64 above, wider where the desktop's arrow
+    // would leave "10.5" cut; its edit field shows the whole text.
     CRect size;
     m_frame->GetFormatBar().GetFontSizeBox().GetWindowRect(&size);
-    EXPECT_EQ(size.Width(), 48);
+    EXPECT_GE(size.Width(), 48);
+    auto* sizeBox = qobject_cast<QComboBox*>(m_frame->GetFormatBar().GetFontSizeBox().GetWidget());
+    ASSERT_TRUE(sizeBox && sizeBox->lineEdit());
+    EXPECT_GE(sizeBox->lineEdit()->width(), sizeBox->lineEdit()->fontMetrics().horizontalAdvance("10.5"));
     EXPECT_EQ(FormatBarSizeBoxWidth(96), 48);
     EXPECT_EQ(FormatBarSizeBoxWidth(120), 64);
     // Selecting a face by name, and one that is not installed.
