@@ -53,27 +53,36 @@ double ReadReal(const char* value) {
     return value ? std::strtod(value, nullptr) : 0.0;
 }
 
+const char* Reference(char c) {
+    switch (c) {
+    case '&':
+        return "&amp;";
+    case '"':
+        return "&quot;";
+    case '\'':
+        return "&apos;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    // An attribute value's own tabs and line ends would read back as blanks.
+    case '\t':
+        return "&#9;";
+    case '\n':
+        return "&#10;";
+    case '\r':
+        return "&#13;";
+    default:
+        return nullptr;
+    }
+}
+
 void AppendEscaped(std::string& out, const char* text, size_t length) {
     for (size_t i = 0; i < length; ++i) {
-        switch (text[i]) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        default:
+        if (const char* ref = Reference(text[i]))
+            out += ref;
+        else
             out += text[i];
-        }
     }
 }
 
@@ -120,6 +129,10 @@ void ReadPath(const char* path, POINT* pts, int count) {
 
 std::string ToAnsi(const char16_t* text, size_t length) {
     if (!text || length == 0) return std::string();
+    // Names and numbers are ASCII, which both code pages spell alike.
+    size_t ascii = 0;
+    while (ascii < length && text[ascii] < 0x80) ++ascii;
+    if (ascii == length) return std::string(text, text + length);
     // A UTF-16 unit becomes at most two bytes.
     std::vector<char> buf(length * 2);
     const int n =
@@ -129,6 +142,9 @@ std::string ToAnsi(const char16_t* text, size_t length) {
 
 std::u16string FromAnsi(const char* text, size_t length) {
     if (!text || length == 0) return std::u16string();
+    size_t ascii = 0;
+    while (ascii < length && (unsigned char)text[ascii] < 0x80) ++ascii;
+    if (ascii == length) return std::u16string(text, text + length);
     std::u16string wide(length, u'\0');
     const int n = MultiByteToWideChar(CP_ACP, 0, text, (int)length, &wide[0], (int)length);
     wide.resize(n > 0 ? (size_t)n : 0);

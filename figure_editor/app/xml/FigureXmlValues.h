@@ -17,7 +17,10 @@ int ReadWord(const char* value);
 COLORREF ReadColor(const char* value);
 double ReadReal(const char* value);
 
-// Appends the text with & " ' < > written as entity references.
+// The reference an XML value writes for & " ' < >, and for tabs and line ends; null for any
+// other character.
+const char* Reference(char c);
+// Appends the text with those characters written as their references.
 void AppendEscaped(std::string& out, const char* text, size_t length);
 // A blank-padded field: blanks, then the value's bytes from its start, cut before a cp932
 // character that would not fit whole.

@@ -231,27 +231,16 @@ std::string NameOf(const std::u16string& name) {
     return ToAnsi(name.data(), name.size());
 }
 
-void AppendEscapedWide(std::u16string& out, const std::u16string& text) {
+// In an attribute tabs and line ends are kept as references too; in text only a CR is, since
+// the loader drops every CR LF.
+void AppendEscapedWide(std::u16string& out, const std::u16string& text, bool attribute) {
     for (char16_t c : text) {
-        switch (c) {
-        case u'&':
-            out += u"&amp;";
-            break;
-        case u'<':
-            out += u"&lt;";
-            break;
-        case u'>':
-            out += u"&gt;";
-            break;
-        case u'\'':
-            out += u"&apos;";
-            break;
-        case u'"':
-            out += u"&quot;";
-            break;
-        default:
+        const char* ref =
+            c < 0x80 && (attribute || (c != u'\t' && c != u'\n')) ? Reference((char)c) : nullptr;
+        if (ref)
+            out.append(ref, ref + std::strlen(ref));
+        else
             out += c;
-        }
     }
 }
 
@@ -265,7 +254,7 @@ void BuildMathXml(const IXMLDOMNodePtr& node, std::u16string& out) {
             out += u" ";
             out += a->nodeName();
             out += u"='";
-            AppendEscapedWide(out, a->nodeValue());
+            AppendEscapedWide(out, a->nodeValue(), true);
             out += u"' ";
         }
     }
@@ -277,7 +266,7 @@ void BuildMathXml(const IXMLDOMNodePtr& node, std::u16string& out) {
         if (type == NODE_ELEMENT)
             BuildMathXml(child, out);
         else if (type == NODE_TEXT || type == NODE_CDATA_SECTION)
-            AppendEscapedWide(out, child->nodeValue());
+            AppendEscapedWide(out, child->nodeValue(), false);
     }
     out += u"</";
     out += name;
@@ -317,6 +306,7 @@ void CGorvanDoc::Serialize(CArchive& ar) {
     }
     DeleteAll();
     std::string bytes;
+    if (CFile* file = ar.GetFile()) bytes.reserve((size_t)file->GetLength());
     // A text the DOM would refuse for its size is not read on without bound.
     const size_t limit = GetXmlLoadLimits().fileBytes;
     // The archive reads whole counts or throws at the end, so the chunks are taken a byte at a
