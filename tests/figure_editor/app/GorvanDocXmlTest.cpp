@@ -232,7 +232,7 @@ TEST_F(GorvanXmlTest, NegativeVerticesComeBack) {
 TEST_F(GorvanXmlTest, GraphWritesUpToTheFirstUnusedEntry) {
     LoadItem("<seltool no='10' subno='1'/><graphitem01 mode='0' grpdisp='1' rgnmin='-3' rgnmax='3'/>"
              "<graphpaint07 grppaint='1'/>");
-    EXPECT_EQ(Figure()->m_graphPaint[6].grppaint, 1);
+    EXPECT_EQ((int)Figure()->m_graphPaint[6].grppaint, 1);
     const std::string lines = ItemLines();
     EXPECT_NE(
         lines.find("\t\t<graphaxis bool='1' minx='-5' maxx='5' miny='-5' maxy='5' rgb='#000000' widthx='2' "
@@ -426,7 +426,7 @@ TEST_F(GorvanXmlTest, AbsentAttributesTakeTheDefaults) {
     EXPECT_TRUE(Figure()->IsEqual(expected.get()));
     EXPECT_EQ(Figure()->m_charFont.face.str(), Ansi(u"ＭＳ Ｐ明朝"));
     EXPECT_EQ(Figure()->m_graphAxis.logpen.lopnWidth.x, 2);
-    EXPECT_EQ(Figure()->m_graphPaint[0].logbrush.lbColor, 0u);
+    EXPECT_EQ((COLORREF)Figure()->m_graphPaint[0].logbrush.lbColor, 0u);
 
     const struct {
         const char* children;
@@ -640,9 +640,9 @@ TEST_F(GorvanXmlTest, LongValuesAreCutToTheirFields) {
     EXPECT_EQ(std::string(p->m_graphItem[0].defmin, kBoundTextBytes), std::string(21, '1'));
     EXPECT_EQ(std::string(p->m_graphItem[0].defmax, kBoundTextBytes), kana.substr(0, 20) + " ");
     EXPECT_EQ(std::string(p->m_graphItem[1].formula1, kFormulaTextBytes), std::string(256, 'x'));
-    EXPECT_EQ(p->m_graphPaint[98].grppaint, 7);
-    for (int n = 0; n < 98; ++n) EXPECT_EQ(p->m_graphPaint[n].grppaint, -1);
-    for (const GraphItem& g : p->m_graphItem) EXPECT_NE(g.mode, 2);
+    EXPECT_EQ((int)p->m_graphPaint[98].grppaint, 7);
+    for (int n = 0; n < 98; ++n) EXPECT_EQ((int)p->m_graphPaint[n].grppaint, -1);
+    for (const GraphItem& g : p->m_graphItem) EXPECT_NE((int)g.mode, 2);
     for (const CSize& s : p->m_overLen) EXPECT_EQ(s, CSize());
     for (int t : p->m_nAngleType) EXPECT_EQ(t, 0);
 }
