@@ -5,6 +5,8 @@
 #include "figure_editor/objects/DrawObj.h"
 #include "figure_editor/objects/ShapeCodes.h"
 #include "platform/afx/MemFile.h"
+#include "platform/gdi/FixedDevice.h"
+#include "platform/gdi/GdiRecord.h"
 #include "tests/figure_editor/app/GorvanProfileTest.h"
 
 #include <gtest/gtest.h>
@@ -711,6 +713,35 @@ TEST_F(GorvanXmlTest, NestingTooDeepDropsItsFigure) {
     ASSERT_EQ(m_doc->GetFigureList()->GetCount(), 1);
     EXPECT_EQ(Figure()->m_nGroup, 3);
     EXPECT_EQ(m_doc->GetPaperSize().cx, 500);
+}
+
+} // namespace
+
+namespace {
+
+// The container's picture: every figure, head first, and nothing else.
+TEST_F(GorvanXmlTest, DrawAllPaintsTheFiguresHeadFirst) {
+    HDC hdc = CreateFixedMetricsDC(96);
+    CDC dc;
+    dc.Attach(hdc);
+    m_doc->DrawAll(&dc);
+    EXPECT_TRUE(GetDCRecords(hdc).empty());
+    for (COLORREF rgb : {COLORREF(0x0000FF), COLORREF(0x00FF00)}) {
+        CDrawObj* p = NewFigure(kGroupLines, 1);
+        p->m_logpen.lopnColor = rgb;
+        m_doc->Add(p);
+    }
+    m_doc->DrawAll(&dc);
+    int first = -1, second = -1;
+    const std::vector<GdiRecord>& records = GetDCRecords(hdc);
+    for (int i = 0; i < (int)records.size(); ++i) {
+        if (records[i].pen.lopnColor == 0x0000FF && first < 0) first = i;
+        if (records[i].pen.lopnColor == 0x00FF00 && second < 0) second = i;
+    }
+    EXPECT_GE(first, 0);
+    EXPECT_GT(second, first);
+    dc.Detach();
+    DeleteDC(hdc);
 }
 
 } // namespace
