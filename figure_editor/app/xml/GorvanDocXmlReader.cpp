@@ -14,6 +14,7 @@
 #include "platform/xml/XmlLoadBounds.h"
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <unordered_map>
 
@@ -244,13 +245,32 @@ void AppendEscapedWide(std::u16string& out, const std::u16string& text, bool att
     }
 }
 
-void BuildMathXml(const IXMLDOMNodePtr& node, std::u16string& out) {
+// The namespace bindings the rebuilt text has declared so far, by prefix.
+typedef std::map<std::u16string, std::u16string> NamespaceScope;
+
+// The DOM lists no namespace declarations among the attributes: each prefix is declared where
+// the rebuilt text first needs it, so the text parses again.
+void Declare(std::u16string& out, NamespaceScope& scope, const std::u16string& prefix,
+             const std::u16string& uri) {
+    if (prefix == u"xml" || prefix == u"xmlns") return;
+    const auto it = scope.find(prefix);
+    if (it == scope.end() ? uri.empty() : it->second == uri) return;
+    scope[prefix] = uri;
+    out += prefix.empty() ? u" xmlns='" : u" xmlns:" + prefix + u"='";
+    AppendEscapedWide(out, uri, true);
+    out += u"' ";
+}
+
+void BuildMathXml(const IXMLDOMNodePtr& node, std::u16string& out, NamespaceScope scope) {
     const std::u16string name = node->nodeName();
     out += u"<";
     out += name;
+    Declare(out, scope, node->prefix(), node->namespaceURI());
     if (IXMLDOMNamedNodeMapPtr attributes = node->attributes()) {
         for (LONG i = 0, n = attributes->length(); i < n; ++i) {
             IXMLDOMNodePtr a = attributes->item(i);
+            const std::u16string prefix = a->prefix();
+            if (!prefix.empty()) Declare(out, scope, prefix, a->namespaceURI());
             out += u" ";
             out += a->nodeName();
             out += u"='";
@@ -264,7 +284,7 @@ void BuildMathXml(const IXMLDOMNodePtr& node, std::u16string& out) {
         IXMLDOMNodePtr child = children->item(i);
         const DOMNodeType type = child->nodeType();
         if (type == NODE_ELEMENT)
-            BuildMathXml(child, out);
+            BuildMathXml(child, out, scope);
         else if (type == NODE_TEXT || type == NODE_CDATA_SECTION)
             AppendEscapedWide(out, child->nodeValue(), false);
     }
@@ -291,7 +311,7 @@ bool StartsWith(const std::string& s, const char* prefix) {
 CString GetMathXmlStr(const IXMLDOMNodePtr& node) {
     std::u16string text;
     try {
-        BuildMathXml(node, text);
+        BuildMathXml(node, text, NamespaceScope());
     } catch (CException* e) {
         e->Delete();
     } catch (const _com_error&) {

@@ -680,6 +680,18 @@ TEST_F(GorvanXmlTest, FormulaIsRebuiltFromItsElement) {
               "</mo>&amp;</math>");
     const std::string lines = ItemLines();
     EXPECT_NE(lines.find("\t\t" + Figure()->m_strMath.str() + "\r\n"), std::string::npos) << lines;
+
+    // The namespaces the formula uses are declared where it first needs them.
+    LoadItem("<seltool no='11' subno='2'/><math xmlns:m='u' xmlns='v' xml:lang='ja'><m:mi m:a='1'>x</m:mi>"
+             "<mo xmlns='w'/></math>");
+    ASSERT_NE(Figure(), nullptr);
+    EXPECT_EQ(Figure()->m_strMath.str(),
+              "<math xmlns='v'  xml:lang='ja' ><m:mi xmlns:m='u'  m:a='1' >x</m:mi>"
+              "<mo xmlns='w' ></mo></math>");
+    const std::string again = Store();
+    Load(again);
+    EXPECT_FALSE(m_doc->LastLoadFailed());
+    EXPECT_EQ(Store(), again);
 }
 
 TEST_F(GorvanXmlTest, TextThatDoesNotParseLeavesTheDocumentEmpty) {
