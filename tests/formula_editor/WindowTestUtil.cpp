@@ -25,7 +25,7 @@ void NessikWindow::SetUp() {
     theApp.SetRegistryKey("Orvane Pellomark");
     theApp.LoadSettings();
     SetImeContextProvider(GetImmContextProvider());
-    CMainFrame::s_saveSettings = [] { theApp.SaveSettings(); };
+    CNessikView::s_saveSettings = [] { theApp.SaveSettings(); };
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, m_fds), 0);
     m_fdText = std::to_string(m_fds[1]);
     static char prog[] = "nessik", emb[] = "-Embedding", sock[] = "-OleSocket";
@@ -47,7 +47,7 @@ void NessikWindow::TearDown() {
     delete m_doc;
     m_peer.Close();
     if (m_fds[1] >= 0) close(m_fds[1]);
-    CMainFrame::s_saveSettings = nullptr;
+    CNessikView::s_saveSettings = nullptr;
     SetImeContextProvider(nullptr);
     g_DefaultFonts = CDefaultFonts();
     AfxTest::TearDown();

@@ -1,4 +1,4 @@
-#include "formula_editor/frame/FontDefaultSheet.h"
+#include "formula_editor/view/FontDefaultSheet.h"
 
 #include "model/draw/DefaultFonts.h"
 
