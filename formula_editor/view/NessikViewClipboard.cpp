@@ -170,7 +170,8 @@ void CNessikView::PasteClipboard() {
         CEditUndoList* group = new CEditUndoList;
         if (DeleteSelectionInto(group)) m_Caret.m_pNode->SetSentenceDirty(TRUE);
         m_Caret.ClearAnchor();
-        if (m_Caret.m_pNode->FindAncestorByMask((int)NodeBits::InlineAnswer, TRUE)) DissolveInlineAnswers(&nodes);
+        if (m_Caret.m_pNode->FindAncestorByMask((int)NodeBits::InlineAnswer, TRUE))
+            DissolveInlineAnswers(&nodes);
         CEditNode* ref = m_Caret.m_pNode;
         const BOOL inMath = Has(ref->GetEditParent(), NodeBits::Formula);
         auto insert = [&](CEditNode* n) {

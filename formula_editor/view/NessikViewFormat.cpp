@@ -60,14 +60,16 @@ struct LineStyle {
     int kind, width;
 };
 LineStyle LineOfCommand(UINT nID, UINT nFirst, int noneWidth) {
-    static const LineStyle lines[9] = {{0, 0}, {1, 1}, {2, 1}, {1, 3}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}};
+    static const LineStyle lines[9] = {{0, 0}, {1, 1}, {2, 1}, {1, 3}, {3, 1},
+                                       {4, 1}, {5, 1}, {6, 1}, {7, 1}};
     LineStyle line = lines[(nID - nFirst) % 9];
     if (nID == nFirst) line.width = noneWidth;
     return line;
 }
 
-const COLORREF kColours[16] = {0x000000, 0xC0C0C0, 0x808080, 0xFFFFFF, 0x000080, 0x0000FF, 0x800080, 0xFF00FF,
-                               0x008000, 0x00FF00, 0x008080, 0x00FFFF, 0x800000, 0xFF0000, 0x808000, 0xFFFF00};
+const COLORREF kColours[16] = {0x000000, 0xC0C0C0, 0x808080, 0xFFFFFF, 0x000080, 0x0000FF,
+                               0x800080, 0xFF00FF, 0x008000, 0x00FF00, 0x008080, 0x00FFFF,
+                               0x800000, 0xFF0000, 0x808000, 0xFFFF00};
 // なし, ４５度右下がり, 水平と垂直のクロス, ４５度のクロス, ４５度右上がり, 水平, 垂直
 const int kHatches[7] = {255, 4, 5, 6, 3, 1, 2};
 
@@ -567,7 +569,8 @@ INT_PTR CNessikView::UnderlineNumberSettings() {
     return result;
 }
 
-INT_PTR CNessikView::RunNumberingSettingsDlg(CBangoAttr* pFormat, CDecorationAttr* pUnderline, BOOL bNoSelection) {
+INT_PTR CNessikView::RunNumberingSettingsDlg(CBangoAttr* pFormat, CDecorationAttr* pUnderline,
+                                             BOOL bNoSelection) {
     CNumberingSettingsDlg dialog(this);
     dialog.m_bRestricted = bNoSelection;
     dialog.m_nKind = pFormat->m_type >= 1 && pFormat->m_type <= 6 ? pFormat->m_type - 1 : 0;

@@ -50,6 +50,13 @@ CEditNode* CaretAfterTemplate(UINT nID, CEditNode* pFirst) {
         auto* pDivision = static_cast<CEditNode*>(pFirst->FindDescendant((int)NodeCode::EditLongdiv));
         return pDivision ? pDivision->GetFirstLeafStop() : pFirst->GetFirstLeafStop();
     }
+    case 218: // into the brackets of the base row
+    case 431: // into the matrix of the brackets' row
+    case 432: {
+        CEditNode* inner = pFirst->GetChildCount() > 0 ? pFirst->GetEditChild(0) : nullptr;
+        CEditNode* stop = inner ? inner->GetFirstLeafStop() : nullptr;
+        return stop ? stop : pFirst->GetFirstLeafStop();
+    }
     case 207: // the empty row under the dot
     case 220: // the row under "lim"
     case 222: // the script row of a function name
@@ -113,8 +120,9 @@ void CNessikView::InsertTemplate(UINT nID) {
             columns = dialog.m_nColumns;
         }
         std::vector<CEditNode*> nodes;
-        if (build && BuildFormulaTemplate(nID, m_Caret.m_InputFont, (int)rows, (int)columns, nodes,
-                                          TEMPLATES_OF_FORMULA_EDITOR) &&
+        if (build &&
+            BuildFormulaTemplate(nID, m_Caret.m_InputFont, (int)rows, (int)columns, nodes,
+                                 TEMPLATES_OF_FORMULA_EDITOR) &&
             !nodes.empty()) {
             CEditNode* ref = m_Caret.m_pNode;
             for (size_t i = 0; i < nodes.size(); ++i) {

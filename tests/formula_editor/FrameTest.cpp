@@ -169,6 +169,20 @@ TEST_F(NessikFrame, EnterInABoxNotifiesTheFrameAndTheIdleUpdateSyncsTheBoxes) {
         box->SetFocus();
         AfxPumpMessages();
         ASSERT_EQ(bar.GetFocusBox(), (int)id);
+        seen.clear();
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_TRUE(target);
+        QTest::keyClick(target, Qt::Key_Return);
+        AfxPumpMessages();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].code, (UINT)NM_FORMAT_ENTER);
+        EXPECT_EQ(seen[0].id, id);
+        // Enter in the size box sets the size and gives the view the focus back.
+        if (id == IDW_FONT_SIZE_BOX) {
+            EXPECT_EQ(::GetFocus(), m_view->GetSafeHwnd());
+            box->SetFocus();
+            AfxPumpMessages();
+        }
         // While a box has the focus the idle update leaves them alone.
         seen.clear();
         theApp.OnIdle(0);
@@ -179,16 +193,6 @@ TEST_F(NessikFrame, EnterInABoxNotifiesTheFrameAndTheIdleUpdateSyncsTheBoxes) {
         enter.message = WM_KEYDOWN;
         enter.wParam = VK_RETURN;
         EXPECT_TRUE(bar.PreTranslateMessage(&enter));
-        seen.clear();
-        QWidget* target = QApplication::focusWidget();
-        ASSERT_TRUE(target);
-        QTest::keyClick(target, Qt::Key_Return);
-        AfxPumpMessages();
-        ASSERT_EQ(seen.size(), 1u);
-        EXPECT_EQ(seen[0].code, (UINT)NM_FORMAT_ENTER);
-        EXPECT_EQ(seen[0].id, id);
-        // Enter in the size box sets the size and gives the view the focus back.
-        if (id == IDW_FONT_SIZE_BOX) EXPECT_EQ(::GetFocus(), m_view->GetSafeHwnd());
     }
     Focus();
     ASSERT_EQ(bar.GetFocusBox(), 0);
