@@ -38,6 +38,16 @@ BOOL Has(const CEditNode* pNode, DWORD bits) {
     return (TypeOf(pNode) & bits) != 0;
 }
 
+// The first or last caret stop of a formula's content: the formula itself is a stop in the root.
+CEditNode* ContentEnd(CEditNode* pFormula, BOOL bLast) {
+    CEditNode* stop = bLast ? pFormula->GetLastLeafStop() : pFormula->GetFirstLeafStop();
+    const int n = pFormula->GetChildCount();
+    if (stop != pFormula || n == 0) return stop;
+    CEditNode* edge = pFormula->GetEditChild(bLast ? n - 1 : 0);
+    CEditNode* inner = bLast ? edge->GetLastLeafStop() : edge->GetFirstLeafStop();
+    return inner ? inner : edge;
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CNessikView, CView)
@@ -356,9 +366,10 @@ void CNessikView::PlaceCaret() {
     // A caret beside the formula goes into it: after it to its end, before it to its start.
     if (root && IsCaretOutsideFormula() && TypeOf(root->GetEditChild(0)) == NodeCode::EditMath) {
         CEditNode* formula = root->GetEditChild(0);
-        CEditNode* stop = m_Caret.m_pNode->GetIndexInParent() != 0 ? formula->GetLastLeafStop()
-                                                                   : formula->GetFirstLeafStop();
+        CEditNode* stop = ContentEnd(formula, m_Caret.m_pNode->GetIndexInParent() != 0);
         if (stop) {
+            // A selection of the whole root (select all) becomes one of the formula's content.
+            if (m_Caret.m_pAnchor == formula) m_Caret.m_pAnchor = ContentEnd(formula, FALSE);
             m_Caret.m_pNode = stop;
             const RECT& r = stop->m_Layout.rcNode;
             m_rcCaret = RECT{r.left, r.top, r.right - r.left, r.bottom - r.top};
