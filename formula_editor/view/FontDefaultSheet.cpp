@@ -2,6 +2,8 @@
 
 #include "model/draw/DefaultFonts.h"
 
+namespace nessik {
+
 IMPLEMENT_DYNAMIC(CFontDefaultSheet, CPropertySheet)
 
 const UINT CFontDefaultSheet::kFaceIds[3] = {1004, 1005, 1006};
@@ -39,3 +41,5 @@ void CFontDefaultSheet::StoreDefaultFonts() const {
     SetMathNumericFontItalic(page.m_bItalic3 ? 1 : 0);
     SetMathNumericFontSize(page.m_nSize3);
 }
+
+} // namespace nessik

@@ -457,7 +457,7 @@ void CNessikView::OnFontSizeNotify(NMHDR*, LRESULT* pResult) {
 // --- font defaults ---
 
 void CNessikView::RunFontDefaults() {
-    CFontDefaultSheet sheet(CFontDefaultSheet::kCaption, this);
+    nessik::CFontDefaultSheet sheet(nessik::CFontDefaultSheet::kCaption, this);
     sheet.LoadDefaultFonts();
     if (sheet.DoModal() != IDOK) return;
     sheet.StoreDefaultFonts();

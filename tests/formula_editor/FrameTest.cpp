@@ -325,7 +325,7 @@ TEST_F(NessikFrame, OkInTheFontDefaultsWritesTheTableAndTheProfileCancelNeither)
     // OK with the letters' italic box turned over.
     std::string shot = OutPath("font_defaults_sheet.png");
     ui.AnswerModal(IDOK, [italic, shot](CWnd& dlg) {
-        CPropertyPage& page = static_cast<CFontDefaultSheet&>(dlg).m_MathPage;
+        CPropertyPage& page = static_cast<nessik::CFontDefaultSheet&>(dlg).m_MathPage;
         CButton* box = static_cast<CButton*>(page.GetDlgItem(1214));
         ASSERT_TRUE(box);
         for (UINT id : {1004u, 1005u, 1006u}) EXPECT_TRUE(page.GetDlgItem(id)) << id;
