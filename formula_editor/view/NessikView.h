@@ -209,6 +209,8 @@ private:
     BOOL GetSelectedChildren(int* pFirst, int* pLast) const;
     BOOL GetNumberingRange(int* pFirst, int* pLast) const;
     void ApplyCharacterFormat(const std::function<void(CEditNode*)>& apply, BOOL bPlainOnly);
+    void ApplyFontStyle(const std::function<BOOL(CEditNode*, CEditUndoList*)>& step);
+    void EndFormatCommand();
 
     CBitmap m_Offscreen;
     SIZE m_szOffscreen{0, 0};

@@ -134,6 +134,14 @@ void SetNumberedUnderline(CEditNode* c, LineStyle line) {
 
 // --- the selection ---
 
+// A format command with a selection ends so: the document modified, the paragraph laid out
+// again, the view repainted; the container hears of it with the next change that tells it.
+void CNessikView::EndFormatCommand() {
+    if (CNessikDoc* doc = GetDocument()) doc->SetModifiedFlag();
+    if (m_Caret.m_pNode) m_Caret.m_pNode->SetSentenceDirty(TRUE);
+    OnUpdate(nullptr, 0, nullptr);
+}
+
 BOOL CNessikView::GetSelectedChildren(int* pFirst, int* pLast) const {
     CEditCaret& caret = const_cast<CEditCaret&>(m_Caret);
     if (!caret.m_pAnchor || !caret.m_pNode || !caret.m_pNode->GetEditParent()) return FALSE;
@@ -153,54 +161,53 @@ void CNessikView::ApplyCharacterFormat(const std::function<void(CEditNode*)>& ap
         else if (bPlainOnly ? IsPlainChar(c) : Has(c, NodeBits::Character))
             apply(c);
     }
-    if (CNessikDoc* doc = GetDocument()) doc->SetModifiedFlag();
-    m_Caret.m_pNode->SetSentenceDirty(TRUE);
-    OnUpdate(nullptr, 0, nullptr);
+    EndFormatCommand();
 }
 
 // --- bold and italic ---
 
-void CNessikView::OnBold() {
-    if (!m_Caret.m_pNode) return;
-    const BOOL bold = m_Caret.m_InputFont.lfWeight != FW_BOLD;
-    m_Caret.m_InputFont.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+// Bold and italic: each selected child that takes the style, in one undo group. The step says
+// whether the command goes on.
+void CNessikView::ApplyFontStyle(const std::function<BOOL(CEditNode*, CEditUndoList*)>& step) {
     int first, last;
     if (!GetSelectedChildren(&first, &last)) return;
     CEditNode* parent = m_Caret.m_pNode->GetEditParent();
     CEditUndoList* group = new CEditUndoList;
     for (int i = first; i <= last && i < parent->GetChildCount(); ++i) {
-        CEditNode* c = parent->GetEditChild(i);
+        if (step(parent->GetEditChild(i), group)) continue;
+        // Nothing further is set, nor laid out again.
+        PushOrDelete(group);
+        return;
+    }
+    PushOrDelete(group);
+    EndFormatCommand();
+}
+
+void CNessikView::OnBold() {
+    if (!m_Caret.m_pNode) return;
+    const BOOL bold = m_Caret.m_InputFont.lfWeight != FW_BOLD;
+    m_Caret.m_InputFont.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    ApplyFontStyle([bold](CEditNode* c, CEditUndoList* group) {
         const DWORD type = TypeOf(c);
         if (type == NodeCode::EditKan) {
+            // The main text of a kanbun block; one without it ends the command.
             CEditNode* main = static_cast<CEditKan*>(c)->GetPart1();
-            if (!main) {
-                // Nothing further is set, nor laid out again.
-                PushOrDelete(group);
-                return;
-            }
+            if (!main) return FALSE;
             for (int k = 0; k < main->GetChildCount(); ++k) main->GetEditChild(k)->SetBold(bold, group);
         } else if (type == NodeCode::EditRuby) {
             ForBaseChars(c, TRUE, [&](CEditNode* b) { b->SetBold(bold, group); });
         } else if (type & NodeBits::Character) {
             c->SetBold(bold, group);
         }
-    }
-    PushOrDelete(group);
-    GetDocument()->SetModifiedFlag();
-    m_Caret.m_pNode->SetSentenceDirty(TRUE);
-    OnUpdate(nullptr, 0, nullptr);
+        return TRUE;
+    });
 }
 
 void CNessikView::OnItalic() {
     if (!m_Caret.m_pNode) return;
     const BYTE italic = m_Caret.m_InputFont.lfItalic ? 0 : 1;
     m_Caret.m_InputFont.lfItalic = italic;
-    int first, last;
-    if (!GetSelectedChildren(&first, &last)) return;
-    CEditNode* parent = m_Caret.m_pNode->GetEditParent();
-    CEditUndoList* group = new CEditUndoList;
-    for (int i = first; i <= last && i < parent->GetChildCount(); ++i) {
-        CEditNode* c = parent->GetEditChild(i);
+    ApplyFontStyle([italic](CEditNode* c, CEditUndoList* group) {
         const DWORD type = TypeOf(c);
         if (type == NodeCode::EditCyukai) {
             for (int k = 0; k < c->GetChildCount(); ++k) c->GetEditChild(k)->SetItalic(italic, group);
@@ -209,11 +216,8 @@ void CNessikView::OnItalic() {
         } else if (type & NodeBits::Character) {
             c->SetItalic(italic, group);
         }
-    }
-    PushOrDelete(group);
-    GetDocument()->SetModifiedFlag();
-    m_Caret.m_pNode->SetSentenceDirty(TRUE);
-    OnUpdate(nullptr, 0, nullptr);
+        return TRUE;
+    });
 }
 
 void CNessikView::OnUpdateBold(CCmdUI* pCmdUI) {
@@ -270,9 +274,7 @@ void CNessikView::OnUnderlineStyle(UINT nID) {
             c->SetBlockUnderlineWidth(line.width, nullptr);
         }
     }
-    GetDocument()->SetModifiedFlag();
-    m_Caret.m_pNode->SetSentenceDirty(TRUE);
-    OnUpdate(nullptr, 0, nullptr);
+    EndFormatCommand();
 }
 
 void CNessikView::OnStrikeoutStyle(UINT nID) {
@@ -300,9 +302,7 @@ void CNessikView::OnFrameLineStyle(UINT nID) {
         c->SetBorderKind(line.kind, nullptr);
         c->SetBorderWidth(line.width, nullptr);
     }
-    GetDocument()->SetModifiedFlag();
-    m_Caret.m_pNode->SetSentenceDirty(TRUE);
-    OnUpdate(nullptr, 0, nullptr);
+    EndFormatCommand();
 }
 
 void CNessikView::OnTextColor(UINT nID) {
@@ -325,9 +325,7 @@ void CNessikView::OnTextColor(UINT nID) {
         else if (Has(n, NodeBits::Character))
             n->SetTextColor(colour, nullptr);
     }
-    GetDocument()->SetModifiedFlag();
-    m_Caret.m_pNode->SetSentenceDirty(TRUE);
-    OnUpdate(nullptr, 0, nullptr);
+    EndFormatCommand();
 }
 
 void CNessikView::OnBackColor(UINT nID) {
@@ -379,9 +377,7 @@ void CNessikView::ApplyFontName() {
             ForBaseChars(c, TRUE, [&](CEditNode* b) { b->SetFaceDeep(face, TRUE, TRUE, group); });
     }
     PushOrDelete(group);
-    GetDocument()->SetModifiedFlag();
-    m_Caret.m_pNode->SetSentenceDirty(TRUE);
-    OnUpdate(nullptr, 0, nullptr);
+    EndFormatCommand();
 }
 
 void CNessikView::ApplyFontSize() {
@@ -420,9 +416,7 @@ void CNessikView::ApplyFontSize() {
         if (Has(closing, NodeBits::LineBreak)) closing->SetLogFont(&input, group);
     }
     PushOrDelete(group);
-    GetDocument()->SetModifiedFlag();
-    m_Caret.m_pNode->SetSentenceDirty(TRUE);
-    OnUpdate(nullptr, 0, nullptr);
+    EndFormatCommand();
 }
 
 void CNessikView::SyncFormatBar() {

@@ -69,22 +69,8 @@ CEditNode* CaretAfterTemplate(UINT nID, CEditNode* pFirst) {
     }
 }
 
-// The size the matrix dialog opens with, for the templates that ask for one.
-BOOL AsksForMatrixSize(UINT nID, UINT* pRows, UINT* pColumns) {
-    switch (nID) {
-    case 235:
-        *pRows = *pColumns = 4;
-        return TRUE;
-    case 236:
-        *pRows = *pColumns = 1;
-        return TRUE;
-    case 432:
-        *pRows = 2;
-        *pColumns = 1;
-        return TRUE;
-    default:
-        return FALSE;
-    }
+BOOL AsksForMatrixSize(UINT nID) {
+    return nID == 235 || nID == 236 || nID == 432;
 }
 
 void InsertRecorded(CEditNode* pRef, CEditNode* pNode, CEditUndoList* pGroup) {
@@ -108,20 +94,22 @@ void CNessikView::InsertTemplate(UINT nID) {
             InsertRecorded(m_Caret.m_pNode, pMath, group);
             if (CEditNode* row = pMath->GetFirstMathLineBreak()) m_Caret.m_pNode = row;
         }
-        UINT rows = 0, columns = 0;
+        int rows = 0, columns = 0;
         BOOL build = TRUE;
-        if (AsksForMatrixSize(nID, &rows, &columns)) {
+        if (AsksForMatrixSize(nID)) {
+            // The dialog opens at the size the template's picture shows.
+            TemplatePictureMatrixSize(nID, &rows, &columns);
             CMatrixSizeDlg dialog(this);
-            dialog.m_nRows = rows;
-            dialog.m_nColumns = columns;
+            dialog.m_nRows = (UINT)rows;
+            dialog.m_nColumns = (UINT)columns;
             // A cancelled dialog keeps what was deleted and made before it.
             build = dialog.DoModal() == IDOK && dialog.m_nRows > 0 && dialog.m_nColumns > 0;
-            rows = dialog.m_nRows;
-            columns = dialog.m_nColumns;
+            rows = (int)dialog.m_nRows;
+            columns = (int)dialog.m_nColumns;
         }
         std::vector<CEditNode*> nodes;
         if (build &&
-            BuildFormulaTemplate(nID, m_Caret.m_InputFont, (int)rows, (int)columns, nodes,
+            BuildFormulaTemplate(nID, m_Caret.m_InputFont, rows, columns, nodes,
                                  TEMPLATES_OF_FORMULA_EDITOR) &&
             !nodes.empty()) {
             CEditNode* ref = m_Caret.m_pNode;

@@ -27,14 +27,6 @@ namespace {
 
 class NessikClipboard : public NessikWindow {
 protected:
-    void Open(const std::string& math) {
-        Load(FormulaText("", MathBlock(math)));
-        ASSERT_TRUE(Show(-2));
-    }
-    void Command(UINT id) {
-        m_frame->SendMessage(WM_COMMAND, id);
-        AfxPumpMessages();
-    }
     void Select(CEditNode* from, CEditNode* to) {
         Caret().m_pAnchor = from;
         Caret().m_pNode = to;
@@ -63,11 +55,10 @@ protected:
         for (CEditNode* n : nodes) delete n;
     }
     std::string Face(int i) const { return Child(i)->m_Layout.lf.lfFaceName; }
-    int Undoable() const { return UndoCount() - std::max(0, m_doc->GetUndoPosition()); }
 };
 
 TEST_F(NessikClipboard, APartCopiedPastesAsCopiesBeforeTheCaretOfAnotherFormula) {
-    Open("<mi>a</mi><mfrac><mi>b</mi><mn>2</mn></mfrac><mi>c</mi>");
+    OpenMath("<mi>a</mi><mfrac><mi>b</mi><mn>2</mn></mfrac><mi>c</mi>");
     Select(Child(1), Child(3));
     EXPECT_TRUE(AfxQueryCommandState(m_frame, ID_EDIT_COPY).m_bEnabled);
     Key(Qt::Key_C, Qt::ControlModifier);
@@ -79,7 +70,7 @@ TEST_F(NessikClipboard, APartCopiedPastesAsCopiesBeforeTheCaretOfAnotherFormula)
     EXPECT_EQ(RowText(), "a[]c|"); // copying changes nothing
     const int groups = UndoCount();
 
-    Open("<mi>x</mi><mi>y</mi>");
+    OpenMath("<mi>x</mi><mi>y</mi>");
     Caret().ClearAnchor();
     Caret().m_pNode = Child(1);
     Drain();
@@ -95,7 +86,7 @@ TEST_F(NessikClipboard, APartCopiedPastesAsCopiesBeforeTheCaretOfAnotherFormula)
 }
 
 TEST_F(NessikClipboard, AWholeFormulaGivesItsContentWithoutItsLineBreaks) {
-    Open("<mi>x</mi>");
+    OpenMath("<mi>x</mi>");
     auto* math = new CEditMath;
     math->AppendEmptyArgs(TRUE);
     math->InsertChild(0, new CEditMathChar(u'p'));
@@ -126,7 +117,7 @@ TEST_F(NessikClipboard, TextTakesTheFaceOfEachCharactersClassAndTheGaijiFaceOnly
     const std::u16string pasted = std::u16string(u"1a\r\nあ") + (char16_t)gaiji;
     for (UINT format : {(UINT)CF_UNICODETEXT, (UINT)CF_TEXT}) {
         SCOPED_TRACE(format);
-        Open("");
+        OpenMath("");
         const LOGFONTA inputBefore = Caret().m_InputFont;
         PutText(pasted, format);
         Key(Qt::Key_V, Qt::ControlModifier);
@@ -148,7 +139,7 @@ TEST_F(NessikClipboard, TextTakesTheFaceOfEachCharactersClassAndTheGaijiFaceOnly
 }
 
 TEST_F(NessikClipboard, CutAndPasteInOnePlaceLeaveTheFormulaAndTwoGroups) {
-    Open("<mi>a</mi><mi>b</mi><mi>c</mi>");
+    OpenMath("<mi>a</mi><mi>b</mi><mi>c</mi>");
     Caret().m_pNode = Child(3);
     m_view->SyncCaret(TRUE);
     Key(Qt::Key_Left, Qt::ShiftModifier);
@@ -166,7 +157,7 @@ TEST_F(NessikClipboard, CutAndPasteInOnePlaceLeaveTheFormulaAndTwoGroups) {
 }
 
 TEST_F(NessikClipboard, SelectAllThenCopyTakesTheWholeRowButItsLineBreak) {
-    Open("<mi>a</mi><mfrac><mi>b</mi><mn>2</mn></mfrac><mi>c</mi>");
+    OpenMath("<mi>a</mi><mfrac><mi>b</mi><mn>2</mn></mfrac><mi>c</mi>");
     Key(Qt::Key_A, Qt::ControlModifier);
     ASSERT_TRUE(Caret().m_pAnchor);
     m_view->UpdateWindow(); // the repaint moves the caret into the formula
@@ -184,7 +175,7 @@ TEST_F(NessikClipboard, SelectAllThenCopyTakesTheWholeRowButItsLineBreak) {
 }
 
 TEST_F(NessikClipboard, DamagedListsAndFigureLabelListsPasteNothing) {
-    Open("<mi>x</mi>");
+    OpenMath("<mi>x</mi>");
     auto* a = new CEditMathChar(u'a');
     a->m_nOverhangLeft = 0x5A5A5A5A;
     a->m_nOverhangRight = 0x6B6B6B6B;
@@ -238,7 +229,7 @@ TEST_F(NessikClipboard, DamagedListsAndFigureLabelListsPasteNothing) {
 }
 
 TEST_F(NessikClipboard, TextWithoutATerminatorIsReadToItsOwnLength) {
-    Open("");
+    OpenMath("");
     const std::vector<BYTE> wide = {'a', 0, 'b', 0, 'c'}; // an odd last byte, no zero
     const std::vector<BYTE> ansi = {'1', '2'};
     for (const auto& [format, bytes, text] :
@@ -253,7 +244,7 @@ TEST_F(NessikClipboard, TextWithoutATerminatorIsReadToItsOwnLength) {
 }
 
 TEST_F(NessikClipboard, PasteOutsideTheFormulaOrWithoutTextDoesNothing) {
-    Open("<mi>x</mi>");
+    OpenMath("<mi>x</mi>");
     PutText(u"y");
     Caret().m_pNode = Root()->GetEditChild(1);
     Command(ID_EDIT_PASTE);
@@ -268,7 +259,7 @@ TEST_F(NessikClipboard, PasteOutsideTheFormulaOrWithoutTextDoesNothing) {
 }
 
 TEST_F(NessikClipboard, IntoAnInlineAnswerPastedAnswersDissolve) {
-    Open("<mi>x</mi>");
+    OpenMath("<mi>x</mi>");
     // The caret in an answer of the formula.
     auto* answer = new CEditMathCyukai;
     answer->AppendEmptyArgs();
@@ -287,7 +278,7 @@ TEST_F(NessikClipboard, IntoAnInlineAnswerPastedAnswersDissolve) {
 
 // Undo and redo: a replay of every op code the view's commands record, both ways.
 TEST_F(NessikClipboard, ReplayRestoresEachOpCodeBothWaysAndPutsTheCaret) {
-    Open("<mi>a</mi><mi>b</mi><mi>c</mi>");
+    OpenMath("<mi>a</mi><mi>b</mi><mi>c</mi>");
     CEditNode* a = Child(0);
     CEditNode* b = Child(1);
     CEditNode* c = Child(2);
@@ -388,7 +379,7 @@ TEST_F(NessikClipboard, ReplayRestoresEachOpCodeBothWaysAndPutsTheCaret) {
 
 // Which actions push a group and which tell the container, row by row.
 TEST_F(NessikClipboard, EachActionPushesItsGroupAndTellsTheContainerAsItShould) {
-    Open("<mi>a</mi><mi>b</mi>");
+    OpenMath("<mi>a</mi><mi>b</mi>");
     const std::vector<uint32_t> told{(uint32_t)ole::kChanged}, untold{};
     const struct {
         const char* name;
@@ -430,7 +421,7 @@ TEST_F(NessikClipboard, EachActionPushesItsGroupAndTellsTheContainerAsItShould) 
 }
 
 TEST_F(NessikClipboard, AReplayedAwaySelectionLeavesNothingDetachedToActOn) {
-    Open("<mi>a</mi><mi>b</mi><mi>c</mi>");
+    OpenMath("<mi>a</mi><mi>b</mi><mi>c</mi>");
     Caret().m_pNode = Child(3);
     m_view->SyncCaret(TRUE);
     Key(Qt::Key_Left, Qt::ShiftModifier);

@@ -24,16 +24,13 @@
 
 namespace {
 
+// Black, silver, gray, white, maroon, red, purple, fuchsia, green, lime, olive, yellow, navy,
+// blue, teal, aqua: both colour menus in their order.
+const int kColours[16] = {0x000000, 0xC0C0C0, 0x808080, 0xFFFFFF, 0x000080, 0x0000FF, 0x800080, 0xFF00FF,
+                          0x008000, 0x00FF00, 0x008080, 0x00FFFF, 0x800000, 0xFF0000, 0x808000, 0xFFFF00};
+
 class NessikFormats : public NessikWindow {
 protected:
-    void Open(const std::string& math) {
-        Load(FormulaText("", MathBlock(math)));
-        ASSERT_TRUE(Show(-2));
-    }
-    void Command(UINT id) {
-        m_frame->SendMessage(WM_COMMAND, id);
-        AfxPumpMessages();
-    }
     // The children from..to-1 of the row selected, the caret at `to`.
     void Select(int from, int to) {
         Caret().m_pAnchor = Child(from);
@@ -49,7 +46,6 @@ protected:
         Formula()->InsertChild(at, plain);
         return plain;
     }
-    int Undoable() const { return UndoCount() - std::max(0, m_doc->GetUndoPosition()); }
     // Picks the face in the format bar's box as a person does: the entry, then its notification.
     void PickFace(const char* face) {
         CFrameFormatBar& bar = m_frame->GetFormatBar();
@@ -86,7 +82,7 @@ protected:
 };
 
 TEST_F(NessikFormats, BoldTakesItsDirectionFromTheInputFormatAndIsUndone) {
-    Open("<mi>a</mi><mi>b</mi>");
+    OpenMath("<mi>a</mi><mi>b</mi>");
     Child(0)->SetBold(TRUE, nullptr); // the selection starts bold
     Caret().m_InputFont.lfWeight = FW_NORMAL;
     Select(0, 2);
@@ -109,7 +105,7 @@ TEST_F(NessikFormats, BoldTakesItsDirectionFromTheInputFormatAndIsUndone) {
 }
 
 TEST_F(NessikFormats, UnderlineOnASelectedFractionUnderlinesTheFractionAsAWhole) {
-    Open("<mi>a</mi><mfrac><mi>b</mi><mn>2</mn></mfrac>");
+    OpenMath("<mi>a</mi><mfrac><mi>b</mi><mn>2</mn></mfrac>");
     CEditNode* frac = Child(1);
     Select(1, 2);
     Command(32939); // double
@@ -121,7 +117,7 @@ TEST_F(NessikFormats, UnderlineOnASelectedFractionUnderlinesTheFractionAsAWhole)
 }
 
 TEST_F(NessikFormats, EachLineColourAndHatchCommandSetsItsValue) {
-    Open("<mi>a</mi>");
+    OpenMath("<mi>a</mi>");
     CEditNode* plain = PutPlainChar(1, u'p');
     const struct {
         UINT first, last;
@@ -155,21 +151,9 @@ TEST_F(NessikFormats, EachLineColourAndHatchCommandSetsItsValue) {
          },
          true},
         {32818, 32833, [](CEditNode* n) { return (int)n->m_ColorAttr.m_color; },
-         [](UINT id) {
-             static const int v[] = {0x000000, 0xC0C0C0, 0x808080, 0xFFFFFF, 0x000080, 0x0000FF,
-                                     0x800080, 0xFF00FF, 0x008000, 0x00FF00, 0x008080, 0x00FFFF,
-                                     0x800000, 0xFF0000, 0x808000, 0xFFFF00};
-             return v[id - 32818];
-         },
-         false},
+         [](UINT id) { return kColours[id - 32818]; }, false},
         {32800, 32815, [](CEditNode* n) { return (int)n->m_ShadingAttr.m_shadingColor; },
-         [](UINT id) {
-             static const int v[] = {0x000000, 0xC0C0C0, 0x808080, 0xFFFFFF, 0x000080, 0x0000FF,
-                                     0x800080, 0xFF00FF, 0x008000, 0x00FF00, 0x008080, 0x00FFFF,
-                                     0x800000, 0xFF0000, 0x808000, 0xFFFF00};
-             return v[id - 32800];
-         },
-         false},
+         [](UINT id) { return kColours[id - 32800]; }, false},
         {32863, 32869, [](CEditNode* n) { return n->m_ShadingAttr.m_shadingPattern; },
          [](UINT id) {
              static const int v[] = {255, 4, 5, 6, 3, 1, 2};
@@ -204,7 +188,7 @@ TEST_F(NessikFormats, EachLineColourAndHatchCommandSetsItsValue) {
 }
 
 TEST_F(NessikFormats, TheGaijiFaceIsRefusedForASelectionWithItsMessage) {
-    Open("<mi>a</mi><mi>b</mi>");
+    OpenMath("<mi>a</mi><mi>b</mi>");
     const std::string before = Child(0)->m_Layout.lf.lfFaceName;
     Select(0, 2);
     // The message as the desktop shows it.
@@ -234,7 +218,7 @@ TEST_F(NessikFormats, TheGaijiFaceIsRefusedForASelectionWithItsMessage) {
 }
 
 TEST_F(NessikFormats, TheSizeOfTheWholeFormulaBecomesTheTextDefault) {
-    Open("<mi>a</mi><mfrac><mi>b</mi><mn>2</mn></mfrac>");
+    OpenMath("<mi>a</mi><mfrac><mi>b</mi><mn>2</mn></mfrac>");
     LOGFONTA textBefore;
     GetDefaultFont(&textBefore, 0);
     // Part of the formula: the default stays.
@@ -270,7 +254,7 @@ TEST_F(NessikFormats, TheSizeOfTheWholeFormulaBecomesTheTextDefault) {
 }
 
 TEST_F(NessikFormats, TheFaceAndSizeBoxesFollowTheCaret) {
-    Open("<mi>a</mi><mn>2</mn>");
+    OpenMath("<mi>a</mi><mn>2</mn>");
     Caret().m_pNode = Child(1);
     m_view->SyncCaret(TRUE);                              // after "a": the letter's face
     m_frame->GetFormatBar().OnUpdateCmdUI(m_frame, TRUE); // the idle update
@@ -285,7 +269,7 @@ TEST_F(NessikFormats, TheFaceAndSizeBoxesFollowTheCaret) {
 }
 
 TEST_F(NessikFormats, FontDefaultsComeFromTheViewAndSetTheInputFormat) {
-    Open("<mi>a</mi>");
+    OpenMath("<mi>a</mi>");
     const LONG before = Child(0)->m_Layout.lf.lfHeight;
     ui.AnswerModal(IDOK);
     const int size = GetMathFontSize();
@@ -299,7 +283,7 @@ TEST_F(NessikFormats, FontDefaultsComeFromTheViewAndSetTheInputFormat) {
 }
 
 TEST_F(NessikFormats, NumberedUnderlinesAreInsertedSetAndReleased) {
-    Open("<mi>a</mi><mi>b</mi><mi>c</mi>");
+    OpenMath("<mi>a</mi><mi>b</mi><mi>c</mi>");
     CBangoAttr defaults;
     defaults.m_type = 1;
     defaults.m_size = 176;
@@ -354,7 +338,7 @@ TEST_F(NessikFormats, NumberedUnderlinesAreInsertedSetAndReleased) {
 }
 
 TEST_F(NessikFormats, APictureOfColoursLinesAFrameAndANumberedUnderline) {
-    Open("<mi>x</mi><mo>=</mo><mi>a</mi><mo>+</mo><mi>b</mi><mo>+</mo><mi>c</mi><mo>+</mo><mi>d</mi>");
+    OpenMath("<mi>x</mi><mo>=</mo><mi>a</mi><mo>+</mo><mi>b</mi><mo>+</mo><mi>c</mi><mo>+</mo><mi>d</mi>");
     PutPlainChar(9, u'p');
     PutPlainChar(10, u'q');
     Select(0, 1);

@@ -11,23 +11,13 @@
 
 #include <QTest>
 
-#include <algorithm>
 #include <string>
 
 namespace {
 
 class NessikTemplates : public NessikWindow {
 protected:
-    void OpenEmpty() {
-        Load(FormulaText("", MathBlock("")));
-        ASSERT_TRUE(Show(-2));
-    }
-    // The groups an undo can still take.
-    int Undoable() const { return UndoCount() - std::max(0, m_doc->GetUndoPosition()); }
-    void Command(UINT id) {
-        m_frame->SendMessage(WM_COMMAND, id);
-        AfxPumpMessages();
-    }
+    void OpenEmpty() { OpenMath(""); }
     // The heights of a layout's own rows, "i" for the input height and "s" for the script size.
     std::string Rows(CEditNode* node, LONG input) const {
         std::string out;
@@ -212,8 +202,7 @@ TEST_F(NessikTemplates, MarksOfAccentsAndPrimesAreUprightOrAtScriptSize) {
 }
 
 TEST_F(NessikTemplates, OutsideTheFormulaATemplateMakesAFormulaFirst) {
-    Load(FormulaText("", MathBlock("<mi>a</mi>")));
-    ASSERT_TRUE(Show(-2));
+    OpenMath("<mi>a</mi>");
     // The caret after the formula, in the root, as a click beside it leaves it.
     CEditNode* closing = Root()->GetEditChild(Root()->GetChildCount() - 1);
     Caret().ClearAnchor();

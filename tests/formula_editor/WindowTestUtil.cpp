@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -84,6 +86,20 @@ CMainFrame* NessikWindow::Show(int verb, int width, int height) {
     Focus();
     Drain();
     return m_frame;
+}
+
+void NessikWindow::OpenMath(const std::string& math) {
+    Load(FormulaText("", MathBlock(math)));
+    ASSERT_TRUE(Show(-2));
+}
+
+void NessikWindow::Command(UINT id) {
+    m_frame->SendMessage(WM_COMMAND, id);
+    AfxPumpMessages();
+}
+
+int NessikWindow::Undoable() const {
+    return UndoCount() - std::max(0, m_doc->GetUndoPosition());
 }
 
 std::vector<Message> NessikWindow::Drain() {
