@@ -25,7 +25,8 @@ const char kMincho[] = "\x82\x6c\x82\x72\x20\x96\xbe\x92\xa9"; // ＭＳ 明朝 
 
 class Builder {
 public:
-    explicit Builder(LONG height) : h(height), s(height * 60 / 105) {}
+    Builder(LONG height, FormulaTemplateStyle templateStyle)
+        : h(height), s(height * 60 / 105), style(templateStyle) {}
 
     CEditMathChar* Char(WCHAR code, LONG height, int italic = -1) {
         auto* p = new CEditMathChar((int)code);
@@ -106,6 +107,7 @@ public:
     }
 
     const LONG h, s;
+    const FormulaTemplateStyle style;
 };
 
 struct FenceChars {
@@ -237,7 +239,7 @@ bool Build(UINT id, Builder& b, int rows, int columns, std::vector<CEditNode*>& 
         CEditMathChar* pDot = b.Char(0x30FB, s, 0);
         pDot->SetFaceFromName(kMincho, nullptr);
         p->AppendChild(pDot);
-        p->AppendChild(b.Break(s, kMincho));
+        p->AppendChild(b.Break(s, kMincho, b.style == TEMPLATES_OF_FORMULA_EDITOR ? 0 : -1));
         p->AppendChild(b.Break(h));
         out.push_back(p);
         return true;
@@ -354,13 +356,14 @@ bool Build(UINT id, Builder& b, int rows, int columns, std::vector<CEditNode*>& 
         out.push_back(p);
         return true;
     }
-    case 391: {
-        auto* p = b.Layout<CEditOPresubSub>();
-        p->SetupLetter(u'C');
-        out.push_back(p);
-        return true;
-    }
+    case 391:
     case 392: {
+        if (id == 391 || b.style == TEMPLATES_OF_FORMULA_EDITOR) {
+            auto* p = b.Layout<CEditOPresubSub>();
+            p->SetupLetter(id == 391 ? u'C' : u'P');
+            out.push_back(p);
+            return true;
+        }
         // The rows follow a new line break's own height, not the input's.
         CEditMathCR fresh;
         auto* p = b.Layout<CEditOPresubSub>();
@@ -405,12 +408,12 @@ void FillEmptyRows(CEditNode* pNode) {
 } // namespace
 
 bool BuildFormulaTemplate(UINT id, const LOGFONTA& input, int rows, int columns,
-                          std::vector<CEditNode*>& nodes) {
+                          std::vector<CEditNode*>& nodes, FormulaTemplateStyle style) {
     const bool sized = id == 235 || id == 236 || id == 432;
     if (sized && (rows <= 0 || columns <= 0)) return false;
     std::vector<CEditNode*> built;
     try {
-        Builder b(input.lfHeight);
+        Builder b(input.lfHeight, style);
         if (!Build(id, b, rows, columns, built)) return false;
     } catch (...) {
         for (CEditNode* p : built) delete p;

@@ -14,8 +14,14 @@ class QImage;
 // height; `rows` and `columns` are the matrix size for the templates that ask for one (235,
 // 236, 432). False and nothing for an id that inserts nothing (188-190, 250, 251, others).
 // The caller owns the nodes.
+//
+// The two editors build two templates a little differently: the formula editor's dot accent
+// (207) keeps its script row's line break upright, and its permutation (392) sizes its rows
+// from the input height as the combination (391) does, where the sheet's take a new line
+// break's own height.
+enum FormulaTemplateStyle { TEMPLATES_OF_SHEET, TEMPLATES_OF_FORMULA_EDITOR };
 bool BuildFormulaTemplate(UINT id, const LOGFONTA& input, int rows, int columns,
-                          std::vector<CEditNode*>& nodes);
+                          std::vector<CEditNode*>& nodes, FormulaTemplateStyle style = TEMPLATES_OF_SHEET);
 
 // The matrix size a template's picture shows: what the size dialog opens with.
 void TemplatePictureMatrixSize(UINT id, int* rows, int* columns);

@@ -94,6 +94,29 @@ bool KeepOnlyXmlChars(CEditNode* pNode) {
 
 } // namespace
 
+namespace {
+
+// Reads the list as the node archive stores it, trusting nothing from outside: a count the bytes
+// cannot hold is refused before anything is made, every element must name a sheet node's class
+// before an object of it is made, and a list must end where its bytes end.
+BOOL ReadNodeList(CObList& list, CMemFile& file, ULONGLONG length) {
+    try {
+        CArchive ar(&file, CArchive::load, 4096);
+        const DWORD count = ar.ReadCount();
+        // An element takes two bytes at the least (a null tag).
+        if (count > length / 2) return FALSE;
+        for (DWORD i = 0; i < count; ++i) list.AddTail(ar.ReadObject(RUNTIME_CLASS(CEditNode)));
+        ar.Close();
+        return file.GetPosition() == length;
+    } catch (CException* e) {
+        e->Delete();
+    } catch (...) {
+    }
+    return FALSE;
+}
+
+} // namespace
+
 NodeListLoad LoadNodeList(const std::vector<BYTE>& bytes, std::vector<CEditNode*>* pNodes) {
     if (!pNodes) return NODE_LIST_DAMAGED;
     pNodes->clear();
@@ -101,7 +124,7 @@ NodeListLoad LoadNodeList(const std::vector<BYTE>& bytes, std::vector<CEditNode*
     std::vector<BYTE> copy(bytes);
     CMemFile file(copy.data(), (UINT)copy.size());
     CObList list;
-    if (!SerializeList(list, &file, CArchive::load)) {
+    if (!ReadNodeList(list, file, copy.size())) {
         FreeLoaded(list);
         return NODE_LIST_DAMAGED;
     }

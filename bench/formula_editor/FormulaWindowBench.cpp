@@ -1,6 +1,8 @@
 // One keystroke in a long formula (three lines, 400 characters, 30 fractions and roots) in the
 // formula editor's window: the typed character, its undo group, the layout and the paint of the
 // view; and apart from it, the CHANGED the container gets for the edit (a store and a drawing).
+// In the same formula: 2,000 characters pasted as text, that paste undone, and a template put in
+// the middle, each with its layout and paint.
 #include "formula_editor/document/NessikDoc.h"
 #include "formula_editor/frame/MainFrm.h"
 #include "formula_editor/view/NessikView.h"
@@ -92,6 +94,68 @@ void BM_KeystrokeInALongFormula(benchmark::State& state) {
     }
 }
 
+// The caret in the middle of the second line, the clipboard the process's own.
+struct CommandWindow : Window {
+    CConsoleUiServices ui;
+    bool Open(benchmark::State& state) {
+        AfxSetUiServices(&ui);
+        if (!Window::Open(state)) return false;
+        view->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+        for (int i = 0; i < 60; ++i) view->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+        return true;
+    }
+    void PutText(int count) {
+        std::vector<BYTE> text;
+        for (int i = 0; i < count; ++i) {
+            const char16_t c = i % 3 == 0 ? u'7' : i % 3 == 1 ? u'x' : u'＋';
+            text.push_back((BYTE)(c & 0xFF));
+            text.push_back((BYTE)(c >> 8));
+        }
+        text.insert(text.end(), {0, 0});
+        ui.SetClipboard({CClipboardItem{CF_UNICODETEXT, text}});
+    }
+    void Command(UINT id) {
+        view->SendMessage(WM_COMMAND, id);
+        view->UpdateWindow();
+    }
+    ~CommandWindow() { AfxSetUiServices(nullptr); }
+};
+
+void BM_PasteTextIntoALongFormula(benchmark::State& state) {
+    CommandWindow w;
+    if (!w.Open(state)) return;
+    w.PutText(2000);
+    for (auto _ : state) {
+        w.Command(ID_EDIT_PASTE);
+        state.PauseTiming();
+        w.Command(ID_EDIT_UNDO);
+        state.ResumeTiming();
+    }
+}
+
+void BM_UndoATextPaste(benchmark::State& state) {
+    CommandWindow w;
+    if (!w.Open(state)) return;
+    w.PutText(2000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.Command(ID_EDIT_PASTE);
+        state.ResumeTiming();
+        w.Command(ID_EDIT_UNDO);
+    }
+}
+
+void BM_TemplateInALongFormula(benchmark::State& state) {
+    CommandWindow w;
+    if (!w.Open(state)) return;
+    for (auto _ : state) {
+        w.Command(180);
+        state.PauseTiming();
+        w.Command(ID_EDIT_UNDO);
+        state.ResumeTiming();
+    }
+}
+
 // What the container waits for after each edit: the state with the native data and the picture.
 void BM_ChangedForOneEdit(benchmark::State& state) {
     Window w;
@@ -156,3 +220,6 @@ void BM_ChangedForOneEdit(benchmark::State& state) {
 
 BENCHMARK(BM_KeystrokeInALongFormula)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChangedForOneEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PasteTextIntoALongFormula)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoATextPaste)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TemplateInALongFormula)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "formula_editor/app/NessikApp.h"
 
 #include "formula_editor/frame/MainFrm.h"
+#include "formula_editor/view/NessikView.h"
 #include "gui/ImmContextProvider.h"
 #include "model/draw/Ime.h"
 
@@ -178,7 +179,9 @@ BOOL CNessikApp::NessikInitInstance() {
 
     // The frame and the view come with the first show; until then the document serves alone.
     SetImeContextProvider(GetImmContextProvider());
-    CMainFrame::s_saveSettings = [this] { SaveSettings(); };
+    CNessikView::s_saveSettings = [this] { SaveSettings(); };
+    CNessikView::s_pNumberFormat = &m_Bango;
+    CNessikView::s_pNumberUnderline = &m_Underline;
     m_pDoc.reset(new CNessikDoc);
     m_pDoc->m_pfnShowWindow = &CMainFrame::ShowFor;
     m_pSession.reset(new COleServerSession);
@@ -206,7 +209,9 @@ int CNessikApp::Run() {
 
 int CNessikApp::ExitInstance() {
     if (CMainFrame* frame = CMainFrame::FrameOf(m_pDoc.get())) frame->DestroyWindow();
-    CMainFrame::s_saveSettings = nullptr;
+    CNessikView::s_saveSettings = nullptr;
+    CNessikView::s_pNumberFormat = nullptr;
+    CNessikView::s_pNumberUnderline = nullptr;
     SetImeContextProvider(nullptr);
     m_pSession.reset();
     m_pDoc.reset();

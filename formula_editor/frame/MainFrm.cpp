@@ -1,7 +1,6 @@
 #include "formula_editor/frame/MainFrm.h"
 
 #include "formula_editor/document/NessikDoc.h"
-#include "formula_editor/frame/FontDefaultSheet.h"
 #include "formula_editor/frame/PaletteBarSetup.h"
 #include "formula_editor/view/NessikView.h"
 #include "gui/ToolBarBitmaps.h"
@@ -12,8 +11,6 @@
 #include <cstdio>
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
-
-std::function<void()> CMainFrame::s_saveSettings;
 
 namespace {
 
@@ -69,7 +66,6 @@ ON_COMMAND_RANGE(32855, 32855, OnPicker)
 ON_COMMAND_RANGE(32862, 32862, OnPicker)
 ON_COMMAND_RANGE(32998, 32999, OnPicker)
 ON_COMMAND(ID_CHARACTER_MAP, OnCharacterMap)
-ON_COMMAND(ID_FONT_DEFAULTS, OnFontDefaults)
 ON_COMMAND(ID_FILE_UPDATE, OnFileUpdate)
 ON_COMMAND(ID_FILE_SAVE_COPY_AS, OnFileSaveCopyAs)
 ON_COMMAND(ID_APP_EXIT, OnAppExit)
@@ -222,21 +218,6 @@ void CMainFrame::OnCharacterMap() {
 
 void CMainFrame::OnUpdateEnabled(CCmdUI* pCmdUI) {
     pCmdUI->Enable(TRUE);
-}
-
-void CMainFrame::OnFontDefaults() {
-    RunFontDefaults();
-}
-
-void CMainFrame::RunFontDefaults() {
-    try {
-        CFontDefaultSheet sheet(CFontDefaultSheet::kCaption, this);
-        sheet.LoadDefaultFonts();
-        if (sheet.DoModal() != IDOK) return;
-        sheet.StoreDefaultFonts();
-        if (s_saveSettings) s_saveSettings();
-    } catch (...) {
-    }
 }
 
 void CMainFrame::OnFileUpdate() {

@@ -18,7 +18,6 @@ class CNessikView;
 #define ID_VIEW_PALETTE 32774
 #define ID_VIEW_FORMATBAR 32775
 #define ID_VIEW_MATHBAR 32776
-#define ID_FONT_DEFAULTS 32969
 #define ID_FILE_UPDATE 57610
 #define ID_FILE_SAVE_COPY_AS 57611
 #define IDW_STANDARD_BAR 0xE800
@@ -36,8 +35,6 @@ public:
     static void ShowFor(CNessikDoc* pDoc, BOOL bShow);
     // The window of the document's view, or null.
     static CMainFrame* FrameOf(CNessikDoc* pDoc);
-    // What saving the font defaults to the profile is (the application's settings).
-    static std::function<void()> s_saveSettings;
 
     CNessikView* GetFormulaView() const;
     CToolBar& GetStandardBar() { return m_wndToolBar; }
@@ -47,8 +44,6 @@ public:
     CStatusBar& GetStatusBar() { return m_wndStatusBar; }
 
     static BOOL IsBarShown(CControlBar* pBar);
-    // The font-defaults sheet, run modally; on OK the table and the profile take its values.
-    void RunFontDefaults();
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -58,7 +53,6 @@ protected:
     afx_msg void OnUpdateToggleBar(CCmdUI* pCmdUI);
     afx_msg void OnPicker(UINT nID);
     afx_msg void OnCharacterMap();
-    afx_msg void OnFontDefaults();
     afx_msg void OnFileUpdate();
     afx_msg void OnFileSaveCopyAs();
     afx_msg void OnAppExit();

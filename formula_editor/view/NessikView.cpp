@@ -11,6 +11,7 @@
 #include "model/edit/EditNode.h"
 #include "model/edit/EditUndo.h"
 #include "model/formula/EditMath.h"
+#include "gui/FontBoxBar.h"
 #include "platform/afxwin/AfxWin.h"
 #include "platform/ime/Imm.h"
 
@@ -35,6 +36,16 @@ DWORD TypeOf(const CEditNode* pNode) {
 
 BOOL Has(const CEditNode* pNode, DWORD bits) {
     return (TypeOf(pNode) & bits) != 0;
+}
+
+// The first or last caret stop of a formula's content: the formula itself is a stop in the root.
+CEditNode* ContentEnd(CEditNode* pFormula, BOOL bLast) {
+    CEditNode* stop = bLast ? pFormula->GetLastLeafStop() : pFormula->GetFirstLeafStop();
+    const int n = pFormula->GetChildCount();
+    if (stop != pFormula || n == 0) return stop;
+    CEditNode* edge = pFormula->GetEditChild(bLast ? n - 1 : 0);
+    CEditNode* inner = bLast ? edge->GetLastLeafStop() : edge->GetFirstLeafStop();
+    return inner ? inner : edge;
 }
 
 } // namespace
@@ -67,6 +78,64 @@ ON_MESSAGE(WM_MOUSEMOVE, OnMouseDefault)
 ON_MESSAGE(WM_LBUTTONUP, OnMouseDefault)
 ON_WM_LBUTTONDBLCLK()
 ON_WM_RBUTTONDOWN()
+// templates; 188 to 190 have no handler and show disabled
+ON_COMMAND_RANGE(159, 179, OnMathBracket)
+ON_COMMAND_RANGE(180, 182, OnMathFraction)
+ON_COMMAND_RANGE(183, 184, OnMathRadical)
+ON_COMMAND_RANGE(185, 187, OnMathDivision)
+ON_COMMAND_RANGE(191, 200, OnMathScript)
+ON_COMMAND_RANGE(201, 207, OnMathDecoration)
+ON_COMMAND_RANGE(208, 213, OnMathSum)
+ON_COMMAND_RANGE(214, 218, OnMathIntegral)
+ON_COMMAND_RANGE(219, 220, OnMathLimit)
+ON_COMMAND_RANGE(221, 228, OnMathTrig)
+ON_COMMAND_RANGE(229, 236, OnMathMatrix)
+ON_COMMAND_RANGE(237, 249, OnMathArrow)
+ON_COMMAND_RANGE(250, 251, OnIgnoreCommand)
+ON_COMMAND_RANGE(391, 393, OnMathCombination)
+ON_COMMAND_RANGE(431, 432, OnMathEquation)
+// clipboard and undo
+ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
+ON_COMMAND(ID_EDIT_CUT, OnEditCut)
+ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
+ON_COMMAND(ID_NESSIK_SELECT_ALL, OnSelectAll)
+ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
+ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
+ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateHasSelection)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateHasSelection)
+ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateNothing)
+ON_UPDATE_COMMAND_UI(ID_NESSIK_SELECT_ALL, OnUpdateSelectAll)
+ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateAlwaysEnabled)
+ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateAlwaysEnabled)
+// formats
+ON_COMMAND(32787, OnBold)
+ON_COMMAND(32788, OnItalic)
+ON_UPDATE_COMMAND_UI(32787, OnUpdateBold)
+ON_UPDATE_COMMAND_UI(32788, OnUpdateItalic)
+ON_UPDATE_COMMAND_UI(32789, OnUpdateUnderline)
+ON_UPDATE_COMMAND_UI(32790, OnUpdateNothing)
+ON_UPDATE_COMMAND_UI(32859, OnUpdateNothing)
+ON_UPDATE_COMMAND_UI(32862, OnUpdateNothing)
+ON_UPDATE_COMMAND_UI(32855, OnUpdateStrikeout)
+ON_UPDATE_COMMAND_UI(32858, OnUpdateFrameLine)
+ON_COMMAND_RANGE(32800, 32815, OnBackColor)
+ON_COMMAND_RANGE(32818, 32833, OnTextColor)
+ON_COMMAND_RANGE(32863, 32869, OnShading)
+ON_COMMAND_RANGE(32937, 32945, OnUnderlineStyle)
+ON_COMMAND_RANGE(32946, 32954, OnStrikeoutStyle)
+ON_COMMAND_RANGE(32955, 32963, OnFrameLineStyle)
+ON_COMMAND(ID_NESSIK_FONT_DEFAULTS, OnFontDefaults)
+ON_UPDATE_COMMAND_UI(ID_NESSIK_FONT_DEFAULTS, OnUpdateAlwaysEnabled)
+ON_COMMAND(ID_NESSIK_INSERT_NUMBER, OnInsertUnderlineNumber)
+ON_UPDATE_COMMAND_UI(ID_NESSIK_INSERT_NUMBER, OnUpdateInsertUnderlineNumber)
+ON_COMMAND(ID_NESSIK_NUMBER_SETTINGS, OnUnderlineNumberSettings)
+ON_UPDATE_COMMAND_UI(ID_NESSIK_NUMBER_SETTINGS, OnUpdateAlwaysEnabled)
+ON_COMMAND(ID_NESSIK_RELEASE_NUMBER, OnReleaseUnderlineNumber)
+ON_UPDATE_COMMAND_UI(ID_NESSIK_RELEASE_NUMBER, OnUpdateReleaseUnderlineNumber)
+ON_CBN_SELCHANGE(IDC_FONT_BOX_FIRST, OnFontNameSelChange)
+ON_CBN_SELCHANGE(IDC_FONT_BOX_LAST, OnFontSizeSelChange)
+ON_NOTIFY(NM_FORMAT_ENTER, IDC_FONT_BOX_LAST, OnFontSizeEndEdit)
+ON_NOTIFY(NM_FORMAT_SYNC, IDC_FONT_BOX_LAST, OnFontSizeNotify)
 END_MESSAGE_MAP()
 
 CNessikView::CNessikView() {
@@ -297,9 +366,10 @@ void CNessikView::PlaceCaret() {
     // A caret beside the formula goes into it: after it to its end, before it to its start.
     if (root && IsCaretOutsideFormula() && TypeOf(root->GetEditChild(0)) == NodeCode::EditMath) {
         CEditNode* formula = root->GetEditChild(0);
-        CEditNode* stop = m_Caret.m_pNode->GetIndexInParent() != 0 ? formula->GetLastLeafStop()
-                                                                   : formula->GetFirstLeafStop();
+        CEditNode* stop = ContentEnd(formula, m_Caret.m_pNode->GetIndexInParent() != 0);
         if (stop) {
+            // A selection of the whole root (select all) becomes one of the formula's content.
+            if (m_Caret.m_pAnchor == formula) m_Caret.m_pAnchor = ContentEnd(formula, FALSE);
             m_Caret.m_pNode = stop;
             const RECT& r = stop->m_Layout.rcNode;
             m_rcCaret = RECT{r.left, r.top, r.right - r.left, r.bottom - r.top};
@@ -486,6 +556,20 @@ void CNessikView::TellContainer() {
     doc->SetModifiedFlag();
     doc->UpdateAllItems(nullptr, 0, nullptr, DVASPECT_CONTENT);
     doc->UpdateAllViews(nullptr, 0);
+}
+
+BOOL CNessikView::DeleteSelectionInto(CEditUndoList* pGroup) {
+    if (!m_Caret.m_pNode || !m_Caret.m_pAnchor) return FALSE;
+    if (!m_Caret.m_pNode->DeleteSelection(&m_Caret, pGroup)) return FALSE;
+    if (CNessikDoc* doc = GetDocument()) doc->SetModifiedFlag();
+    return m_Caret.m_pNode != nullptr;
+}
+
+// The container hears of these changes with the next edit that tells it, or when the window
+// closes.
+void CNessikView::EndViewEdit(BOOL bTakeFormat) {
+    OnUpdate(nullptr, 0, nullptr);
+    if (m_Caret.m_pNode) SyncCaret(bTakeFormat);
 }
 
 void CNessikView::PushOrDelete(CEditUndoList* pGroup) {

@@ -12,10 +12,20 @@
 #include "platform/afxwin/View.h"
 #include "platform/gdi/GdiObject.h"
 
+#include <functional>
+
 class CEditNode;
+class CFontBoxBar;
+struct CBangoAttr;
+struct CDecorationAttr;
 
 #define ID_CANCEL_EDIT_SRVR 32769
 #define IDR_VIEW_CONTEXT_MENU 316
+#define ID_NESSIK_SELECT_ALL 32997
+#define ID_NESSIK_FONT_DEFAULTS 32969
+#define ID_NESSIK_INSERT_NUMBER 32899
+#define ID_NESSIK_NUMBER_SETTINGS 32993
+#define ID_NESSIK_RELEASE_NUMBER 32994
 
 class CNessikView : public CView {
     DECLARE_DYNCREATE(CNessikView)
@@ -60,6 +70,37 @@ public:
     void SelectAtPoint(CPoint point);
     void OnTrackerRectChanged(const RECT* pRect);
 
+    // --- templates ---
+    // The structure of template nID at the caret, inside the formula, over the selection.
+    void InsertTemplate(UINT nID);
+
+    // --- clipboard and undo ---
+    BOOL HasSelection() const { return m_Caret.m_pAnchor != nullptr && m_Caret.m_pNode != nullptr; }
+    BOOL CopySelection();
+    void CutSelection();
+    void PasteClipboard();
+    void SelectAll();
+    // One group of the history replayed backwards (undo) or forwards (redo); FALSE when the
+    // history had none.
+    BOOL ReplayHistory(BOOL bUndo);
+
+    // --- formats ---
+    // The format bar of the window the view is in; null without one.
+    CFontBoxBar* GetFormatBar() const;
+    void ApplyFontName();
+    void ApplyFontSize();
+    void SyncFormatBar();
+    void RunFontDefaults();
+    void InsertUnderlineNumber(const CBangoAttr& format, const CDecorationAttr& underline);
+    void ReleaseUnderlineNumber();
+    INT_PTR UnderlineNumberSettings();
+    INT_PTR RunNumberingSettingsDlg(CBangoAttr* pFormat, CDecorationAttr* pUnderline, BOOL bNoSelection);
+    // What saving the font defaults to the profile is (the application's settings).
+    static std::function<void()> s_saveSettings;
+    // The application's numbered-underline defaults; the view keeps its own while none is set.
+    static CBangoAttr* s_pNumberFormat;
+    static CDecorationAttr* s_pNumberUnderline;
+
     CEditCaret& GetCaret() { return m_Caret; }
     CEditMapper& GetMapper() { return m_Mapper; }
     const RECT& GetCaretRect() const { return m_rcCaret; }
@@ -92,6 +133,57 @@ protected:
     afx_msg LRESULT OnMouseDefault(WPARAM wParam, LPARAM lParam);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    // templates
+    afx_msg void OnMathBracket(UINT nID);
+    afx_msg void OnMathFraction(UINT nID);
+    afx_msg void OnMathRadical(UINT nID);
+    afx_msg void OnMathDivision(UINT nID);
+    afx_msg void OnMathScript(UINT nID);
+    afx_msg void OnMathDecoration(UINT nID);
+    afx_msg void OnMathSum(UINT nID);
+    afx_msg void OnMathIntegral(UINT nID);
+    afx_msg void OnMathLimit(UINT nID);
+    afx_msg void OnMathTrig(UINT nID);
+    afx_msg void OnMathMatrix(UINT nID);
+    afx_msg void OnMathArrow(UINT nID);
+    afx_msg void OnMathCombination(UINT nID);
+    afx_msg void OnMathEquation(UINT nID);
+    afx_msg void OnIgnoreCommand(UINT nID);
+    // clipboard and undo
+    afx_msg void OnEditCopy();
+    afx_msg void OnEditCut();
+    afx_msg void OnEditPaste();
+    afx_msg void OnSelectAll();
+    afx_msg void OnEditUndo();
+    afx_msg void OnEditRedo();
+    afx_msg void OnUpdateHasSelection(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateSelectAll(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateNothing(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
+    // formats
+    afx_msg void OnBold();
+    afx_msg void OnItalic();
+    afx_msg void OnUpdateBold(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateItalic(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateUnderline(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateStrikeout(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateFrameLine(CCmdUI* pCmdUI);
+    afx_msg void OnBackColor(UINT nID);
+    afx_msg void OnTextColor(UINT nID);
+    afx_msg void OnShading(UINT nID);
+    afx_msg void OnUnderlineStyle(UINT nID);
+    afx_msg void OnStrikeoutStyle(UINT nID);
+    afx_msg void OnFrameLineStyle(UINT nID);
+    afx_msg void OnFontDefaults();
+    afx_msg void OnInsertUnderlineNumber();
+    afx_msg void OnUnderlineNumberSettings();
+    afx_msg void OnReleaseUnderlineNumber();
+    afx_msg void OnUpdateInsertUnderlineNumber(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateReleaseUnderlineNumber(CCmdUI* pCmdUI);
+    afx_msg void OnFontNameSelChange();
+    afx_msg void OnFontSizeSelChange();
+    afx_msg void OnFontSizeEndEdit(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnFontSizeNotify(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -107,6 +199,18 @@ private:
     void TellContainer();
     void PushOrDelete(CEditUndoList* pGroup);
     void RunCaretEdit(int (CEditNode::*edit)(CEditCaret*, CEditUndoList*), BOOL bRelayoutByUpdate);
+    // Deletes the selection into the group; the document is modified when it deleted something.
+    BOOL DeleteSelectionInto(CEditUndoList* pGroup);
+    // What a template, a format command, a cut or a paste ends with: the view laid out and
+    // repainted, the container left untold.
+    void EndViewEdit(BOOL bTakeFormat);
+    BOOL IsInFormulaTree(CEditNode* pNode) const;
+    // The selected children between anchor and caret; FALSE without a selection.
+    BOOL GetSelectedChildren(int* pFirst, int* pLast) const;
+    BOOL GetNumberingRange(int* pFirst, int* pLast) const;
+    void ApplyCharacterFormat(const std::function<void(CEditNode*)>& apply, BOOL bPlainOnly);
+    void ApplyFontStyle(const std::function<BOOL(CEditNode*, CEditUndoList*)>& step);
+    void EndFormatCommand();
 
     CBitmap m_Offscreen;
     SIZE m_szOffscreen{0, 0};

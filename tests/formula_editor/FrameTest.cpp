@@ -2,7 +2,7 @@
 // the font defaults, closing and updating, and the container seeing every edit.
 #include "tests/formula_editor/WindowTestUtil.h"
 
-#include "formula_editor/frame/FontDefaultSheet.h"
+#include "formula_editor/view/FontDefaultSheet.h"
 #include "gui/PaletteGeometry.h"
 #include "gui/PickerTables.h"
 #include "model/draw/DefaultFonts.h"
@@ -177,16 +177,22 @@ TEST_F(NessikFrame, EnterInABoxNotifiesTheFrameAndTheIdleUpdateSyncsTheBoxes) {
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0].code, (UINT)NM_FORMAT_ENTER);
         EXPECT_EQ(seen[0].id, id);
+        // Enter in the size box sets the size and gives the view the focus back.
+        if (id == IDW_FONT_SIZE_BOX) {
+            EXPECT_EQ(::GetFocus(), m_view->GetSafeHwnd());
+            box->SetFocus();
+            AfxPumpMessages();
+        }
+        // While a box has the focus the idle update leaves them alone.
+        seen.clear();
+        theApp.OnIdle(0);
+        for (const Notify& n : seen) EXPECT_NE(n.code, (UINT)NM_FORMAT_SYNC);
         // The key stops at the bar.
         MSG enter{};
         enter.hwnd = box->GetSafeHwnd();
         enter.message = WM_KEYDOWN;
         enter.wParam = VK_RETURN;
         EXPECT_TRUE(bar.PreTranslateMessage(&enter));
-        // While a box has the focus the idle update leaves them alone.
-        seen.clear();
-        theApp.OnIdle(0);
-        for (const Notify& n : seen) EXPECT_NE(n.code, (UINT)NM_FORMAT_SYNC);
     }
     Focus();
     ASSERT_EQ(bar.GetFocusBox(), 0);
@@ -308,7 +314,7 @@ TEST_F(NessikFrame, OkInTheFontDefaultsWritesTheTableAndTheProfileCancelNeither)
     ui.AnswerModal(IDCANCEL, [](CWnd& dlg) {
         if (CButton* box = static_cast<CButton*>(dlg.GetDlgItem(1214))) box->SetCheck(BST_UNCHECKED);
     });
-    m_frame->RunFontDefaults();
+    m_frame->SendMessage(WM_COMMAND, ID_NESSIK_FONT_DEFAULTS);
     EXPECT_EQ(GetMathFontItalic(), italic);
     HKEY h = nullptr;
     const bool hadProfile =
@@ -319,14 +325,14 @@ TEST_F(NessikFrame, OkInTheFontDefaultsWritesTheTableAndTheProfileCancelNeither)
     // OK with the letters' italic box turned over.
     std::string shot = OutPath("font_defaults_sheet.png");
     ui.AnswerModal(IDOK, [italic, shot](CWnd& dlg) {
-        CPropertyPage& page = static_cast<CFontDefaultSheet&>(dlg).m_MathPage;
+        CPropertyPage& page = static_cast<nessik::CFontDefaultSheet&>(dlg).m_MathPage;
         CButton* box = static_cast<CButton*>(page.GetDlgItem(1214));
         ASSERT_TRUE(box);
         for (UINT id : {1004u, 1005u, 1006u}) EXPECT_TRUE(page.GetDlgItem(id)) << id;
         box->SetCheck(italic ? BST_UNCHECKED : BST_CHECKED);
         AfxSaveWindowImage(&dlg, shot.c_str());
     });
-    m_frame->RunFontDefaults();
+    m_frame->SendMessage(WM_COMMAND, ID_NESSIK_FONT_DEFAULTS);
     EXPECT_EQ(GetMathFontItalic() ? 1 : 0, italic ? 0 : 1);
     BYTE b[4] = {0};
     DWORD cb = sizeof b, type = 0;

@@ -245,10 +245,11 @@ TEST_F(NessikView, TheCaretGoesWithTheFocusAndComesBack) {
 
 TEST_F(NessikView, ACaretLeftInTheRootMovesIntoTheFormula) {
     Open("<mi>a</mi><mi>b</mi>");
+    // The formula is a caret stop of its own in the root: the caret goes past it into the row.
     const struct {
         int rootIndex;
-        CEditNode* (CEditNode::*expected)();
-    } cases[] = {{1, &CEditNode::GetLastLeafStop}, {0, &CEditNode::GetFirstLeafStop}};
+        int rowIndex;
+    } cases[] = {{1, 2}, {0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rootIndex);
         Caret().m_pNode = Root()->GetEditChild(c.rootIndex);
@@ -258,8 +259,11 @@ TEST_F(NessikView, ACaretLeftInTheRootMovesIntoTheFormula) {
         EXPECT_EQ(RowText(), before);
         Caret().m_pNode = Root()->GetEditChild(c.rootIndex);
         m_view->UpdateCaret();
-        EXPECT_EQ(Caret().m_pNode, (Formula()->*c.expected)());
+        EXPECT_EQ(Caret().m_pNode, Child(c.rowIndex));
+        EXPECT_EQ(Caret().m_pNode->GetEditParent(), Formula());
     }
+    Char('z');
+    EXPECT_EQ(RowText(), "zab|");
 }
 
 TEST_F(NessikView, LeftAndRightReturnFromAFormulaWithoutCaretStops) {

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,7 +27,7 @@ void NessikWindow::SetUp() {
     theApp.SetRegistryKey("Orvane Pellomark");
     theApp.LoadSettings();
     SetImeContextProvider(GetImmContextProvider());
-    CMainFrame::s_saveSettings = [] { theApp.SaveSettings(); };
+    CNessikView::s_saveSettings = [] { theApp.SaveSettings(); };
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, m_fds), 0);
     m_fdText = std::to_string(m_fds[1]);
     static char prog[] = "nessik", emb[] = "-Embedding", sock[] = "-OleSocket";
@@ -47,7 +49,7 @@ void NessikWindow::TearDown() {
     delete m_doc;
     m_peer.Close();
     if (m_fds[1] >= 0) close(m_fds[1]);
-    CMainFrame::s_saveSettings = nullptr;
+    CNessikView::s_saveSettings = nullptr;
     SetImeContextProvider(nullptr);
     g_DefaultFonts = CDefaultFonts();
     AfxTest::TearDown();
@@ -84,6 +86,20 @@ CMainFrame* NessikWindow::Show(int verb, int width, int height) {
     Focus();
     Drain();
     return m_frame;
+}
+
+void NessikWindow::OpenMath(const std::string& math) {
+    Load(FormulaText("", MathBlock(math)));
+    ASSERT_TRUE(Show(-2));
+}
+
+void NessikWindow::Command(UINT id) {
+    m_frame->SendMessage(WM_COMMAND, id);
+    AfxPumpMessages();
+}
+
+int NessikWindow::Undoable() const {
+    return UndoCount() - std::max(0, m_doc->GetUndoPosition());
 }
 
 std::vector<Message> NessikWindow::Drain() {

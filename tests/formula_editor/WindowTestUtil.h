@@ -28,6 +28,12 @@ protected:
     void Load(const std::string& bytes);
     // SHOW with the verb; the window it opened, sized and focused on its view.
     CMainFrame* Show(int verb = -2, int width = 900, int height = 520);
+    // A formula of the MathML content loaded and shown.
+    void OpenMath(const std::string& math);
+    // A command as a menu, a button or an accelerator sends it to the window.
+    void Command(UINT id);
+    // The groups an undo can still take.
+    int Undoable() const;
     // What the server sent of its own accord since the last call.
     std::vector<ole::Message> Drain();
     static std::vector<uint32_t> Kinds(const std::vector<ole::Message>& messages);

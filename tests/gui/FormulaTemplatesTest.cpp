@@ -30,10 +30,11 @@ struct Built {
     CEditNode* operator[](size_t i) const { return nodes[i].get(); }
 };
 
-Built BuildTemplate(UINT id, LONG height = -371, int rows = 0, int columns = 0) {
+Built BuildTemplate(UINT id, LONG height = -371, int rows = 0, int columns = 0,
+                    FormulaTemplateStyle style = TEMPLATES_OF_SHEET) {
     std::vector<CEditNode*> raw;
     Built b;
-    b.ok = BuildFormulaTemplate(id, Input(height), rows, columns, raw);
+    b.ok = BuildFormulaTemplate(id, Input(height), rows, columns, raw, style);
     for (CEditNode* p : raw) b.nodes.emplace_back(p);
     return b;
 }
@@ -156,6 +157,28 @@ TEST(FormulaTemplates, MarksFencesAndSizesFollowTheTable) {
     EXPECT_EQ(over->m_Accent.m_Layout.lf.lfHeight, -120);
     Built lim = BuildTemplate(219, -210);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(lim[i]->m_Layout.lf.lfItalic, 0);
+}
+
+// The formula editor's dot accent keeps its script row's break upright, and its permutation
+// sizes both rows from the input as the combination does; every other template is the same.
+TEST(FormulaTemplates, TheFormulaEditorsStyleDiffersOnlyInTheDotAndThePermutation) {
+    CreateGdiResources();
+    const LONG input = -600;
+    Built sheetDot = BuildTemplate(207, input),
+          editorDot = BuildTemplate(207, input, 0, 0, TEMPLATES_OF_FORMULA_EDITOR);
+    EXPECT_EQ(editorDot[0]->GetEditChild(1)->m_Layout.lf.lfItalic, 0);
+    EXPECT_EQ(Rows(sheetDot[0]), Rows(editorDot[0]));
+    Built sheetP = BuildTemplate(392, input),
+          editorP = BuildTemplate(392, input, 0, 0, TEMPLATES_OF_FORMULA_EDITOR);
+    Built editorC = BuildTemplate(391, input, 0, 0, TEMPLATES_OF_FORMULA_EDITOR);
+    EXPECT_EQ(Rows(editorP[0]), Rows(editorC[0]));
+    EXPECT_EQ(Rows(editorP[0]), "cr342 cr342");
+    EXPECT_NE(Rows(sheetP[0]), Rows(editorP[0]));
+    for (UINT id : {159u, 180u, 183u, 196u, 204u, 206u, 218u, 220u, 246u, 391u, 431u}) {
+        Built a = BuildTemplate(id, input), b = BuildTemplate(id, input, 0, 0, TEMPLATES_OF_FORMULA_EDITOR);
+        ASSERT_EQ(a.nodes.size(), b.nodes.size()) << id;
+        EXPECT_EQ(Rows(a[0]), Rows(b[0])) << id;
+    }
 }
 
 TEST(FormulaTemplates, IdsWithoutATemplateInsertNothing) {

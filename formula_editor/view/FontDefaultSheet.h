@@ -4,6 +4,10 @@
 
 #include "gui/FontMathDefaultPage.h"
 
+// In a namespace of its own: the sheet editor's font-default sheet has the same name, and one
+// program (the exchange test) holds both.
+namespace nessik {
+
 class CFontDefaultSheet : public CPropertySheet {
     DECLARE_DYNAMIC(CFontDefaultSheet)
 public:
@@ -18,3 +22,5 @@ public:
     void LoadDefaultFonts();
     void StoreDefaultFonts() const;
 };
+
+} // namespace nessik

@@ -1,6 +1,8 @@
-#include "formula_editor/frame/FontDefaultSheet.h"
+#include "formula_editor/view/FontDefaultSheet.h"
 
 #include "model/draw/DefaultFonts.h"
+
+namespace nessik {
 
 IMPLEMENT_DYNAMIC(CFontDefaultSheet, CPropertySheet)
 
@@ -39,3 +41,5 @@ void CFontDefaultSheet::StoreDefaultFonts() const {
     SetMathNumericFontItalic(page.m_bItalic3 ? 1 : 0);
     SetMathNumericFontSize(page.m_nSize3);
 }
+
+} // namespace nessik
