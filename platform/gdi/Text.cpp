@@ -251,6 +251,20 @@ static quint32 VerticalGlyph(RealFont* rf, uint32_t ch, quint32 plain) {
     return g;
 }
 
+// The font's glyph for a code point, 0 where it has none; looked up once per font.
+static quint32 GlyphOf(RealFont* rf, uint32_t ch) {
+    auto it = rf->glyphs.find(ch);
+    if (it != rf->glyphs.end()) return it->second;
+    quint32 glyph = 0;
+    if (rf->raw.isValid()) {
+        const QList<quint32> g =
+            rf->raw.glyphIndexesForString(QString::fromUcs4(reinterpret_cast<const char32_t*>(&ch), 1));
+        if (!g.isEmpty()) glyph = g[0];
+    }
+    rf->glyphs.emplace(ch, glyph);
+    return glyph;
+}
+
 void FaceMetrics(const QString& family, NEWTEXTMETRICA& tm) {
     EnsureGuiApp();
     QFont qf(family);
@@ -382,58 +396,66 @@ static void DrawRun(DC* dc, RealFont* rf, const LOGFONTW& lf, QPointF ref, const
                    QColor(DeviceColor(dc, dc->s.bkColor)));
     const QColor ink(DeviceColor(dc, dc->s.textColor));
     p.setPen(ink);
-    p.setFont(rf->qfont);
+    bool fontSet = false; // only text without a glyph is drawn through the painter's font
     const double boldShift = std::max(1.0, rf->em / 24.0);
+    // Each glyph's matrix is built from the run's as the painter would build it, and set whole:
+    // cheaper than saving and restoring the painter's state around every glyph.
+    const QTransform runMatrix = p.worldTransform();
+    QGlyphRun glyphRun;
+    if (rf->raw.isValid()) glyphRun.setRawFont(rf->raw);
+    const QPointF origin(0, 0);
     double x = x0;
     for (size_t i = 0; i < cps.size(); ++i) {
         const uint32_t ch = cps[i];
         const double cellW = adv[i];
         if (ch != ' ' && ch != 0x3000) {
-            QString s = QString::fromUcs4(reinterpret_cast<const char32_t*>(&ch), 1);
-            QList<quint32> g = rf->raw.isValid() ? rf->raw.glyphIndexesForString(s) : QList<quint32>();
-            const bool haveGlyph = !g.isEmpty() && g[0] != 0;
+            const quint32 glyph = GlyphOf(rf, ch);
+            const bool haveGlyph = glyph != 0;
             const bool upright = rf->vertical && IsFullWidth(ch);
-            p.save();
+            QTransform m = runMatrix;
             if (upright) { // stand up in the cell, turned back a quarter
-                p.translate(x + cellW / 2.0, base + (rf->descent - rf->ascent) / 2.0);
-                p.rotate(-90);
-                p.scale(1.0, rf->sx); // the cell's length along the baseline is the glyph's height
-                p.translate(-rf->em / 2.0, (rf->ascent - rf->descent) / 2.0);
+                m.translate(x + cellW / 2.0, base + (rf->descent - rf->ascent) / 2.0);
+                m.rotate(-90);
+                m.scale(1.0, rf->sx); // the cell's length along the baseline is the glyph's height
+                m.translate(-rf->em / 2.0, (rf->ascent - rf->descent) / 2.0);
             } else {
-                p.translate(x, base);
-                p.scale(rf->sx, 1.0);
+                m.translate(x, base);
+                m.scale(rf->sx, 1.0);
                 if (rf->fixed) { // centre the real glyph in the fixed cell
-                    double natural =
-                        haveGlyph ? rf->raw.advancesForGlyphIndexes(g, QRawFont::UseDesignMetrics)[0].x() : 0;
+                    double natural = haveGlyph ? rf->raw
+                                                     .advancesForGlyphIndexes(QList<quint32>{glyph},
+                                                                              QRawFont::UseDesignMetrics)[0]
+                                                     .x()
+                                               : 0;
                     double room = cellW / rf->sx;
-                    if (natural > 0 && natural < room) p.translate((room - natural) / 2.0, 0);
+                    if (natural > 0 && natural < room) m.translate((room - natural) / 2.0, 0);
                 }
             }
-            if (rf->synthItalic) p.shear(-0.2, 0);
+            if (rf->synthItalic) m.shear(-0.2, 0);
+            p.setWorldTransform(m);
+            const quint32 shown = haveGlyph && upright ? VerticalGlyph(rf, ch, glyph) : glyph;
             for (int pass = 0; pass < (rf->synthBold ? 2 : 1); ++pass) {
                 QPointF at(pass * boldShift, 0);
                 if (bilevel) {
                     QPainterPath outline;
                     if (haveGlyph)
-                        outline = rf->raw.pathForGlyph(upright ? VerticalGlyph(rf, ch, g[0]) : g[0]);
+                        outline = rf->raw.pathForGlyph(shown);
                     else
-                        outline.addText(QPointF(), rf->qfont, s);
+                        outline.addText(QPointF(), rf->qfont,
+                                        QString::fromUcs4(reinterpret_cast<const char32_t*>(&ch), 1));
                     outlines.push_back(p.combinedTransform().map(outline.translated(at)));
                 } else if (haveGlyph) {
-                    QGlyphRun run;
-                    run.setRawFont(rf->raw);
-                    quint32 glyph = upright ? VerticalGlyph(rf, ch, g[0]) : g[0];
-                    run.setGlyphIndexes({glyph});
-                    run.setPositions({QPointF(0, 0)});
-                    p.drawGlyphRun(at, run);
+                    glyphRun.setRawData(&shown, &origin, 1);
+                    p.drawGlyphRun(at, glyphRun);
                 } else {
-                    p.drawText(at, s);
+                    if (!fontSet) p.setFont(rf->qfont), fontSet = true;
+                    p.drawText(at, QString::fromUcs4(reinterpret_cast<const char32_t*>(&ch), 1));
                 }
             }
-            p.restore();
         }
         x += cellW;
     }
+    p.setWorldTransform(runMatrix);
     if ((lf.lfUnderline || lf.lfStrikeOut) && total > 0) {
         const double t = std::max(1.0, std::round(rf->em / 20.0));
         if (lf.lfUnderline)
