@@ -359,6 +359,30 @@ template <class TM> static void FillMetrics(DC* dc, RealFont* rf, const LOGFONTW
     tm->tmCharSet = lf.lfCharSet;
 }
 
+QImage* g_textSurface = nullptr;
+
+namespace {
+
+struct OpenText {
+    QPainter painter;
+    QRegion clip;
+    bool clipSet = false;
+};
+
+// Never destroyed: a painter ended at exit could reach a surface already gone.
+OpenText& TextPainter() {
+    static OpenText* open = new OpenText;
+    return *open;
+}
+
+} // namespace
+
+void CloseTextPainter() {
+    if (!g_textSurface) return;
+    g_textSurface = nullptr;
+    TextPainter().painter.end();
+}
+
 // Draws a run in device space: ref is the device reference point, adv the device advances; the
 // run is clipped to clipRect when one is given, with or without an opaque background.
 static void DrawRun(DC* dc, RealFont* rf, const LOGFONTW& lf, QPointF ref, const std::vector<uint32_t>& cps,
@@ -382,12 +406,36 @@ static void DrawRun(DC* dc, RealFont* rf, const LOGFONTW& lf, QPointF ref, const
     const bool bilevel = dc->s.bitmap && dc->s.bitmap->bitsPixel <= 8;
     std::vector<QPainterPath> outlines;
 
-    QPainter p(img);
-    p.setRenderHint(QPainter::Antialiasing, !dc->mono());
-    p.setRenderHint(QPainter::TextAntialiasing, !dc->mono());
     QRegion clip = DrawClip(dc);
     if (clipRect) clip = clip.intersected(*clipRect);
-    p.setClipRegion(clip);
+    // A grey surface keeps its painter open for the next run; the others get one per run, as
+    // their pixels are worked on directly after it.
+    QPainter own;
+    QPainter* painter = &own;
+    if (bilevel) {
+        own.begin(img);
+        own.setRenderHint(QPainter::Antialiasing, !dc->mono());
+        own.setRenderHint(QPainter::TextAntialiasing, !dc->mono());
+        own.setClipRegion(clip);
+    } else {
+        OpenText& open = TextPainter();
+        if (g_textSurface != img) {
+            CloseTextPainter();
+            if (!open.painter.begin(img)) return;
+            g_textSurface = img;
+            open.painter.setRenderHint(QPainter::Antialiasing, true);
+            open.painter.setRenderHint(QPainter::TextAntialiasing, true);
+            open.clipSet = false;
+        }
+        painter = &open.painter;
+        painter->resetTransform();
+        if (!open.clipSet || open.clip != clip) {
+            painter->setClipRegion(clip);
+            open.clip = clip;
+            open.clipSet = true;
+        }
+    }
+    QPainter& p = *painter;
     if (opaque) p.fillRect(*opaque, QColor(DeviceColor(dc, dc->s.bkColor)));
     p.translate(ref);
     p.rotate(angle);
@@ -463,7 +511,7 @@ static void DrawRun(DC* dc, RealFont* rf, const LOGFONTW& lf, QPointF ref, const
         if (lf.lfStrikeOut) p.fillRect(QRectF(x0, base - rf->ascent * 0.35 - t / 2, total, t), ink);
     }
     const QTransform toDevice = p.worldTransform();
-    p.end();
+    if (painter == &own) own.end();
     for (const QPainterPath& outline : outlines) FillPathBilevel(*img, clip, outline, ink.rgb());
     if (dc->mono()) { // keep a monochrome bitmap two-coloured, within the run's box
         const double m = rf->em;
@@ -482,7 +530,7 @@ static void DrawRun(DC* dc, RealFont* rf, const LOGFONTW& lf, QPointF ref, const
 
 static BOOL TextOutImpl(HDC hdc, int x, int y, UINT options, const RECT* rect, const std::u16string& text,
                         const INT* dx) {
-    DC* dc = AsDC(hdc);
+    DC* dc = AsStateDC(hdc);
     if (!dc) return FALSE;
     if (dc->meta) {
         std::vector<int> args{x, y, (int)options};
@@ -507,6 +555,7 @@ static BOOL TextOutImpl(HDC hdc, int x, int y, UINT options, const RECT* rect, c
             r.brush = bk.lb;
             Record(dc, std::move(r));
         }
+        CloseTextPainter();
         FillDeviceRect(dc, DeviceRect(dc, *rect), &bk, R2_COPYPEN);
         return TRUE;
     }
