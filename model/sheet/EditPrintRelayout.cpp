@@ -100,6 +100,9 @@ void CEditPrint::MeasureChild(RelayoutPass* pPass, int index, CEditNode* pChild,
                              (!old->floats && (!pChild->IsVisible() ||
                                                (sentence->GetBoxCount() == 1 &&
                                                 sentence->GetBox(0)->m_Layout.nHeight <= heightLeft))));
+        // Elsewhere its unchanged lines only split into boxes at another place.
+        if (!moved && sentence && !old->floats && NodeTypeOf(pChild) == NodeCode::EditSentence)
+            moved = sentence->SplitLinesAgain(heightLeft, ClampLength(pCtx->nColumnHeight));
         if (!moved) old = nullptr;
     }
     if (same && old) {

@@ -495,6 +495,44 @@ void CEditSentence::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* 
     }
 }
 
+bool CEditSentence::SplitLinesAgain(int heightLeft, int columnHeight) {
+    if (!IsVisible() || GetBoxCount() == 0) return false;
+    const int n = GetChildCount();
+    for (int i = 0; i < n; ++i)
+        if (NodeTypeOf(GetEditChild(i)) == NodeCode::EditFloat) return false;
+    std::vector<EDIT_LINE_INFO> lines;
+    for (int b = 0; b < GetBoxCount(); ++b)
+        for (int l = 0; l < GetBox(b)->GetLineCount(); ++l) lines.push_back(GetBox(b)->Line(l));
+    const int avail = GetBox(0)->m_Layout.nWidth;
+    RemoveAllBoxes();
+    int boxIndex = 0, y = 0, lineIndex = 0;
+    CEditBox* pBox = new CEditBox;
+    pBox->m_Layout.nWidth = avail;
+    SetBoxAtGrow(0, pBox);
+    for (const EDIT_LINE_INFO& line : lines) {
+        if (y + line.info.nHeight > heightLeft && pBox->GetLineCount() > 0) {
+            ++boxIndex;
+            pBox = new CEditBox;
+            pBox->m_Layout.nWidth = avail;
+            SetBoxAtGrow(boxIndex, pBox);
+            heightLeft = columnHeight;
+            y = 0;
+            lineIndex = 0;
+        }
+        if (line.nFirst >= 0 && line.nLast >= 0)
+            for (int k = line.nFirst; k <= line.nLast && k < n; ++k) {
+                GetEditChild(k)->m_Layout.nBox = boxIndex;
+                GetEditChild(k)->m_Layout.nLine = lineIndex;
+            }
+        pBox->SetLineAtGrow(lineIndex, &line);
+        y += line.info.nHeight;
+        ++lineIndex;
+        pBox->m_Layout.nHeight = y > 0 ? y : 0;
+    }
+    m_Layout.nHeight = GetBox(0)->m_Layout.nHeight;
+    return true;
+}
+
 int CEditSentence::AlignLineStart(const EDIT_LINE_INFO& line, int alignment, int x0, int avail, int floatPart,
                                   int* pExtraSpace, int* pExtraChar) {
     const int indent = line.nIndent;

@@ -33,6 +33,10 @@ public:
     void CopyVisibilityToFoNode(CQMXMLNode* pBlock);
     void PrepareLabel(CEditMapper* pMapper);
     void RenumberSerialRuns();
+    // Splits the lines of the last measure into boxes again, as a layout starting heightLeft
+    // above the column's foot would; false (and nothing changed) where floating frames are
+    // among the children, as they take part in the split.
+    bool SplitLinesAgain(int heightLeft, int columnHeight);
     // Completes a line record over its children first .. last; 0 when the record is empty.
     int ComputeLineMetrics(EDIT_LINE_INFO* pLine, int availWidth, int lineSpacing, int box, int lineIndex);
 

@@ -297,3 +297,28 @@ TEST(RelayoutMoves, ALongerParagraphMovesTheLaterOnesWithoutMeasuringThem) {
 }
 
 } // namespace
+
+namespace {
+
+// Paragraphs pushed over a column's or page's foot keep their lines and only split them into
+// boxes elsewhere: the edited paragraph is measured, and at most the page break after it.
+TEST(RelayoutMoves, PushedParagraphsSplitTheirLinesAgainWithoutBeingMeasured) {
+    for (int columns : {1, 2}) {
+        for (int paragraph : {1, 7, 15}) {
+            SCOPED_TRACE(std::to_string(columns) + " columns, paragraph " + std::to_string(paragraph));
+            RelayoutSheet edited, whole;
+            for (RelayoutSheet* t : {&edited, &whole}) {
+                t->Build(columns);
+                t->Whole();
+                t->Type(paragraph, 1, u"一二三四五六七八九十");
+            }
+            edited.Edited();
+            whole.Whole();
+            EXPECT_EQ("", layoutsnapshot::FirstDifference(layoutsnapshot::Of(&edited.sheet),
+                                                          layoutsnapshot::Of(&whole.sheet)));
+            EXPECT_LE(edited.sheet.GetLastMeasuredCount(), 2);
+        }
+    }
+}
+
+} // namespace
