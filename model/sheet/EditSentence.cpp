@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <typeinfo>
 
 IMPLEMENT_SERIAL(CEditSentence, CEditContainer, 1)
 
@@ -676,6 +677,72 @@ int CEditSentence::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
                     x += extraSpace;
             }
             ++indexInLine;
+        }
+    } catch (...) {
+    }
+    return 0;
+}
+
+int CEditSentence::ArrangeMoved(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
+    const int n = GetChildCount();
+    const int boxIndex = pCtx->nBox;
+    // Where every line has its break, the arrangement reaches each child of the box; the other
+    // paragraphs take the whole walk.
+    if (!IsVisible() || boxIndex < 0 || boxIndex >= GetBoxCount() || n == 0 ||
+        !IsLineBreak(GetEditChild(n - 1)))
+        return Arrange(pCtx, vertical);
+    try {
+        CEditBox* pBox = GetBox(boxIndex);
+        const int lines = pBox->GetLineCount();
+        const int dx = pCtx->x - pBox->m_Layout.rcNode.left, dy = pCtx->y - pBox->m_Layout.rcNode.top;
+        // As Arrange writes them.
+        if (boxIndex == 0) {
+            EDIT_LAYOUT_CONTEXT lc = ZeroLayoutContext();
+            lc.x = pCtx->x - 1000;
+            lc.y = pCtx->y;
+            lc.nLineAscent = m_Label.m_Layout.nAscent;
+            m_Label.Arrange(&lc, vertical);
+            m_Layout.rcNode = RECT{pCtx->x, pCtx->y, pCtx->x + m_Layout.nWidth, pCtx->y + m_Layout.nHeight};
+            m_Layout.rcCell = m_Layout.rcNode;
+        }
+        pBox->m_Layout.rcNode =
+            RECT{pCtx->x, pCtx->y, pCtx->x + pBox->m_Layout.nWidth, pCtx->y + pBox->m_Layout.nHeight};
+        pBox->m_Layout.rcCell = pBox->m_Layout.rcNode;
+        if (lines == 0) return 0;
+        const int spacing = ClampLength(pCtx->nLineSpacing);
+        for (int i = 0; i < n; ++i) {
+            CEditNode* c = GetEditChild(i);
+            if (c->m_Layout.nBox < boxIndex) continue;
+            if (c->m_Layout.nBox > boxIndex) break;
+            const int lineIdx = c->m_Layout.nLine;
+            if (lineIdx < 0 || lineIdx >= lines) break;
+            EDIT_LINE_INFO& line = pBox->Line(lineIdx);
+            // The child's cell is where the last arrangement gave it its place.
+            const int cx = c->m_Layout.rcCell.left + dx, cy = c->m_Layout.rcCell.top + dy;
+            const std::type_info& type = typeid(*c);
+            if (type == typeid(CEditChar) || type == typeid(CEditCR)) {
+                // Its arrangement is a translation of the place it is given.
+                EDIT_LAYOUT_INFO& L = c->m_Layout;
+                L.rcRef.left += dx;
+                L.rcRef.top += dy;
+                L.rcNode =
+                    RECT{L.rcNode.left + dx, L.rcNode.top + dy, L.rcNode.right + dx, L.rcNode.bottom + dy};
+            } else {
+                EDIT_LAYOUT_CONTEXT cc = ZeroLayoutContext();
+                cc.x = cx;
+                cc.y = cy;
+                cc.nPage = pCtx->nPage;
+                cc.nLineAscent = line.info.nAscent;
+                cc.nLineAxis = line.info.nAxis;
+                cc.nLineSpacing = spacing;
+                cc.nLetterSpacing = pCtx->nLetterSpacing;
+                c->Arrange(&cc, vertical);
+            }
+            c->m_Layout.nPage = pCtx->nPage;
+            c->m_Layout.rcCell = RECT{cx, cy, cx + c->m_Layout.nWidth, cy + line.info.nHeight};
+            if (c->m_Layout.nIndexInLine == 0)
+                line.info.rcNode = RECT{cx, cy, cx + line.info.nWidth, cy + line.info.nHeight};
+            if (NodeTypeOf(c) & NodeBits::QuestionNumber) m_MarginAttr.m_left = c->m_Layout.nWidth;
         }
     } catch (...) {
     }

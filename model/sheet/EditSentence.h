@@ -37,6 +37,10 @@ public:
     // above the column's foot would; false (and nothing changed) where floating frames are
     // among the children, as they take part in the split.
     bool SplitLinesAgain(int heightLeft, int columnHeight);
+    // Arrange for a box whose lines are those of its last arrangement, placed elsewhere: every
+    // child stands where that arrangement put it, moved by the box's offset. For a paragraph
+    // without floating frames; one that does not end its last line is arranged afresh.
+    int ArrangeMoved(EDIT_LAYOUT_CONTEXT* pCtx, int vertical);
     // Completes a line record over its children first .. last; 0 when the record is empty.
     int ComputeLineMetrics(EDIT_LINE_INFO* pLine, int availWidth, int lineSpacing, int box, int lineIndex);
 
