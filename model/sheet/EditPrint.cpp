@@ -161,7 +161,7 @@ void CEditPrint::Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMappe
     LayoutMemo* memo = m_pMemo.get();
     const bool masked =
         place && memo && memo->useArrangeMask && memo->arrange.size() == (size_t)GetChildCount();
-    bool arrangeChild = true, movedChild = false;
+    bool arrangeChild = true, movedChild = false, splitChild = false;
 
     // Places (or, while measuring, only accounts for) one box.
     auto put = [&](CEditNode* node, int box, int h, int w, int chosen) {
@@ -178,7 +178,7 @@ void CEditPrint::Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMappe
             c.nLetterSpacing = letter;
             node->m_Layout.nPage = s.p;
             if (movedChild)
-                static_cast<CEditSentence*>(node)->ArrangeMoved(&c, vertical);
+                static_cast<CEditSentence*>(node)->ArrangeMoved(&c, vertical, splitChild);
             else if (arrangeChild)
                 node->Arrange(&c, vertical);
             if ((NodeTypeOf(node) & NodeBits::Container) && box < BoxCount(node))
@@ -273,7 +273,9 @@ void CEditPrint::Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMappe
         CEditNode* child = GetEditChild(i);
         if (masked) {
             arrangeChild = memo->arrange[(size_t)i] != 0;
-            movedChild = memo->arrange[(size_t)i] == kArrangeMoved;
+            movedChild =
+                memo->arrange[(size_t)i] == kArrangeMoved || memo->arrange[(size_t)i] == kArrangeSplit;
+            splitChild = memo->arrange[(size_t)i] == kArrangeSplit;
         }
         if (!place) {
             EDIT_LAYOUT_CONTEXT c = ZeroLayoutContext();

@@ -120,10 +120,10 @@ void CEditPrint::MeasureChild(RelayoutPass* pPass, int index, CEditNode* pChild,
             // Its line records stay: which lines the arrangement reaches follows from them and
             // from which box each child went to, not from where the boxes stand, so the lines
             // reached last time are written again and the others are still as the layout left
-            // them. With its boxes as they were, each box moves as a whole.
+            // them. Its lines move as they stand.
             ++pPass->moved;
-            if (!split && !old->floats && NodeTypeOf(pChild) == NodeCode::EditSentence)
-                pPass->arrange[(size_t)index] = kArrangeMoved;
+            if (!old->floats && NodeTypeOf(pChild) == NodeCode::EditSentence)
+                pPass->arrange[(size_t)index] = split ? kArrangeSplit : kArrangeMoved;
         } else {
             pPass->arrange[(size_t)index] = 0;
         }

@@ -502,8 +502,12 @@ bool CEditSentence::SplitLinesAgain(int heightLeft, int columnHeight) {
     for (int i = 0; i < n; ++i)
         if (NodeTypeOf(GetEditChild(i)) == NodeCode::EditFloat) return false;
     std::vector<EDIT_LINE_INFO> lines;
+    m_SplitLineX.clear();
     for (int b = 0; b < GetBoxCount(); ++b)
-        for (int l = 0; l < GetBox(b)->GetLineCount(); ++l) lines.push_back(GetBox(b)->Line(l));
+        for (int l = 0; l < GetBox(b)->GetLineCount(); ++l) {
+            lines.push_back(GetBox(b)->Line(l));
+            m_SplitLineX.push_back(GetBox(b)->m_Layout.rcNode.left);
+        }
     const int avail = GetBox(0)->m_Layout.nWidth;
     RemoveAllBoxes();
     int boxIndex = 0, y = 0, lineIndex = 0;
@@ -683,7 +687,7 @@ int CEditSentence::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     return 0;
 }
 
-int CEditSentence::ArrangeMoved(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
+int CEditSentence::ArrangeMoved(EDIT_LAYOUT_CONTEXT* pCtx, int vertical, bool bSplit) {
     const int n = GetChildCount();
     const int boxIndex = pCtx->nBox;
     // Where every line has its break, the arrangement reaches each child of the box; the other
@@ -691,10 +695,14 @@ int CEditSentence::ArrangeMoved(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     if (!IsVisible() || boxIndex < 0 || boxIndex >= GetBoxCount() || n == 0 ||
         !IsLineBreak(GetEditChild(n - 1)))
         return Arrange(pCtx, vertical);
+    // The first line of the box in the paragraph's order, for the boxes the lines came from.
+    int firstLine = 0;
+    for (int b = 0; b < boxIndex; ++b) firstLine += GetBox(b)->GetLineCount();
+    CEditBox* pBox = GetBox(boxIndex);
+    const int lines = pBox->GetLineCount();
+    if (bSplit && (size_t)(firstLine + lines) > m_SplitLineX.size()) return Arrange(pCtx, vertical);
     try {
-        CEditBox* pBox = GetBox(boxIndex);
-        const int lines = pBox->GetLineCount();
-        const int dx = pCtx->x - pBox->m_Layout.rcNode.left, dy = pCtx->y - pBox->m_Layout.rcNode.top;
+        const int wasX = pBox->m_Layout.rcNode.left;
         // As Arrange writes them.
         if (boxIndex == 0) {
             EDIT_LAYOUT_CONTEXT lc = ZeroLayoutContext();
@@ -710,13 +718,22 @@ int CEditSentence::ArrangeMoved(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
         pBox->m_Layout.rcCell = pBox->m_Layout.rcNode;
         if (lines == 0) return 0;
         const int spacing = ClampLength(pCtx->nLineSpacing);
+        // Each line moves by the offset between where its first child stood and where the walk
+        // would now start it: below the box's earlier lines, from the box's left edge.
+        int line = -1, yIn = 0, dx = 0, dy = 0;
         for (int i = 0; i < n; ++i) {
             CEditNode* c = GetEditChild(i);
             if (c->m_Layout.nBox < boxIndex) continue;
             if (c->m_Layout.nBox > boxIndex) break;
             const int lineIdx = c->m_Layout.nLine;
-            if (lineIdx < 0 || lineIdx >= lines) break;
-            EDIT_LINE_INFO& line = pBox->Line(lineIdx);
+            if (lineIdx < line || lineIdx >= lines) break;
+            for (; line < lineIdx; ++line)
+                if (line >= 0) yIn += pBox->Line(line).info.nHeight;
+            EDIT_LINE_INFO& info = pBox->Line(lineIdx);
+            if (c->m_Layout.nIndexInLine == 0) {
+                dx = pCtx->x - (bSplit ? m_SplitLineX[(size_t)(firstLine + lineIdx)] : wasX);
+                dy = pCtx->y + yIn + (spacing > 0 ? spacing : 0) - info.info.rcNode.top;
+            }
             // The child's cell is where the last arrangement gave it its place.
             const int cx = c->m_Layout.rcCell.left + dx, cy = c->m_Layout.rcCell.top + dy;
             const std::type_info& type = typeid(*c);
@@ -732,16 +749,16 @@ int CEditSentence::ArrangeMoved(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
                 cc.x = cx;
                 cc.y = cy;
                 cc.nPage = pCtx->nPage;
-                cc.nLineAscent = line.info.nAscent;
-                cc.nLineAxis = line.info.nAxis;
+                cc.nLineAscent = info.info.nAscent;
+                cc.nLineAxis = info.info.nAxis;
                 cc.nLineSpacing = spacing;
                 cc.nLetterSpacing = pCtx->nLetterSpacing;
                 c->Arrange(&cc, vertical);
             }
             c->m_Layout.nPage = pCtx->nPage;
-            c->m_Layout.rcCell = RECT{cx, cy, cx + c->m_Layout.nWidth, cy + line.info.nHeight};
+            c->m_Layout.rcCell = RECT{cx, cy, cx + c->m_Layout.nWidth, cy + info.info.nHeight};
             if (c->m_Layout.nIndexInLine == 0)
-                line.info.rcNode = RECT{cx, cy, cx + line.info.nWidth, cy + line.info.nHeight};
+                info.info.rcNode = RECT{cx, cy, cx + info.info.nWidth, cy + info.info.nHeight};
             if (NodeTypeOf(c) & NodeBits::QuestionNumber) m_MarginAttr.m_left = c->m_Layout.nWidth;
         }
     } catch (...) {
