@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -26,6 +27,14 @@
 namespace {
 
 const int kWidth = 1280, kHeight = 900;
+
+// The thread's own processor time: on a shared machine a keystroke's wall time also holds the
+// time others ran.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
+}
 
 std::string Folder(int pages) {
     const char* base = std::getenv("TMPDIR");
@@ -178,14 +187,14 @@ void BM_TypeOneCharacter(benchmark::State& state) {
 // A burst of 100 typed characters as the keyboard delivers them (key events of the window, a
 // double-byte character in two messages), each repainted before the next: the mean and the
 // slowest keystroke, key to finished repaint, and the slowest one's two halves: the edit with its
-// relayout, and the repaint.
+// relayout, and the repaint; and the most processor time one keystroke took.
 void BM_TypingBurst(benchmark::State& state) {
     Shown& s = Sheet((int)state.range(0), (int)state.range(1));
     CEditNode* paragraph = s.view->GetSheet()->GetEditChild(0);
     QWidget* w = s.view->GetWidget();
     const QString keys[] = {QStringLiteral("字"), QStringLiteral("a"), QStringLiteral("1")};
     const int burst = 100;
-    double slowest = 0, slowestEdit = 0, slowestPaint = 0, total = 0;
+    double slowest = 0, slowestEdit = 0, slowestPaint = 0, total = 0, mostCpu = 0;
     long long strokes = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -193,6 +202,7 @@ void BM_TypingBurst(benchmark::State& state) {
         state.ResumeTiming();
         for (int k = 0; k < burst; ++k) {
             const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = ThreadCpuMs();
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, keys[k % 3]);
             QApplication::sendEvent(w, &press);
             QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, keys[k % 3]);
@@ -200,6 +210,7 @@ void BM_TypingBurst(benchmark::State& state) {
             const auto edited = std::chrono::steady_clock::now();
             s.view->UpdateWindow();
             const auto painted = std::chrono::steady_clock::now();
+            mostCpu = std::max(mostCpu, ThreadCpuMs() - cpuStart);
             const double ms = std::chrono::duration<double, std::milli>(painted - start).count();
             if (ms > slowest) {
                 slowest = ms;
@@ -219,6 +230,7 @@ void BM_TypingBurst(benchmark::State& state) {
     state.counters["key_ms_max"] = slowest;
     state.counters["key_max_edit_ms"] = slowestEdit;
     state.counters["key_max_paint_ms"] = slowestPaint;
+    state.counters["key_cpu_max_ms"] = mostCpu;
 }
 
 } // namespace

@@ -161,7 +161,7 @@ void CEditPrint::Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMappe
     LayoutMemo* memo = m_pMemo.get();
     const bool masked =
         place && memo && memo->useArrangeMask && memo->arrange.size() == (size_t)GetChildCount();
-    bool arrangeChild = true;
+    bool arrangeChild = true, movedChild = false, splitChild = false;
 
     // Places (or, while measuring, only accounts for) one box.
     auto put = [&](CEditNode* node, int box, int h, int w, int chosen) {
@@ -177,7 +177,10 @@ void CEditPrint::Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMappe
             c.nLineSpacing = spacing;
             c.nLetterSpacing = letter;
             node->m_Layout.nPage = s.p;
-            if (arrangeChild) node->Arrange(&c, vertical);
+            if (movedChild)
+                static_cast<CEditSentence*>(node)->ArrangeMoved(&c, vertical, splitChild);
+            else if (arrangeChild)
+                node->Arrange(&c, vertical);
             if ((NodeTypeOf(node) & NodeBits::Container) && box < BoxCount(node))
                 static_cast<CEditContainer*>(node)->GetBox(box)->m_Layout.nPage = s.p;
         }
@@ -194,10 +197,12 @@ void CEditPrint::Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMappe
         }
         CEditNode* f = m_NameLayer.GetEditChild(s.n++);
         const int h = BoxHeight(f, 0);
-        const bool kept = arrangeChild;
+        const bool kept = arrangeChild, keptMoved = movedChild;
         arrangeChild = true;
+        movedChild = false;
         put(f, 0, h, W, W);
         arrangeChild = kept;
+        movedChild = keptMoved;
         s.nf = h;
         s.underName = true;
         return true;
@@ -266,7 +271,12 @@ void CEditPrint::Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMappe
     }
     for (int i = 0; ok && i < GetChildCount(); ++i) {
         CEditNode* child = GetEditChild(i);
-        if (masked) arrangeChild = memo->arrange[(size_t)i] != 0;
+        if (masked) {
+            arrangeChild = memo->arrange[(size_t)i] != 0;
+            movedChild =
+                memo->arrange[(size_t)i] == kArrangeMoved || memo->arrange[(size_t)i] == kArrangeSplit;
+            splitChild = memo->arrange[(size_t)i] == kArrangeSplit;
+        }
         if (!place) {
             EDIT_LAYOUT_CONTEXT c = ZeroLayoutContext();
             c.nAvailWidth = Wc;

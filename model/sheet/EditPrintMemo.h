@@ -37,6 +37,8 @@ struct SheetLayoutInputs {
     bool operator==(const SheetLayoutInputs& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
 };
 
+const char kArrangeMoved = 2, kArrangeSplit = 3;
+
 struct CEditPrint::LayoutMemo {
     struct Child {
         CEditNode* node;
@@ -55,7 +57,9 @@ struct CEditPrint::LayoutMemo {
     std::vector<Child> children;
     std::unordered_map<CEditNode*, int> index;
     std::unordered_set<CEditNode*> edited; // paragraphs noted since the last measuring pass
-    // Set by a relayout for the arrangement after it: which children must be placed again.
+    // Set by a relayout for the arrangement after it: which children must be placed again (0
+    // none, 1 placed, kArrangeMoved its boxes moved as they were, kArrangeSplit its lines moved
+    // into boxes split again).
     std::vector<char> arrange;
     bool useArrangeMask = false;
 };

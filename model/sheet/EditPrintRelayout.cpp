@@ -91,7 +91,7 @@ void CEditPrint::MeasureChild(RelayoutPass* pPass, int index, CEditNode* pChild,
     }
     const std::uint64_t now = pPass->stampsBefore[(size_t)index];
     const bool same = old && old->keepable && now != 0 && old->stamp == now && old->sharedIn == sharedIn;
-    bool moved = false;
+    bool moved = false, split = false;
     if (same && old->before != state) {
         // The column's height left to the paragraph decides where its lines split into boxes;
         // one box without frames that fits the room left splits nowhere either way.
@@ -100,6 +100,9 @@ void CEditPrint::MeasureChild(RelayoutPass* pPass, int index, CEditNode* pChild,
                              (!old->floats && (!pChild->IsVisible() ||
                                                (sentence->GetBoxCount() == 1 &&
                                                 sentence->GetBox(0)->m_Layout.nHeight <= heightLeft))));
+        // Elsewhere its unchanged lines only split into boxes at another place.
+        if (!moved && sentence && !old->floats && NodeTypeOf(pChild) == NodeCode::EditSentence)
+            moved = split = sentence->SplitLinesAgain(heightLeft, ClampLength(pCtx->nColumnHeight));
         if (!moved) old = nullptr;
     }
     if (same && old) {
@@ -117,8 +120,10 @@ void CEditPrint::MeasureChild(RelayoutPass* pPass, int index, CEditNode* pChild,
             // Its line records stay: which lines the arrangement reaches follows from them and
             // from which box each child went to, not from where the boxes stand, so the lines
             // reached last time are written again and the others are still as the layout left
-            // them.
+            // them. Its lines move as they stand.
             ++pPass->moved;
+            if (!old->floats && NodeTypeOf(pChild) == NodeCode::EditSentence)
+                pPass->arrange[(size_t)index] = split ? kArrangeSplit : kArrangeMoved;
         } else {
             pPass->arrange[(size_t)index] = 0;
         }

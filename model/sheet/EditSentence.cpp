@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <typeinfo>
 
 IMPLEMENT_SERIAL(CEditSentence, CEditContainer, 1)
 
@@ -495,6 +496,48 @@ void CEditSentence::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* 
     }
 }
 
+bool CEditSentence::SplitLinesAgain(int heightLeft, int columnHeight) {
+    if (!IsVisible() || GetBoxCount() == 0) return false;
+    const int n = GetChildCount();
+    for (int i = 0; i < n; ++i)
+        if (NodeTypeOf(GetEditChild(i)) == NodeCode::EditFloat) return false;
+    std::vector<EDIT_LINE_INFO> lines;
+    m_SplitLineX.clear();
+    for (int b = 0; b < GetBoxCount(); ++b)
+        for (int l = 0; l < GetBox(b)->GetLineCount(); ++l) {
+            lines.push_back(GetBox(b)->Line(l));
+            m_SplitLineX.push_back(GetBox(b)->m_Layout.rcNode.left);
+        }
+    const int avail = GetBox(0)->m_Layout.nWidth;
+    RemoveAllBoxes();
+    int boxIndex = 0, y = 0, lineIndex = 0;
+    CEditBox* pBox = new CEditBox;
+    pBox->m_Layout.nWidth = avail;
+    SetBoxAtGrow(0, pBox);
+    for (const EDIT_LINE_INFO& line : lines) {
+        if (y + line.info.nHeight > heightLeft && pBox->GetLineCount() > 0) {
+            ++boxIndex;
+            pBox = new CEditBox;
+            pBox->m_Layout.nWidth = avail;
+            SetBoxAtGrow(boxIndex, pBox);
+            heightLeft = columnHeight;
+            y = 0;
+            lineIndex = 0;
+        }
+        if (line.nFirst >= 0 && line.nLast >= 0)
+            for (int k = line.nFirst; k <= line.nLast && k < n; ++k) {
+                GetEditChild(k)->m_Layout.nBox = boxIndex;
+                GetEditChild(k)->m_Layout.nLine = lineIndex;
+            }
+        pBox->SetLineAtGrow(lineIndex, &line);
+        y += line.info.nHeight;
+        ++lineIndex;
+        pBox->m_Layout.nHeight = y > 0 ? y : 0;
+    }
+    m_Layout.nHeight = GetBox(0)->m_Layout.nHeight;
+    return true;
+}
+
 int CEditSentence::AlignLineStart(const EDIT_LINE_INFO& line, int alignment, int x0, int avail, int floatPart,
                                   int* pExtraSpace, int* pExtraChar) {
     const int indent = line.nIndent;
@@ -638,6 +681,85 @@ int CEditSentence::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
                     x += extraSpace;
             }
             ++indexInLine;
+        }
+    } catch (...) {
+    }
+    return 0;
+}
+
+int CEditSentence::ArrangeMoved(EDIT_LAYOUT_CONTEXT* pCtx, int vertical, bool bSplit) {
+    const int n = GetChildCount();
+    const int boxIndex = pCtx->nBox;
+    // Where every line has its break, the arrangement reaches each child of the box; the other
+    // paragraphs take the whole walk.
+    if (!IsVisible() || boxIndex < 0 || boxIndex >= GetBoxCount() || n == 0 ||
+        !IsLineBreak(GetEditChild(n - 1)))
+        return Arrange(pCtx, vertical);
+    // The first line of the box in the paragraph's order, for the boxes the lines came from.
+    int firstLine = 0;
+    for (int b = 0; b < boxIndex; ++b) firstLine += GetBox(b)->GetLineCount();
+    CEditBox* pBox = GetBox(boxIndex);
+    const int lines = pBox->GetLineCount();
+    if (bSplit && (size_t)(firstLine + lines) > m_SplitLineX.size()) return Arrange(pCtx, vertical);
+    try {
+        const int wasX = pBox->m_Layout.rcNode.left;
+        // As Arrange writes them.
+        if (boxIndex == 0) {
+            EDIT_LAYOUT_CONTEXT lc = ZeroLayoutContext();
+            lc.x = pCtx->x - 1000;
+            lc.y = pCtx->y;
+            lc.nLineAscent = m_Label.m_Layout.nAscent;
+            m_Label.Arrange(&lc, vertical);
+            m_Layout.rcNode = RECT{pCtx->x, pCtx->y, pCtx->x + m_Layout.nWidth, pCtx->y + m_Layout.nHeight};
+            m_Layout.rcCell = m_Layout.rcNode;
+        }
+        pBox->m_Layout.rcNode =
+            RECT{pCtx->x, pCtx->y, pCtx->x + pBox->m_Layout.nWidth, pCtx->y + pBox->m_Layout.nHeight};
+        pBox->m_Layout.rcCell = pBox->m_Layout.rcNode;
+        if (lines == 0) return 0;
+        const int spacing = ClampLength(pCtx->nLineSpacing);
+        // Each line moves by the offset between where its first child stood and where the walk
+        // would now start it: below the box's earlier lines, from the box's left edge.
+        int line = -1, yIn = 0, dx = 0, dy = 0;
+        for (int i = 0; i < n; ++i) {
+            CEditNode* c = GetEditChild(i);
+            if (c->m_Layout.nBox < boxIndex) continue;
+            if (c->m_Layout.nBox > boxIndex) break;
+            const int lineIdx = c->m_Layout.nLine;
+            if (lineIdx < line || lineIdx >= lines) break;
+            for (; line < lineIdx; ++line)
+                if (line >= 0) yIn += pBox->Line(line).info.nHeight;
+            EDIT_LINE_INFO& info = pBox->Line(lineIdx);
+            if (c->m_Layout.nIndexInLine == 0) {
+                dx = pCtx->x - (bSplit ? m_SplitLineX[(size_t)(firstLine + lineIdx)] : wasX);
+                dy = pCtx->y + yIn + (spacing > 0 ? spacing : 0) - info.info.rcNode.top;
+            }
+            // The child's cell is where the last arrangement gave it its place.
+            const int cx = c->m_Layout.rcCell.left + dx, cy = c->m_Layout.rcCell.top + dy;
+            const std::type_info& type = typeid(*c);
+            if (type == typeid(CEditChar) || type == typeid(CEditCR)) {
+                // Its arrangement is a translation of the place it is given.
+                EDIT_LAYOUT_INFO& L = c->m_Layout;
+                L.rcRef.left += dx;
+                L.rcRef.top += dy;
+                L.rcNode =
+                    RECT{L.rcNode.left + dx, L.rcNode.top + dy, L.rcNode.right + dx, L.rcNode.bottom + dy};
+            } else {
+                EDIT_LAYOUT_CONTEXT cc = ZeroLayoutContext();
+                cc.x = cx;
+                cc.y = cy;
+                cc.nPage = pCtx->nPage;
+                cc.nLineAscent = info.info.nAscent;
+                cc.nLineAxis = info.info.nAxis;
+                cc.nLineSpacing = spacing;
+                cc.nLetterSpacing = pCtx->nLetterSpacing;
+                c->Arrange(&cc, vertical);
+            }
+            c->m_Layout.nPage = pCtx->nPage;
+            c->m_Layout.rcCell = RECT{cx, cy, cx + c->m_Layout.nWidth, cy + info.info.nHeight};
+            if (c->m_Layout.nIndexInLine == 0)
+                info.info.rcNode = RECT{cx, cy, cx + info.info.nWidth, cy + info.info.nHeight};
+            if (NodeTypeOf(c) & NodeBits::QuestionNumber) m_MarginAttr.m_left = c->m_Layout.nWidth;
         }
     } catch (...) {
     }

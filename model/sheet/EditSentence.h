@@ -33,6 +33,15 @@ public:
     void CopyVisibilityToFoNode(CQMXMLNode* pBlock);
     void PrepareLabel(CEditMapper* pMapper);
     void RenumberSerialRuns();
+    // Splits the lines of the last measure into boxes again, as a layout starting heightLeft
+    // above the column's foot would; false (and nothing changed) where floating frames are
+    // among the children, as they take part in the split.
+    bool SplitLinesAgain(int heightLeft, int columnHeight);
+    // Arrange for a box whose lines are those of the last arrangement, placed elsewhere: every
+    // child stands where that arrangement put it, moved by its line's offset; bSplit when the
+    // lines were split into boxes again since. For a paragraph without floating frames; one that
+    // does not end its last line is arranged afresh.
+    int ArrangeMoved(EDIT_LAYOUT_CONTEXT* pCtx, int vertical, bool bSplit);
     // Completes a line record over its children first .. last; 0 when the record is empty.
     int ComputeLineMetrics(EDIT_LINE_INFO* pLine, int availWidth, int lineSpacing, int box, int lineIndex);
 
@@ -59,7 +68,8 @@ protected:
     bool m_bCollapseHidden;
 
 private:
-    int m_nLabelState; // part kind and direction the label was last prepared for
+    int m_nLabelState;             // part kind and direction the label was last prepared for
+    std::vector<int> m_SplitLineX; // by line, the left of the box it stood in before the split
     void Init();
     int AlignLineStart(const EDIT_LINE_INFO& line, int alignment, int x0, int avail, int floatPart,
                        int* pExtraSpace, int* pExtraChar);

@@ -183,7 +183,7 @@ void SetDCDevice(HDC hdc, int dpiX, int dpiY, int width, int height, int technol
 }
 
 int GetDeviceCaps(HDC hdc, int index) {
-    DC* dc = AsDC(hdc);
+    DC* dc = AsStateDC(hdc);
     if (!dc) return 0;
     int w = dc->horzRes, h = dc->vertRes;
     if (dc->type == OBJ_MEMDC && dc->s.bitmap && !dc->s.bitmap->image.isNull())
@@ -426,7 +426,7 @@ BOOL DPtoLP(HDC hdc, LPPOINT pts, int count) {
 // Plain state.
 #define STATE_SET(fn, getfn, type, field, op)                                                                \
     type fn(HDC hdc, type v) {                                                                               \
-        DC* dc = AsDC(hdc);                                                                                  \
+        DC* dc = AsStateDC(hdc);                                                                             \
         if (!dc) return (type)0;                                                                             \
         type old = (type)dc->s.field;                                                                        \
         if (Meta(dc, op, {(int)v})) return old;                                                              \
@@ -434,7 +434,7 @@ BOOL DPtoLP(HDC hdc, LPPOINT pts, int count) {
         return old;                                                                                          \
     }                                                                                                        \
     type getfn(HDC hdc) {                                                                                    \
-        DC* dc = AsDC(hdc);                                                                                  \
+        DC* dc = AsStateDC(hdc);                                                                             \
         return dc ? (type)dc->s.field : (type)0;                                                             \
     }
 
@@ -444,7 +444,7 @@ STATE_SET(SetTextAlign, GetTextAlign, UINT, textAlign, M_SetTextAlign)
 STATE_SET(SetTextCharacterExtra, GetTextCharacterExtra, int, charExtra, M_SetCharExtra)
 
 int SetBkMode(HDC hdc, int mode) {
-    DC* dc = AsDC(hdc);
+    DC* dc = AsStateDC(hdc);
     if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
     int old = dc->s.bkMode;
     if (Meta(dc, M_SetBkMode, {mode})) return old;

@@ -21,11 +21,42 @@ void Register(Object* o) {
     Table().insert(o);
 }
 
-Object* Lookup(HGDIOBJ h) {
+Object* LookupState(HGDIOBJ h) {
     if (!h) return nullptr;
     auto& t = Table();
     auto it = t.find(static_cast<Object*>(h));
     return it == t.end() ? nullptr : *it;
+}
+
+static bool HoldsPixels(const Object* o) {
+    switch (o->type) {
+    case OBJ_DC:
+    case OBJ_MEMDC:
+    case OBJ_METADC:
+    case OBJ_ENHMETADC:
+    case OBJ_BITMAP:
+        return true;
+    }
+    return false;
+}
+
+Object* Lookup(HGDIOBJ h) {
+    Object* o = LookupState(h);
+    if (o && g_textSurface && HoldsPixels(o)) CloseTextPainter();
+    return o;
+}
+
+DC* AsStateDC(HDC h) {
+    Object* o = LookupState(h);
+    if (!o) return nullptr;
+    switch (o->type) {
+    case OBJ_DC:
+    case OBJ_MEMDC:
+    case OBJ_METADC:
+    case OBJ_ENHMETADC:
+        return static_cast<DC*>(o);
+    }
+    return nullptr;
 }
 
 DC* AsDC(HDC h) {
@@ -47,6 +78,7 @@ void AddRef(Object* o) {
 
 void Release(Object* o) {
     if (o && !o->stock && --o->refs <= 0) {
+        if (g_textSurface && HoldsPixels(o)) CloseTextPainter();
         Table().erase(o);
         delete o;
     }
@@ -338,8 +370,10 @@ UINT RealizePalette(HDC hdc) {
 
 // Selecting.
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
-    DC* dc = AsDC(hdc);
-    Object* o = Lookup(obj);
+    // A font, pen or brush changes only the context's state.
+    Object* o = LookupState(obj);
+    DC* dc = o && !HoldsPixels(o) ? AsStateDC(hdc) : AsDC(hdc);
+    if (o && HoldsPixels(o)) o = Lookup(obj);
     if (!dc || !o) return nullptr;
     MetaSelect(dc, o);
     switch (o->type) {

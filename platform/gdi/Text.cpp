@@ -251,6 +251,20 @@ static quint32 VerticalGlyph(RealFont* rf, uint32_t ch, quint32 plain) {
     return g;
 }
 
+// The font's glyph for a code point, 0 where it has none; looked up once per font.
+static quint32 GlyphOf(RealFont* rf, uint32_t ch) {
+    auto it = rf->glyphs.find(ch);
+    if (it != rf->glyphs.end()) return it->second;
+    quint32 glyph = 0;
+    if (rf->raw.isValid()) {
+        const QList<quint32> g =
+            rf->raw.glyphIndexesForString(QString::fromUcs4(reinterpret_cast<const char32_t*>(&ch), 1));
+        if (!g.isEmpty()) glyph = g[0];
+    }
+    rf->glyphs.emplace(ch, glyph);
+    return glyph;
+}
+
 void FaceMetrics(const QString& family, NEWTEXTMETRICA& tm) {
     EnsureGuiApp();
     QFont qf(family);
@@ -345,6 +359,30 @@ template <class TM> static void FillMetrics(DC* dc, RealFont* rf, const LOGFONTW
     tm->tmCharSet = lf.lfCharSet;
 }
 
+QImage* g_textSurface = nullptr;
+
+namespace {
+
+struct OpenText {
+    QPainter painter;
+    QRegion clip;
+    bool clipSet = false;
+};
+
+// Never destroyed: a painter ended at exit could reach a surface already gone.
+OpenText& TextPainter() {
+    static OpenText* open = new OpenText;
+    return *open;
+}
+
+} // namespace
+
+void CloseTextPainter() {
+    if (!g_textSurface) return;
+    g_textSurface = nullptr;
+    TextPainter().painter.end();
+}
+
 // Draws a run in device space: ref is the device reference point, adv the device advances; the
 // run is clipped to clipRect when one is given, with or without an opaque background.
 static void DrawRun(DC* dc, RealFont* rf, const LOGFONTW& lf, QPointF ref, const std::vector<uint32_t>& cps,
@@ -368,12 +406,36 @@ static void DrawRun(DC* dc, RealFont* rf, const LOGFONTW& lf, QPointF ref, const
     const bool bilevel = dc->s.bitmap && dc->s.bitmap->bitsPixel <= 8;
     std::vector<QPainterPath> outlines;
 
-    QPainter p(img);
-    p.setRenderHint(QPainter::Antialiasing, !dc->mono());
-    p.setRenderHint(QPainter::TextAntialiasing, !dc->mono());
     QRegion clip = DrawClip(dc);
     if (clipRect) clip = clip.intersected(*clipRect);
-    p.setClipRegion(clip);
+    // A grey surface keeps its painter open for the next run; the others get one per run, as
+    // their pixels are worked on directly after it.
+    QPainter own;
+    QPainter* painter = &own;
+    if (bilevel) {
+        own.begin(img);
+        own.setRenderHint(QPainter::Antialiasing, !dc->mono());
+        own.setRenderHint(QPainter::TextAntialiasing, !dc->mono());
+        own.setClipRegion(clip);
+    } else {
+        OpenText& open = TextPainter();
+        if (g_textSurface != img) {
+            CloseTextPainter();
+            if (!open.painter.begin(img)) return;
+            g_textSurface = img;
+            open.painter.setRenderHint(QPainter::Antialiasing, true);
+            open.painter.setRenderHint(QPainter::TextAntialiasing, true);
+            open.clipSet = false;
+        }
+        painter = &open.painter;
+        painter->resetTransform();
+        if (!open.clipSet || open.clip != clip) {
+            painter->setClipRegion(clip);
+            open.clip = clip;
+            open.clipSet = true;
+        }
+    }
+    QPainter& p = *painter;
     if (opaque) p.fillRect(*opaque, QColor(DeviceColor(dc, dc->s.bkColor)));
     p.translate(ref);
     p.rotate(angle);
@@ -382,58 +444,66 @@ static void DrawRun(DC* dc, RealFont* rf, const LOGFONTW& lf, QPointF ref, const
                    QColor(DeviceColor(dc, dc->s.bkColor)));
     const QColor ink(DeviceColor(dc, dc->s.textColor));
     p.setPen(ink);
-    p.setFont(rf->qfont);
+    bool fontSet = false; // only text without a glyph is drawn through the painter's font
     const double boldShift = std::max(1.0, rf->em / 24.0);
+    // Each glyph's matrix is built from the run's as the painter would build it, and set whole:
+    // cheaper than saving and restoring the painter's state around every glyph.
+    const QTransform runMatrix = p.worldTransform();
+    QGlyphRun glyphRun;
+    if (rf->raw.isValid()) glyphRun.setRawFont(rf->raw);
+    const QPointF origin(0, 0);
     double x = x0;
     for (size_t i = 0; i < cps.size(); ++i) {
         const uint32_t ch = cps[i];
         const double cellW = adv[i];
         if (ch != ' ' && ch != 0x3000) {
-            QString s = QString::fromUcs4(reinterpret_cast<const char32_t*>(&ch), 1);
-            QList<quint32> g = rf->raw.isValid() ? rf->raw.glyphIndexesForString(s) : QList<quint32>();
-            const bool haveGlyph = !g.isEmpty() && g[0] != 0;
+            const quint32 glyph = GlyphOf(rf, ch);
+            const bool haveGlyph = glyph != 0;
             const bool upright = rf->vertical && IsFullWidth(ch);
-            p.save();
+            QTransform m = runMatrix;
             if (upright) { // stand up in the cell, turned back a quarter
-                p.translate(x + cellW / 2.0, base + (rf->descent - rf->ascent) / 2.0);
-                p.rotate(-90);
-                p.scale(1.0, rf->sx); // the cell's length along the baseline is the glyph's height
-                p.translate(-rf->em / 2.0, (rf->ascent - rf->descent) / 2.0);
+                m.translate(x + cellW / 2.0, base + (rf->descent - rf->ascent) / 2.0);
+                m.rotate(-90);
+                m.scale(1.0, rf->sx); // the cell's length along the baseline is the glyph's height
+                m.translate(-rf->em / 2.0, (rf->ascent - rf->descent) / 2.0);
             } else {
-                p.translate(x, base);
-                p.scale(rf->sx, 1.0);
+                m.translate(x, base);
+                m.scale(rf->sx, 1.0);
                 if (rf->fixed) { // centre the real glyph in the fixed cell
-                    double natural =
-                        haveGlyph ? rf->raw.advancesForGlyphIndexes(g, QRawFont::UseDesignMetrics)[0].x() : 0;
+                    double natural = haveGlyph ? rf->raw
+                                                     .advancesForGlyphIndexes(QList<quint32>{glyph},
+                                                                              QRawFont::UseDesignMetrics)[0]
+                                                     .x()
+                                               : 0;
                     double room = cellW / rf->sx;
-                    if (natural > 0 && natural < room) p.translate((room - natural) / 2.0, 0);
+                    if (natural > 0 && natural < room) m.translate((room - natural) / 2.0, 0);
                 }
             }
-            if (rf->synthItalic) p.shear(-0.2, 0);
+            if (rf->synthItalic) m.shear(-0.2, 0);
+            p.setWorldTransform(m);
+            const quint32 shown = haveGlyph && upright ? VerticalGlyph(rf, ch, glyph) : glyph;
             for (int pass = 0; pass < (rf->synthBold ? 2 : 1); ++pass) {
                 QPointF at(pass * boldShift, 0);
                 if (bilevel) {
                     QPainterPath outline;
                     if (haveGlyph)
-                        outline = rf->raw.pathForGlyph(upright ? VerticalGlyph(rf, ch, g[0]) : g[0]);
+                        outline = rf->raw.pathForGlyph(shown);
                     else
-                        outline.addText(QPointF(), rf->qfont, s);
+                        outline.addText(QPointF(), rf->qfont,
+                                        QString::fromUcs4(reinterpret_cast<const char32_t*>(&ch), 1));
                     outlines.push_back(p.combinedTransform().map(outline.translated(at)));
                 } else if (haveGlyph) {
-                    QGlyphRun run;
-                    run.setRawFont(rf->raw);
-                    quint32 glyph = upright ? VerticalGlyph(rf, ch, g[0]) : g[0];
-                    run.setGlyphIndexes({glyph});
-                    run.setPositions({QPointF(0, 0)});
-                    p.drawGlyphRun(at, run);
+                    glyphRun.setRawData(&shown, &origin, 1);
+                    p.drawGlyphRun(at, glyphRun);
                 } else {
-                    p.drawText(at, s);
+                    if (!fontSet) p.setFont(rf->qfont), fontSet = true;
+                    p.drawText(at, QString::fromUcs4(reinterpret_cast<const char32_t*>(&ch), 1));
                 }
             }
-            p.restore();
         }
         x += cellW;
     }
+    p.setWorldTransform(runMatrix);
     if ((lf.lfUnderline || lf.lfStrikeOut) && total > 0) {
         const double t = std::max(1.0, std::round(rf->em / 20.0));
         if (lf.lfUnderline)
@@ -441,7 +511,7 @@ static void DrawRun(DC* dc, RealFont* rf, const LOGFONTW& lf, QPointF ref, const
         if (lf.lfStrikeOut) p.fillRect(QRectF(x0, base - rf->ascent * 0.35 - t / 2, total, t), ink);
     }
     const QTransform toDevice = p.worldTransform();
-    p.end();
+    if (painter == &own) own.end();
     for (const QPainterPath& outline : outlines) FillPathBilevel(*img, clip, outline, ink.rgb());
     if (dc->mono()) { // keep a monochrome bitmap two-coloured, within the run's box
         const double m = rf->em;
@@ -460,7 +530,7 @@ static void DrawRun(DC* dc, RealFont* rf, const LOGFONTW& lf, QPointF ref, const
 
 static BOOL TextOutImpl(HDC hdc, int x, int y, UINT options, const RECT* rect, const std::u16string& text,
                         const INT* dx) {
-    DC* dc = AsDC(hdc);
+    DC* dc = AsStateDC(hdc);
     if (!dc) return FALSE;
     if (dc->meta) {
         std::vector<int> args{x, y, (int)options};
@@ -485,6 +555,7 @@ static BOOL TextOutImpl(HDC hdc, int x, int y, UINT options, const RECT* rect, c
             r.brush = bk.lb;
             Record(dc, std::move(r));
         }
+        CloseTextPainter();
         FillDeviceRect(dc, DeviceRect(dc, *rect), &bk, R2_COPYPEN);
         return TRUE;
     }

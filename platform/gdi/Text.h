@@ -25,8 +25,9 @@ struct RealFont {
     int ascent = 0, descent = 0, internalLeading = 0, aveWidth = 0, maxWidth = 0, naturalAve = 0;
     double sx = 1.0; // horizontal scale of lfWidth
     bool synthItalic = false, synthBold = false;
-    std::unordered_map<uint32_t, int> adv;      // scaled advances, device pixels
-    std::unordered_map<uint32_t, quint32> vert; // vertical-form glyphs
+    std::unordered_map<uint32_t, int> adv;        // scaled advances, device pixels
+    std::unordered_map<uint32_t, quint32> vert;   // vertical-form glyphs
+    std::unordered_map<uint32_t, quint32> glyphs; // glyph of each code point drawn, 0 for none
 };
 
 RealFont* Realize(DC* dc, Font* f);

@@ -2,9 +2,15 @@
 // device: every record of every node, box and line, and the pages.
 #include "model/draw/Caret.h"
 #include "model/edit/EditUndo.h"
+#include "model/formula/EditFrac.h"
+#include "model/formula/EditMath.h"
+#include "model/formula/EditMathChar.h"
 #include "model/sheet/EditKimeiran.h"
 #include "model/sheet/EditMonno.h"
 #include "model/sheet/EditPrint.h"
+#include "model/sheet/EditTable.h"
+#include "model/textparts/EditKan.h"
+#include "model/textparts/EditRuby.h"
 #include "tests/model/sheet/LayoutSnapshot.h"
 #include "tests/model/sheet/SheetTestUtil.h"
 
@@ -13,6 +19,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -53,6 +60,48 @@ struct RelayoutSheet {
                 br->AddMarkerLine();
                 sheet.AppendChild(br);
             }
+        }
+    }
+    // Puts a node of every kind that places its own children into paragraphs across the sheet:
+    // furigana, a table, kanbun, a formula with a fraction.
+    void AddParts() {
+        auto ruby = [] {
+            CEditRuby* r = new CEditRuby;
+            CEditRubyBase* base = new CEditRubyBase;
+            FillText(base, u"漢字");
+            CEditRubyText* reading = new CEditRubyText;
+            FillText(reading, u"かんじ", 50);
+            r->AppendChild(base);
+            r->AppendChild(reading);
+            return static_cast<CEditNode*>(r);
+        };
+        auto table = [] {
+            CEditTable* t = new CEditTable;
+            t->CreateCells(1, 2);
+            t->GetEditChild(0)->InsertChild(0, MakeChar(u"表"));
+            return static_cast<CEditNode*>(t);
+        };
+        auto kanbun = [] {
+            CEditKan* kan = new CEditKan;
+            kan->BuildFrameFromText(CStringW(u"学"), FALSE, nullptr);
+            return static_cast<CEditNode*>(kan);
+        };
+        auto formula = [] {
+            CEditMath* math = new CEditMath;
+            CEditFrac* frac = new CEditFrac;
+            frac->m_Layout.lf.lfHeight = -100;
+            frac->AppendEmptyArgs();
+            math->AppendChild(frac);
+            CEditMathCR* cr = new CEditMathCR;
+            cr->m_Layout.lf.lfHeight = -100;
+            math->AppendChild(cr);
+            return static_cast<CEditNode*>(math);
+        };
+        const std::function<CEditNode*()> makers[] = {ruby, table, kanbun, formula};
+        for (int i = 3, k = 0; i < sheet.GetChildCount(); i += 4, ++k) {
+            CEditNode* p = sheet.GetEditChild(i);
+            if (NodeTypeOf(p) != NodeCode::EditSentence || p->GetChildCount() < 3) continue;
+            p->InsertChild(2, makers[k % 4]());
         }
     }
     CEditSentence* Add(int kind, int big, const char16_t* text) {
@@ -201,7 +250,8 @@ const EditCase kEdits[] = {
      }},
 };
 
-class RelayoutEquivalence : public ::testing::TestWithParam<int> {};
+// Columns, and whether the paragraphs hold furigana, tables, kanbun and formulas.
+class RelayoutEquivalence : public ::testing::TestWithParam<std::tuple<int, bool>> {};
 struct RelayoutTest : ::testing::Test, RelayoutSheet {};
 
 // Two sheets built and edited alike: one relaid out after the edit, the other laid out whole.
@@ -210,7 +260,8 @@ TEST_P(RelayoutEquivalence, EveryEditGivesTheWholeLayout) {
         SCOPED_TRACE(c.name);
         RelayoutSheet edited, whole;
         for (RelayoutSheet* t : {&edited, &whole}) {
-            t->Build(GetParam());
+            t->Build(std::get<0>(GetParam()));
+            if (std::get<1>(GetParam())) t->AddParts();
             t->Whole();
             c.edit(*t);
         }
@@ -227,7 +278,8 @@ TEST_P(RelayoutEquivalence, EveryEditGivesTheWholeLayout) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Columns, RelayoutEquivalence, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Columns, RelayoutEquivalence,
+                         ::testing::Combine(::testing::Values(1, 2), ::testing::Bool()));
 
 TEST_F(RelayoutTest, AnEditThatMovesNothingMeasuresOneParagraphAndPlacesNoOther) {
     Build(1);
@@ -294,6 +346,35 @@ TEST(RelayoutMoves, ALongerParagraphMovesTheLaterOnesWithoutMeasuringThem) {
                                                   layoutsnapshot::Of(&whole.sheet)));
     EXPECT_GE(edited.sheet.m_nPageCount, pages);
     EXPECT_LE(edited.sheet.GetLastMeasuredCount(), 1 + edited.sheet.m_nPageCount);
+}
+
+} // namespace
+
+namespace {
+
+// Paragraphs pushed over a column's or page's foot keep their lines and only split them into
+// boxes elsewhere: the edited paragraph is measured, and at most the page break after it.
+TEST(RelayoutMoves, PushedParagraphsSplitTheirLinesAgainWithoutBeingMeasured) {
+    for (int columns : {1, 2}) {
+        for (int paragraph : {1, 7, 15}) {
+            for (bool parts : {false, true}) {
+                SCOPED_TRACE(std::to_string(columns) + " columns, paragraph " + std::to_string(paragraph) +
+                             (parts ? ", with parts" : ""));
+                RelayoutSheet edited, whole;
+                for (RelayoutSheet* t : {&edited, &whole}) {
+                    t->Build(columns);
+                    if (parts) t->AddParts();
+                    t->Whole();
+                    t->Type(paragraph, 1, u"一二三四五六七八九十");
+                }
+                edited.Edited();
+                whole.Whole();
+                EXPECT_EQ("", layoutsnapshot::FirstDifference(layoutsnapshot::Of(&edited.sheet),
+                                                              layoutsnapshot::Of(&whole.sheet)));
+                EXPECT_LE(edited.sheet.GetLastMeasuredCount(), 2);
+            }
+        }
+    }
 }
 
 } // namespace

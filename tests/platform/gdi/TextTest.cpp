@@ -318,3 +318,41 @@ TEST(TextForms, MonochromeBitmapsStayTwoColoured) {
 }
 
 } // namespace
+
+namespace {
+
+// Text keeps its painter open between runs: whatever else draws on, copies, reads or frees the
+// surface in between still sees every run before it and none after.
+TEST(Text, RunsAndOtherDrawingOnOneSurfaceLandInTheirOrder) {
+    HFONT f = Font("ＭＳ 明朝", -20);
+    ImageDC a(80, 40), b(80, 40);
+    SelectObject(a.dc, f);
+    SelectObject(b.dc, f);
+    SetBkMode(a.dc, TRANSPARENT);
+    TextOutW(a.dc, 2, 10, u"字", 1);
+    SetTextColor(a.dc, RGB(255, 0, 0)); // state only between runs
+    TextOutW(a.dc, 42, 10, u"字", 1);
+    EXPECT_TRUE(a.inkBox().right > 42);
+    PatBlt(a.dc, 0, 0, 40, 40, WHITENESS); // over the first run
+    EXPECT_GE(a.inkBox().left, 40);
+    TextOutW(b.dc, 2, 10, u"字", 1); // another surface in between
+    TextOutW(a.dc, 2, 10, u"字", 1);
+    EXPECT_LT(a.inkBox().left, 20);
+    BitBlt(b.dc, 0, 0, 80, 40, a.dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(a.image(), b.image());
+    TextOutW(b.dc, 2, 10, u"字", 1);
+    {
+        // A surface freed right after a run, and a new one drawn on.
+        ImageDC c(40, 40);
+        SelectObject(c.dc, f);
+        TextOutW(c.dc, 2, 10, u"字", 1);
+    }
+    ImageDC d(40, 40);
+    SelectObject(d.dc, f);
+    TextOutW(d.dc, 2, 10, u"字", 1);
+    EXPECT_LT(d.inkBox().left, 20);
+    for (HDC dc : {a.dc, b.dc, d.dc}) SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(f);
+}
+
+} // namespace
