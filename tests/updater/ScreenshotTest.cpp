@@ -6,20 +6,32 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QTimer>
 
 using namespace updatertest;
 
 namespace {
 
+constexpr int kCaptionHeight = 24;
+
 void Screenshot(const CBox& box, const std::string& name) {
     const std::string path = "telbrin_" + name + ".png";
     bool saved = false;
-    QString icon;
     QTimer::singleShot(0, [&]() {
         auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(shown, nullptr);
-        saved = shown->grab().save(QString::fromStdString(path));
+        // The box with a strip for its caption, which a grab of the widget leaves out.
+        const QPixmap body = shown->grab();
+        QImage image(body.width(), body.height() + kCaptionHeight, QImage::Format_RGB32);
+        image.fill(QColor(0xD8, 0xD8, 0xD8));
+        QPainter painter(&image);
+        painter.drawText(QRect(8, 0, body.width() - 16, kCaptionHeight), Qt::AlignVCenter | Qt::AlignLeft,
+                         shown->windowTitle());
+        painter.drawPixmap(0, kCaptionHeight, body);
+        painter.end();
+        saved = image.save(QString::fromStdString(path));
         shown->buttons().front()->click();
     });
     AfxGetQtUiServices()->MessageBox(nullptr, box.text, box.caption, box.nType);
