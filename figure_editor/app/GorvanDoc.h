@@ -5,18 +5,21 @@
 #include "platform/afxwin/Document.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/ole/OleClientItem.h"
+#include "platform/ole/OleServerItem.h"
 #include "platform/win/Rect.h"
 
 #include <memory>
 #include <vector>
 
 class CDrawObj;
+class CGorvanSrvrItem;
+class CGorvanView;
 class CView;
 class CWnd;
 
 // It also holds the client items of its embedded-object figures, and deletes those that no
-// figure took with it.
-class CGorvanDoc : public COleDocument, public COleItemContainer {
+// figure took with it. As the server's document it answers the container's requests.
+class CGorvanDoc : public COleDocument, public COleItemContainer, public COleEmbeddedDocument {
     DECLARE_DYNCREATE(CGorvanDoc)
 public:
     static constexpr int kUndoSlots = 50;
@@ -45,6 +48,23 @@ public:
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
     // An item's object changed: the document did.
     void OnItemDataChanged(COleClientItem* pItem) override;
+
+    // --- the server document (GorvanDocServer.cpp) ---
+    // The figure's item for the container, made at the first request.
+    COleServerItem* GetEmbeddedItem() override;
+    CGorvanSrvrItem* OnGetEmbeddedItem();
+    // The views repaint and the container gets a fresh picture, then the window shows or hides.
+    void OnShowDocument(BOOL bShow) override;
+    void OnDeactivateUI(BOOL bUndoable);
+    // The container closed the object: the window goes and the program's loop ends.
+    void OnCloseDocument() override;
+    BOOL IsModified() override { return COleDocument::IsModified(); }
+    void UpdateAllItems(CObject* pSender, LPARAM lHint = 0, CObject* pHint = nullptr,
+                        DVASPECT nDrawAspect = DVASPECT_CONTENT);
+    // Every figure, then on screen its centre mark and, selected in the active view, its handles.
+    void Draw(CDC* pDC, CGorvanView* pView);
+    // Every figure and nothing else.
+    void DrawAll(CDC* pDC);
 
     CSize GetPaperSize() const { return m_paperSize; }
     // A new size resets every view's scroll sizes.
@@ -137,4 +157,5 @@ protected:
     int m_nCurrent = -1;
     CSize m_paperSize{500, 400};
     BOOL m_bEmbedded = FALSE;
+    std::unique_ptr<CGorvanSrvrItem> m_pItem;
 };
