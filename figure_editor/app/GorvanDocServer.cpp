@@ -82,7 +82,3 @@ void CGorvanDoc::Draw(CDC* pDC, CGorvanView* pView) {
         }
     }
 }
-
-void CGorvanDoc::DrawAll(CDC* pDC) {
-    for (POSITION pos = m_objects.GetHeadPosition(); pos;) static_cast<CDrawObj*>(m_objects.GetNext(pos))->Draw(pDC, 1);
-}

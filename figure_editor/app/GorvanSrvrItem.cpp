@@ -23,8 +23,27 @@ CGorvanSrvrItem::CGorvanSrvrItem(CGorvanDoc* pDoc)
 
 CGorvanSrvrItem::~CGorvanSrvrItem() = default;
 
+// Data that does not parse is refused with the parser's words and leaves the document empty;
+// answered with an empty figure instead, the container would put that over the one it has.
 void CGorvanSrvrItem::Serialize(CArchive& ar) {
-    if (m_pDoc && m_pDoc->GetEmbeddedItem() == this) m_pDoc->Serialize(ar);
+    if (!m_pDoc || m_pDoc->GetEmbeddedItem() != this) return;
+    if (ar.IsStoring()) {
+        m_pDoc->Serialize(ar);
+        return;
+    }
+    CString why;
+    m_pDoc->SetParseErrorSink([&why](const CString& text) { why = text; });
+    try {
+        m_pDoc->Serialize(ar);
+    } catch (...) {
+        m_pDoc->SetParseErrorSink(nullptr);
+        throw;
+    }
+    m_pDoc->SetParseErrorSink(nullptr);
+    if (m_pDoc->LastLoadFailed()) {
+        m_pDoc->DeleteAll();
+        throw new COleDataException(why.IsEmpty() ? CString("the data is not a figure document") : why);
+    }
 }
 
 // The extent is the document's paper as it is now: a size cached before the paper changed

@@ -14,12 +14,14 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 using namespace ole;
 
 IMPLEMENT_DYNAMIC(COleServerItem, CObject)
+IMPLEMENT_DYNAMIC(COleDataException, CException)
 
 namespace {
 
@@ -27,6 +29,15 @@ namespace {
 constexpr int kSendTimeoutMs = 30000;
 
 } // namespace
+
+BOOL COleDataException::GetErrorMessage(char* lpszError, UINT nMaxError, UINT* pnHelpContext) const {
+    if (pnHelpContext) *pnHelpContext = 0;
+    if (!lpszError || nMaxError == 0) return FALSE;
+    const UINT n = std::min<UINT>((UINT)m_strText.GetLength(), nMaxError - 1);
+    std::memcpy(lpszError, m_strText.GetString(), n);
+    lpszError[n] = 0;
+    return TRUE;
+}
 
 // The item.
 
