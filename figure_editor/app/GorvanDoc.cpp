@@ -1,6 +1,7 @@
 #include "figure_editor/app/GorvanDoc.h"
 
 #include "figure_editor/app/GorvanGlobals.h"
+#include "figure_editor/app/GorvanSrvrItem.h"
 #include "figure_editor/app/GorvanView.h"
 #include "figure_editor/objects/DrawObj.h"
 #include "platform/afx/MemFile.h"
@@ -140,6 +141,8 @@ void CGorvanDoc::Add(CDrawObj* pObj) {
 
 void CGorvanDoc::Remove(CDrawObj* pObj) {
     if (POSITION pos = m_objects.Find(pObj)) m_objects.RemoveAt(pos);
+    for (POSITION pos = GetFirstViewPosition(); pos;)
+        if (CGorvanView* v = dynamic_cast<CGorvanView*>(GetNextView(pos))) v->DropFromSelection(pObj);
     SetModifiedFlag(TRUE);
 }
 
@@ -153,6 +156,8 @@ CDrawObj* CGorvanDoc::ObjectAt(const CPoint& point) {
 }
 
 void CGorvanDoc::DeleteAll() {
+    for (POSITION pos = GetFirstViewPosition(); pos;)
+        if (CGorvanView* v = dynamic_cast<CGorvanView*>(GetNextView(pos))) v->GetSelection().RemoveAll();
     while (!m_objects.IsEmpty()) static_cast<CDrawObj*>(m_objects.RemoveTail())->Remove();
 }
 
@@ -323,7 +328,24 @@ void CGorvanDoc::ResetWorkFigure() {
     p->m_strText.Empty();
     p->m_nHPos = p->m_nVPos = 1;
     p->m_strMath.Empty();
+    p->m_dDragAspect = 0.0;
+    p->m_ptRound = CPoint();
+    InitGraphAxis(p->m_graphAxis);
+    p->m_graphAxis.logpen.lopnWidth = POINT{2, 2};
+    for (GraphItem& g : p->m_graphItem) InitGraphItem(g);
+    for (GraphPaint& f : p->m_graphPaint) {
+        InitGraphPaint(f);
+        f.logbrush.lbColor = 0;
+    }
+    static const CString kDefaultFace(u"ＭＳ Ｐ明朝");
+    p->m_charFont = CCharFont();
+    p->m_charFont.face = kDefaultFace;
     p->m_pDocument = this;
+}
+
+void CGorvanDoc::DrawAll(CDC* pDC) {
+    for (POSITION pos = m_objects.GetHeadPosition(); pos;)
+        static_cast<CDrawObj*>(m_objects.GetNext(pos))->Draw(pDC, 1);
 }
 
 BOOL CGorvanDoc::ListDiffers(int nSlot) const {
