@@ -25,15 +25,8 @@ const CFile kInstalled[kFiles] = {
     {"sabrel", "2.00.0000"},        {"nessik", "1.00.0000"}, {"ulmarc", "2, 0, 0, 0"},
     {"libulmarc.so", "2, 0, 0, 0"}, {"gorvan", "1.20.0000"},
 };
-#ifdef QM_HAVE_GORVAN
-constexpr int kBuilt = kFiles;
-#else
-// Until the figure editor is built, its place holds a copy of the launcher at the new version.
-constexpr int kBuilt = kFiles - 1;
-#endif
 
 std::string Source(int i) {
-    if (i >= kBuilt) return std::string(QM_BIN_DIR) + "/ulmarc";
     return std::string(QM_BIN_DIR) + "/" + kInstalled[i].name;
 }
 
@@ -52,7 +45,7 @@ bool MakeOldCopies() {
         const std::string rc = old + f.name + ".rc";
         std::ofstream(rc) << "1 VERSIONINFO\nBEGIN\n BLOCK \"StringFileInfo\"\n BEGIN\n  BLOCK \"041104B0\"\n"
                              "  BEGIN\n   VALUE \"FileVersion\", \""
-                          << (i < kBuilt ? f.oldVersion : "1.30.0000")
+                          << f.oldVersion
                           << "\"\n  END\n END\n BLOCK \"VarFileInfo\"\n BEGIN\n  VALUE \"Translation\", "
                              "0x411, 1200\n END\nEND\n";
         if (!Shell(std::string(QM_PYTHON) + " " + QM_RC_VERSION + " " + rc + " " + rc + ".c " + rc +
@@ -70,7 +63,7 @@ bool Install(bool bOld) {
     fs::remove_all(tree);
     fs::create_directories(tree);
     for (int i = 0; i < kFiles; ++i) {
-        const std::string from = bOld || i >= kBuilt ? kRoot + "old/" + kInstalled[i].name : Source(i);
+        const std::string from = bOld ? kRoot + "old/" + kInstalled[i].name : Source(i);
         fs::copy_file(from, tree + kInstalled[i].name);
         ::chmod((tree + kInstalled[i].name).c_str(), 0755);
     }
@@ -103,7 +96,7 @@ void BM_TelbrinReplacesEveryFile(benchmark::State& state) {
         state.PauseTiming();
         // Every file is the built one now.
         bool replaced = true;
-        for (int i = 0; i < kBuilt; ++i)
+        for (int i = 0; i < kFiles; ++i)
             replaced =
                 replaced && fs::file_size(kRoot + "tree/" + kInstalled[i].name) == fs::file_size(Source(i));
         state.ResumeTiming();
@@ -114,7 +107,7 @@ void BM_TelbrinReplacesEveryFile(benchmark::State& state) {
     }
     state.counters["MB"] = [] {
         double bytes = 0;
-        for (int i = 0; i < kBuilt; ++i) bytes += (double)fs::file_size(Source(i));
+        for (int i = 0; i < kFiles; ++i) bytes += (double)fs::file_size(Source(i));
         return bytes / 1e6;
     }();
 }

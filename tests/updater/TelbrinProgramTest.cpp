@@ -19,15 +19,6 @@ std::string Built(int nEntry) {
     return std::string(QM_BIN_DIR) + "/" + kBuilt[nEntry];
 }
 
-bool HaveBuilt(int nEntry) {
-#ifdef QM_HAVE_GORVAN
-    (void)nEntry;
-    return true;
-#else
-    return nEntry != 2;
-#endif
-}
-
 // Starts the program at the path without a desktop, with settings of its own; its process id
 // once it runs that file.
 pid_t Start(const std::string& path, const std::string& folder) {
@@ -74,21 +65,15 @@ TEST_F(CUpdaterTest, TheProgramWritesTheBuiltFilesOverOldOnesEvenWhileOneRuns) {
     const std::array<const char*, kPatchEntryCount> old = {"2.00.0000", "1.00.0000", "1.20.0000",
                                                            "2, 0, 0, 0", "2, 0, 0, 0"};
     for (int i = 0; i < kPatchEntryCount; ++i) {
-        if (HaveBuilt(i)) {
-            std::filesystem::copy_file(Built(i), tree.Target(i));
-            SetFileVersion(tree.Target(i), old[i]);
-        } else {
-            std::filesystem::copy_file(StandIn("1.30.0000"), tree.Target(i));
-        }
+        std::filesystem::copy_file(Built(i), tree.Target(i));
+        SetFileVersion(tree.Target(i), old[i]);
         ::chmod(tree.Target(i).c_str(), 0755);
     }
-    // A leftover staged file, and a staged name that links outside the tree (the figure editor's
-    // where it is replaced).
+    // A leftover staged file, and a staged name that links outside the tree.
     const std::string outside = FreshFolder("outside") + "precious";
     WriteBytes(outside, "not to be written");
     WriteBytes(tree.Target(1) + "_", "stale");
-    std::filesystem::create_symlink(outside, tree.Target(HaveBuilt(2) ? 2 : 0) + "_");
-    const std::string before2 = ReadBytes(tree.Target(2));
+    std::filesystem::create_symlink(outside, tree.Target(2) + "_");
 
     const pid_t running = Start(tree.Target(0), FreshFolder("running"));
     ASSERT_TRUE(StillRuns(running));
@@ -112,10 +97,6 @@ TEST_F(CUpdaterTest, TheProgramWritesTheBuiltFilesOverOldOnesEvenWhileOneRuns) {
         ASSERT_EQ(::lstat(tree.Target(i).c_str(), &st), 0);
         EXPECT_TRUE(S_ISREG(st.st_mode));
         EXPECT_EQ(st.st_mode & 07777, 0755u);
-        if (!HaveBuilt(i)) {
-            EXPECT_EQ(ReadBytes(tree.Target(i)), before2);
-            continue;
-        }
         EXPECT_TRUE(ReadBytes(tree.Target(i)) == ReadBytes(Built(i)));
         EXPECT_EQ(st.st_mtime, (time_t)1140361200);
     }
@@ -142,7 +123,6 @@ TEST_F(CUpdaterTest, TheProgramCarriesTheBuiltFilesAsItsPayloads) {
                     {4, ".qm_resource.PATCHFILE_202"}};
     for (const auto& p : payloads) {
         SCOPED_TRACE(p.section);
-        if (!HaveBuilt(p.entry)) continue;
         const size_t at = sections.find(std::string(p.section) + " ");
         ASSERT_NE(at, std::string::npos);
         char type[32];
@@ -174,7 +154,6 @@ TEST_F(CUpdaterTest, WithoutADesktopTheMessagesGoToStandardErrorAndNothingIsConf
     EXPECT_EQ(status, 0);
 }
 
-#ifdef QM_HAVE_GORVAN
 TEST_F(CTelbrinRunTest, OverTheBuildsOwnTreeEveryDeliverableIsAtItsNewVersion) {
     // The demo setup points the install folders at the build's program folder.
     const std::string folder = FreshFolder();
@@ -207,4 +186,3 @@ TEST_F(CTelbrinRunTest, OverTheBuildsOwnTreeEveryDeliverableIsAtItsNewVersion) {
     }
     EXPECT_EQ(identity(), before);
 }
-#endif
