@@ -1,6 +1,7 @@
 #include "figure_editor/app/GorvanDoc.h"
 
 #include "figure_editor/app/GorvanGlobals.h"
+#include "figure_editor/app/GorvanSrvrItem.h"
 #include "figure_editor/app/GorvanView.h"
 #include "figure_editor/objects/DrawObj.h"
 #include "platform/afx/MemFile.h"
@@ -140,6 +141,8 @@ void CGorvanDoc::Add(CDrawObj* pObj) {
 
 void CGorvanDoc::Remove(CDrawObj* pObj) {
     if (POSITION pos = m_objects.Find(pObj)) m_objects.RemoveAt(pos);
+    for (POSITION pos = GetFirstViewPosition(); pos;)
+        if (CGorvanView* v = dynamic_cast<CGorvanView*>(GetNextView(pos))) v->DropFromSelection(pObj);
     SetModifiedFlag(TRUE);
 }
 
@@ -153,6 +156,8 @@ CDrawObj* CGorvanDoc::ObjectAt(const CPoint& point) {
 }
 
 void CGorvanDoc::DeleteAll() {
+    for (POSITION pos = GetFirstViewPosition(); pos;)
+        if (CGorvanView* v = dynamic_cast<CGorvanView*>(GetNextView(pos))) v->GetSelection().RemoveAll();
     while (!m_objects.IsEmpty()) static_cast<CDrawObj*>(m_objects.RemoveTail())->Remove();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/afxwin/Document.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/ole/OleClientItem.h"
+#include "platform/ole/OleServerItem.h"
 #include "platform/win/Rect.h"
 
 #include <functional>
@@ -14,14 +15,16 @@
 
 class CDC;
 class CDrawObj;
+class CGorvanSrvrItem;
+class CGorvanView;
 class CView;
 class CWnd;
 class IXMLDOMNode;
 template <class T> class CXmlPtr;
 
 // It also holds the client items of its embedded-object figures, and deletes those that no
-// figure took with it.
-class CGorvanDoc : public COleDocument, public COleItemContainer {
+// figure took with it. As the server's document it answers the container's requests.
+class CGorvanDoc : public COleDocument, public COleItemContainer, public COleEmbeddedDocument {
     DECLARE_DYNCREATE(CGorvanDoc)
 public:
     static constexpr int kUndoSlots = 50;
@@ -50,6 +53,21 @@ public:
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
     // An item's object changed: the document did.
     void OnItemDataChanged(COleClientItem* pItem) override;
+
+    // --- the server document (GorvanDocServer.cpp) ---
+    // The figure's item for the container, made at the first request.
+    COleServerItem* GetEmbeddedItem() override;
+    CGorvanSrvrItem* OnGetEmbeddedItem();
+    // The views repaint and the container gets a fresh picture, then the window shows or hides.
+    void OnShowDocument(BOOL bShow) override;
+    void OnDeactivateUI(BOOL bUndoable);
+    // The container closed the object: the window goes and the program's loop ends.
+    void OnCloseDocument() override;
+    BOOL IsModified() override { return COleDocument::IsModified(); }
+    void UpdateAllItems(CObject* pSender, LPARAM lHint = 0, CObject* pHint = nullptr,
+                        DVASPECT nDrawAspect = DVASPECT_CONTENT);
+    // Every figure, then on screen its centre mark and, selected in the active view, its handles.
+    void Draw(CDC* pDC, CGorvanView* pView);
 
     CSize GetPaperSize() const { return m_paperSize; }
     // A new size resets every view's scroll sizes.
@@ -175,4 +193,5 @@ protected:
     // Vertices the current load may still allocate: a hostile text cannot claim memory
     // without bound.
     long long m_nVertexBudget = 0;
+    std::unique_ptr<CGorvanSrvrItem> m_pItem;
 };

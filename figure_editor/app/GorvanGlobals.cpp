@@ -2,3 +2,7 @@
 
 int ZoomPer = 100;
 int DefaultTextSize = 100;
+
+#include "figure_editor/app/ToolState.h"
+
+CToolState g_ToolState;

@@ -1,18 +1,95 @@
-// The figure view.
+// The figure view: a scrolling view of the paper with its grid and figures, painted in one
+// off-screen bitmap. One object unit is ZoomPer / 100 device pixels on screen; figures draw at
+// five times their object units, so the mapping takes 480 drawing units to 96 * ZoomPer / 100
+// pixels. It also keeps the selection: figures of the document, in the order they were chosen.
 #pragma once
-#include "platform/afxwin/View.h"
+#include "platform/afx/List.h"
+#include "platform/afxwin/ScrollView.h"
 
 class CDrawObj;
 class CGorvanDoc;
 
-class CGorvanView : public CView {
+// Update hints of the figure document.
+enum GorvanHint {
+    kHintAll = 0,
+    kHintFigure = 1,
+    kHintList = 2,
+    kHintRemoved = 3,
+    kHintNothing = 4,
+    kHintZoom = 5,
+};
+
+class CGorvanView : public CScrollView {
     DECLARE_DYNCREATE(CGorvanView)
 public:
+    CGorvanView();
+    ~CGorvanView() override;
+
     CGorvanDoc* GetDocument() const;
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    BOOL IsSelected(const CObject* pDocItem) const override;
+    BOOL OnScrollBy(CSize sizeScroll, BOOL bDoScroll = TRUE) override;
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+    void OnInitialUpdate() override;
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    // The screen's paint through the off-screen bitmap, or the figures alone on a printer.
+    void OnDraw(CDC* pDC) override;
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+
+    // Steps of the screen's paint on a context the size of the client area: the paper colour,
+    // the paper, the grid, the figures with their marks and handles, the triangle preview.
+    void PaintScene(CDC* pDC, const CRect& client);
+    // The figures at their size on a 100 % screen, on a printer.
+    void PrintFigures(CDC* pDC);
+
+    // In place: each coordinate * ZoomPer / 100; back: * 100 / ZoomPer (both rounded).
+    static void DocToDevice(CPoint* pPoint);
+    static void DocToDevice(CRect* pRect);
+    static void DeviceToDoc(CPoint* pPoint);
+    static void DeviceToDoc(CRect* pRect);
+    // Millimetres as screen pixels (through 0.1 mm units on the screen).
+    static int MmToPixels(int nMillimetres);
+
+    void DrawPaper(CDC* pDC);
+    void DrawGrid(CDC* pDC);
+    void DrawTrianglePreview(CDC* pDC, CPoint ptLast);
+
     // Repaints after a figure changed: the whole client area, without erasing, since a figure
     // may have painted outside its box.
     virtual void InvalidateObject(CDrawObj* pObj);
     // Repaints the whole client area without erasing, after a figure took its new place.
     virtual void InvalidateClient();
-    void OnDraw(CDC* pDC) override;
+    // After the paper changed: the scroll extent, a full repaint and the document modified.
+    void ResetScrollSizes();
+    // Figures are edited in the server's own window; never in the container.
+    BOOL IsInPlaceActive() const { return FALSE; }
+
+    void SelectFigure(CDrawObj* pObj, BOOL bAdd = FALSE);
+    void SelectInRect(const CRect& rect, BOOL bAdd = FALSE);
+    void DeselectFigure(CDrawObj* pObj);
+    void DropFromSelection(CDrawObj* pObj);
+    void DuplicateSelection();
+    CObList& GetSelection() { return m_selection; }
+
+    // The pointer position for the frame's position field: millimetres while the grid has a
+    // span in 0.1 mm, else dots.
+    void ShowPointerPosition(CPoint point);
+
+    CObList m_selection;
+    BOOL m_bGrid = TRUE;
+    BOOL m_bSnap = TRUE;
+    BOOL m_bActive = FALSE;
+    CPoint m_ptLast{0, 0};
+    int m_nShapeOnBars = -1;
+
+protected:
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void SetZoomedScrollSizes();
 };

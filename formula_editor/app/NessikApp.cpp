@@ -17,11 +17,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QTimer>
 #include <QUrl>
-
-#include <sys/socket.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <clocale>
@@ -94,40 +90,6 @@ bool ReadInt(CWinApp& app, const char* section, const char* entry, int* value) {
     return true;
 }
 
-// A socket the container handed down on the command line.
-bool HasContainerSocket(int argc, char** argv) {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (!argv[i] || std::strcmp(argv[i], "-OleSocket") != 0) continue;
-        char* end = nullptr;
-        const long fd = std::strtol(argv[i + 1], &end, 10);
-        struct stat st {};
-        return end && !*end && fd >= 0 && fd < 65536 && ::fstat((int)fd, &st) == 0 && S_ISSOCK(st.st_mode);
-    }
-    return false;
-}
-
-// The parser takes only the switches the program names; a path that starts with "/" is a path.
-class CNessikCommandLineInfo : public CCommandLineInfo {
-public:
-    BOOL IsSwitchName(const char* pszName) const override {
-        return CString(pszName) == "OleSocket" || CCommandLineInfo::IsSwitchName(pszName);
-    }
-    void ParseParam(const char* pszParam, BOOL bFlag, BOOL bLast) override {
-        if (m_bSocketValue) {
-            m_bSocketValue = FALSE;
-            return;
-        }
-        if (bFlag && CString(pszParam) == "OleSocket") {
-            m_bSocketValue = TRUE;
-            return;
-        }
-        CCommandLineInfo::ParseParam(pszParam, bFlag, bLast);
-    }
-
-private:
-    BOOL m_bSocketValue = FALSE;
-};
-
 } // namespace
 
 CNessikApp::CNessikApp() : CWinApp(nullptr), m_strCaption(CStringW(u"数式エディタ").GetAnsi()) {
@@ -160,14 +122,14 @@ BOOL CNessikApp::NessikInitInstance() {
     IsSupportedWindows();
 
     TakeNamesFromResources();
-    CNessikCommandLineInfo cmd;
+    CCommandLineInfo cmd;
     ParseCommandLine(cmd);
     if (!cmd.m_bRunEmbedded) return FALSE;
     // Without a desktop nobody could answer a message box: messages go to standard error.
     if (QGuiApplication::platformName() == "offscreen" && AfxGetUiServices() == AfxGetQtUiServices())
         AfxSetUiServices(&m_ConsoleUi);
 
-    if (!HasContainerSocket(m_argc, m_argv)) {
+    if (!COleServerSession::HasContainerSocket(m_argc, m_argv)) {
         AfxMessageBox(kIdOleFailed, MB_OK, 0);
         return FALSE;
     }
@@ -195,15 +157,7 @@ BOOL CNessikApp::NessikInitInstance() {
 }
 
 int CNessikApp::Run() {
-    if (m_pSession && m_pSession->IsConnected() && QCoreApplication::instance()) {
-        // The session ends by the container's close or when the container goes away.
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [this] {
-            if (!m_pSession->IsConnected()) QCoreApplication::exit(0);
-        });
-        watch.start(50);
-        QCoreApplication::exec();
-    }
+    if (m_pSession) m_pSession->RunEventLoop();
     return ExitInstance();
 }
 

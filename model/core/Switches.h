@@ -7,3 +7,5 @@ extern int SheetIsVertical;
 extern int ShowInlineAnswers;
 // 1 while line breaks show their mark on screen.
 extern int ShowLineBreakMarks;
+// 0 in the figure editor: its text is measured and drawn through the ANSI code page (932).
+extern int UseWideTextOut;

@@ -34,6 +34,11 @@ void CScriptedUiServices::AnswerPopupMenu(UINT nID) {
     m_menus.push_back(nID);
 }
 
+BOOL CScriptedUiServices::OpenWithDesktop(const CString& path) {
+    m_requests.push_back(CRequest{CRequest::OpenFile, path, CString(), 0, 0, CString(), TRUE, {}});
+    return TRUE;
+}
+
 UINT CScriptedUiServices::TrackPopupMenu(HMENU hMenu, UINT, POINT, CWnd* pOwner) {
     if (pOwner) pOwner->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), 0);
     CRequest q{CRequest::PopupMenu, CString(), CString(), 0, 0, CString(), 0, {}};

@@ -135,14 +135,21 @@ CCommandLineInfo::CCommandLineInfo()
 
 BOOL CCommandLineInfo::IsSwitchName(const char* pszName) const {
     static const char* const names[] = {"pt",       "p",         "dde",        "Embedding",  "Automation",
-                                        "Register", "Regserver", "Unregister", "Unregserver"};
+                                        "Register", "Regserver", "Unregister", "Unregserver",
+                                        "OleSocket"};
     for (const char* n : names)
         if (CString(pszName).CompareNoCase(n) == 0) return TRUE;
     return FALSE;
 }
 
 void CCommandLineInfo::ParseParam(const char* pszParam, BOOL bFlag, BOOL bLast) {
-    if (bFlag)
+    // The embedding connection's switch takes the next argument, which is no file name.
+    if (m_bOleSocketNext) {
+        m_bOleSocketNext = FALSE;
+        m_strOleSocket = pszParam;
+    } else if (bFlag && CString(pszParam).CompareNoCase("OleSocket") == 0)
+        m_bOleSocketNext = TRUE;
+    else if (bFlag)
         ParseParamFlag(pszParam);
     else
         ParseParamNotFlag(pszParam);

@@ -36,11 +36,16 @@ public:
     CString m_strPrinterName;
     CString m_strDriverName;
     CString m_strPortName;
+    // The container's end of the embedding connection ("-OleSocket N"): N as given.
+    CString m_strOleSocket;
 
 protected:
     void ParseParamFlag(const char* pszParam);
     void ParseParamNotFlag(const char* pszParam);
     void ParseLast(BOOL bLast);
+
+private:
+    BOOL m_bOleSocketNext = FALSE;
 };
 
 // The recent-file list kept in the profile.

@@ -3,11 +3,23 @@
 // its COleServerItem, which stores the native data, reports the extent in 0.01 mm and draws
 // the object for the container. COleServerSession speaks the protocol for them (PROTOCOL.md).
 #pragma once
+#include "platform/afx/Exception.h"
 #include "platform/afx/Object.h"
+#include "platform/afx/String.h"
 #include "platform/gdi/DC.h"
 #include "platform/ole/OleTypes.h"
 
 class COleServerSession;
+
+// Thrown by an item's Serialize when the native data cannot be taken or made: the container is
+// answered with the text (cp932) and keeps the data it had.
+class COleDataException : public CException {
+    DECLARE_DYNAMIC(COleDataException)
+public:
+    explicit COleDataException(const CString& text) : m_strText(text) {}
+    BOOL GetErrorMessage(char* lpszError, UINT nMaxError, UINT* pnHelpContext = nullptr) const override;
+    CString m_strText;
+};
 
 class COleServerItem : public CObject {
     DECLARE_DYNAMIC(COleServerItem)

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include "platform/afx/Archive.h"
 #include "platform/afx/MemFile.h"
@@ -13,12 +14,14 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 using namespace ole;
 
 IMPLEMENT_DYNAMIC(COleServerItem, CObject)
+IMPLEMENT_DYNAMIC(COleDataException, CException)
 
 namespace {
 
@@ -26,6 +29,15 @@ namespace {
 constexpr int kSendTimeoutMs = 30000;
 
 } // namespace
+
+BOOL COleDataException::GetErrorMessage(char* lpszError, UINT nMaxError, UINT* pnHelpContext) const {
+    if (pnHelpContext) *pnHelpContext = 0;
+    if (!lpszError || nMaxError == 0) return FALSE;
+    const UINT n = std::min<UINT>((UINT)m_strText.GetLength(), nMaxError - 1);
+    std::memcpy(lpszError, m_strText.GetString(), n);
+    lpszError[n] = 0;
+    return TRUE;
+}
 
 // The item.
 
@@ -65,8 +77,10 @@ BOOL COleServerSession::IsEmbeddingStart(int argc, char** argv) {
     return FALSE;
 }
 
-BOOL COleServerSession::Connect(int argc, char** argv, REFCLSID clsid, COleEmbeddedDocument* pDoc) {
-    if (!pDoc || !IsEmbeddingStart(argc, argv)) return FALSE;
+namespace {
+
+// The descriptor "-OleSocket N" names when it is an open socket, else -1.
+int ContainerSocket(int argc, char** argv) {
     int fd = -1;
     for (int i = 1; i + 1 < argc; ++i)
         if (argv[i] && !std::strcmp(argv[i], "-OleSocket")) {
@@ -75,7 +89,24 @@ BOOL COleServerSession::Connect(int argc, char** argv, REFCLSID clsid, COleEmbed
             if (end && !*end && v >= 0 && v < 65536) fd = (int)v;
         }
     struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) {
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) return -1;
+    return fd;
+}
+
+} // namespace
+
+BOOL COleServerSession::HasContainerSocket(int argc, char** argv) {
+    return ContainerSocket(argc, argv) >= 0;
+}
+
+void COleServerSession::PrepareDisplay() {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+}
+
+BOOL COleServerSession::Connect(int argc, char** argv, REFCLSID clsid, COleEmbeddedDocument* pDoc) {
+    if (!pDoc || !IsEmbeddingStart(argc, argv)) return FALSE;
+    const int fd = ContainerSocket(argc, argv);
+    if (fd < 0) {
         m_strError = "no connection to a container on the command line";
         return FALSE;
     }
@@ -268,6 +299,17 @@ BOOL COleServerSession::AttachToEventLoop() {
     m_impl->notifier = std::make_unique<QSocketNotifier>(GetSocket(), QSocketNotifier::Read);
     QObject::connect(m_impl->notifier.get(), &QSocketNotifier::activated, [this] { ProcessMessages(0); });
     return TRUE;
+}
+
+int COleServerSession::RunEventLoop() {
+    if (!IsConnected() || !QCoreApplication::instance()) return 0;
+    // The session ends by the container's close or when the container goes away.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [this] {
+        if (!IsConnected()) QCoreApplication::exit(0);
+    });
+    watch.start(50);
+    return QCoreApplication::exec();
 }
 
 BOOL COleServerSession::NotifyChanged() {

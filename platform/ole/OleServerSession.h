@@ -23,6 +23,11 @@ public:
 
     // Whether the command line asks for an embedding start ("-Embedding" or "/Embedding").
     static BOOL IsEmbeddingStart(int argc, char** argv);
+    // Whether "-OleSocket N" names an open socket: the container is there to be served.
+    static BOOL HasContainerSocket(int argc, char** argv);
+    // A server started without a desktop (a batch export) still draws: Qt's offscreen platform.
+    // Called before the application object opens a display.
+    static void PrepareDisplay();
     // TRUE when the program was started to serve an object and has greeted its container.
     BOOL Connect(int argc, char** argv, REFCLSID clsid, COleEmbeddedDocument* pDoc);
     BOOL IsConnected() const;
@@ -34,6 +39,8 @@ public:
     BOOL ProcessMessages(int timeoutMs = 0);
     // Lets the application's event loop call ProcessMessages (needs a QCoreApplication).
     BOOL AttachToEventLoop();
+    // Runs the application's event loop until the session has ended (0 at once without one).
+    int RunEventLoop();
     int GetSocket() const;
 
     // What the item's notifications send. NotifyClosed tells the container that the user closed

@@ -69,3 +69,24 @@ std::vector<std::string> WriteBankSettings(const BankSetupValues& v) {
     WriteSection("Database", {{"Password", v.password}}, nullptr, written);
     return written;
 }
+
+std::vector<std::string> WriteInstallFolders(const std::string& programFolder) {
+    std::vector<std::string> written;
+    const std::string path = std::string(kProductKey) + "\\Path";
+    const std::string folder = WithoutTrailingSlash(programFolder);
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+        throw std::runtime_error("the registry store refuses the key HKEY_LOCAL_MACHINE\\" + path);
+    for (const char* name : {"EDITPATH", "INSTPATH"}) {
+        if (HasValue(key, name)) continue;
+        if (RegSetValueExA(key, name, 0, REG_SZ, (const BYTE*)folder.c_str(), (DWORD)folder.size() + 1) !=
+            ERROR_SUCCESS) {
+            RegCloseKey(key);
+            throw std::runtime_error(std::string("the registry store refuses the value Path\\") + name);
+        }
+        written.push_back(std::string("machine:Path\\") + name);
+    }
+    RegCloseKey(key);
+    return written;
+}

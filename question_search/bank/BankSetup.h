@@ -19,3 +19,9 @@ struct BankSetupValues {
 // kept. Throws std::runtime_error when the store refuses a value, and, writing nothing, when the
 // bank is to be replaced but the machine's hive sets it.
 std::vector<std::string> WriteBankSettings(const BankSetupValues& values);
+
+// The install folders the updater reads ("EDITPATH" and "INSTPATH" under HKEY_LOCAL_MACHINE
+// "Software\Orvane Pellomark\Ulmarc\Path"), pointed at the program folder where they are
+// missing or empty. The names written ("machine:Path\EDITPATH" ...); throws std::runtime_error
+// when the store refuses one.
+std::vector<std::string> WriteInstallFolders(const std::string& programFolder);

@@ -39,6 +39,9 @@ int main(int argc, char** argv) {
         v.password = CBankSource::ReadPassword(text.str(), passwordFile);
         for (const std::string& name : WriteBankSettings(v))
             std::printf("qm_bank_setup: wrote %s\n", name.c_str());
+        // The updater finds the installed programs through the machine's install folders.
+        for (const std::string& name : WriteInstallFolders(v.programFolder))
+            std::printf("qm_bank_setup: wrote %s\n", name.c_str());
         // The sheet editor offers its Word export where Word's class key is found.
         if (!WordHasClassKey()) {
             if (!WordWriteClassKey())

@@ -94,8 +94,10 @@ TEST_F(InPlaceEdit, AFormulaLabelTakesItsFormulaAndGrowsToIt) {
     CSize min;
     ASSERT_TRUE(label->GetMinSize(&min, &d.view));
     EXPECT_EQ(Box(*label), CRect(10, 20, 10 + min.cx, 20 + min.cy));
-    // Moved without the view: every view is told, the document marked.
-    EXPECT_EQ(d.view.m_nObject + d.view.m_nClient, 0);
+    // Moved without the view: every view is told (the figure view repaints the figure for each
+    // hint), the document marked.
+    EXPECT_EQ(d.view.m_nObject, 2);
+    EXPECT_EQ(d.view.m_nClient, 0);
     EXPECT_EQ(d.hints.m_nHints, 2);
     EXPECT_EQ(d.doc.m_nModified, 1);
 

@@ -31,7 +31,9 @@ TEST(MoveTo, StoresOrderedCornersRepaintsTwiceAndMarksTheDocument) {
     EXPECT_EQ(o->m_position, CRect(20, 10, 90, 70));
     EXPECT_EQ(o->m_ptTopLeft, CPoint(30, 10));
     EXPECT_EQ(d.hints.m_nHints, 2);
-    EXPECT_EQ(d.view.m_nObject + d.view.m_nClient, 0);
+    // The figure view hears the same two hints, each repainting the figure.
+    EXPECT_EQ(d.view.m_nObject, 2);
+    EXPECT_EQ(d.view.m_nClient, 0);
     EXPECT_EQ(d.doc.m_nModified, 1);
 }
 

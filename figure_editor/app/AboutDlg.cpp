@@ -1,0 +1,3 @@
+#include "figure_editor/app/AboutDlg.h"
+
+IMPLEMENT_DYNAMIC(CAboutDlg, CDialog)

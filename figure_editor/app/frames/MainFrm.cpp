@@ -1,0 +1,127 @@
+#include "figure_editor/app/frames/MainFrm.h"
+
+#include "figure_editor/app/GorvanDoc.h"
+#include "figure_editor/app/GorvanView.h"
+#include "platform/afxwin/Document.h"
+#include "platform/ole/OleServerSession.h"
+
+#include <cstdio>
+
+IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+CMainFrame::CMainFrame() = default;
+CMainFrame::~CMainFrame() = default;
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+    return CFrameWnd::PreCreateWindow(cs);
+}
+
+CMainFrame* CMainFrame::OpenFor(CGorvanDoc* pDoc) {
+    if (!pDoc) return nullptr;
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CGorvanView);
+    context.m_pCurrentDoc = pDoc;
+    context.m_pNewDocTemplate = pDoc->GetDocTemplate();
+    auto* frame = new CMainFrame;
+    if (!frame->LoadFrame(IDR_GORVAN_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context))
+        return nullptr;
+    frame->SyncToolBars(0, 1, nullptr);
+    frame->InitialUpdateFrame(pDoc, TRUE);
+    if (CView* view = frame->GetActiveView()) view->SetFocus();
+    return frame;
+}
+
+CMainFrame* CMainFrame::FrameOf(CGorvanDoc* pDoc) {
+    if (!pDoc) return nullptr;
+    POSITION pos = pDoc->GetFirstViewPosition();
+    CView* view = pos ? pDoc->GetNextView(pos) : nullptr;
+    return view ? dynamic_cast<CMainFrame*>(view->GetParentFrame()) : nullptr;
+}
+
+void CMainFrame::ShowFor(CGorvanDoc* pDoc, BOOL bShow) {
+    try {
+        CMainFrame* frame = FrameOf(pDoc);
+        if (!bShow) {
+            if (frame) frame->ShowWindow(SW_HIDE);
+            return;
+        }
+        if (!frame) {
+            OpenFor(pDoc);
+            return;
+        }
+        frame->ShowWindow(SW_SHOW);
+        frame->ActivateFrame();
+    } catch (...) {
+    }
+}
+
+CGorvanView* CMainFrame::GetFigureView() const {
+    return dynamic_cast<CGorvanView*>(GetActiveView());
+}
+
+void CMainFrame::SyncToolBars(int nGroup, int nKind, CGorvanView*) {
+    m_nSyncGroup = nGroup;
+    m_nSyncKind = nKind;
+}
+
+void CMainFrame::ShowToolPopup(int, int) {}
+
+void CMainFrame::ShowMathPopup(int, int) {}
+
+void CMainFrame::TrackObjectMenu(int, int, int, int) {}
+
+UINT CMainFrame::TrackDrawingMenu(int, int, UINT) {
+    return 0;
+}
+
+void CMainFrame::ShowPositionMm(int x, int y) {
+    if (x < 0 || y < 0) {
+        m_strPosition.Empty();
+        return;
+    }
+    // Pixels to 0.01 mm as the frame's screen has them.
+    HDC dc = ::GetDC(GetSafeHwnd());
+    CPoint pt(x, y);
+    if (dc) {
+        const int old = ::SetMapMode(dc, MM_HIMETRIC);
+        ::DPtoLP(dc, &pt, 1);
+        ::SetMapMode(dc, old);
+        ::ReleaseDC(GetSafeHwnd(), dc);
+    }
+    const CString format(u"(%3.1f㎜, %3.1f㎜)");
+    char text[64];
+    std::snprintf(text, sizeof text, format.GetString(), pt.x / 100.0, -pt.y / 100.0);
+    m_strPosition = text;
+}
+
+void CMainFrame::ShowPositionDots(int x, int y) {
+    if (x < 0 || y < 0) {
+        m_strPosition.Empty();
+        return;
+    }
+    const CString format(u"(%d, %d)ﾄﾞｯﾄ");
+    char text[64];
+    std::snprintf(text, sizeof text, format.GetString(), x, y);
+    m_strPosition = text;
+}
+
+void CMainFrame::OnClose() {
+    CGorvanView* view = GetFigureView();
+    CGorvanDoc* doc = view ? view->GetDocument() : nullptr;
+    if (doc && doc->IsEmbedded()) {
+        doc->SetModifiedFlag(TRUE);
+        COleServerItem* item = doc->GetEmbeddedItem();
+        if (item && item->GetSession()) {
+            item->NotifySaved();
+            item->NotifyChanged();
+        }
+        doc->SetModifiedFlag(FALSE);
+        // The object closes with its window; the program ends with the session.
+        if (item && item->GetSession()) item->GetSession()->NotifyClosed();
+    }
+    CFrameWnd::OnClose();
+}
