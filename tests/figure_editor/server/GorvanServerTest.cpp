@@ -17,7 +17,10 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
+#include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <memory>
@@ -227,4 +230,49 @@ TEST_F(GorvanServer, DataThatDoesNotParseIsRefusedAndTheItemKeepsItsFigure) {
     EXPECT_FALSE(fresh.CreateFromFile(path.c_str()));
     EXPECT_EQ(fresh.GetLastStatus(), E_FAIL);
     EXPECT_TRUE(fresh.IsBlank());
+}
+
+TEST_F(GorvanServer, AShownFigureGoesBackToTheContainerWhenItCloses) {
+    COleClientItem item;
+    ASSERT_TRUE(item.LoadFromFileKeepingServer(SampleFile().c_str())) << item.GetLastErrorText().GetString();
+    EXPECT_TRUE(item.DoVerb(OLEIVERB_SHOW)) << item.GetLastErrorText().GetString();
+    EXPECT_TRUE(item.IsRunning());
+    EXPECT_TRUE(item.DoVerb(OLEIVERB_HIDE)) << item.GetLastErrorText().GetString();
+    item.Close(OLECLOSE_SAVEIFDIRTY);
+    EXPECT_FALSE(item.IsRunning());
+    CGorvanDoc doc;
+    Load(doc, Native(item));
+    EXPECT_EQ(doc.GetFigureList()->GetCount(), 3);
+}
+
+// The container going away ends the server: its end of the socket closes and nothing is saved.
+TEST_F(GorvanServer, TheServerEndsWhenItsContainerGoesAway) {
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pair[1], 3);
+    char program[] = QM_GORVAN_PROGRAM;
+    char embedding[] = "-Embedding", socketSwitch[] = "-OleSocket", three[] = "3";
+    char* argv[] = {program, embedding, socketSwitch, three, nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program, &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pair[1]);
+    BYTE hello[12 + 4 + 38];
+    size_t got = 0;
+    while (got < sizeof hello) {
+        const ssize_t n = read(pair[0], hello + got, sizeof hello - got);
+        if (n <= 0) break;
+        got += (size_t)n;
+    }
+    ASSERT_EQ(got, sizeof hello);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(hello) + 16, 38), "{88A50C3E-FCBB-4F5D-8784-27AC55F201ED}");
+    QElapsedTimer clock;
+    clock.start();
+    close(pair[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(WIFEXITED(status));
 }
