@@ -4,13 +4,30 @@
 // records, and a drag step that moves the figure, reuse the traced outlines. Then the figures'
 // own paint: the same figure through its Draw, and a page of 200 figures of every other kind.
 // Last, the figure document's undo snapshot of a page of 500 figures after one of them moved,
-// and the same document written as its XML text and read back.
+// and the same document written as its XML text and read back; the view's paint of it; and the
+// program gorvan: its start to the container's greeting, and its load of the page.
+#include "tests/figure_editor/app/SampleFigures.h"
 #include "tests/figure_editor/objects/GraphFigurePaint.h"
 
 #include <benchmark/benchmark.h>
 
+#include "figure_editor/app/GorvanApp.h"
 #include "figure_editor/app/GorvanDoc.h"
+#include "figure_editor/app/GorvanGlobals.h"
+#include "figure_editor/app/GorvanView.h"
 #include "platform/afx/MemFile.h"
+#include "platform/ole/OleClassRegistry.h"
+#include "platform/ole/OleClientItem.h"
+
+#include <QDir>
+
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
 
 #include <set>
 #include <vector>
@@ -110,41 +127,6 @@ void BM_GraphFigureDrawRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_GraphFigureDrawRepaint)->Unit(benchmark::kMillisecond);
 
-// A sheet of 200 figures of every kind but the graph, ten to a row, as a teacher's page holds
-// them: lines with heads, springs, curves, marks, polygons, constructions, solids, flowchart
-// symbols, lattices, science signs, texts and formula labels, half of them filled.
-std::vector<std::unique_ptr<CDrawObj>> MixedSheet(size_t count = 200) {
-    std::vector<std::unique_ptr<CDrawObj>> figs;
-    int code = 0;
-    while (figs.size() < count) {
-        code = code % kShapeCodeCount + 1;
-        if (ShapeGroupOf(code) == kGroupGraph) continue;
-        const int i = (int)figs.size();
-        const CRect box(10 + (i % 10) * 70, 10 + (i / 10) * 50, 70 + (i % 10) * 70, 55 + (i / 10) * 50);
-        const CPoint tl = box.TopLeft(), tr(box.right, box.top), bl(box.left, box.bottom),
-                     br = box.BottomRight();
-        std::unique_ptr<CDrawObj> fig(code == 28 ? (CDrawObj*)new CDrawPoly(box, tl, tr, bl, br)
-                                                 : (CDrawObj*)new CDrawRect(box, tl, tr, bl, br));
-        fig->m_nGroup = ShapeGroupOf(code);
-        fig->m_nSubkind = ShapeSubkindOf(code);
-        fig->m_nEdHandle = 5, fig->m_nStHandle = 1;
-        fig->m_nEdArrowStyle = 1, fig->m_nEdArrowSize = 8;
-        fig->m_nCorners = 6;
-        fig->m_bBrush = i % 2;
-        fig->m_logbrush.lbColor = RGB(200, 225, 255);
-        if (code == 28)
-            for (CPoint p : {tl, br, bl, CPoint(box.left + 20, box.top + 10)})
-                static_cast<CDrawPoly*>(fig.get())->AddPoint(p, nullptr);
-        if (code == 65) fig->m_strText = "Text 12";
-        if (code == 66) {
-            fig->m_strMath = "<math><mfrac><mrow><mn>1</mn></mrow><mrow><mi>x</mi></mrow></mfrac></math>";
-            fig->m_dispMath.SetMathXml(fig->m_strMath);
-        }
-        figs.push_back(std::move(fig));
-    }
-    return figs;
-}
-
 void BM_MixedSheetPaint(benchmark::State& state) {
     FigureImage img(740, 1020, 100);
     auto figs = MixedSheet();
@@ -237,5 +219,94 @@ void BM_FigureXmlRead(benchmark::State& state) {
     state.counters["figures"] = 500;
 }
 BENCHMARK(BM_FigureXmlRead)->Unit(benchmark::kMillisecond);
+
+// The view's whole paint of the 500-figure page at 100 %: paper colour, paper, grid, figures with
+// their centre marks, into the off-screen bitmap and copied to the window's image in one block.
+void BM_ViewPaint500(benchmark::State& state) {
+    CGorvanDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    FillXmlPage(doc);
+    doc.SetPaperSize(720, 2400);
+    CGorvanView view;
+    doc.AddView(&view);
+    ZoomPer = 100;
+    FigureImage target(740, 1020, 100);
+    const CRect client(0, 0, 740, 1020);
+    view.DrawBuffered(&target.dc, client);
+    for (auto _ : state) view.DrawBuffered(&target.dc, client);
+    doc.RemoveView(&view);
+    doc.DeleteContents();
+}
+BENCHMARK(BM_ViewPaint500)->Unit(benchmark::kMillisecond);
+
+// From spawning the program as the container does to its HELLO on the socket.
+void BM_ServerStartToHello(benchmark::State& state) {
+    for (auto _ : state) {
+        int pair[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
+            state.SkipWithError("no socket pair");
+            break;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pair[1], 3);
+        char program[] = QM_GORVAN_PROGRAM;
+        char embedding[] = "-Embedding", socketSwitch[] = "-OleSocket", three[] = "3";
+        char* argv[] = {program, embedding, socketSwitch, three, nullptr};
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(pair[1]);
+        BYTE hello[12 + 4 + 38];
+        size_t got = 0;
+        while (spawned == 0 && got < sizeof hello) {
+            const ssize_t n = read(pair[0], hello + got, sizeof hello - got);
+            if (n <= 0) break;
+            got += (size_t)n;
+        }
+        state.PauseTiming();
+        close(pair[0]); // the container goes away: the server ends
+        if (spawned == 0) waitpid(pid, nullptr, 0);
+        if (got != sizeof hello) state.SkipWithError("no HELLO");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ServerStartToHello)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A running server given the 500-figure page: LOAD until its CHANGED, with the picture and the
+// native data written back.
+void BM_ServerLoad500(benchmark::State& state) {
+    const std::string dir = QDir::tempPath().toStdString() + "/bench-figures-" + std::to_string(getpid());
+    QDir().mkpath(QString::fromStdString(dir));
+    setenv("QM_OLE_CLASSES", (dir + "/classes.json").c_str(), 1);
+    setenv("QM_REGISTRY_FILE", (dir + "/registry").c_str(), 1);
+    COleClassInfo cls;
+    cls.clsid = CLSID_GorvanDocument;
+    cls.strProgID = "Gorvan.Document";
+    cls.strUserType = "figure";
+    cls.strServerPath = QM_GORVAN_PROGRAM;
+    cls.strExtension = ".qmz";
+    COleClassRegistry::Register(cls, nullptr);
+    const std::string path = dir + "/page.qmz";
+    {
+        CGorvanDoc doc;
+        FillXmlPage(doc);
+        const std::vector<BYTE> text = StoreXml(doc);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(text.data()), (std::streamsize)text.size());
+        doc.DeleteContents();
+    }
+    COleClientItem item;
+    if (!item.LoadFromFileKeepingServer(path.c_str()))
+        state.SkipWithError(item.GetLastErrorText().GetString());
+    for (auto _ : state)
+        if (!item.LoadFromFileKeepingServer(path.c_str()))
+            state.SkipWithError(item.GetLastErrorText().GetString());
+    state.counters["native_bytes"] = (double)item.GetNativeData().size();
+    state.counters["picture_bytes"] = (double)item.GetPresentationData().size();
+    item.Close(OLECLOSE_NOSAVE);
+    QDir(QString::fromStdString(dir)).removeRecursively();
+}
+BENCHMARK(BM_ServerLoad500)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

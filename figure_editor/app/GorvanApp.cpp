@@ -90,8 +90,8 @@ BOOL CGorvanApp::InitInstance() {
     LoadStdProfileSettings(kRecentFiles);
 
     if (!m_pTemplate) {
-        m_pTemplate = new CSingleDocTemplate(kDocumentString, RUNTIME_CLASS(CGorvanDoc), RUNTIME_CLASS(CMainFrame),
-                                             RUNTIME_CLASS(CGorvanView));
+        m_pTemplate = new CSingleDocTemplate(kDocumentString, RUNTIME_CLASS(CGorvanDoc),
+                                             RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CGorvanView));
         AddDocTemplate(m_pTemplate);
     }
     EnableShellOpen();
@@ -118,9 +118,9 @@ BOOL CGorvanApp::InitInstance() {
     m_pDoc->m_bAutoDelete = FALSE;
     m_pServer.reset(new COleServerSession);
     if (!m_pServer->Connect(m_argc, m_argv, CLSID_GorvanDocument, m_pDoc.get())) {
-        std::fprintf(stderr, "gorvan: %s\n", m_pServer->GetLastErrorText().IsEmpty()
-                                                 ? "the container could not be reached"
-                                                 : m_pServer->GetLastErrorText().GetString());
+        std::fprintf(stderr, "gorvan: %s\n",
+                     m_pServer->GetLastErrorText().IsEmpty() ? "the container could not be reached"
+                                                             : m_pServer->GetLastErrorText().GetString());
         m_pServer.reset();
         m_pDoc.reset();
         m_nExitCode = 1;

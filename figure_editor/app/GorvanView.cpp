@@ -123,6 +123,10 @@ void CGorvanView::OnDraw(CDC* pDC) {
     }
     CRect client;
     GetClientRect(&client);
+    DrawBuffered(pDC, client);
+}
+
+void CGorvanView::DrawBuffered(CDC* pDC, const CRect& client) {
     CDC mem;
     CBitmap bitmap;
     if (!mem.CreateCompatibleDC(pDC) || !bitmap.CreateCompatibleBitmap(pDC, client.Width(), client.Height()))

@@ -40,6 +40,8 @@ public:
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
+    // The screen's paint of the client rectangle: rebuilt in a bitmap, copied in one block.
+    void DrawBuffered(CDC* pDC, const CRect& client);
     // Steps of the screen's paint on a context the size of the client area: the paper colour,
     // the paper, the grid, the figures with their marks and handles, the triangle preview.
     void PaintScene(CDC* pDC, const CRect& client);

@@ -79,8 +79,13 @@ void CScrollView::UpdateBars() {
     for (int bar : {SB_HORZ, SB_VERT}) {
         const bool needed = extent[bar] > window[bar];
         ShowScrollBar((UINT)bar, needed);
-        SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, needed ? extent[bar] - 1 : 0,
-                      needed ? (UINT)std::max(window[bar], 1) : 0, needed ? GetScrollPos(bar) : 0, 0};
+        SCROLLINFO si{sizeof si,
+                      SIF_RANGE | SIF_PAGE | SIF_POS,
+                      0,
+                      needed ? extent[bar] - 1 : 0,
+                      needed ? (UINT)std::max(window[bar], 1) : 0,
+                      needed ? GetScrollPos(bar) : 0,
+                      0};
         SetScrollInfo(bar, &si, TRUE);
     }
 }
@@ -114,15 +119,30 @@ BOOL CScrollView::OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll) {
         const int line = bar == SB_HORZ ? m_lineDev.cx : m_lineDev.cy;
         int to = at;
         switch (codes[bar]) {
-        case SB_TOP: to = 0; break;
-        case SB_BOTTOM: to = GetScrollLimit(bar); break;
-        case SB_LINEUP: to = at - line; break;
-        case SB_LINEDOWN: to = at + line; break;
-        case SB_PAGEUP: to = at - page; break;
-        case SB_PAGEDOWN: to = at + page; break;
+        case SB_TOP:
+            to = 0;
+            break;
+        case SB_BOTTOM:
+            to = GetScrollLimit(bar);
+            break;
+        case SB_LINEUP:
+            to = at - line;
+            break;
+        case SB_LINEDOWN:
+            to = at + line;
+            break;
+        case SB_PAGEUP:
+            to = at - page;
+            break;
+        case SB_PAGEDOWN:
+            to = at + page;
+            break;
         case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: to = (int)nPos; break;
-        default: break;
+        case SB_THUMBPOSITION:
+            to = (int)nPos;
+            break;
+        default:
+            break;
         }
         (bar == SB_HORZ ? by.cx : by.cy) = to - at;
     }

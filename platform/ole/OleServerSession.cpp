@@ -100,7 +100,8 @@ BOOL COleServerSession::HasContainerSocket(int argc, char** argv) {
 }
 
 void COleServerSession::PrepareDisplay() {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
 }
 
 BOOL COleServerSession::Connect(int argc, char** argv, REFCLSID clsid, COleEmbeddedDocument* pDoc) {
