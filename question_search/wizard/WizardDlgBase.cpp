@@ -5,6 +5,9 @@
 #include "question_search/data/SearchMessage.h"
 #include "question_search/wizard/MainDlgBase.h"
 
+#include <QPalette>
+#include <QWidget>
+
 #include <new>
 
 IMPLEMENT_DYNAMIC(CWizardDlgBase, CChildDlgBase)
@@ -76,10 +79,32 @@ BOOL CWizardDlgBase::OnInitDialog() {
     CChildDlgBase::OnInitDialog();
     m_BackgroundBrush.CreateSolidBrush(GetBackgroundColour());
     m_Background.LoadBitmap(GetBackgroundBitmapId());
+    ShowBackground();
     CreateButtons();
     PlaceButtons();
     LayoutControls();
     return TRUE;
+}
+
+void CWizardDlgBase::ShowBackground() {
+    // A dialog's own window draws only its ground colour: the picture is a static beneath the
+    // buttons, the colour the window's ground.
+    if (QWidget* w = GetWidget()) {
+        const COLORREF c = GetBackgroundColour();
+        QPalette palette = w->palette();
+        palette.setColor(QPalette::Window, QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+        w->setPalette(palette);
+        w->setAutoFillBackground(true);
+    }
+    if (!m_Background.GetSafeHandle()) return;
+    BITMAP bm{};
+    m_Background.GetBitmap(&bm);
+    if (!m_BackgroundPicture.Create(nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP,
+                                    CRect(0, 0, bm.bmWidth, bm.bmHeight), this, kBackgroundPictureId))
+        return;
+    m_BackgroundPicture.SetBitmap(m_Background);
+    m_BackgroundPicture.MoveWindow(0, 0, bm.bmWidth, bm.bmHeight, FALSE);
+    m_BackgroundPicture.SetWindowPos(&wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
 void CWizardDlgBase::CreateButtons() {
