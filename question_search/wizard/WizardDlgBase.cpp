@@ -59,6 +59,23 @@ const CButtonPlace kNaviButtons[CDlgWizardNavi::kButtonCount] = {
     {3056, {kButtonCursor, 1028, 1029, 0, 1030, 1027, 1}, 18, 382},
 };
 
+template <size_t N> int ButtonIdOf(const CButtonPlace (&places)[N], int nIndex) {
+    return nIndex >= 0 && nIndex < (int)N ? places[nIndex].nId : 0;
+}
+
+template <size_t N> HOVER_BUTTON_BITMAPS BitmapsOf(const CButtonPlace (&places)[N], int nIndex) {
+    return nIndex >= 0 && nIndex < (int)N ? places[nIndex].bitmaps : HOVER_BUTTON_BITMAPS{};
+}
+
+// Each button to its pixel position, its size kept.
+template <size_t N> void PlaceAt(CWizardDlgBase& bar, const CButtonPlace (&places)[N]) {
+    for (const CButtonPlace& place : places) {
+        CRect rect;
+        if (bar.GetControlRect(place.nId, &rect))
+            bar.GetDlgItem(place.nId)->MoveWindow(place.x, place.y, rect.Width(), rect.Height(), TRUE);
+    }
+}
+
 } // namespace
 
 CWizardDlgBase::CWizardDlgBase(UINT nIDTemplate, CWnd* pParent) : CChildDlgBase(nIDTemplate, pParent) {}
@@ -199,20 +216,15 @@ void CDlgWizardBottom::GetPlacementRect(RECT* pRect) {
 }
 
 int CDlgWizardBottom::GetButtonId(int nIndex) {
-    return nIndex >= 0 && nIndex < kButtonCount ? kBottomButtons[nIndex].nId : 0;
+    return ButtonIdOf(kBottomButtons, nIndex);
 }
 
 HOVER_BUTTON_BITMAPS CDlgWizardBottom::GetButtonBitmaps(int nIndex) {
-    return nIndex >= 0 && nIndex < kButtonCount ? kBottomButtons[nIndex].bitmaps : HOVER_BUTTON_BITMAPS{};
+    return BitmapsOf(kBottomButtons, nIndex);
 }
 
 void CDlgWizardBottom::PlaceButtons() {
-    for (int i = 0; i < kButtonCount; ++i) {
-        CRect rect;
-        if (GetControlRect(kBottomButtons[i].nId, &rect))
-            GetDlgItem(kBottomButtons[i].nId)
-                ->MoveWindow(kBottomButtons[i].x, kBottomButtons[i].y, rect.Width(), rect.Height(), TRUE);
-    }
+    PlaceAt(*this, kBottomButtons);
 }
 
 void CDlgWizardBottom::LayoutControls() {
@@ -285,20 +297,15 @@ void CDlgWizardNavi::GetPlacementRect(RECT* pRect) {
 }
 
 int CDlgWizardNavi::GetButtonId(int nIndex) {
-    return nIndex >= 0 && nIndex < kButtonCount ? kNaviButtons[nIndex].nId : 0;
+    return ButtonIdOf(kNaviButtons, nIndex);
 }
 
 HOVER_BUTTON_BITMAPS CDlgWizardNavi::GetButtonBitmaps(int nIndex) {
-    return nIndex >= 0 && nIndex < kButtonCount ? kNaviButtons[nIndex].bitmaps : HOVER_BUTTON_BITMAPS{};
+    return BitmapsOf(kNaviButtons, nIndex);
 }
 
 void CDlgWizardNavi::PlaceButtons() {
-    for (int i = 0; i < kButtonCount; ++i) {
-        CRect rect;
-        if (GetControlRect(kNaviButtons[i].nId, &rect))
-            GetDlgItem(kNaviButtons[i].nId)
-                ->MoveWindow(kNaviButtons[i].x, kNaviButtons[i].y, rect.Width(), rect.Height(), TRUE);
-    }
+    PlaceAt(*this, kNaviButtons);
 }
 
 void CDlgWizardNavi::LayoutControls() {

@@ -475,6 +475,18 @@ TEST_F(WizardTest, HelpShowsTheMissingFileOrAsksTheOpenerForItsTopic) {
         Press(Bottom(), CDlgWizardBottom::IDC_HELP_BUTTON);
         EXPECT_EQ(Text(ui.Last(CScriptedUiServices::CRequest::ShellOpen)->text), "file://" + path);
         EXPECT_EQ(ui.CountRequests(CScriptedUiServices::CRequest::MessageBox), boxes + 1);
+
+        // The about item in the context menu of the background and of the bars; its box is not
+        // there yet, so choosing it opens nothing.
+        for (CWnd* w : {static_cast<CWnd*>(&dlg), static_cast<CWnd*>(&Navi()), static_cast<CWnd*>(&Bottom())}) {
+            ui.AnswerPopupMenu(16);
+            w->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w->m_hWnd), MAKELPARAM(5, 5));
+            const auto* menu = ui.Last(CScriptedUiServices::CRequest::PopupMenu);
+            ASSERT_NE(menu, nullptr);
+            EXPECT_EQ(menu->ids, std::vector<UINT>{16});
+        }
+        EXPECT_EQ(ui.CountRequests(CScriptedUiServices::CRequest::Modal), 1);
+        EXPECT_FALSE(dlg.IsModalEnded());
         dlg.SendMessage(WM_CLOSE);
     });
 }
@@ -591,6 +603,33 @@ TEST_F(WizardTest, TheRealEditorLoadsTheHandedOverFileAndRemovesItsFolder) {
             ::waitpid(pid, &status, 0);
         }
     }
+}
+
+// The stops that once ended the process end the run instead: the host lives on with a result of 0.
+TEST_F(WizardTest, AFatalStopEndsTheRunNotTheHost) {
+    // Out of memory: the message, then 0.
+    EXPECT_EQ(Run([](CUlmarcSDlg& dlg) { dlg.FatalOutOfMemory(); }), 0);
+    EXPECT_EQ(Text(ui.Last(CScriptedUiServices::CRequest::MessageBox)->text),
+              "動作に必要なメモリを確保できません。");
+    EXPECT_EQ(Text(ui.Last(CScriptedUiServices::CRequest::MessageBox)->caption), "Lumvik");
+
+    // A button's pictures of different sizes: no message, 0, no window left.
+    const int boxes = ui.CountRequests(CScriptedUiServices::CRequest::MessageBox);
+    std::ofstream(Tmp("small.xpm"))
+        << "/* XPM */\nstatic const char *s[] = {\n\"2 2 1 1\",\n\"a c #FF0000\",\n"
+           "\"aa\",\n\"aa\"\n};\n";
+    ASSERT_TRUE(AfxAddResourceText("1002 BITMAP \"small.xpm\"\n", Tmp("").c_str()));
+    bool scripted = false;
+    EXPECT_EQ(Run([&](CUlmarcSDlg&) { scripted = true; }), 0);
+    AfxResetResources();
+    EXPECT_FALSE(scripted);
+    EXPECT_EQ(ui.CountRequests(CScriptedUiServices::CRequest::MessageBox), boxes);
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(CDlgWizardBottom::PeekInstance(), nullptr);
+    EXPECT_EQ(CDlgSelectBook::PeekInstance(), nullptr);
+
+    // And the next run stands as ever.
+    EXPECT_EQ(Run([](CUlmarcSDlg& dlg) { dlg.SendMessage(WM_CLOSE); }), 1);
 }
 
 TEST_F(WizardTest, TheConfirmationBoxAndTheSplashOverTheWindow) {
