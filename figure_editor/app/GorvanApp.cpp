@@ -148,7 +148,7 @@ CString CGorvanApp::GetHelpFile() const {
 }
 
 void CGorvanApp::WinHelp(DWORD_PTR, UINT) {
-    AfxGetUiServices()->OpenWithDesktop(GetHelpFile());
+    AfxGetUiServices()->ShellOpen(GetHelpFile());
 }
 
 void CGorvanApp::OnAppAbout() {

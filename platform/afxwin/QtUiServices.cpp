@@ -1,14 +1,12 @@
 // The UI services on Qt: message boxes, file dialogs, modal loops and the system clipboard.
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QUrl>
 
 #include "platform/afxwin/AnsiText.h"
 #include "platform/afxwin/FileDialog.h"
@@ -207,10 +205,6 @@ public:
         QString t = QDir::tempPath();
         if (!t.endsWith(QLatin1Char('/'))) t += QLatin1Char('/');
         return CString(t.toLocal8Bit().constData());
-    }
-
-    BOOL OpenWithDesktop(const CString& path) override {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(path.GetString())));
     }
 };
 

@@ -34,11 +34,6 @@ void CScriptedUiServices::AnswerPopupMenu(UINT nID) {
     m_menus.push_back(nID);
 }
 
-BOOL CScriptedUiServices::OpenWithDesktop(const CString& path) {
-    m_requests.push_back(CRequest{CRequest::OpenFile, path, CString(), 0, 0, CString(), TRUE, {}});
-    return TRUE;
-}
-
 UINT CScriptedUiServices::TrackPopupMenu(HMENU hMenu, UINT, POINT, CWnd* pOwner) {
     if (pOwner) pOwner->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), 0);
     CRequest q{CRequest::PopupMenu, CString(), CString(), 0, 0, CString(), 0, {}};
@@ -66,6 +61,11 @@ int CScriptedUiServices::MessageBox(CWnd*, const CString& text, const CString& c
     CRequest q{CRequest::MessageBox, text, caption, nType, 0, CString(), r, {}};
     m_requests.push_back(q);
     return r;
+}
+
+BOOL CScriptedUiServices::ShellOpen(const CString& target) {
+    m_requests.push_back(CRequest{CRequest::ShellOpen, target, CString(), 0, 0, CString(), m_bShellOpens, {}});
+    return m_bShellOpens;
 }
 
 INT_PTR CScriptedUiServices::RunModal(CModalWindow& window, CWnd* pOwner) {

@@ -58,12 +58,8 @@ public:
     // The folder for temporary files, ending with "/".
     virtual CString GetTempFolder() = 0;
 
-    // Opens a file (a help file, say) in the desktop's program for it; FALSE when none could.
-    // Nothing checks that the file is there: the opening program reports a missing one.
-    virtual BOOL OpenWithDesktop(const CString& path) {
-        (void)path;
-        return FALSE;
-    }
+    // Opens a file or URL with the desktop's opener, without waiting; FALSE when it could not.
+    virtual BOOL ShellOpen(const CString& target);
 };
 
 // The installed services (the Qt ones unless something else was installed). The caller keeps

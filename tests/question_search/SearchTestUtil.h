@@ -12,6 +12,7 @@
 #include "question_search/data/MdbController.h"
 #include "question_search/data/PathManager.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -108,6 +109,16 @@ protected:
                                               "', 'ran', 'kai', 'setsu', 's1', 's2', 's3', 's4');",
                                           &error))
             << error;
+    }
+
+    // The demo bank as its setup program leads the search to it, with the program folder in the
+    // test and the bank's data CD in the drive.
+    void InstallDemoBank(const char* setupProgram, const char* bankFolder) {
+        std::filesystem::create_directories(Tmp("inst"));
+        const std::string setup =
+            std::string(setupProgram) + " --program-folder " + Tmp("inst") + " >/dev/null";
+        ASSERT_EQ(std::system(setup.c_str()), 0);
+        setenv("QM_CD_ROOTS", (std::string(bankFolder) + "/cd").c_str(), 1);
     }
 
     // A data CD in a folder of the test: its marker, its data database and image folder.

@@ -124,7 +124,7 @@ TEST_F(GorvanStart, EveryHelpRequestOpensTheHelpFileBesideTheProgram) {
     theApp.OnHelp();
     int opened = 0;
     for (const auto& r : ui.m_requests)
-        if (r.kind == CScriptedUiServices::CRequest::OpenFile) {
+        if (r.kind == CScriptedUiServices::CRequest::ShellOpen) {
             ++opened;
             EXPECT_EQ(r.text, CString("/opt/orvane/bin/Gorvan.chm"));
         }

@@ -70,11 +70,7 @@ class DemoBankGeneration : public searchtest::SearchTest {
 protected:
     void SetUp() override {
         SearchTest::SetUp();
-        fs::create_directories(Tmp("inst"));
-        const std::string setup =
-            std::string(QM_BANK_SETUP) + " --program-folder " + Tmp("inst") + " >/dev/null";
-        ASSERT_EQ(std::system(setup.c_str()), 0);
-        setenv("QM_CD_ROOTS", (std::string(QM_BANK_FOLDER) + "/cd").c_str(), 1);
+        InstallDemoBank(QM_BANK_SETUP, QM_BANK_FOLDER);
         ASSERT_TRUE(CPathManager::GetInstance()->InitPaths());
         ASSERT_TRUE(CMdbController::GetInstance()->Open());
         QmpFormatManager::ReleaseInstance();
