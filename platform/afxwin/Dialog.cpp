@@ -178,7 +178,11 @@ BOOL CDialog::CreateIndirect(const CDialogTemplate& t, CWnd* pParentWnd) {
         return FALSE;
     QWidget* w = GetWidget();
     if (!child) {
-        w->setFixedSize(size.Width(), size.Height());
+        // A dialog with a sizing border can be resized; the others keep their template's size.
+        if (t.style & WS_THICKFRAME)
+            w->resize(size.Width(), size.Height());
+        else
+            w->setFixedSize(size.Width(), size.Height());
         SetOwner(owner);
     }
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hDialogFont), FALSE);
