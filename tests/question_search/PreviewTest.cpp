@@ -92,9 +92,18 @@ TEST_F(PreviewTest, ViewerShowsThePageWithInkWhereItsTextStands) {
 TEST_F(PreviewTest, DamagedFileGivesTheImageMessage) {
     const std::string bad = Tmp("bad.qmp");
     storagetest::WriteBytes(bad, "\xFF\xFE<\0p\0r\0");
+    // A page far beyond any paper: refused before a bitmap of its size is made.
+    std::ifstream in(sheet, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::u16string text((const char16_t*)(bytes.data() + 2), (bytes.size() - 2) / 2);
+    for (size_t at = text.find(u"page-width=\""); at != std::u16string::npos;
+         at = text.find(u"page-width=\"", at + 1))
+        text.replace(at, text.find(u'"', at + 12) - at + 1, u"page-width=\"99999mm\"");
+    const std::string huge = Tmp("sheet/huge.qmp");
+    storagetest::WriteUtf16File(huge, text);
     QmpViewer viewer;
     Make(viewer);
-    for (const std::string& path : {bad, Tmp("missing.qmp")}) {
+    for (const std::string& path : {bad, Tmp("missing.qmp"), huge}) {
         try {
             viewer.ShowFile(path.c_str());
             ADD_FAILURE() << path;
