@@ -13,6 +13,7 @@
 #include "sheet_editor/view/SheetPaint.h"
 #include "storage/PrintStorage.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -50,19 +51,33 @@ void* PaintFirstPage(CEditPrint* pSheet) {
     const int width = page.right - page.left, height = page.bottom - page.top;
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
 
-    CDC dc;
-    if (!dc.CreateCompatibleDC(nullptr)) return nullptr;
+    // The sheet is drawn as the view draws it, from the sheet's origin (the pages' gap
+    // included), then page 1 is copied out: not every primitive of the drawing follows a moved
+    // window origin. Only a page left of or above the origin (vertical writing) needs one.
+    const POINT origin{std::min(page.left, 0L), std::min(page.top, 0L)};
+    const int wholeWidth = page.right - origin.x, wholeHeight = page.bottom - origin.y;
+    if (wholeWidth > kMaxSide || wholeHeight > kMaxSide) return nullptr;
+    CDC sheetDC, dc;
+    if (!sheetDC.CreateCompatibleDC(nullptr) || !dc.CreateCompatibleDC(nullptr)) return nullptr;
+    HBITMAP whole = CreateBitmap(wholeWidth, wholeHeight, 1, 32, nullptr);
     HBITMAP bitmap = CreateBitmap(width, height, 1, 32, nullptr);
-    if (!bitmap) return nullptr;
-    HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bitmap);
-    const RECT whole{0, 0, width, height};
+    if (!whole || !bitmap) {
+        if (whole) DeleteObject(whole);
+        if (bitmap) DeleteObject(bitmap);
+        return nullptr;
+    }
+    HGDIOBJ oldWhole = ::SelectObject(sheetDC.GetSafeHdc(), whole);
+    const RECT all{0, 0, wholeWidth, wholeHeight};
     CBrush paper(RGB(0xFF, 0xFF, 0xFF));
-    dc.FillRect(&whole, &paper);
-    dc.SetWindowOrg(page.left, page.top);
-    const RECT clip{page.left, page.top, page.right, page.bottom};
-    dc.IntersectClipRect(&clip);
-    DrawSheet(&dc, &mapper, pSheet, nullptr);
-    dc.SetWindowOrg(0, 0);
+    sheetDC.FillRect(&all, &paper);
+    sheetDC.SetWindowOrg(origin.x, origin.y);
+    sheetDC.IntersectClipRect(&page);
+    DrawSheet(&sheetDC, &mapper, pSheet, nullptr);
+    sheetDC.SetWindowOrg(0, 0);
+    HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bitmap);
+    dc.BitBlt(0, 0, width, height, &sheetDC, page.left - origin.x, page.top - origin.y, SRCCOPY);
+    ::SelectObject(sheetDC.GetSafeHdc(), oldWhole);
+    DeleteObject(whole);
 
     const size_t rowBytes = (size_t)width * 4;
     const size_t size = sizeof(BITMAPINFOHEADER) + rowBytes * (size_t)height;

@@ -84,6 +84,22 @@ TEST_F(PreviewTest, ViewerShowsThePageWithInkWhereItsTextStands) {
     EXPECT_TRUE(page.save(Pictures("preview_page.png").c_str()));
     EXPECT_TRUE(AfxSaveWindowImage(&viewer, Pictures("preview_viewer.png").c_str()));
 
+    // The sample's pictures (grey rectangles) are on the page too.
+    int grey = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) grey += page.pixel(x, y) == qRgb(0x80, 0x80, 0x80);
+    EXPECT_GT(grey, 1000);
+
+    // A sheet in vertical writing: its page lies the other way round.
+    printsample::CSampleSheet down = printsample::SampleSheet(1);
+    down.builder.m_vertical = true;
+    viewer.ShowFile(storagetest::WriteSample(Tmp("sheet") + "/", down, "down.qmp", 80, 60).c_str());
+    const QImage turned = ImageOf(viewer.GetShownBitmap());
+    EXPECT_NEAR(turned.width(), 1123, 3);
+    EXPECT_NEAR(turned.height(), 794, 3);
+    EXPECT_GT(Ink(turned, QRect(turned.width() * 2 / 3, 0, turned.width() / 3, turned.height())), 500);
+    EXPECT_TRUE(turned.save(Pictures("preview_page_vertical.png").c_str()));
+
     viewer.ShowFile(nullptr);
     EXPECT_EQ(viewer.GetShownBitmap(), nullptr);
     EXPECT_EQ(viewer.GetImageRect(), CRect(0, 0, 0, 0));
