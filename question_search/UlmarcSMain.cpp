@@ -4,7 +4,7 @@
 #include "platform/afxwin/UiServices.h"
 #include "platform/afxwin/WinUser.h"
 #include "question_search/ResearchInfo.h"
-#include "question_search/UlmarcSDlg.h"
+#include "question_search/wizard/UlmarcSDlg.h"
 #include "question_search/data/MDlgSplash.h"
 #include "question_search/data/MdbController.h"
 #include "question_search/data/PathManager.h"
@@ -64,6 +64,8 @@ int CUlmarcSMain::Run(const void* pInfo, SearchResultBlock* pResult, int nVersio
         nResult = 0;
     } catch (const SearchMemoryException& e) {
         e.ShowMessage();
+        nResult = 0;
+    } catch (const SearchFatalStop&) {
         nResult = 0;
     } catch (CException* e) {
         // The class library's own report: its message in a plain box.

@@ -63,6 +63,11 @@ int CScriptedUiServices::MessageBox(CWnd*, const CString& text, const CString& c
     return r;
 }
 
+BOOL CScriptedUiServices::ShellOpen(const CString& target) {
+    m_requests.push_back(CRequest{CRequest::ShellOpen, target, CString(), 0, 0, CString(), m_bShellOpens, {}});
+    return m_bShellOpens;
+}
+
 INT_PTR CScriptedUiServices::RunModal(CModalWindow& window, CWnd* pOwner) {
     CRequest q{CRequest::Modal,
                CString(),

@@ -25,8 +25,8 @@ public:
     typedef std::function<void(CWnd& window)> Script;
 
     struct CRequest {
-        enum Kind { MessageBox, Modal, FileDialog, PopupMenu } kind;
-        CString text;    // message text; dialog caption; file dialog title
+        enum Kind { MessageBox, Modal, FileDialog, PopupMenu, ShellOpen } kind;
+        CString text;    // message text; dialog caption; file dialog title; what was opened
         CString caption; // message box caption
         UINT nType = 0;  // MB_ flags; OFN_ flags for file dialogs
         UINT nTemplateId = 0;
@@ -51,6 +51,8 @@ public:
     INT_PTR RunFileDialog(CFileDialog& dialog) override;
     UINT TrackPopupMenu(HMENU hMenu, UINT nFlags, POINT pt, CWnd* pOwner) override;
     CString GetTempFolder() override { return m_strTempFolder; }
+    // Records the target and answers m_bShellOpens; nothing is started.
+    BOOL ShellOpen(const CString& target) override;
 
     int CountRequests(CRequest::Kind kind) const;
     // The latest request of a kind (null when none).
@@ -59,6 +61,7 @@ public:
     std::vector<CRequest> m_requests;
     int m_nUnexpected = 0;
     CString m_strTempFolder;
+    BOOL m_bShellOpens = TRUE;
 
 private:
     std::deque<int> m_boxes;

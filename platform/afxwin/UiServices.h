@@ -57,6 +57,9 @@ public:
 
     // The folder for temporary files, ending with "/".
     virtual CString GetTempFolder() = 0;
+
+    // Opens a file or URL with the desktop's opener, without waiting; FALSE when it could not.
+    virtual BOOL ShellOpen(const CString& target);
 };
 
 // The installed services (the Qt ones unless something else was installed). The caller keeps

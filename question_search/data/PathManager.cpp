@@ -2,6 +2,8 @@
 // the drive walk for the data CD and its marker file, the run's private temporary folder.
 #include "question_search/data/PathManager.h"
 
+#include <filesystem>
+
 #include "platform/afxwin/CmdTarget.h"
 #include "platform/afxwin/UiServices.h"
 #include "platform/afxwin/WinApp.h"
@@ -15,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -105,7 +108,15 @@ CPathManagerBase::CPathManagerBase() = default;
 
 CPathManagerBase::~CPathManagerBase() {
     DeleteTempFiles();
-    if (!m_strRunFolder.IsEmpty()) ::rmdir(m_strRunFolder);
+    if (m_strRunFolder.IsEmpty()) return;
+    // A print file nobody took (the run was cancelled) goes with its linked files; a handed-over
+    // one is the sheet editor's, which removes the folder once it has read it.
+    if (!m_bPrintFileHandedOver) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(m_strRunFolder.GetString(), error))
+            if (entry.is_regular_file(error) || entry.is_symlink(error)) std::filesystem::remove(entry.path(), error);
+    }
+    ::rmdir(m_strRunFolder);
 }
 
 BOOL CPathManagerBase::InitPaths() {

@@ -63,6 +63,10 @@ public:
     virtual BOOL LocateDataCd(int nPathNumber, const CString& strTitle);
     virtual void RegisterTempFile(const CString& strPath);
     virtual void DeleteTempFiles();
+    // The print file went to the sheet editor, which deletes it and then the run's folder; without
+    // a hand-over the run's folder goes with everything in it at the end.
+    virtual void SetPrintFileHandedOver(BOOL bHandedOver) { m_bPrintFileHandedOver = bHandedOver; }
+    virtual BOOL IsPrintFileHandedOver() const { return m_bPrintFileHandedOver; }
     virtual BOOL ProductKeyExists(HKEY hHive, const CString& strName);
     virtual BOOL ReadInstalledBooks(const CString& strBook);
     virtual void SetCdRoot(LPCSTR lpszRoot);
@@ -124,6 +128,7 @@ protected:
     CString m_strProgramFolder;
     int m_nCdPathNumber = 0;
     CStringList m_TempFiles;
+    BOOL m_bPrintFileHandedOver = FALSE;
     // The private folder InitTempFolder made (without its final "/"), removed at the end when empty.
     CString m_strRunFolder;
 };

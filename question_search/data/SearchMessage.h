@@ -19,3 +19,10 @@ public:
     virtual void ShowMessage(CWnd* pOwner = nullptr) const;
     static CString GetMessageText();
 };
+
+// A failure of the search's windows that has no message of its own (a bar's pictures that cannot
+// be loaded): the run ends with 0 and frees everything.
+class SearchFatalStop {
+public:
+    virtual ~SearchFatalStop() = default;
+};

@@ -494,6 +494,10 @@ void CPrintDataGenerator::ReadPartTemplate(VARIANT* pValue, const _RecordsetPtr&
 
 void CPrintDataGenerator::WriteResearchInfo(CFile& file) {
     if (IsPreviewMode()) return;
+    if (m_ResearchWriter) {
+        m_ResearchWriter(file);
+        return;
+    }
     CSQLStatementProcessor* p = CSQLStatementProcessor::GetInstance();
     CResearchStorages storages;
     for (int i = 0; i < kResearchStorageCount; ++i)

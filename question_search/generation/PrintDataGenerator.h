@@ -12,6 +12,7 @@
 #include "platform/db/Ado.h"
 #include "question_search/data/query/SQLStatementGenerator.h"
 
+#include <functional>
 #include <string>
 
 class CPrintDataGeneratorBase {
@@ -119,8 +120,10 @@ public:
     void WriteQuestionPart(CFile& file, int nKind, const WCHAR* pszText, BOOL bOwnPart) override;
     void ReadPartText(VARIANT* pValue, const _RecordsetPtr& rs, int nKind, int nTable) override;
     void ReadPartTemplate(VARIANT* pValue, const _RecordsetPtr& rs, int nKind, int nTable) override;
-    // The re-search information of the pages' storages registered with the SQL processor.
+    // The re-search information: the writer installed by the main dialog, or else that of the
+    // pages' storages registered with the SQL processor.
     void WriteResearchInfo(CFile& file) override;
+    void SetResearchWriter(std::function<void(CFile& file)> writer) { m_ResearchWriter = std::move(writer); }
     BOOL OpenQuestionRecordset(_RecordsetPtr* pRecordset, const CString& strCondition, BOOL bSpecial,
                                BOOL bHighPath) override;
     BOOL OpenBookRecordset(_RecordsetPtr* pRecordset, int nPathNumber) override;
@@ -133,4 +136,5 @@ protected:
 
 private:
     static CPrintDataGenerator* s_pInstance;
+    std::function<void(CFile& file)> m_ResearchWriter;
 };

@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """Draws the question search's pictures as XPM: the start-up picture (bitmap 1042, 280 x 190, at
-most 256 colours), the check-tree list's three check images (bitmap 20101, 48 x 16, pure red where
-transparent), the preview's notices of an unregistered question (bitmaps 20106, 300 x 50, and
-20107, 50 x 300, in vertical writing) and the detail view's icon (icon 201, 32 x 32).
+most 256 colours), the wizard bars' grounds and buttons (bitmaps 1001 to 1041: each button's
+normal, hover, marked and disabled images of one size, on the blue ground RGB(107,105,255)), the
+window's icon 128 and the buttons' hand cursor 20201, the check-tree list's three check images
+(bitmap 20101, 48 x 16, pure red where transparent), the preview's notices of an unregistered
+question (bitmaps 20106, 300 x 50, and 20107, 50 x 300, in vertical writing) and the detail
+view's icon (icon 201, 32 x 32).
 
     make_pictures.py [OUTPUT_FOLDER]     (default: the folder of this script)
 
-Writes pictures/splash.xpm, checks.xpm, notice_across.xpm, notice_down.xpm and detail.xpm. The canvas, the outlines of IPAPGothic and the XPM writer are the
+Writes pictures/splash.xpm, pictures/wizard_<id>.xpm, pictures/icon.xpm, pictures/hand.xpm,
+checks.xpm, notice_across.xpm, notice_down.xpm and detail.xpm. The canvas, the outlines of IPAPGothic and the XPM writer are the
 sheet editor's picture script's (resources/sabrel/make_pictures.py); this script only draws.
 """
 import math
@@ -150,6 +154,132 @@ def limit_colours(canvas):
     raise SystemExit("make_pictures.py: too many colours")
 
 
+GROUND = (107, 105, 255)
+INK = (0x1C, 0x1A, 0x6E)
+# The plates of a button's states: fill, edge and ink.
+STATES = {
+    "normal": ((0xF4, 0xF4, 0xFF), (0x3A, 0x38, 0xB0), INK),
+    "hover": ((0xFF, 0xF0, 0x9C), (0xC8, 0x8A, 0x10), INK),
+    "marked": ((0xFF, 0x9A, 0x3C), (0xB0, 0x50, 0x00), (0xFF, 0xFF, 0xFF)),
+    "disabled": ((0x9C, 0x9B, 0xF0), (0x7E, 0x7C, 0xE0), (0x62, 0x60, 0xC8)),
+}
+
+# Bottom bar: id of the normal image, the states' ids, size and caption.
+BOTTOM_BUTTONS = [
+    ({"normal": 1001, "hover": 1002}, (110, 30), "<　戻る"),
+    ({"disabled": 1003, "normal": 1004, "hover": 1005}, (110, 30), "次へ　>"),
+    ({"disabled": 1008, "normal": 1009, "hover": 1010}, (160, 30), "条件選択へ　>>"),
+    ({"normal": 1011, "hover": 1012}, (70, 26), "閉じる"),
+    ({"normal": 1013, "hover": 1014}, (70, 26), "ヘルプ"),
+]
+# Navigation bar: disabled, normal, hover and marked ids, size and caption.
+NAVI_BUTTONS = [
+    (1015, (144, 44), "書籍・分野選択"),
+    (1019, (144, 44), "章選択"),
+    (1023, (144, 44), "問題選択"),
+    (1027, (144, 44), "出力先選択"),
+    (1031, (114, 38), "節選択"),
+    (1035, (114, 38), "項選択"),
+]
+
+
+def plate(face, size, caption, state, arrow=False):
+    w, h = size
+    fill, edge, ink = STATES[state]
+    c = pictures.Canvas(w, h, lambda x, y: GROUND)
+    # A rounded plate: its corners cut by one pixel, a darker edge, a light top line.
+    c.rect(1, 0, w - 1, h, edge)
+    c.rect(0, 1, w, h - 1, edge)
+    c.rect(1, 1, w - 1, h - 1, fill)
+    c.rect(2, 2, w - 2, 3, (0xFF, 0xFF, 0xFF), 0.5)
+    text_size = min(14, h - 14)
+    width = face.measure(caption, text_size)
+    x = (w - width) / 2 + (6 if arrow else 0)
+    c.fill(face.outline(caption, text_size, x, (h + text_size * 0.8) / 2), ink)
+    if arrow:
+        cy = h / 2
+        c.fill([[(8, cy - 6), (16, cy), (8, cy + 6)]], ink)
+    return c
+
+
+def bottom_ground(face):
+    w, h = 570, 80
+    c = pictures.Canvas(w, h, lambda x, y: GROUND)
+    c.rect(0, 0, w, 2, (0x4A, 0x48, 0xD8))
+    c.rect(0, 2, w, 3, (0xC8, 0xC8, 0xFF), 0.6)
+    return c
+
+
+def navi_ground(face):
+    w, h = 180, 400
+    c = pictures.Canvas(w, h, lambda x, y: GROUND)
+    c.rect(w - 2, 0, w, h, (0x4A, 0x48, 0xD8))
+    title = "Lumvik"
+    c.fill(face.outline(title, 26, 18, 48), (0xFF, 0xFF, 0xFF))
+    c.fill(face.outline("数学 問題検索", 14, 20, 76), (0xE8, 0xE8, 0xFF))
+    c.rect(18, 88, 162, 90, (0xE8, 0xE8, 0xFF))
+    # The line that joins the step buttons.
+    c.rect(30, 159, 32, 382, (0xC8, 0xC8, 0xFF))
+    for y in (242, 289):
+        c.rect(32, y, 48, y + 2, (0xC8, 0xC8, 0xFF))
+    return c
+
+
+def logo(face):
+    w, h = 120, 32
+    c = pictures.Canvas(w, h, lambda x, y: GROUND)
+    c.fill(face.outline("Orvane Pellomark", 11, 2, 20), (0xE8, 0xE8, 0xFF))
+    c.rect(2, 25, 118, 26, (0xE8, 0xE8, 0xFF), 0.7)
+    return c
+
+
+def window_icon(face):
+    s = 32
+    c = pictures.Canvas(s, s, lambda x, y: GROUND)
+    c.rect(3, 3, 29, 29, (0xFF, 0xFF, 0xFF))
+    c.rect(3, 3, 29, 8, INK)
+    c.fill(face.outline("数", 18, 7, 26), INK)
+    return c
+
+
+def hand_cursor():
+    """A pointing arrow with a white border; what lies outside it is transparent."""
+    s = 32
+    c = pictures.Canvas(s, s, lambda x, y: (0, 0, 0))
+    arrow = [(1, 1), (1, 21), (6, 16), (10, 25), (14, 23), (10, 15), (17, 15)]
+    mask = [[True] * s for _ in range(s)]
+
+    def inside(px, py, poly):
+        hit = False
+        for i in range(len(poly)):
+            (x0, y0), (x1, y1) = poly[i], poly[(i + 1) % len(poly)]
+            if (y0 > py) != (y1 > py) and px < x0 + (py - y0) * (x1 - x0) / (y1 - y0):
+                hit = not hit
+        return hit
+
+    for y in range(s):
+        for x in range(s):
+            near = any(inside(x + 0.5 + dx, y + 0.5 + dy, arrow) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+            if near:
+                mask[y][x] = False
+                c.pixels[y][x] = (0, 0, 0) if inside(x + 0.5, y + 0.5, arrow) else (0xFF, 0xFF, 0xFF)
+    return c, mask
+
+
+def wizard_pictures(face):
+    out = {}
+    for ids, size, caption in BOTTOM_BUTTONS:
+        for state, nid in ids.items():
+            out[nid] = plate(face, size, caption, state)
+    for first, size, caption in NAVI_BUTTONS:
+        for k, state in enumerate(["disabled", "normal", "hover", "marked"]):
+            out[first + k] = plate(face, size, caption, state, arrow=state == "marked")
+    out[1039] = bottom_ground(face)
+    out[1040] = navi_ground(face)
+    out[1041] = logo(face)
+    return out
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else HERE
     folder = os.path.join(out, "pictures")
@@ -158,6 +288,11 @@ def main():
     canvas = splash(face)
     limit_colours(canvas)
     pictures.write_xpm(os.path.join(folder, "splash.xpm"), "splash", canvas)
+    for nid, picture in sorted(wizard_pictures(face).items()):
+        pictures.write_xpm(os.path.join(folder, "wizard_%d.xpm" % nid), "wizard_%d" % nid, picture)
+    pictures.write_xpm(os.path.join(folder, "icon.xpm"), "icon", window_icon(face))
+    cursor, mask = hand_cursor()
+    pictures.write_xpm(os.path.join(folder, "hand.xpm"), "hand", cursor, mask)
     pictures.write_xpm(os.path.join(folder, "checks.xpm"), "checks", checks())
     pictures.write_xpm(os.path.join(folder, "notice_across.xpm"), "notice_across", notice_across(face))
     pictures.write_xpm(os.path.join(folder, "notice_down.xpm"), "notice_down", notice_down(face))

@@ -54,7 +54,7 @@ void* PaintFirstPage(CEditPrint* pSheet) {
     // The sheet is drawn as the view draws it, from the sheet's origin (the pages' gap
     // included), then page 1 is copied out: not every primitive of the drawing follows a moved
     // window origin. Only a page left of or above the origin (vertical writing) needs one.
-    const POINT origin{std::min(page.left, 0L), std::min(page.top, 0L)};
+    const POINT origin{std::min(page.left, (LONG)0), std::min(page.top, (LONG)0)};
     const int wholeWidth = page.right - origin.x, wholeHeight = page.bottom - origin.y;
     if (wholeWidth > kMaxSide || wholeHeight > kMaxSide) return nullptr;
     CDC sheetDC, dc;

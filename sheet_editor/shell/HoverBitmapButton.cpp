@@ -5,10 +5,7 @@
 
 #include <QImage>
 
-BEGIN_MESSAGE_MAP(CHoverBitmapButton, CBitmapButton)
-ON_WM_MOUSEMOVE()
-ON_MESSAGE(WM_MOUSEHOVER, OnMouseHover)
-ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
+BEGIN_MESSAGE_MAP(CHoverBitmapButton, CHoverTrackButton)
 ON_WM_SYSCOLORCHANGE()
 END_MESSAGE_MAP()
 
@@ -60,32 +57,7 @@ void CHoverBitmapButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
     memory.SelectObject(pOld);
 }
 
-void CHoverBitmapButton::OnMouseMove(UINT nFlags, CPoint point) {
-    if (!m_bTracking) {
-        TRACKMOUSEEVENT tme{};
-        tme.cbSize = sizeof tme;
-        tme.dwFlags = TME_HOVER | TME_LEAVE;
-        tme.hwndTrack = GetSafeHwnd();
-        tme.dwHoverTime = 1;
-        m_bTracking = TrackMouseEvent(&tme);
-    }
-    CBitmapButton::OnMouseMove(nFlags, point);
-}
-
-LRESULT CHoverBitmapButton::OnMouseHover(WPARAM, LPARAM) {
-    m_bHover = TRUE;
-    Invalidate();
-    return 0;
-}
-
-LRESULT CHoverBitmapButton::OnMouseLeave(WPARAM, LPARAM) {
-    m_bHover = FALSE;
-    m_bTracking = FALSE;
-    Invalidate();
-    return 0;
-}
-
 void CHoverBitmapButton::OnSysColorChange() {
-    CBitmapButton::OnSysColorChange();
+    CHoverTrackButton::OnSysColorChange();
     Reload();
 }

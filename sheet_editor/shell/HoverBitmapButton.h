@@ -1,8 +1,9 @@
 // A picture button that shows a fourth picture while the mouse is over it.
 #pragma once
+#include "gui/controls/HoverTrackButton.h"
 #include "platform/afxwin/AfxWin.h"
 
-class CHoverBitmapButton : public CBitmapButton {
+class CHoverBitmapButton : public CHoverTrackButton {
 public:
     CHoverBitmapButton();
     ~CHoverBitmapButton() override;
@@ -11,14 +12,10 @@ public:
     // TRUE only when all four were made.
     BOOL LoadBitmaps(UINT normal, UINT pressed, UINT hover, UINT disabled);
     void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
-    BOOL IsHovering() const { return m_bHover; }
     // The picture the button shows now (0 normal, 1 pressed, 2 hover, 3 disabled).
     int GetShownPicture(UINT itemState) const;
 
 protected:
-    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
-    afx_msg LRESULT OnMouseHover(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
     afx_msg void OnSysColorChange();
     DECLARE_MESSAGE_MAP()
 
@@ -28,8 +25,6 @@ private:
     UINT m_ids[4] = {0, 0, 0, 0};
     CBitmap m_pictures[4];
     CSize m_size;
-    BOOL m_bHover = FALSE;
-    BOOL m_bTracking = FALSE;
 };
 
 // The size of the pictures of a hover button: 100 wide for the further-formats button, 38 for

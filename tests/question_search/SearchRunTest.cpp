@@ -4,7 +4,7 @@
 #include "tests/question_search/SearchTestUtil.h"
 
 #include "question_search/ResearchInfo.h"
-#include "question_search/UlmarcSDlg.h"
+#include "question_search/wizard/UlmarcSDlg.h"
 #include "question_search/UlmarcSMain.h"
 
 #include <QApplication>
@@ -30,15 +30,19 @@ std::string Utf16File(const char* text) {
 const char kInfo[] = "<SearchProgID>Ulmarc</SearchProgID>\r\n<SearchInfo>\r\n[0]0000,000c\r\n[1]000c0001,\r\n"
                      "[2]\r\n[3]\r\n[4]3\r\n[5]0,0\r\n</SearchInfo>\r\n";
 
+// What the person does in the search window once it stands.
+enum Action { kCloseOk, kCloseCancel, kHandBackSheet };
+
 class SearchRunTest : public SearchTest {
 protected:
     void SetUp() override {
         SearchTest::SetUp();
         Install();
+        // The sheet's question lies on data CD 12.
+        setenv("QM_CD_ROOTS", MakeCd("cd", 12).c_str(), 1);
         m_info = Tmp("research.txt");
     }
     void TearDown() override {
-        CUlmarcSDlg::SetScript(nullptr);
         FreeResult();
         SearchTest::TearDown();
     }
@@ -59,8 +63,16 @@ protected:
         }
         m_result = {};
     }
-    void Script(CUlmarcSDlg::Action action) {
-        CUlmarcSDlg::SetScript([action](CUlmarcSDlg&) { return action; });
+    // The next run's window: its close box, or Next on the last page (the output to the editor,
+    // which a re-search hands back).
+    void Script(Action action) {
+        ui.RunModal([action](CWnd& window) {
+            auto& dialog = static_cast<CUlmarcSDlg&>(window);
+            if (action == kHandBackSheet)
+                dialog.GoToStep(dialog.GetLastStep() + 1);
+            else
+                dialog.SendMessage(WM_CLOSE);
+        });
     }
     void WriteInfo() { std::ofstream(m_info, std::ios::binary) << Utf16File(kInfo); }
     std::string LastMessage() const {
@@ -86,18 +98,18 @@ TEST_F(SearchRunTest, EntryPointVersions) {
         const char* name;
         int version;
         bool info, result; // the blocks passed
-        CUlmarcSDlg::Action action;
+        Action action;
         int expected;
         bool written; // a path and a result list came back
     } cases[] = {
-        {"plain, v1", 1, false, false, CUlmarcSDlg::kHandBackSheet, 1, false},
-        {"plain, v2", 2, false, false, CUlmarcSDlg::kCloseOk, 1, false},
-        {"plain, v3 cancelled", 3, false, false, CUlmarcSDlg::kCloseCancel, 1, false},
-        {"v1 new sheet", 1, true, true, CUlmarcSDlg::kHandBackSheet, 1, true},
-        {"v2 new sheet", 2, true, true, CUlmarcSDlg::kHandBackSheet, 1, true},
-        {"v3 new sheet", 3, true, true, CUlmarcSDlg::kHandBackSheet, 1, true},
-        {"v3 closed", 3, true, true, CUlmarcSDlg::kCloseCancel, 2, false},
-        {"v3 null result block", 3, true, false, CUlmarcSDlg::kHandBackSheet, 0, false},
+        {"plain, v1", 1, false, false, kCloseOk, 1, false},
+        {"plain, v2", 2, false, false, kCloseOk, 1, false},
+        {"plain, v3 cancelled", 3, false, false, kCloseCancel, 1, false},
+        {"v1 new sheet", 1, true, true, kHandBackSheet, 1, true},
+        {"v2 new sheet", 2, true, true, kHandBackSheet, 1, true},
+        {"v3 new sheet", 3, true, true, kHandBackSheet, 1, true},
+        {"v3 closed", 3, true, true, kCloseCancel, 2, false},
+        {"v3 null result block", 3, true, false, kHandBackSheet, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,23 +161,27 @@ TEST_F(SearchRunTest, TheSheetHandedBackCarriesTheRestoredSelection) {
     WriteInfo();
     MONDAI_ID_NODE2 records[1] = {{{12, 1, 2, 0, 0, 0, 99980123, 0, 5}, nullptr}};
     research::SEARCH_REQUEST20 request = {"Ulmarc", m_info.c_str(), "", records};
-    Script(CUlmarcSDlg::kHandBackSheet);
+    Script(kHandBackSheet);
     ASSERT_EQ(UlmarcRunSearch(&request, &m_result, 3), 1);
     std::ifstream in(m_result.pszPath, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(bytes,
-              Utf16File("<SearchProgID>Ulmarc</SearchProgID>\r\n<SearchInfo>\r\n[0]0000,000c\r\n"
-                        "[1]000c0001,\r\n[2]\r\n[3]\r\n[4]3\r\n[5]0,0\r\n</SearchInfo>\r\n<MondaiID>\r\n"
-                        "9998012300000,1\r\n</MondaiID>\r\n<MondaiID2>\r\n12,1,2,0,0,0,99980123,0,1\r\n"
-                        "</MondaiID2>\r\n"));
+    // The generated print file carries the restored selection as its re-search information (the
+    // layout's save wrote its lines).
+    const std::string research = Utf16File(
+        "<print><SearchProgID>Ulmarc</SearchProgID><SearchInfo>\n[0]0000,000c\n[1]000c0001,\n[2]\n[3]\n[4]3\n"
+        "[5]0,0\n</SearchInfo><MondaiID>\n9998012300000,1\n</"
+        "MondaiID><MondaiID2>\n12,1,2,0,0,0,99980123,0,1\n"
+        "</MondaiID2><dmon>");
+    EXPECT_EQ(bytes.compare(0, 2, "\xff\xfe"), 0);
+    EXPECT_NE(bytes.find(research.substr(2)), std::string::npos);
     std::filesystem::remove(m_result.pszPath);
 }
 
 TEST_F(SearchRunTest, ASecondRunInTheSameProcessStartsClean) {
     MONDAI_ID_NODE2 first[1] = {{{12, 1, 2, 0, 0, 0, 99980123, 0, 5}, nullptr}};
     MONDAI_ID_NODE2 second[1] = {{{12, 1, 0, 0, 0, 0, 4444, 2, 8}, nullptr}};
-    Script(CUlmarcSDlg::kHandBackSheet);
     for (MONDAI_ID_NODE2* records : {first, second}) {
+        Script(kHandBackSheet);
         WriteInfo();
         research::SEARCH_REQUEST2 request = {"Ulmarc", m_info.c_str(), records};
         ASSERT_EQ(UlmarcRunSearch(&request, &m_result, 2), 1);
@@ -177,7 +193,7 @@ TEST_F(SearchRunTest, ASecondRunInTheSameProcessStartsClean) {
         FreeResult();
     }
     // And a plain search after the re-searches writes nothing.
-    Script(CUlmarcSDlg::kHandBackSheet);
+    Script(kCloseOk);
     EXPECT_EQ(UlmarcRunSearch(nullptr, nullptr, 3), 1);
 }
 
@@ -198,8 +214,8 @@ TEST_F(SearchRunTest, ErrorsShowTheirTextRemoveTheSplashAndReturnZero) {
         {"no re-search file", [this] { std::filesystem::remove(m_info); },
          "再検索情報の読込みに失敗しました。"},
         {"an unexpected fault",
-         [] {
-             CUlmarcSDlg::SetScript([](CUlmarcSDlg&) -> CUlmarcSDlg::Action {
+         [this] {
+             ui.RunModal([](CWnd&) {
                  errno = ENOENT;
                  throw 1;
              });

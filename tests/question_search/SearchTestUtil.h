@@ -71,6 +71,12 @@ protected:
         for (const char* folder : {"inst", "editor", "mdb", "mdb/IMAGE"})
             std::filesystem::create_directories(Tmp(folder));
         SetValue(HKEY_LOCAL_MACHINE, kProductPath, "InstPath", Tmp("inst") + "/");
+#ifdef QM_TOLVAPV_FOLDER
+        // The preview library in the installation folder, as the installer puts it there.
+        std::error_code ignored;
+        std::filesystem::create_symlink(std::string(QM_TOLVAPV_FOLDER) + "/libtolvapv.so",
+                                        Tmp("inst/libtolvapv.so"), ignored);
+#endif
         SetValue(HKEY_LOCAL_MACHINE, kProductPath, "EditPath", Tmp("editor"));
         SetValue(HKEY_LOCAL_MACHINE, kProductPath, "MdbPath", Tmp("mdb"));
         SetValue(HKEY_LOCAL_MACHINE, kProductDatabase, "Password", kPassword);

@@ -218,6 +218,8 @@ TEST_F(DemoBankGeneration, RunsDoNotMeetAndLeaveNoPartFiles) {
     ASSERT_TRUE(first.GeneratePrintData(&firstOut));
     const std::string firstFolder = fs::path(firstOut.GetString()).parent_path().string();
     const std::string firstFile = ReadBytes(firstOut.GetString());
+    // Both files are handed over: they stay for the editor.
+    CPathManager::GetInstance()->SetPrintFileHandedOver(TRUE);
 
     CPathManager::ReleaseInstance();
     ASSERT_TRUE(CPathManager::GetInstance()->InitPaths());
@@ -228,6 +230,7 @@ TEST_F(DemoBankGeneration, RunsDoNotMeetAndLeaveNoPartFiles) {
     const std::string secondFolder = fs::path(secondOut.GetString()).parent_path().string();
     EXPECT_NE(firstFolder, secondFolder);
     EXPECT_EQ(ReadBytes(firstOut.GetString()), firstFile);
+    CPathManager::GetInstance()->SetPrintFileHandedOver(TRUE);
     CPathManager::ReleaseInstance();
     for (const std::string& folder : {firstFolder, secondFolder}) {
         ASSERT_TRUE(fs::exists(folder + "/tmp.qmp")) << folder;

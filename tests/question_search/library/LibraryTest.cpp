@@ -71,7 +71,8 @@ TEST_F(LibraryTest, EachLibraryExportsOnlyItsEntryPoints) {
 TEST_F(LibraryTest, TheLauncherRunsOnePlainSearchAndEndsQuietlyWithoutItsLibrary) {
     int status = -1;
     const std::string out =
-        Shell("QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" + Tmp("runtime") + " '" + m_bin + "/ulmarc' 2>&1",
+        Shell("QT_QPA_PLATFORM=offscreen QM_ULMARC_DIALOG=ok XDG_RUNTIME_DIR=" + Tmp("runtime") + " '" + m_bin +
+                  "/ulmarc' 2>&1",
               &status);
     EXPECT_EQ(status, 0) << out;
 
@@ -87,6 +88,8 @@ TEST_F(LibraryTest, TheLauncherRunsOnePlainSearchAndEndsQuietlyWithoutItsLibrary
 
 TEST_F(LibraryTest, AHostKeepsTheShimLoadedAndEachReSearchIsFresh) {
     setenv("QM_ULMARC_DIALOG", "sheet", 1);
+    // The sheet's question lies on data CD 12.
+    setenv("QM_CD_ROOTS", MakeCd("cd", 12).c_str(), 1);
     // As the sheet editor loads it.
     void* shim = dlopen((m_bin + "/" RESEARCH_LIBRARY_FILE).c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     ASSERT_NE(shim, nullptr) << dlerror();
