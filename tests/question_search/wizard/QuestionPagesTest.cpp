@@ -1,0 +1,160 @@
+// The question page (7.120) and the output page (7.121) in the real main dialog of a search run
+// on the demo bank: a re-search restores chapter 1 of textbook 110, the run goes to the question
+// page, which lists the chapter's questions big and small, checks, filters and previews them;
+// then to the output page, with the editor's choices of a re-search.
+#include "tests/question_search/SearchTestUtil.h"
+
+#include "question_search/UlmarcSMain.h"
+#include "question_search/ResearchInfo.h"
+#include "question_search/wizard/DlgSelectOutput.h"
+#include "question_search/wizard/DlgSelectQuestion.h"
+#include "question_search/wizard/UlmarcSDlg.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+using namespace searchtest;
+
+namespace {
+
+std::string Utf16File(const char* text) {
+    std::string bytes("\xff\xfe", 2);
+    for (QChar c : QString::fromUtf8(text)) {
+        bytes += (char)(c.unicode() & 0xff);
+        bytes += (char)(c.unicode() >> 8);
+    }
+    return bytes;
+}
+
+// Textbook 110 (0x6e), its chapter 1; the question kinds of the restored search.
+const char kInfo[] = "<SearchProgID>Ulmarc</SearchProgID>\r\n<SearchInfo>\r\n[0]0000,006e\r\n[1]006e0001,\r\n"
+                     "[2]\r\n[3]\r\n[4]3\r\n[5]0,0\r\n</SearchInfo>\r\n";
+
+std::string Pictures(const char* name) { return std::string(QM_WIZARD_PICTURES) + "/" + name; }
+
+class QuestionPagesTest : public SearchTest {
+protected:
+    void SetUp() override {
+        SearchTest::SetUp();
+        std::filesystem::create_directories(Tmp("inst"));
+        const std::string setup =
+            std::string(QM_BANK_SETUP) + " --program-folder " + Tmp("inst") + " >/dev/null";
+        ASSERT_EQ(std::system(setup.c_str()), 0);
+        std::error_code ignored;
+        std::filesystem::create_symlink(std::string(QM_TOLVAPV_FOLDER) + "/libtolvapv.so",
+                                        Tmp("inst/libtolvapv.so"), ignored);
+        setenv("QM_CD_ROOTS", (std::string(QM_BANK_FOLDER) + "/cd").c_str(), 1);
+        m_info = Tmp("research.txt");
+        std::ofstream(m_info, std::ios::binary) << Utf16File(kInfo);
+    }
+    // A re-search run whose window the script works in before it closes it.
+    void Run(std::function<void(CUlmarcSDlg&)> script) {
+        ui.RunModal([script](CWnd& window) {
+            auto& dialog = static_cast<CUlmarcSDlg&>(window);
+            script(dialog);
+            dialog.SendMessage(WM_CLOSE);
+        });
+        research::MONDAI_ID_NODE2 records[1] = {{{110, 1, 0, 0, 0, 0, 1, 0, 1}, nullptr}};
+        research::SEARCH_REQUEST20 request = {"Ulmarc", m_info.c_str(), "", records};
+        research::SEARCH_RESULT result = {};
+        UlmarcRunSearch(&request, &result, 3);
+        std::free(result.pszPath);
+        for (research::MONDAI_ID_NODE2* p = result.list.pFirst2; p;) {
+            research::MONDAI_ID_NODE2* next = p->pNext;
+            std::free(p);
+            p = next;
+        }
+    }
+    static void Click(CWnd& page, int id) {
+        page.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)page.GetDlgItem(id)->GetSafeHwnd());
+    }
+    static int Checked(ListCtrlForQuestion& list) { return list.CountChecked(); }
+
+    std::string m_info;
+};
+
+} // namespace
+
+TEST_F(QuestionPagesTest, QuestionPageListsChecksFiltersAndPreviews) {
+    bool reached = false;
+    Run([&](CUlmarcSDlg& dialog) {
+        dialog.GoToStep(CUlmarcSDlg::kQuestionStep);
+        auto* page = dynamic_cast<CDlgSelectQuestion*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
+        ASSERT_NE(page, nullptr);
+        reached = true;
+        ListCtrlForQuestion& list = page->GetList();
+        const int rows = list.GetItemCount();
+        ASSERT_GT(rows, 2);
+        // Big questions stand at the top level, their small ones below them.
+        EXPECT_EQ(list.GetParentItem(0), -1);
+        int smalls = 0;
+        for (int i = 0; i < rows; ++i) smalls += list.GetParentItem(i) >= 0;
+        EXPECT_GT(smalls, 0);
+        for (int i = 0; i < CUlmarcSDlg::kPageCount; ++i)
+            EXPECT_EQ(dialog.GetPage(i)->IsWindowVisible(), i == dialog.GetCurrentPageIndex()) << "page " << i;
+        EXPECT_TRUE(AfxSaveWindowImage(&dialog, Pictures("question_page.png").c_str()));
+
+        // 全て選択 checks every row and disables itself; 全て解除 clears them without asking, every
+        // checked question being in the database.
+        Click(*page, IDC_CHECK_ALL);
+        EXPECT_EQ(Checked(list), rows);
+        EXPECT_FALSE(page->GetDlgItem(IDC_CHECK_ALL)->IsWindowEnabled());
+        EXPECT_TRUE(page->GetDlgItem(IDC_CLEAR_ALL)->IsWindowEnabled());
+        EXPECT_EQ(dialog.GetPageCompleteFlag(dialog.GetCurrentPageIndex()), 1);
+        const int asked = ui.CountRequests(CScriptedUiServices::CRequest::MessageBox);
+        Click(*page, IDC_CLEAR_ALL);
+        EXPECT_EQ(ui.CountRequests(CScriptedUiServices::CRequest::MessageBox), asked);
+        EXPECT_EQ(Checked(list), 0);
+        EXPECT_FALSE(page->GetDlgItem(IDC_CLEAR_ALL)->IsWindowEnabled());
+
+        // Checking a big question checks its small ones.
+        list.SetCheckCascade(0, kCheckChecked);
+        EXPECT_GT(Checked(list), 1);
+
+        // The preview on: the focused question's page in the viewer below the list.
+        page->CheckDlgButton(IDC_SHOW_PREVIEW, BST_CHECKED);
+        Click(*page, IDC_SHOW_PREVIEW);
+        EXPECT_TRUE(page->IsPreviewOn());
+        list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        EXPECT_TRUE(AfxSaveWindowImage(&dialog, Pictures("question_page_preview.png").c_str()));
+        page->CheckDlgButton(IDC_SHOW_PREVIEW, BST_UNCHECKED);
+        Click(*page, IDC_SHOW_PREVIEW);
+        EXPECT_FALSE(page->IsPreviewOn());
+
+        // Every source filter off: the list keeps only what no filter governs.
+        for (int id : {IDC_FILTER_TEXTBOOK, IDC_FILTER_WORKBOOK, IDC_FILTER_SUPPLEMENT}) {
+            page->CheckDlgButton(id, BST_UNCHECKED);
+            Click(*page, id);
+        }
+        EXPECT_LE(list.GetItemCount(), rows);
+        EXPECT_TRUE(AfxSaveWindowImage(&dialog, Pictures("question_page_filters_off.png").c_str()));
+    });
+    EXPECT_TRUE(reached);
+}
+
+TEST_F(QuestionPagesTest, OutputPageOffersTheEditorAndTheChecksOutcome) {
+    bool reached = false;
+    Run([&](CUlmarcSDlg& dialog) {
+        dialog.GoToStep(CUlmarcSDlg::kQuestionStep);
+        auto* questions = dynamic_cast<CDlgSelectQuestion*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
+        ASSERT_NE(questions, nullptr);
+        questions->GetList().SetCheckCascade(0, kCheckChecked);
+        dialog.GoToStep(CUlmarcSDlg::kOutputStep);
+        auto* page = dynamic_cast<CDlgSelectOutput*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
+        ASSERT_NE(page, nullptr);
+        reached = true;
+        ASSERT_NE(page->GetOutputStorage(), nullptr);
+        // A re-search hands its sheet back to the editor: the editor's format is chosen, the
+        // converted formats and keeping the search open are not offered; the settings are.
+        EXPECT_EQ(page->IsDlgButtonChecked(IDC_OUTPUT_EDITOR), (UINT)BST_CHECKED);
+        for (int id : {IDC_OUTPUT_HTML, IDC_OUTPUT_WORD, IDC_OUTPUT_ICHITARO, IDC_KEEP_SEARCH})
+            EXPECT_FALSE(page->GetDlgItem(id)->IsWindowEnabled()) << id;
+        for (int id : {IDC_OUTPUT_EDITOR, IDC_PAGE_SETUP, IDC_LAYOUT_SETUP})
+            EXPECT_TRUE(page->GetDlgItem(id)->IsWindowEnabled()) << id;
+        EXPECT_EQ(dialog.GetPageCompleteFlag(dialog.GetCurrentPageIndex()), 1);
+        EXPECT_TRUE(AfxSaveWindowImage(&dialog, Pictures("output_page.png").c_str()));
+    });
+    EXPECT_TRUE(reached);
+}
