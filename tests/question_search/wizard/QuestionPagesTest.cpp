@@ -140,8 +140,14 @@ TEST_F(QuestionPagesTest, OutputPageOffersTheEditorAndTheChecksOutcome) {
         dialog.GoToStep(CUlmarcSDlg::kQuestionStep);
         auto* questions = dynamic_cast<CDlgSelectQuestion*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
         ASSERT_NE(questions, nullptr);
-        questions->GetList().SetCheckCascade(0, kCheckChecked);
+        ListCtrlForQuestion& list = questions->GetList();
+        ASSERT_GT(list.GetItemCount(), 5);
+        ASSERT_EQ(list.GetParentItem(5), -1);
+        list.SetCheckCascade(0, kCheckChecked); // a big question and its three small ones
+        list.SetCheckCascade(5, kCheckChecked);
         dialog.GoToStep(CUlmarcSDlg::kOutputStep);
+        // Leave committed the checked rows.
+        EXPECT_EQ(questions->GetQuestionStorage()->GetCommitted().GetCount(), 5);
         auto* page = dynamic_cast<CDlgSelectOutput*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
         ASSERT_NE(page, nullptr);
         reached = true;
@@ -156,5 +162,28 @@ TEST_F(QuestionPagesTest, OutputPageOffersTheEditorAndTheChecksOutcome) {
         EXPECT_EQ(dialog.GetPageCompleteFlag(dialog.GetCurrentPageIndex()), 1);
         EXPECT_TRUE(AfxSaveWindowImage(&dialog, Pictures("output_page.png").c_str()));
     });
+    EXPECT_TRUE(reached);
+}
+
+TEST_F(QuestionPagesTest, OutputPageOfAPlainSearchOffersWhatIsAvailable) {
+    bool reached = false;
+    ui.RunModal([&](CWnd& window) {
+        auto& dialog = static_cast<CUlmarcSDlg&>(window);
+        dialog.GoToStep(CUlmarcSDlg::kOutputStep);
+        auto* page = dynamic_cast<CDlgSelectOutput*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
+        if (page) {
+            reached = true;
+            // No Word.Application key: Word is not offered; Ichitaro never is; HTML and keeping
+            // the search open are.
+            EXPECT_EQ(page->IsDlgButtonChecked(IDC_OUTPUT_EDITOR), (UINT)BST_CHECKED);
+            for (int id : {IDC_OUTPUT_EDITOR, IDC_OUTPUT_HTML, IDC_KEEP_SEARCH, IDC_PAGE_SETUP})
+                EXPECT_TRUE(page->GetDlgItem(id)->IsWindowEnabled()) << id;
+            for (int id : {IDC_OUTPUT_WORD, IDC_OUTPUT_ICHITARO})
+                EXPECT_FALSE(page->GetDlgItem(id)->IsWindowEnabled()) << id;
+            EXPECT_TRUE(AfxSaveWindowImage(&dialog, Pictures("output_page_normal.png").c_str()));
+        }
+        dialog.SendMessage(WM_CLOSE);
+    });
+    UlmarcRunSearch(nullptr, nullptr, 3);
     EXPECT_TRUE(reached);
 }
