@@ -15,6 +15,9 @@
 #include <fstream>
 #include <functional>
 
+#include <QMessageBox>
+#include <QPushButton>
+
 using namespace searchtest;
 
 namespace {
@@ -50,13 +53,14 @@ protected:
         std::ofstream(m_info, std::ios::binary) << Utf16File(kInfo);
     }
     // A re-search run whose window the script works in before it closes it.
-    void Run(std::function<void(CUlmarcSDlg&)> script) {
+    void Run(std::function<void(CUlmarcSDlg&)> script,
+             research::MONDAI_ID_NODE2 record = {{110, 1, 0, 0, 0, 0, 1, 0, 1}, nullptr}) {
         ui.RunModal([script](CWnd& window) {
             auto& dialog = static_cast<CUlmarcSDlg&>(window);
             script(dialog);
             dialog.SendMessage(WM_CLOSE);
         });
-        research::MONDAI_ID_NODE2 records[1] = {{{110, 1, 0, 0, 0, 0, 1, 0, 1}, nullptr}};
+        research::MONDAI_ID_NODE2 records[1] = {record};
         research::SEARCH_REQUEST20 request = {"Ulmarc", m_info.c_str(), "", records};
         research::SEARCH_RESULT result = {};
         UlmarcRunSearch(&request, &result, 3);
@@ -185,5 +189,52 @@ TEST_F(QuestionPagesTest, OutputPageOfAPlainSearchOffersWhatIsAvailable) {
         dialog.SendMessage(WM_CLOSE);
     });
     UlmarcRunSearch(nullptr, nullptr, 3);
+    EXPECT_TRUE(reached);
+}
+
+// The sheet of a re-search holds a question the databases lack (an edited one, numbered beyond
+// them): the page lists it checked, and unchecking it asks once; No keeps it.
+TEST_F(QuestionPagesTest, GuardAsksOnceForAnUnregisteredQuestion) {
+    bool reached = false;
+    Run(
+        [&](CUlmarcSDlg& dialog) {
+            dialog.GoToStep(CUlmarcSDlg::kQuestionStep);
+            auto* page = dynamic_cast<CDlgSelectQuestion*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
+            ASSERT_NE(page, nullptr);
+            ListCtrlForQuestion& list = page->GetList();
+            int row = -1;
+            for (int i = 0; i < list.GetItemCount(); ++i) {
+                const auto* node = reinterpret_cast<const QS_NODE*>(list.GetItemData(i));
+                if (node && node->GetKind() == 9) row = i;
+            }
+            ASSERT_GE(row, 0) << "the caller's question is not listed";
+            reached = true;
+            EXPECT_EQ(list.GetCheck(row), kCheckChecked);
+            const int before = ui.CountRequests(CScriptedUiServices::CRequest::MessageBox);
+            ui.AnswerMessageBox(IDNO);
+            list.ToggleCheck(row);
+            EXPECT_EQ(list.GetCheck(row), kCheckChecked);
+            EXPECT_EQ(ui.CountRequests(CScriptedUiServices::CRequest::MessageBox), before + 1);
+            ASSERT_NE(ui.Last(CScriptedUiServices::CRequest::MessageBox), nullptr);
+            const CScriptedUiServices::CRequest asked = *ui.Last(CScriptedUiServices::CRequest::MessageBox);
+            EXPECT_EQ(asked.nType, (UINT)(MB_YESNO | MB_ICONEXCLAMATION));
+            EXPECT_NE(Utf8(asked.text).find("データベースに登録されていない問題"), std::string::npos);
+            // 全て解除 asks the same; No changes nothing.
+            ui.AnswerMessageBox(IDNO);
+            Click(*page, IDC_CLEAR_ALL);
+            EXPECT_EQ(ui.CountRequests(CScriptedUiServices::CRequest::MessageBox), before + 2);
+            EXPECT_EQ(list.GetCheck(row), kCheckChecked);
+            // The question as the desktop's message box puts it (the layer's message box, built
+            // from what the page asked).
+            QMessageBox box;
+            box.setWindowTitle(QStringFromAnsi(asked.caption));
+            box.setText(QStringFromAnsi(asked.text));
+            box.setIcon(QMessageBox::Warning);
+            box.addButton(QString::fromUtf8("はい(&Y)"), QMessageBox::YesRole);
+            box.addButton(QString::fromUtf8("いいえ(&N)"), QMessageBox::NoRole);
+            box.adjustSize();
+            EXPECT_TRUE(box.grab().save(Pictures("guard_message_box.png").c_str()));
+        },
+        {{110, 1, 1, 1, 0, 0, 99980123, 0, 1}, nullptr});
     EXPECT_TRUE(reached);
 }
