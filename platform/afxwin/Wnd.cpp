@@ -235,9 +235,6 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     }
     if (!m_hWnd) return FALSE;
     CWndBridge::SendSizeMove(w);
-    // A child without WS_VISIBLE stays hidden when its parent is shown, as in Windows (a widget
-    // not hidden explicitly would show with its parent).
-    if (child && !(cs.style & WS_VISIBLE)) w->hide();
     if (cs.style & WS_VISIBLE) {
         if (!child && (cs.style & WS_MAXIMIZE))
             w->showMaximized();

@@ -224,6 +224,20 @@ TEST_F(QuestionPagesTest, GuardAsksOnceForAnUnregisteredQuestion) {
             Click(*page, IDC_CLEAR_ALL);
             EXPECT_EQ(ui.CountRequests(CScriptedUiServices::CRequest::MessageBox), before + 2);
             EXPECT_EQ(list.GetCheck(row), kCheckChecked);
+            // With the preview on, the caller's question shows the notice picture.
+            page->CheckDlgButton(IDC_SHOW_PREVIEW, BST_CHECKED);
+            Click(*page, IDC_SHOW_PREVIEW);
+            list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            EXPECT_NE(page->GetViewer().GetShownBitmap(), nullptr);
+            EXPECT_TRUE(AfxSaveWindowImage(&dialog, Pictures("question_page_notice.png").c_str()));
+            // Every filter off leaves the caller's question (kind 9), which no filter governs.
+            for (int id : {IDC_FILTER_TEXTBOOK, IDC_FILTER_WORKBOOK, IDC_FILTER_SUPPLEMENT}) {
+                page->CheckDlgButton(id, BST_UNCHECKED);
+                Click(*page, id);
+            }
+            ASSERT_GE(list.GetItemCount(), 1);
+            for (int i = 0; i < list.GetItemCount(); ++i)
+                EXPECT_EQ(reinterpret_cast<const QS_NODE*>(list.GetItemData(i))->GetKind(), 9) << i;
             // The question as the desktop's message box puts it (the layer's message box, built
             // from what the page asked).
             QMessageBox box;
@@ -232,7 +246,9 @@ TEST_F(QuestionPagesTest, GuardAsksOnceForAnUnregisteredQuestion) {
             box.setIcon(QMessageBox::Warning);
             box.addButton(QString::fromUtf8("はい(&Y)"), QMessageBox::YesRole);
             box.addButton(QString::fromUtf8("いいえ(&N)"), QMessageBox::NoRole);
+            box.show();
             box.adjustSize();
+            QCoreApplication::processEvents();
             EXPECT_TRUE(box.grab().save(Pictures("guard_message_box.png").c_str()));
         },
         {{110, 1, 1, 1, 0, 0, 99980123, 0, 1}, nullptr});
