@@ -198,6 +198,8 @@ TEST_F(QuestionPagesTest, GuardAsksOnceForAnUnregisteredQuestion) {
     bool reached = false;
     Run(
         [&](CUlmarcSDlg& dialog) {
+            // A re-search opens on the question page.
+            EXPECT_EQ(dialog.GetCurrentStep(), CUlmarcSDlg::kQuestionStep);
             dialog.GoToStep(CUlmarcSDlg::kQuestionStep);
             auto* page = dynamic_cast<CDlgSelectQuestion*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
             ASSERT_NE(page, nullptr);
