@@ -6,6 +6,8 @@
 
 #include "question_search/UlmarcSMain.h"
 #include "question_search/ResearchInfo.h"
+#include "question_search/wizard/DlgSelectBook.h"
+#include "question_search/wizard/DlgSelectIndex.h"
 #include "question_search/wizard/DlgSelectOutput.h"
 #include "question_search/wizard/DlgSelectQuestion.h"
 #include "question_search/wizard/UlmarcSDlg.h"
@@ -14,6 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <chrono>
+#include <thread>
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -255,4 +259,70 @@ TEST_F(QuestionPagesTest, GuardAsksOnceForAnUnregisteredQuestion) {
         },
         {{110, 1, 1, 1, 0, 0, 99980123, 0, 1}, nullptr});
     EXPECT_TRUE(reached);
+}
+
+// A plain search from start to end: a textbook, its first chapter, some questions, the editor's
+// output; a fake sheet editor in the program folder receives /k1 and a UTF-16 print file.
+TEST_F(QuestionPagesTest, APlainSearchHandsItsSheetToTheEditor) {
+    const std::string received = Tmp("received");
+    {
+        std::ofstream fake(Tmp("inst/sabrel"));
+        fake << "#!/bin/sh\nprintf '%s\\n' \"$1\" > '" << received << ".args'\ncp \"$2\" '" << received
+             << ".qmp'\nmv '" << received << ".args' '" << received << ".done'\n";
+    }
+    std::filesystem::permissions(Tmp("inst/sabrel"), std::filesystem::perms::owner_all);
+    bool reached = false;
+    ui.RunModal([&](CWnd& window) {
+        auto& dialog = static_cast<CUlmarcSDlg&>(window);
+        auto* book = dynamic_cast<CDlgSelectBook*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
+        if (!book) {
+            ADD_FAILURE() << "not on the book page";
+            dialog.SendMessage(WM_CLOSE);
+            return;
+        }
+        book->GetBookList().SetCurSel(0);
+        book->OnListSelChange(&book->GetBookList());
+        dialog.GoToStep(1);
+        auto* chapters = dynamic_cast<CDlgSelectIndexBase*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
+        if (!chapters || chapters->GetList().GetCount() == 0) {
+            ADD_FAILURE() << "no chapters";
+            dialog.SendMessage(WM_CLOSE);
+            return;
+        }
+        chapters->GetList().SetSel(0, TRUE);
+        chapters->SendMessage(WM_COMMAND, MAKEWPARAM(chapters->GetListId(), LBN_SELCHANGE),
+                              (LPARAM)chapters->GetList().GetSafeHwnd());
+        dialog.GoToStep(CUlmarcSDlg::kQuestionStep);
+        auto* questions = dynamic_cast<CDlgSelectQuestion*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
+        if (!questions || questions->GetList().GetItemCount() < 6) {
+            ADD_FAILURE() << "no questions";
+            dialog.SendMessage(WM_CLOSE);
+            return;
+        }
+        questions->GetList().SetCheckCascade(0, kCheckChecked);
+        questions->GetList().SetCheckCascade(questions->GetList().GetItemCount() - 1, kCheckChecked);
+        dialog.GoToStep(CUlmarcSDlg::kOutputStep);
+        auto* output = dynamic_cast<CDlgSelectOutput*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
+        ASSERT_NE(output, nullptr);
+        output->CheckDlgButton(IDC_KEEP_SEARCH, BST_UNCHECKED);
+        output->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_KEEP_SEARCH, BN_CLICKED),
+                            (LPARAM)output->GetDlgItem(IDC_KEEP_SEARCH)->GetSafeHwnd());
+        reached = true;
+        dialog.GoToStep(CUlmarcSDlg::kLastStep + 1);
+        if (dialog.GetSafeHwnd() && dialog.IsWindowVisible()) dialog.SendMessage(WM_CLOSE);
+    });
+    UlmarcRunSearch(nullptr, nullptr, 3);
+    ASSERT_TRUE(reached);
+    for (int i = 0; i < 100 && !std::filesystem::exists(received + ".done"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(std::filesystem::exists(received + ".done"));
+    std::ifstream args(received + ".done");
+    std::string first;
+    std::getline(args, first);
+    EXPECT_EQ(first, "/k1");
+    std::ifstream in(received + ".qmp", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 2u);
+    EXPECT_EQ(bytes.compare(0, 2, "\xff\xfe"), 0);
+    EXPECT_NE(bytes.find(std::string("<\0p\0r\0i\0n\0t\0>\0", 14)), std::string::npos);
 }
