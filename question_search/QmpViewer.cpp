@@ -10,6 +10,10 @@
 #include <cstdlib>
 #include <dlfcn.h>
 
+namespace xmldom {
+void InstallCountingAllocator(); // platform/xml/XmlState.h, which needs libxml2's headers
+}
+
 void* QmpViewer::s_hLibrary = nullptr;
 MAKE_PREVIEW_BITMAP QmpViewer::s_pEntry = nullptr;
 int QmpViewer::s_nUseCount = 0;
@@ -104,7 +108,11 @@ void QmpViewer::LoadPreviewLibrary() {
     // Only the library in the install folder: a bare name would be looked for along the
     // loader's search path.
     const CString path = m_strLibraryFolder + "/" + TOLVAPV_FILE_NAME;
-    void* h = path.GetLength() > 0 && path[0] == '/' ? dlopen(path, RTLD_NOW | RTLD_LOCAL) : nullptr;
+    // The library carries its own copy of the XML layer, which gives the process-wide XML
+    // libraries its allocation functions and entity loader: it stays mapped after its last
+    // dlclose, so that those never point into unmapped code.
+    void* h = path.GetLength() > 0 && path[0] == '/' ? dlopen(path, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)
+                                                     : nullptr;
     if (!h) {
         const char* why = dlerror();
         AfxGetUiServices()->MessageBox(nullptr, CString(why ? why : "No such file: ") + (why ? "" : path),
@@ -134,6 +142,9 @@ void QmpViewer::UnloadPreviewLibrary() {
 HBITMAP QmpViewer::MakeBitmap(const char* lpszPath) {
     if (!lpszPath || !*lpszPath) return nullptr;
     void* dib = s_pEntry ? s_pEntry(lpszPath) : nullptr;
+    // Our own counting allocation functions again, in place of the library's copy of them, so
+    // that the limits of this program's XML loads hold.
+    xmldom::InstallCountingAllocator();
     HBITMAP h = dib ? BitmapFromPackedDib(dib) : nullptr;
     std::free(dib);
     if (!h) throw QmpViewerException(QmpViewerException::kImageNotMade);
