@@ -181,7 +181,7 @@ BOOL CDialog::CreateIndirect(const CDialogTemplate& t, CWnd* pParentWnd) {
     // Windows (a widget not hidden explicitly would show with its parent); its owner shows it.
     if (child && !(t.style & WS_VISIBLE)) w->hide();
     if (!child) {
-        // A dialog with a sizing border can be resized; the others keep their template's size.
+        // A sizing border lets the window be resized; other dialogs keep their template's size.
         if (t.style & WS_THICKFRAME)
             w->resize(size.Width(), size.Height());
         else

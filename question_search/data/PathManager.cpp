@@ -111,10 +111,11 @@ CPathManagerBase::~CPathManagerBase() {
     if (m_strRunFolder.IsEmpty()) return;
     // A print file nobody took (the run was cancelled) goes with its linked files; a handed-over
     // one is the sheet editor's, which removes the folder once it has read it.
-    if (!m_bPrintFileHandedOver) {
+    if (m_bPrintFileWritten && !m_bPrintFileHandedOver) {
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(m_strRunFolder.GetString(), error))
-            if (entry.is_regular_file(error) || entry.is_symlink(error)) std::filesystem::remove(entry.path(), error);
+            if (entry.is_regular_file(error) || entry.is_symlink(error))
+                std::filesystem::remove(entry.path(), error);
     }
     ::rmdir(m_strRunFolder);
 }

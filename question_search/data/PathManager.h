@@ -63,8 +63,10 @@ public:
     virtual BOOL LocateDataCd(int nPathNumber, const CString& strTitle);
     virtual void RegisterTempFile(const CString& strPath);
     virtual void DeleteTempFiles();
-    // The print file went to the sheet editor, which deletes it and then the run's folder; without
-    // a hand-over the run's folder goes with everything in it at the end.
+    // The run wrote its print file into its folder; one it did not hand over (the run was
+    // cancelled) goes at the end with the folder and everything in it. A handed-over file is the
+    // sheet editor's, which deletes it and then the folder.
+    virtual void SetPrintFileWritten(BOOL bWritten) { m_bPrintFileWritten = bWritten; }
     virtual void SetPrintFileHandedOver(BOOL bHandedOver) { m_bPrintFileHandedOver = bHandedOver; }
     virtual BOOL IsPrintFileHandedOver() const { return m_bPrintFileHandedOver; }
     virtual BOOL ProductKeyExists(HKEY hHive, const CString& strName);
@@ -128,6 +130,7 @@ protected:
     CString m_strProgramFolder;
     int m_nCdPathNumber = 0;
     CStringList m_TempFiles;
+    BOOL m_bPrintFileWritten = FALSE;
     BOOL m_bPrintFileHandedOver = FALSE;
     // The private folder InitTempFolder made (without its final "/"), removed at the end when empty.
     CString m_strRunFolder;

@@ -20,11 +20,6 @@ constexpr int kBooksTable = 10;
 constexpr int kListsBottomGap = 100;
 constexpr int kListsMargins = 80;
 
-CString TextOfField(const _variant_t& value) {
-    if (value.vt == VT_NULL || value.vt == VT_EMPTY) return CString();
-    return CString((const char*)_bstr_t(value));
-}
-
 } // namespace
 
 void CDlgSelectBook::DoDataExchange(CDataExchange* pDX) {
@@ -51,7 +46,7 @@ int CDlgSelectBook::Enter() {
     m_nCurrentSel = -1;
     for (; !rs->GetadoEOF(); rs->MoveNext()) {
         const int nKey = (int)(LONG)rs->GetCollect("M10SKEY");
-        const CString strName = TextOfField(rs->GetCollect("M10SYSKNM"));
+        const CString strName = WizardFieldText(rs->GetCollect("M10SYSKNM"));
         CListBox& list = pStorage->IsFieldCode(nKey) ? m_FieldList : m_BookList;
         const int nIndex = list.AddString(strName);
         list.SetItemData(nIndex, (DWORD_PTR)nKey);

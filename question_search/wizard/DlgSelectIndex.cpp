@@ -18,11 +18,6 @@ constexpr int kListRightGap = 20, kListBottomGap = 70;
 const char* const kLevelColumns[kIndexKeyCount] = {"M20SKEY", "M20MK1", "M20MK2",
                                                    "M20MK3",  "M20MK4", "M20MK5"};
 
-CString TextOfField(const _variant_t& value) {
-    if (value.vt == VT_NULL || value.vt == VT_EMPTY) return CString();
-    return CString((const char*)_bstr_t(value));
-}
-
 } // namespace
 
 const int* CDlgSelectIndex1::GetBottomStaticIds(int* pCount) const {
@@ -93,7 +88,7 @@ int CDlgSelectIndexBase::Enter() {
             WDS_DATA_SELECTINDEX record;
             for (int k = 0; k < kIndexKeyCount; ++k)
                 record.nKeys[k] = (SHORT)rs->GetCollect(kLevelColumns[k]);
-            const CString strTitle = TextOfField(rs->GetCollect("M20DATA"));
+            const CString strTitle = WizardFieldText(rs->GetCollect("M20DATA"));
             DetermineEntryState(record);
             auto* pCopy = static_cast<WDS_DATA_SELECTINDEX*>(pStorage->AddCandidate(&record));
             const int nLine = m_List.AddString(LineText(*pCopy, strTitle));

@@ -70,9 +70,13 @@ BOOL CMainDlgBase::OnInitDialog() {
     CString title = AfxLoadString(GetTitleTextId()) + " - " + AfxLoadString(GetSubtitleTextId());
     if (IsResearchMode()) title += CString(u" - [再検索]");
     SetWindowText(title);
+    // The smallest tracking size is the window's, frame included; Qt's minimum is the inside's.
     MINMAXINFO mmi{};
     OnGetMinMaxInfo(&mmi);
-    if (QWidget* w = GetWidget()) w->setMinimumSize(mmi.ptMinTrackSize.x, mmi.ptMinTrackSize.y);
+    if (QWidget* w = GetWidget()) {
+        const QSize frame = w->frameGeometry().size() - w->geometry().size();
+        w->setMinimumSize(mmi.ptMinTrackSize.x - frame.width(), mmi.ptMinTrackSize.y - frame.height());
+    }
     ResizeToDefault();
     CreateChildren();
     if (IsResearchMode())
@@ -85,6 +89,11 @@ BOOL CMainDlgBase::OnInitDialog() {
 void CMainDlgBase::ResizeToDefault() {
     const CSize size = GetDefaultSize();
     SetWindowPos(&wndTop, 0, 0, size.cx, size.cy, SWP_NOMOVE);
+    // A window never shown has no frame to measure yet: then its inside takes the size.
+    CRect window;
+    GetWindowRect(&window);
+    if (window.Size() != size)
+        if (QWidget* w = GetWidget()) w->resize(size.cx, size.cy);
 }
 
 void CMainDlgBase::CreateChildren() {
@@ -107,6 +116,8 @@ void CMainDlgBase::CreatePages() {
         for (int i = 0; i < n; ++i) {
             CSelectDlgBase* pPage = GetPage(i);
             if (!pPage || !pPage->CreatePage()) throw SearchFatalStop();
+            // Pages start hidden; only the current one is shown.
+            pPage->ShowWindow(SW_HIDE);
             pPage->SetPageIndex(i);
             m_PageComplete[i] = pPage->IsStepComplete();
             m_Pages.push_back(pPage);

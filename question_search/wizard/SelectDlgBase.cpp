@@ -1,5 +1,6 @@
 #include "question_search/wizard/SelectDlgBase.h"
 
+#include "platform/db/Ado.h"
 #include "question_search/data/MdbController.h"
 #include "question_search/data/selection/IndexNumber.h"
 #include "question_search/wizard/MainDlgBase.h"
@@ -12,6 +13,11 @@ namespace {
 constexpr int kReferenceDpi = 96;
 
 } // namespace
+
+CString WizardFieldText(const VARIANT& value) {
+    if (value.vt == VT_NULL || value.vt == VT_EMPTY) return CString();
+    return CString((const char*)_bstr_t(value));
+}
 
 CSelectDlgBase::CSelectDlgBase(UINT nIDTemplate, CWnd* pParent) : CChildDlgBase(nIDTemplate, pParent) {}
 

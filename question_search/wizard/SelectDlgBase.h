@@ -11,6 +11,10 @@
 
 class CMainDlgBase;
 class CMdbController;
+struct VARIANT;
+
+// A text column of a row the pages list, in cp932; empty for NULL.
+CString WizardFieldText(const VARIANT& value);
 
 class CSelectDlgBase : public CChildDlgBase {
     DECLARE_DYNAMIC(CSelectDlgBase)

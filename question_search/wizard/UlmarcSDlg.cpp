@@ -139,6 +139,7 @@ BOOL CUlmarcSDlg::GeneratePrintData(CString& strPath, BOOL bPreview, BOOL bConve
     pGenerator->SetResearchWriter([this](CFile& file) { WriteResearchInfo(file); });
     const BOOL bDone = pGenerator->GeneratePrintData(&strPath);
     pGenerator->SetResearchWriter(nullptr);
+    if (bDone && !bPreview && !bConversion) CPathManager::GetInstance()->SetPrintFileWritten(TRUE);
     return bDone;
 }
 

@@ -5,6 +5,9 @@
 #include "question_search/data/SearchMessage.h"
 #include "question_search/wizard/MainDlgBase.h"
 
+#include <QPalette>
+#include <QWidget>
+
 #include <new>
 
 IMPLEMENT_DYNAMIC(CWizardDlgBase, CChildDlgBase)
@@ -56,6 +59,23 @@ const CButtonPlace kNaviButtons[CDlgWizardNavi::kButtonCount] = {
     {3056, {kButtonCursor, 1028, 1029, 0, 1030, 1027, 1}, 18, 382},
 };
 
+template <size_t N> int ButtonIdOf(const CButtonPlace (&places)[N], int nIndex) {
+    return nIndex >= 0 && nIndex < (int)N ? places[nIndex].nId : 0;
+}
+
+template <size_t N> HOVER_BUTTON_BITMAPS BitmapsOf(const CButtonPlace (&places)[N], int nIndex) {
+    return nIndex >= 0 && nIndex < (int)N ? places[nIndex].bitmaps : HOVER_BUTTON_BITMAPS{};
+}
+
+// Each button to its pixel position, its size kept.
+template <size_t N> void PlaceAt(CWizardDlgBase& bar, const CButtonPlace (&places)[N]) {
+    for (const CButtonPlace& place : places) {
+        CRect rect;
+        if (bar.GetControlRect(place.nId, &rect))
+            bar.GetDlgItem(place.nId)->MoveWindow(place.x, place.y, rect.Width(), rect.Height(), TRUE);
+    }
+}
+
 } // namespace
 
 CWizardDlgBase::CWizardDlgBase(UINT nIDTemplate, CWnd* pParent) : CChildDlgBase(nIDTemplate, pParent) {}
@@ -76,10 +96,32 @@ BOOL CWizardDlgBase::OnInitDialog() {
     CChildDlgBase::OnInitDialog();
     m_BackgroundBrush.CreateSolidBrush(GetBackgroundColour());
     m_Background.LoadBitmap(GetBackgroundBitmapId());
+    ShowBackground();
     CreateButtons();
     PlaceButtons();
     LayoutControls();
     return TRUE;
+}
+
+void CWizardDlgBase::ShowBackground() {
+    // A dialog's own window draws only its ground colour: the picture is a static beneath the
+    // buttons, the colour the window's ground.
+    if (QWidget* w = GetWidget()) {
+        const COLORREF c = GetBackgroundColour();
+        QPalette palette = w->palette();
+        palette.setColor(QPalette::Window, QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+        w->setPalette(palette);
+        w->setAutoFillBackground(true);
+    }
+    if (!m_Background.GetSafeHandle()) return;
+    BITMAP bm{};
+    m_Background.GetBitmap(&bm);
+    if (!m_BackgroundPicture.Create(nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP,
+                                    CRect(0, 0, bm.bmWidth, bm.bmHeight), this, kBackgroundPictureId))
+        return;
+    m_BackgroundPicture.SetBitmap(m_Background);
+    m_BackgroundPicture.MoveWindow(0, 0, bm.bmWidth, bm.bmHeight, FALSE);
+    m_BackgroundPicture.SetWindowPos(&wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
 void CWizardDlgBase::CreateButtons() {
@@ -174,20 +216,15 @@ void CDlgWizardBottom::GetPlacementRect(RECT* pRect) {
 }
 
 int CDlgWizardBottom::GetButtonId(int nIndex) {
-    return nIndex >= 0 && nIndex < kButtonCount ? kBottomButtons[nIndex].nId : 0;
+    return ButtonIdOf(kBottomButtons, nIndex);
 }
 
 HOVER_BUTTON_BITMAPS CDlgWizardBottom::GetButtonBitmaps(int nIndex) {
-    return nIndex >= 0 && nIndex < kButtonCount ? kBottomButtons[nIndex].bitmaps : HOVER_BUTTON_BITMAPS{};
+    return BitmapsOf(kBottomButtons, nIndex);
 }
 
 void CDlgWizardBottom::PlaceButtons() {
-    for (int i = 0; i < kButtonCount; ++i) {
-        CRect rect;
-        if (GetControlRect(kBottomButtons[i].nId, &rect))
-            GetDlgItem(kBottomButtons[i].nId)
-                ->MoveWindow(kBottomButtons[i].x, kBottomButtons[i].y, rect.Width(), rect.Height(), TRUE);
-    }
+    PlaceAt(*this, kBottomButtons);
 }
 
 void CDlgWizardBottom::LayoutControls() {
@@ -260,20 +297,15 @@ void CDlgWizardNavi::GetPlacementRect(RECT* pRect) {
 }
 
 int CDlgWizardNavi::GetButtonId(int nIndex) {
-    return nIndex >= 0 && nIndex < kButtonCount ? kNaviButtons[nIndex].nId : 0;
+    return ButtonIdOf(kNaviButtons, nIndex);
 }
 
 HOVER_BUTTON_BITMAPS CDlgWizardNavi::GetButtonBitmaps(int nIndex) {
-    return nIndex >= 0 && nIndex < kButtonCount ? kNaviButtons[nIndex].bitmaps : HOVER_BUTTON_BITMAPS{};
+    return BitmapsOf(kNaviButtons, nIndex);
 }
 
 void CDlgWizardNavi::PlaceButtons() {
-    for (int i = 0; i < kButtonCount; ++i) {
-        CRect rect;
-        if (GetControlRect(kNaviButtons[i].nId, &rect))
-            GetDlgItem(kNaviButtons[i].nId)
-                ->MoveWindow(kNaviButtons[i].x, kNaviButtons[i].y, rect.Width(), rect.Height(), TRUE);
-    }
+    PlaceAt(*this, kNaviButtons);
 }
 
 void CDlgWizardNavi::LayoutControls() {

@@ -2,6 +2,7 @@
 // Close buttons along the bottom. They paint a picture on the blue ground, follow the main
 // dialog's current page and furthest reachable step, and move the wizard through it.
 #pragma once
+#include "platform/afxwin/Static.h"
 #include "question_search/wizard/ChildDlgBase.h"
 #include "question_search/wizard/HoverBitmapButton.h"
 
@@ -40,6 +41,9 @@ public:
     CMainDlgBase* GetMainDlg() const;
 
 protected:
+    enum { kBackgroundPictureId = 3059 };
+    // The ground colour and the background picture behind the buttons.
+    void ShowBackground();
     BOOL OnInitDialog() override;
     void PostNcDestroy() override;
     afx_msg void OnPaint();
@@ -52,6 +56,7 @@ protected:
     std::vector<CHoverBitmapButton*> m_Buttons;
     CBitmap m_Background;
     CBrush m_BackgroundBrush;
+    CStatic m_BackgroundPicture;
 };
 
 class CWizardDlgConcreteBase : public CWizardDlgBase {

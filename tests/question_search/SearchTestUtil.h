@@ -12,6 +12,7 @@
 #include "question_search/data/MdbController.h"
 #include "question_search/data/PathManager.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -114,6 +115,21 @@ protected:
                                               "', 'ran', 'kai', 'setsu', 's1', 's2', 's3', 's4');",
                                           &error))
             << error;
+    }
+
+    // The demo bank as its setup program leads the search to it, with the program folder in the
+    // test and the bank's data CD in the drive.
+    void InstallDemoBank(const char* setupProgram, const char* bankFolder) {
+        std::filesystem::create_directories(Tmp("inst"));
+        const std::string setup =
+            std::string(setupProgram) + " --program-folder " + Tmp("inst") + " >/dev/null";
+        ASSERT_EQ(std::system(setup.c_str()), 0);
+        setenv("QM_CD_ROOTS", (std::string(bankFolder) + "/cd").c_str(), 1);
+#ifdef QM_TOLVAPV_FOLDER
+        std::error_code ignored;
+        std::filesystem::create_symlink(std::string(QM_TOLVAPV_FOLDER) + "/libtolvapv.so",
+                                        Tmp("inst/libtolvapv.so"), ignored);
+#endif
     }
 
     // A data CD in a folder of the test: its marker, its data database and image folder.

@@ -70,11 +70,7 @@ class DemoBankGeneration : public searchtest::SearchTest {
 protected:
     void SetUp() override {
         SearchTest::SetUp();
-        fs::create_directories(Tmp("inst"));
-        const std::string setup =
-            std::string(QM_BANK_SETUP) + " --program-folder " + Tmp("inst") + " >/dev/null";
-        ASSERT_EQ(std::system(setup.c_str()), 0);
-        setenv("QM_CD_ROOTS", (std::string(QM_BANK_FOLDER) + "/cd").c_str(), 1);
+        InstallDemoBank(QM_BANK_SETUP, QM_BANK_FOLDER);
         ASSERT_TRUE(CPathManager::GetInstance()->InitPaths());
         ASSERT_TRUE(CMdbController::GetInstance()->Open());
         QmpFormatManager::ReleaseInstance();
@@ -218,8 +214,6 @@ TEST_F(DemoBankGeneration, RunsDoNotMeetAndLeaveNoPartFiles) {
     ASSERT_TRUE(first.GeneratePrintData(&firstOut));
     const std::string firstFolder = fs::path(firstOut.GetString()).parent_path().string();
     const std::string firstFile = ReadBytes(firstOut.GetString());
-    // Both files are handed over: they stay for the editor.
-    CPathManager::GetInstance()->SetPrintFileHandedOver(TRUE);
 
     CPathManager::ReleaseInstance();
     ASSERT_TRUE(CPathManager::GetInstance()->InitPaths());
@@ -230,7 +224,6 @@ TEST_F(DemoBankGeneration, RunsDoNotMeetAndLeaveNoPartFiles) {
     const std::string secondFolder = fs::path(secondOut.GetString()).parent_path().string();
     EXPECT_NE(firstFolder, secondFolder);
     EXPECT_EQ(ReadBytes(firstOut.GetString()), firstFile);
-    CPathManager::GetInstance()->SetPrintFileHandedOver(TRUE);
     CPathManager::ReleaseInstance();
     for (const std::string& folder : {firstFolder, secondFolder}) {
         ASSERT_TRUE(fs::exists(folder + "/tmp.qmp")) << folder;

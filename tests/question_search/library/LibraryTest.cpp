@@ -71,8 +71,8 @@ TEST_F(LibraryTest, EachLibraryExportsOnlyItsEntryPoints) {
 TEST_F(LibraryTest, TheLauncherRunsOnePlainSearchAndEndsQuietlyWithoutItsLibrary) {
     int status = -1;
     const std::string out =
-        Shell("QT_QPA_PLATFORM=offscreen QM_ULMARC_DIALOG=ok XDG_RUNTIME_DIR=" + Tmp("runtime") + " '" + m_bin +
-                  "/ulmarc' 2>&1",
+        Shell("QT_QPA_PLATFORM=offscreen QM_ULMARC_DIALOG=ok XDG_RUNTIME_DIR=" + Tmp("runtime") + " '" +
+                  m_bin + "/ulmarc' 2>&1",
               &status);
     EXPECT_EQ(status, 0) << out;
 
