@@ -177,6 +177,9 @@ BOOL CDialog::CreateIndirect(const CDialogTemplate& t, CWnd* pParentWnd) {
                   child ? reinterpret_cast<HMENU>((uintptr_t)t.id) : nullptr, nullptr))
         return FALSE;
     QWidget* w = GetWidget();
+    // A child dialog whose template is not WS_VISIBLE stays hidden when its parent shows, as in
+    // Windows (a widget not hidden explicitly would show with its parent); its owner shows it.
+    if (child && !(t.style & WS_VISIBLE)) w->hide();
     if (!child) {
         // A sizing border lets the window be resized; other dialogs keep their template's size.
         if (t.style & WS_THICKFRAME)

@@ -982,6 +982,9 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
         QSize extra = FrameExtra(w);
         w->move(x, y);
         w->resize(std::max(nWidth - extra.width(), 0), std::max(nHeight - extra.height(), 0));
+        // Before the borders are known the size asked for is the frame's, as at creation.
+        if (extra.isNull() && w->property(QM_PROP_FRAME_SIZE).isValid())
+            w->setProperty(QM_PROP_FRAME_SIZE, QSize(nWidth, nHeight));
     } else {
         w->setGeometry(x, y, std::max(nWidth, 0), std::max(nHeight, 0));
     }

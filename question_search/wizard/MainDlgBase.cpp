@@ -43,19 +43,6 @@ bool FileExists(const CString& strPath) {
 
 } // namespace
 
-void QmpConvertAssistForProduct::GetEditorExePath(CString& strPath) {
-    CString folder, name;
-    GetEditorFolder(folder);
-    GetEditorFileName(name);
-    strPath.Format("%s/%s", folder.GetString(), name.GetString());
-}
-
-void QmpConvertAssistForProduct::GetConverterDllPath(CString& strPath) {
-    CString folder;
-    GetConverterFolder(folder);
-    strPath.Format("%s/%s", folder.GetString(), "QmpCnv.dll");
-}
-
 CMainDlgBase::CMainDlgBase(UINT nIDTemplate, CWnd* pParent)
     : CDialog(nIDTemplate, pParent), m_pParent(pParent) {}
 

@@ -5,23 +5,13 @@
 #pragma once
 #include "platform/afxwin/Dialog.h"
 #include "platform/afxwin/Icon.h"
+#include "question_search/output/QmpConvertAssist.h"
 
 #include <vector>
 
 class CSelectDlgBase;
 class CWizardDlgBase;
 class CFile;
-
-// What the output conversion needs to know of the product: where the editor and the converter are.
-class QmpConvertAssistForProduct {
-public:
-    virtual void GetEditorExePath(CString& strPath);
-    virtual void GetConverterDllPath(CString& strPath);
-    virtual void GetEditorFolder(CString& strFolder) = 0;
-    virtual void GetEditorFileName(CString& strName) = 0;
-    virtual void GetConverterFolder(CString& strFolder) = 0;
-    virtual ~QmpConvertAssistForProduct() = default;
-};
 
 class CMainDlgBase : public CDialog {
     DECLARE_DYNAMIC(CMainDlgBase)

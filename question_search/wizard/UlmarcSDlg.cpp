@@ -27,14 +27,6 @@ constexpr UINT kUnattendedRun = WM_APP + 0x34;
 
 } // namespace
 
-void QmpConvertAssistUlmarc::GetEditorFolder(CString& strFolder) {
-    strFolder = CPathManager::GetInstance()->GetEditorFolder();
-}
-
-void QmpConvertAssistUlmarc::GetConverterFolder(CString& strFolder) {
-    strFolder = CPathManager::GetInstance()->GetInstPath();
-}
-
 CUlmarcSDlg::CUlmarcSDlg(CWnd* pParent) : CMainDlgBase(IDD, pParent) {}
 
 CUlmarcSDlg::~CUlmarcSDlg() {

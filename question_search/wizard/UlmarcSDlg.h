@@ -5,13 +5,6 @@
 #include "question_search/data/selection/WizardDataStorage.h"
 #include "question_search/wizard/MainDlgBase.h"
 
-class QmpConvertAssistUlmarc : public QmpConvertAssistForProduct {
-public:
-    void GetEditorFolder(CString& strFolder) override;
-    void GetEditorFileName(CString& strName) override { strName = "sabrel"; }
-    void GetConverterFolder(CString& strFolder) override;
-};
-
 class CUlmarcSDlg : public CMainDlgBase {
 public:
     enum { IDD = 2003, kPageCount = 6, kLastStep = 5, kDefaultWidth = 750, kDefaultHeight = 550 };

@@ -2,11 +2,15 @@
 """Draws the question search's pictures as XPM: the start-up picture (bitmap 1042, 280 x 190, at
 most 256 colours), the wizard bars' grounds and buttons (bitmaps 1001 to 1041: each button's
 normal, hover, marked and disabled images of one size, on the blue ground RGB(107,105,255)), the
-window's icon 128 and the buttons' hand cursor 20201.
+window's icon 128 and the buttons' hand cursor 20201, the check-tree list's three check images
+(bitmap 20101, 48 x 16, pure red where transparent), the preview's notices of an unregistered
+question (bitmaps 20106, 300 x 50, and 20107, 50 x 300, in vertical writing) and the detail
+view's icon (icon 201, 32 x 32).
 
     make_pictures.py [OUTPUT_FOLDER]     (default: the folder of this script)
 
-Writes pictures/splash.xpm, pictures/wizard_<id>.xpm, pictures/icon.xpm and pictures/hand.xpm. The canvas, the outlines of IPAPGothic and the XPM writer are the
+Writes pictures/splash.xpm, pictures/wizard_<id>.xpm, pictures/icon.xpm, pictures/hand.xpm,
+checks.xpm, notice_across.xpm, notice_down.xpm and detail.xpm. The canvas, the outlines of IPAPGothic and the XPM writer are the
 sheet editor's picture script's (resources/sabrel/make_pictures.py); this script only draws.
 """
 import math
@@ -52,6 +56,91 @@ def splash(face):
     c.fill(face.outline("問題検索", 20, 20, 100), grey)
     c.fill(face.outline("Ver.2.10", 11, 20, 178), grey)
     return c
+
+
+def checks():
+    """Unchecked, checked and partly checked boxes of 13 pixels, each in a cell of 16."""
+    red = (0xFF, 0x00, 0x00)
+    c = pictures.Canvas(48, 16, lambda x, y: red)
+    frame, paper, mark, part = (0x40, 0x48, 0x50), (0xFF, 0xFF, 0xFF), (0x10, 0x30, 0x20), (0x90, 0x98, 0xA0)
+    for k in range(3):
+        x0, y0 = 16 * k + 1, 1
+        c.rect(x0, y0, x0 + 13, y0 + 13, frame)
+        c.rect(x0 + 1, y0 + 1, x0 + 12, y0 + 12, paper)
+        if k == 1:
+            c.polyline([(x0 + 3, y0 + 6.5), (x0 + 5.5, y0 + 9.5), (x0 + 10, y0 + 3.5)], 2.0, mark)
+        elif k == 2:
+            c.rect(x0 + 3, y0 + 3, x0 + 10, y0 + 10, part)
+    # Every pixel that is not fully red belongs to a box: no blend with the transparent colour.
+    c.pixels = [[px if px == red else tuple(round(v) for v in px) for px in row] for row in c.pixels]
+    return c
+
+
+NOTICE = ("データベースに登録されていない問題のため，", "問題イメージをプレビューできません。")
+NOTICE_PAPER, NOTICE_EDGE, NOTICE_INK = (0xFF, 0xFB, 0xE8), (0xB0, 0xA0, 0x70), (0x40, 0x38, 0x20)
+
+
+def notice_across(face):
+    w, h, size = 300, 50, 12
+    c = pictures.Canvas(w, h, lambda x, y: NOTICE_PAPER)
+    frame(c, w, h)
+    for line, baseline in zip(NOTICE, (22, 39)):
+        c.fill(face.outline(line, size, (w - face.measure(line, size)) / 2, baseline), NOTICE_INK)
+    return c
+
+
+def frame(c, w, h):
+    c.rect(0, 0, w, 1, NOTICE_EDGE)
+    c.rect(0, h - 1, w, h, NOTICE_EDGE)
+    c.rect(0, 0, 1, h, NOTICE_EDGE)
+    c.rect(w - 1, 0, w, h, NOTICE_EDGE)
+
+
+def upright(face, ch, size, centre_x, top):
+    """One character of a vertical line: the long vowel mark turned a quarter, punctuation moved
+    to the upper right of its cell, as vertical writing sets them."""
+    x = centre_x - face.measure(ch, size) / 2
+    baseline = top + size * 0.88
+    polygons = face.outline(ch, size, x, baseline)
+    if ch in "ー～":
+        cx, cy = centre_x, top + size / 2
+        polygons = [[(cx - (py - cy), cy + (px - cx)) for px, py in p] for p in polygons]
+    elif ch in "，、。":
+        polygons = [[(px + size * 0.55, py - size * 0.6) for px, py in p] for p in polygons]
+    return polygons
+
+
+def notice_down(face):
+    w, h, size, step = 50, 300, 12, 13
+    c = pictures.Canvas(w, h, lambda x, y: NOTICE_PAPER)
+    frame(c, w, h)
+    for line, centre in zip(NOTICE, (34, 16)):  # right to left
+        top = (h - step * len(line)) / 2
+        for i, ch in enumerate(line):
+            c.fill(upright(face, ch, size, centre, top + i * step), NOTICE_INK)
+    return c
+
+
+def detail_icon():
+    """A sheet with ruled lines under a magnifier; the corners outside the sheet stay transparent."""
+    s = 32
+    c = pictures.Canvas(s, s, lambda x, y: (0xFF, 0xFF, 0xFF))
+    mask = [[not (4 <= x < 24 and 2 <= y < 30) for x in range(s)] for y in range(s)]
+    green, accent = (0x24, 0x4A, 0x32), (0x3C, 0x8C, 0x5A)
+    c.rect(4, 2, 24, 30, (0x70, 0x78, 0x74))
+    c.rect(5, 3, 23, 29, (0xFF, 0xFF, 0xFF))
+    for y in range(7, 27, 4):
+        c.rect(8, y, 20, y + 1, accent, 0.7)
+    cx, cy, r = 19, 17, 6.5
+    for y in range(s):
+        for x in range(s):
+            d = ((x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2) ** 0.5
+            if d <= r + 1.5 or (x >= 22 and y >= 20 and abs((x - cx) - (y - cy)) <= 2.5 and x < 31 and y < 31):
+                mask[y][x] = False
+    ring = [(cx + r * math.cos(math.radians(a)), cy + r * math.sin(math.radians(a))) for a in range(0, 361, 10)]
+    c.polyline(ring, 2.5, green)
+    c.polyline([(cx + 5, cy + 5), (29.5, 29.5)], 3.5, green)
+    return c, mask
 
 
 def limit_colours(canvas):
@@ -204,6 +293,11 @@ def main():
     pictures.write_xpm(os.path.join(folder, "icon.xpm"), "icon", window_icon(face))
     cursor, mask = hand_cursor()
     pictures.write_xpm(os.path.join(folder, "hand.xpm"), "hand", cursor, mask)
+    pictures.write_xpm(os.path.join(folder, "checks.xpm"), "checks", checks())
+    pictures.write_xpm(os.path.join(folder, "notice_across.xpm"), "notice_across", notice_across(face))
+    pictures.write_xpm(os.path.join(folder, "notice_down.xpm"), "notice_down", notice_down(face))
+    icon, mask = detail_icon()
+    pictures.write_xpm(os.path.join(folder, "detail.xpm"), "detail", icon, mask)
 
 
 if __name__ == "__main__":

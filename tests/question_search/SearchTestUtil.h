@@ -72,6 +72,12 @@ protected:
         for (const char* folder : {"inst", "editor", "mdb", "mdb/IMAGE"})
             std::filesystem::create_directories(Tmp(folder));
         SetValue(HKEY_LOCAL_MACHINE, kProductPath, "InstPath", Tmp("inst") + "/");
+#ifdef QM_TOLVAPV_FOLDER
+        // The preview library in the installation folder, as the installer puts it there.
+        std::error_code ignored;
+        std::filesystem::create_symlink(std::string(QM_TOLVAPV_FOLDER) + "/libtolvapv.so",
+                                        Tmp("inst/libtolvapv.so"), ignored);
+#endif
         SetValue(HKEY_LOCAL_MACHINE, kProductPath, "EditPath", Tmp("editor"));
         SetValue(HKEY_LOCAL_MACHINE, kProductPath, "MdbPath", Tmp("mdb"));
         SetValue(HKEY_LOCAL_MACHINE, kProductDatabase, "Password", kPassword);
@@ -119,6 +125,11 @@ protected:
             std::string(setupProgram) + " --program-folder " + Tmp("inst") + " >/dev/null";
         ASSERT_EQ(std::system(setup.c_str()), 0);
         setenv("QM_CD_ROOTS", (std::string(bankFolder) + "/cd").c_str(), 1);
+#ifdef QM_TOLVAPV_FOLDER
+        std::error_code ignored;
+        std::filesystem::create_symlink(std::string(QM_TOLVAPV_FOLDER) + "/libtolvapv.so",
+                                        Tmp("inst/libtolvapv.so"), ignored);
+#endif
     }
 
     // A data CD in a folder of the test: its marker, its data database and image folder.

@@ -47,6 +47,9 @@ protected:
         const std::string setup =
             std::string(QM_BANK_SETUP) + " --program-folder " + Tmp("inst") + " >/dev/null";
         ASSERT_EQ(std::system(setup.c_str()), 0);
+        // The preview library the question page's viewer loads, in the program folder.
+        std::error_code ignored;
+        fs::create_symlink(std::string(QM_TOLVAPV_FOLDER) + "/libtolvapv.so", Tmp("inst/libtolvapv.so"), ignored);
         fs::create_directories(Tmp("editor"));
         SetValue(HKEY_LOCAL_MACHINE, kProductPath, "EditPath", Tmp("editor"));
         setenv("QM_CD_ROOTS", (std::string(QM_BANK_FOLDER) + "/cd").c_str(), 1);
@@ -491,22 +494,15 @@ TEST_F(WizardTest, HelpShowsTheMissingFileOrAsksTheOpenerForItsTopic) {
     });
 }
 
-// A question of the bank chosen on the question page (which its storage stands for here).
+// A question of the bank chosen on the question page: the index page's first entry, then the
+// page's first row checked.
 void ChooseFirstQuestion(CUlmarcSDlg& dlg) {
     static_cast<CDlgSelectIndexBase*>(dlg.GetPage(1))->GetList().SetSel(0, TRUE);
     static_cast<CDlgSelectIndexBase*>(dlg.GetPage(1))->UpdateStepState();
-    _RecordsetPtr rs;
-    ASSERT_TRUE(CMdbController::GetInstance()->OpenTable(rs, "WHERE M30SKEY=110 ORDER BY M30MKEY", 30, 0, 1));
-    ASSERT_TRUE(rs && !rs->GetadoEOF());
-    WDS_DATA_SELECTQUESTION_BASE q;
-    q.nKeys[0] = 110;
-    q.nQuestionId = (LONG)rs->GetCollect("M30MKEY");
-    q.nSubId = (SHORT)rs->GetCollect("M30MSEQ");
-    q.nPath = (SHORT)rs->GetCollect("M30PATH");
-    auto* questions = static_cast<CWDSSelectQuestion*>(dlg.GetPage(4)->GetStorage());
-    q.nSelected = 1;
-    questions->AddCommitted(&q);
-    static_cast<CDlgSelectQuestion*>(dlg.GetPage(4))->UpdateStepState();
+    dlg.GoToStep(CUlmarcSDlg::kQuestionStep);
+    auto* page = static_cast<CDlgSelectQuestion*>(dlg.GetPage(4));
+    ASSERT_GT(page->GetList().GetItemCount(), 0);
+    page->GetList().SetCheckCascade(0, kCheckChecked);
 }
 
 TEST_F(WizardTest, TheOutputStartsTheEditorWithoutAShellAndKeepsTheWindow) {
@@ -537,7 +533,8 @@ TEST_F(WizardTest, TheOutputStartsTheEditorWithoutAShellAndKeepsTheWindow) {
         printFile = path;
         EXPECT_EQ(fs::path(path).filename(), "tmp.qmp");
         EXPECT_TRUE(fs::exists(path));
-        EXPECT_EQ(ui.CountRequests(CScriptedUiServices::CRequest::MessageBox), 0);
+        EXPECT_EQ(ui.CountRequests(CScriptedUiServices::CRequest::MessageBox), 0)
+            << Text(ui.Last(CScriptedUiServices::CRequest::MessageBox)->text);
 
         // A start that fails says so and leaves the window open.
         fs::remove(Tmp("editor/sabrel"));

@@ -1,0 +1,328 @@
+// The question page (7.120) and the output page (7.121) in the real main dialog of a search run
+// on the demo bank: a re-search restores chapter 1 of textbook 110, the run goes to the question
+// page, which lists the chapter's questions big and small, checks, filters and previews them;
+// then to the output page, with the editor's choices of a re-search.
+#include "tests/question_search/SearchTestUtil.h"
+
+#include "question_search/UlmarcSMain.h"
+#include "question_search/ResearchInfo.h"
+#include "question_search/wizard/DlgSelectBook.h"
+#include "question_search/wizard/DlgSelectIndex.h"
+#include "question_search/wizard/DlgSelectOutput.h"
+#include "question_search/wizard/DlgSelectQuestion.h"
+#include "question_search/wizard/UlmarcSDlg.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <chrono>
+#include <thread>
+
+#include <QMessageBox>
+#include <QPushButton>
+
+using namespace searchtest;
+
+namespace {
+
+std::string Utf16File(const char* text) {
+    std::string bytes("\xff\xfe", 2);
+    for (QChar c : QString::fromUtf8(text)) {
+        bytes += (char)(c.unicode() & 0xff);
+        bytes += (char)(c.unicode() >> 8);
+    }
+    return bytes;
+}
+
+// Textbook 110 (0x6e), its chapter 1; the question kinds of the restored search.
+const char kInfo[] = "<SearchProgID>Ulmarc</SearchProgID>\r\n<SearchInfo>\r\n[0]0000,006e\r\n[1]006e0001,\r\n"
+                     "[2]\r\n[3]\r\n[4]3\r\n[5]0,0\r\n</SearchInfo>\r\n";
+
+std::string Pictures(const char* name) { return std::string(QM_WIZARD_PICTURES) + "/" + name; }
+
+class QuestionPagesTest : public SearchTest {
+protected:
+    void SetUp() override {
+        SearchTest::SetUp();
+        std::filesystem::create_directories(Tmp("inst"));
+        const std::string setup =
+            std::string(QM_BANK_SETUP) + " --program-folder " + Tmp("inst") + " >/dev/null";
+        ASSERT_EQ(std::system(setup.c_str()), 0);
+        std::error_code ignored;
+        std::filesystem::create_symlink(std::string(QM_TOLVAPV_FOLDER) + "/libtolvapv.so",
+                                        Tmp("inst/libtolvapv.so"), ignored);
+        setenv("QM_CD_ROOTS", (std::string(QM_BANK_FOLDER) + "/cd").c_str(), 1);
+        m_info = Tmp("research.txt");
+        std::ofstream(m_info, std::ios::binary) << Utf16File(kInfo);
+    }
+    // A re-search run whose window the script works in before it closes it.
+    void Run(std::function<void(CUlmarcSDlg&)> script,
+             research::MONDAI_ID_NODE2 record = {{110, 1, 0, 0, 0, 0, 1, 0, 1}, nullptr}) {
+        ui.RunModal([script](CWnd& window) {
+            auto& dialog = static_cast<CUlmarcSDlg&>(window);
+            script(dialog);
+            dialog.SendMessage(WM_CLOSE);
+        });
+        research::MONDAI_ID_NODE2 records[1] = {record};
+        research::SEARCH_REQUEST20 request = {"Ulmarc", m_info.c_str(), "", records};
+        research::SEARCH_RESULT result = {};
+        UlmarcRunSearch(&request, &result, 3);
+        std::free(result.pszPath);
+        for (research::MONDAI_ID_NODE2* p = result.list.pFirst2; p;) {
+            research::MONDAI_ID_NODE2* next = p->pNext;
+            std::free(p);
+            p = next;
+        }
+    }
+    static void Click(CWnd& page, int id) {
+        page.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)page.GetDlgItem(id)->GetSafeHwnd());
+    }
+    static int Checked(ListCtrlForQuestion& list) { return list.CountChecked(); }
+
+    std::string m_info;
+};
+
+} // namespace
+
+TEST_F(QuestionPagesTest, QuestionPageListsChecksFiltersAndPreviews) {
+    bool reached = false;
+    Run([&](CUlmarcSDlg& dialog) {
+        dialog.GoToStep(CUlmarcSDlg::kQuestionStep);
+        auto* page = dynamic_cast<CDlgSelectQuestion*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
+        ASSERT_NE(page, nullptr);
+        reached = true;
+        ListCtrlForQuestion& list = page->GetList();
+        const int rows = list.GetItemCount();
+        ASSERT_GT(rows, 2);
+        // Big questions stand at the top level, their small ones below them.
+        EXPECT_EQ(list.GetParentItem(0), -1);
+        int smalls = 0;
+        for (int i = 0; i < rows; ++i) smalls += list.GetParentItem(i) >= 0;
+        EXPECT_GT(smalls, 0);
+        for (int i = 0; i < CUlmarcSDlg::kPageCount; ++i)
+            EXPECT_EQ(dialog.GetPage(i)->IsWindowVisible(), i == dialog.GetCurrentPageIndex()) << "page " << i;
+        EXPECT_TRUE(AfxSaveWindowImage(&dialog, Pictures("question_page.png").c_str()));
+
+        // 全て選択 checks every row and disables itself; 全て解除 clears them without asking, every
+        // checked question being in the database.
+        Click(*page, IDC_CHECK_ALL);
+        EXPECT_EQ(Checked(list), rows);
+        EXPECT_FALSE(page->GetDlgItem(IDC_CHECK_ALL)->IsWindowEnabled());
+        EXPECT_TRUE(page->GetDlgItem(IDC_CLEAR_ALL)->IsWindowEnabled());
+        EXPECT_EQ(dialog.GetPageCompleteFlag(dialog.GetCurrentPageIndex()), 1);
+        const int asked = ui.CountRequests(CScriptedUiServices::CRequest::MessageBox);
+        Click(*page, IDC_CLEAR_ALL);
+        EXPECT_EQ(ui.CountRequests(CScriptedUiServices::CRequest::MessageBox), asked);
+        EXPECT_EQ(Checked(list), 0);
+        EXPECT_FALSE(page->GetDlgItem(IDC_CLEAR_ALL)->IsWindowEnabled());
+
+        // Checking a big question checks its small ones.
+        list.SetCheckCascade(0, kCheckChecked);
+        EXPECT_GT(Checked(list), 1);
+
+        // The preview on: the focused question's page in the viewer below the list.
+        page->CheckDlgButton(IDC_SHOW_PREVIEW, BST_CHECKED);
+        Click(*page, IDC_SHOW_PREVIEW);
+        EXPECT_TRUE(page->IsPreviewOn());
+        list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        EXPECT_TRUE(AfxSaveWindowImage(&dialog, Pictures("question_page_preview.png").c_str()));
+        page->CheckDlgButton(IDC_SHOW_PREVIEW, BST_UNCHECKED);
+        Click(*page, IDC_SHOW_PREVIEW);
+        EXPECT_FALSE(page->IsPreviewOn());
+
+        // Every source filter off: the list keeps only what no filter governs.
+        for (int id : {IDC_FILTER_TEXTBOOK, IDC_FILTER_WORKBOOK, IDC_FILTER_SUPPLEMENT}) {
+            page->CheckDlgButton(id, BST_UNCHECKED);
+            Click(*page, id);
+        }
+        EXPECT_LE(list.GetItemCount(), rows);
+        EXPECT_TRUE(AfxSaveWindowImage(&dialog, Pictures("question_page_filters_off.png").c_str()));
+    });
+    EXPECT_TRUE(reached);
+}
+
+TEST_F(QuestionPagesTest, OutputPageOffersTheEditorAndTheChecksOutcome) {
+    bool reached = false;
+    Run([&](CUlmarcSDlg& dialog) {
+        dialog.GoToStep(CUlmarcSDlg::kQuestionStep);
+        auto* questions = dynamic_cast<CDlgSelectQuestion*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
+        ASSERT_NE(questions, nullptr);
+        ListCtrlForQuestion& list = questions->GetList();
+        ASSERT_GT(list.GetItemCount(), 5);
+        ASSERT_EQ(list.GetParentItem(5), -1);
+        list.SetCheckCascade(0, kCheckChecked); // a big question and its three small ones
+        list.SetCheckCascade(5, kCheckChecked);
+        dialog.GoToStep(CUlmarcSDlg::kOutputStep);
+        // Leave committed the checked rows.
+        EXPECT_EQ(questions->GetQuestionStorage()->GetCommitted().GetCount(), 5);
+        auto* page = dynamic_cast<CDlgSelectOutput*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
+        ASSERT_NE(page, nullptr);
+        reached = true;
+        ASSERT_NE(page->GetOutputStorage(), nullptr);
+        // A re-search hands its sheet back to the editor: the editor's format is chosen, the
+        // converted formats and keeping the search open are not offered; the settings are.
+        EXPECT_EQ(page->IsDlgButtonChecked(IDC_OUTPUT_EDITOR), (UINT)BST_CHECKED);
+        for (int id : {IDC_OUTPUT_HTML, IDC_OUTPUT_WORD, IDC_OUTPUT_ICHITARO, IDC_KEEP_SEARCH})
+            EXPECT_FALSE(page->GetDlgItem(id)->IsWindowEnabled()) << id;
+        for (int id : {IDC_OUTPUT_EDITOR, IDC_PAGE_SETUP, IDC_LAYOUT_SETUP})
+            EXPECT_TRUE(page->GetDlgItem(id)->IsWindowEnabled()) << id;
+        EXPECT_EQ(dialog.GetPageCompleteFlag(dialog.GetCurrentPageIndex()), 1);
+        EXPECT_TRUE(AfxSaveWindowImage(&dialog, Pictures("output_page.png").c_str()));
+    });
+    EXPECT_TRUE(reached);
+}
+
+TEST_F(QuestionPagesTest, OutputPageOfAPlainSearchOffersWhatIsAvailable) {
+    bool reached = false;
+    ui.RunModal([&](CWnd& window) {
+        auto& dialog = static_cast<CUlmarcSDlg&>(window);
+        dialog.GoToStep(CUlmarcSDlg::kOutputStep);
+        auto* page = dynamic_cast<CDlgSelectOutput*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
+        if (page) {
+            reached = true;
+            // No Word.Application key: Word is not offered; Ichitaro never is; HTML and keeping
+            // the search open are.
+            EXPECT_EQ(page->IsDlgButtonChecked(IDC_OUTPUT_EDITOR), (UINT)BST_CHECKED);
+            for (int id : {IDC_OUTPUT_EDITOR, IDC_OUTPUT_HTML, IDC_KEEP_SEARCH, IDC_PAGE_SETUP})
+                EXPECT_TRUE(page->GetDlgItem(id)->IsWindowEnabled()) << id;
+            for (int id : {IDC_OUTPUT_WORD, IDC_OUTPUT_ICHITARO})
+                EXPECT_FALSE(page->GetDlgItem(id)->IsWindowEnabled()) << id;
+            EXPECT_TRUE(AfxSaveWindowImage(&dialog, Pictures("output_page_normal.png").c_str()));
+        }
+        dialog.SendMessage(WM_CLOSE);
+    });
+    UlmarcRunSearch(nullptr, nullptr, 3);
+    EXPECT_TRUE(reached);
+}
+
+// The sheet of a re-search holds a question the databases lack (an edited one, numbered beyond
+// them): the page lists it checked, and unchecking it asks once; No keeps it.
+TEST_F(QuestionPagesTest, GuardAsksOnceForAnUnregisteredQuestion) {
+    bool reached = false;
+    Run(
+        [&](CUlmarcSDlg& dialog) {
+            // A re-search opens on the question page.
+            EXPECT_EQ(dialog.GetCurrentStep(), CUlmarcSDlg::kQuestionStep);
+            dialog.GoToStep(CUlmarcSDlg::kQuestionStep);
+            auto* page = dynamic_cast<CDlgSelectQuestion*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
+            ASSERT_NE(page, nullptr);
+            ListCtrlForQuestion& list = page->GetList();
+            int row = -1;
+            for (int i = 0; i < list.GetItemCount(); ++i) {
+                const auto* node = reinterpret_cast<const QS_NODE*>(list.GetItemData(i));
+                if (node && node->GetKind() == 9) row = i;
+            }
+            ASSERT_GE(row, 0) << "the caller's question is not listed";
+            reached = true;
+            EXPECT_EQ(list.GetCheck(row), kCheckChecked);
+            const int before = ui.CountRequests(CScriptedUiServices::CRequest::MessageBox);
+            ui.AnswerMessageBox(IDNO);
+            list.ToggleCheck(row);
+            EXPECT_EQ(list.GetCheck(row), kCheckChecked);
+            EXPECT_EQ(ui.CountRequests(CScriptedUiServices::CRequest::MessageBox), before + 1);
+            ASSERT_NE(ui.Last(CScriptedUiServices::CRequest::MessageBox), nullptr);
+            const CScriptedUiServices::CRequest asked = *ui.Last(CScriptedUiServices::CRequest::MessageBox);
+            EXPECT_EQ(asked.nType, (UINT)(MB_YESNO | MB_ICONEXCLAMATION));
+            EXPECT_NE(Utf8(asked.text).find("データベースに登録されていない問題"), std::string::npos);
+            // 全て解除 asks the same; No changes nothing.
+            ui.AnswerMessageBox(IDNO);
+            Click(*page, IDC_CLEAR_ALL);
+            EXPECT_EQ(ui.CountRequests(CScriptedUiServices::CRequest::MessageBox), before + 2);
+            EXPECT_EQ(list.GetCheck(row), kCheckChecked);
+            // With the preview on, the caller's question shows the notice picture.
+            page->CheckDlgButton(IDC_SHOW_PREVIEW, BST_CHECKED);
+            Click(*page, IDC_SHOW_PREVIEW);
+            list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            EXPECT_NE(page->GetViewer().GetShownBitmap(), nullptr);
+            EXPECT_TRUE(AfxSaveWindowImage(&dialog, Pictures("question_page_notice.png").c_str()));
+            // Every filter off leaves the caller's question (kind 9), which no filter governs.
+            for (int id : {IDC_FILTER_TEXTBOOK, IDC_FILTER_WORKBOOK, IDC_FILTER_SUPPLEMENT}) {
+                page->CheckDlgButton(id, BST_UNCHECKED);
+                Click(*page, id);
+            }
+            ASSERT_GE(list.GetItemCount(), 1);
+            for (int i = 0; i < list.GetItemCount(); ++i)
+                EXPECT_EQ(reinterpret_cast<const QS_NODE*>(list.GetItemData(i))->GetKind(), 9) << i;
+            // The question as the desktop's message box puts it (the layer's message box, built
+            // from what the page asked).
+            QMessageBox box;
+            box.setWindowTitle(QStringFromAnsi(asked.caption));
+            box.setText(QStringFromAnsi(asked.text));
+            box.setIcon(QMessageBox::Warning);
+            box.addButton(QString::fromUtf8("はい(&Y)"), QMessageBox::YesRole);
+            box.addButton(QString::fromUtf8("いいえ(&N)"), QMessageBox::NoRole);
+            box.show();
+            box.adjustSize();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(box.grab().save(Pictures("guard_message_box.png").c_str()));
+        },
+        {{110, 1, 1, 1, 0, 0, 99980123, 0, 1}, nullptr});
+    EXPECT_TRUE(reached);
+}
+
+// A plain search from start to end: a textbook, its first chapter, some questions, the editor's
+// output; a fake sheet editor in the program folder receives /k1 and a UTF-16 print file.
+TEST_F(QuestionPagesTest, APlainSearchHandsItsSheetToTheEditor) {
+    const std::string received = Tmp("received");
+    {
+        std::ofstream fake(Tmp("inst/sabrel"));
+        fake << "#!/bin/sh\nprintf '%s\\n' \"$1\" > '" << received << ".args'\ncp \"$2\" '" << received
+             << ".qmp'\nmv '" << received << ".args' '" << received << ".done'\n";
+    }
+    std::filesystem::permissions(Tmp("inst/sabrel"), std::filesystem::perms::owner_all);
+    bool reached = false;
+    ui.RunModal([&](CWnd& window) {
+        auto& dialog = static_cast<CUlmarcSDlg&>(window);
+        auto* book = dynamic_cast<CDlgSelectBook*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
+        if (!book) {
+            ADD_FAILURE() << "not on the book page";
+            dialog.SendMessage(WM_CLOSE);
+            return;
+        }
+        book->GetBookList().SetCurSel(0);
+        book->OnListSelChange(&book->GetBookList());
+        dialog.GoToStep(1);
+        auto* chapters = dynamic_cast<CDlgSelectIndexBase*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
+        if (!chapters || chapters->GetList().GetCount() == 0) {
+            ADD_FAILURE() << "no chapters";
+            dialog.SendMessage(WM_CLOSE);
+            return;
+        }
+        chapters->GetList().SetSel(0, TRUE);
+        chapters->SendMessage(WM_COMMAND, MAKEWPARAM(chapters->GetListId(), LBN_SELCHANGE),
+                              (LPARAM)chapters->GetList().GetSafeHwnd());
+        dialog.GoToStep(CUlmarcSDlg::kQuestionStep);
+        auto* questions = dynamic_cast<CDlgSelectQuestion*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
+        if (!questions || questions->GetList().GetItemCount() < 6) {
+            ADD_FAILURE() << "no questions";
+            dialog.SendMessage(WM_CLOSE);
+            return;
+        }
+        questions->GetList().SetCheckCascade(0, kCheckChecked);
+        questions->GetList().SetCheckCascade(questions->GetList().GetItemCount() - 1, kCheckChecked);
+        dialog.GoToStep(CUlmarcSDlg::kOutputStep);
+        auto* output = dynamic_cast<CDlgSelectOutput*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
+        ASSERT_NE(output, nullptr);
+        output->CheckDlgButton(IDC_KEEP_SEARCH, BST_UNCHECKED);
+        output->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_KEEP_SEARCH, BN_CLICKED),
+                            (LPARAM)output->GetDlgItem(IDC_KEEP_SEARCH)->GetSafeHwnd());
+        reached = true;
+        dialog.GoToStep(CUlmarcSDlg::kLastStep + 1);
+        if (dialog.GetSafeHwnd() && dialog.IsWindowVisible()) dialog.SendMessage(WM_CLOSE);
+    });
+    UlmarcRunSearch(nullptr, nullptr, 3);
+    ASSERT_TRUE(reached);
+    for (int i = 0; i < 100 && !std::filesystem::exists(received + ".done"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(std::filesystem::exists(received + ".done"));
+    std::ifstream args(received + ".done");
+    std::string first;
+    std::getline(args, first);
+    EXPECT_EQ(first, "/k1");
+    std::ifstream in(received + ".qmp", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 2u);
+    EXPECT_EQ(bytes.compare(0, 2, "\xff\xfe"), 0);
+    EXPECT_NE(bytes.find(std::string("<\0p\0r\0i\0n\0t\0>\0", 14)), std::string::npos);
+}
