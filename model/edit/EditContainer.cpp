@@ -15,7 +15,6 @@
 #include <cstring>
 
 IMPLEMENT_SERIAL(CEditContainer, CEditNode, 1)
-IMPLEMENT_SERIAL(CEditEdit, CEditContainer, 1)
 
 namespace {
 
@@ -821,8 +820,11 @@ void CEditContainer::DrawKanUnderline(CDC* pDC, CEditMapper* pMapper) {
     }
 }
 
+#if !QM_MODEL_FIGURE
 // ---------------------------------------------------------------------------------------
 // Edit root
+
+IMPLEMENT_SERIAL(CEditEdit, CEditContainer, 1)
 
 CEditEdit::CEditEdit() : CEditContainer(NodeCode::EditEdit) {
     m_Layout.bCaretStop = 0;
@@ -868,3 +870,4 @@ CEditNode* CEditEdit::GetNextLineNodeInBox(CEditNode*, CEditCaret*) {
 int CEditEdit::GetInputLimit(int) {
     return 0;
 }
+#endif

@@ -1,4 +1,5 @@
 #include "model/edit/EditNode.h"
+#include "model/edit/BuildGuard.h"
 
 #include "model/core/Units.h"
 #include "model/draw/Caret.h"
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
+QM_MODEL_BUILD_ANCHOR
 
 IMPLEMENT_SERIAL(CEditNode, CQMXMLNode, 1)
 

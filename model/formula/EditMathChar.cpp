@@ -192,7 +192,9 @@ void CEditMathChar::ApplyElementFormat(CQMXMLNode* pElement) {
         m_ShadingAttr.Copy(pMath->m_shadingBorder);
         m_DecorationAttr.Copy(pMath->m_decoration);
         SyncLogFontFromFormat();
+#if !QM_MODEL_FIGURE
         m_BangoAttr.Copy(pMath->m_bango);
+#endif
         if (pElement->GetType() == ELEM_MO)
             if (auto* pMo = dynamic_cast<CMoNode*>(pElement)) m_nStretchy = pMo->m_bStretchy;
         m_Layout.bRelayout = 1;
@@ -211,7 +213,9 @@ void CEditMathChar::StoreElementFormat(CQMXMLNode* pElement) {
         pMath->m_color.Copy(m_ColorAttr);
         pMath->m_shadingBorder.Copy(m_ShadingAttr);
         pMath->m_decoration.Copy(decoration);
+#if !QM_MODEL_FIGURE
         pMath->m_bango.Copy(m_BangoAttr);
+#endif
         if (pElement->GetType() == ELEM_MO)
             if (auto* pMo = dynamic_cast<CMoNode*>(pElement)) pMo->m_bStretchy = m_nStretchy;
     } catch (...) {
