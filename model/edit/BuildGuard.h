@@ -18,3 +18,12 @@ extern const int qm_model_sheet_build;
 #define QM_MODEL_BUILD_ANCHOR                                                                                \
     __attribute__((used)) static const int* const qm_model_build_anchor = &qm_model_sheet_build;
 #endif
+
+// 1 in the sheet editor's build, 2 in the figure editor's.
+inline int ModelBuild() {
+#if QM_MODEL_FIGURE
+    return qm_model_figure_build;
+#else
+    return qm_model_sheet_build;
+#endif
+}

@@ -79,7 +79,9 @@ void CEditMathChar::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* 
         CEditChar::Layout(pDC, pMapper, &ctx);
         m_nOverhangLeft = m_nOverhangRight = 0;
         const CStringW& text = GetText();
-        if ((m_Layout.lf.lfPitchAndFamily & 2) && !text.IsEmpty() && text.GetAt(0) < 0x80 && pDC) {
+        // Only the sheet editor's characters keep their overhangs for the layouts around them.
+        if (!QM_MODEL_FIGURE && (m_Layout.lf.lfPitchAndFamily & 2) && !text.IsEmpty() &&
+            text.GetAt(0) < 0x80 && pDC) {
             // Italic letters reach past their advance: the layouts around them make room.
             HDC hdc = pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC;
             CFont font;

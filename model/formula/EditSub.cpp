@@ -2,8 +2,10 @@
 
 #include "model/formula/EditFenced.h"
 #include "model/formula/EditMatrix.h"
+#include "model/draw/Mapper.h"
 
 #include <algorithm>
+#include <cctype>
 
 IMPLEMENT_SERIAL(CEditSub, CEditMathContainer, 1)
 IMPLEMENT_SERIAL(CEditSuper, CEditMathContainer, 1)
@@ -115,11 +117,45 @@ int CEditSub::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
 
 // ---------------------------------------------------------------- CEditSuper
 
+#if QM_MODEL_FIGURE
+namespace {
+
+// The figure editor's characters keep no overhangs: a superscript measures how far its base's
+// last italic letter reaches past its advance, at least half a millimetre for "d" and "f".
+int MeasureBaseOverhang(CEditSuper* pSuper, CDC* pDC, CEditMapper* pMapper) {
+    CEditNode* pBreak = pSuper->GetFirstLineBreak();
+    CEditNode* pLast = pBreak ? static_cast<CEditNode*>(pBreak->GetPrevSibling()) : nullptr;
+    if (!pLast || !pDC || !pMapper || !pLast->m_Layout.lf.lfItalic || pLast->GetText().IsEmpty()) return 0;
+    const CString ansi(pLast->GetText().GetString());
+    const unsigned char first = ansi.IsEmpty() ? 0 : (unsigned char)ansi.GetString()[0];
+    if (first >= 0x80 || !std::isalpha(first)) return 0;
+    HDC hdc = pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC;
+    CFont font;
+    if (!hdc || !pLast->CreateLayoutFont(&font, pMapper)) return 0;
+    HGDIOBJ old = ::SelectObject(hdc, font.GetSafeHandle());
+    ABC abc = {0, 0, 0};
+    const BOOL measured = GetCharABCWidthsA(hdc, first, first, &abc);
+    ::SelectObject(hdc, old);
+    if (!measured) return 0;
+    SIZE reach = {abc.abcA + (LONG)abc.abcB + std::max(abc.abcC, 0), 0};
+    pMapper->DeviceToDocSize(&reach);
+    int overhang = std::max(0, (int)reach.cx - (int)pLast->m_Layout.nWidth);
+    if (overhang < 50 && (first == 'd' || first == 'f')) overhang = 50;
+    return overhang;
+}
+
+} // namespace
+#endif
+
 void CEditSuper::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) {
     CEditMathContainer::Layout(pDC, pMapper, pCtx);
     try {
         if (GetChildCount() == 0) return;
+#if QM_MODEL_FIGURE
+        m_nOverhangRight = MeasureBaseOverhang(this, pDC, pMapper);
+#else
         TakeRowOverhangs(this, GetFirstLineBreak());
+#endif
         if (RowCount() < 2) return;
         if (m_nOverhangRight > 0) Row(0)->info.nWidth += m_nOverhangRight;
         const EDIT_LAYOUT_INFO &b = Row(0)->info, &s = Row(1)->info;
