@@ -7,3 +7,6 @@ extern int SheetIsVertical;
 extern int ShowInlineAnswers;
 // 1 while line breaks show their mark on screen.
 extern int ShowLineBreakMarks;
+// 0 measures and draws character text converted to the ANSI code page (932) with the multibyte
+// text functions; nonzero with the wide-character ones. The figure editor sets it to 0.
+extern int UseWideTextOut;

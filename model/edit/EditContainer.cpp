@@ -1,4 +1,5 @@
 #include "model/edit/EditContainer.h"
+#include "model/edit/NodeText.h"
 
 #include "model/core/Numbering.h"
 #include "model/core/Units.h"
@@ -779,11 +780,16 @@ void CEditContainer::DrawRunSerial(CDC* pDC, CEditMapper* pMapper, CEditNode* f,
         oldFont = SelectObject(hdc, font);
         oldAlign = SetTextAlign(hdc, TA_BOTTOM | TA_LEFT);
         aligned = TRUE;
-        ::SetTextColor(hdc, 0);
         const RECT& r = f->m_Layout.rcNode;
         POINT p{r.left, vertical ? r.top : r.bottom};
         pMapper->DocToDevice(&p);
+#if QM_MODEL_FIGURE
+        // The figure editor draws the label in the current colour, always on the wide path.
         TextOutW(hdc, p.x, p.y, text.GetString(), text.GetLength());
+#else
+        ::SetTextColor(hdc, 0);
+        NodeTextOut(hdc, p.x, p.y, text);
+#endif
     } catch (...) {
     }
     if (aligned) SetTextAlign(hdc, oldAlign);

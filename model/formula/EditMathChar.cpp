@@ -1,5 +1,6 @@
 #include "model/formula/EditMathChar.h"
 
+#include "model/edit/NodeText.h"
 #include "model/draw/DefaultFonts.h"
 #include "model/edit/EditHooks.h"
 #include "model/draw/Mapper.h"
@@ -179,7 +180,7 @@ void CEditMathChar::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT*) {
         CFont* pOld = pDC->SelectObject(&font);
         pMapper->DocToDevice(&origin);
         if (FindAncestorByMask(NodeBits::InlineAnswer, TRUE)) pDC->SetTextColor(RGB(0xFF, 0, 0));
-        pDC->TextOut(origin.x, origin.y, text.GetString(), text.GetLength());
+        NodeTextOut(pDC->m_hDC, origin.x, origin.y, text);
         pDC->SelectObject(pOld);
     } catch (...) {
     }

@@ -1,5 +1,6 @@
 #include "model/formula/EditSigma.h"
 
+#include "model/edit/NodeText.h"
 #include "model/edit/EditDrawRes.h"
 #include "model/draw/Mapper.h"
 #include "model/formula/EditUnderover.h"
@@ -64,7 +65,7 @@ void DrawSignText(CDC* pDC, CEditMapper* pMapper, CEditNode* pOwner, CEditMathCh
         p.x = std::max<LONG>(p.x, 0);
         p.y = std::max<LONG>(p.y, 0);
     }
-    pDC->TextOut(p.x, p.y, text.GetString(), text.GetLength());
+    NodeTextOut(pDC->m_hDC, p.x, p.y, text);
     if (meta) pDC->SetTextAlign(oldAlign);
     pDC->SelectObject(pOld);
 }

@@ -137,9 +137,9 @@ int MeasureBaseOverhang(CEditSuper* pSuper, CDC* pDC, CEditMapper* pMapper) {
     const BOOL measured = GetCharABCWidthsA(hdc, first, first, &abc);
     ::SelectObject(hdc, old);
     if (!measured) return 0;
-    SIZE reach = {abc.abcA + (LONG)abc.abcB + std::max(abc.abcC, 0), 0};
-    pMapper->DeviceToDocSize(&reach);
-    int overhang = std::max(0, (int)reach.cx - (int)pLast->m_Layout.nWidth);
+    // The layout font measures in document units, as the characters' own layout does.
+    const int reach = abc.abcA + (int)abc.abcB + std::max(abc.abcC, 0);
+    int overhang = std::max(0, reach - (int)pLast->m_Layout.nWidth);
     if (overhang < 50 && (first == 'd' || first == 'f')) overhang = 50;
     return overhang;
 }

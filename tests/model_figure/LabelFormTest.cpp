@@ -17,7 +17,9 @@
 
 #include <cstring>
 #include <regex>
+#include <memory>
 #include <string>
+#include <vector>
 
 using namespace mathml_test;
 
@@ -353,4 +355,100 @@ TEST(LabelArchive, AMathCharacterIsWrittenWithoutOverhangs) {
     }
     EXPECT_EQ(Utf8(back.GetText()), "x");
     EXPECT_EQ(file.GetPosition(), figureBytes);
+}
+
+TEST(LabelArchive, ASheetLayoutArchiveGivesNodesOrAnArchiveError) {
+    // The sheet editor's nodes carry two more ints, before the tree-node part: whatever offset
+    // they take in this build's bytes, reading gives nodes or throws, and never reads past the end.
+    std::vector<BYTE> bytes;
+    {
+        CEditMath f;
+        AddText(&f, u"ab");
+        CloseRow(&f);
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        ar.WriteObject(&f);
+        ar.Close();
+        bytes.resize((size_t)file.GetLength());
+        file.SeekToBegin();
+        file.Read(bytes.data(), (UINT)bytes.size());
+    }
+    for (size_t at = 0; at <= bytes.size(); ++at) {
+        SCOPED_TRACE(at);
+        std::vector<BYTE> sheet(bytes.begin(), bytes.begin() + (long)at);
+        sheet.insert(sheet.end(), 8, (BYTE)(at & 1 ? 0xFF : 0));
+        sheet.insert(sheet.end(), bytes.begin() + (long)at, bytes.end());
+        CMemFile file;
+        file.Write(sheet.data(), (UINT)sheet.size());
+        file.SeekToBegin();
+        CArchive ar(&file, CArchive::load);
+        try {
+            std::unique_ptr<CObject> read(ar.ReadObject(nullptr));
+        } catch (CException* e) {
+            EXPECT_TRUE(e->IsKindOf(RUNTIME_CLASS(CArchiveException)) ||
+                        e->IsKindOf(RUNTIME_CLASS(CFileException)));
+            e->Delete();
+        }
+        EXPECT_LE(file.GetPosition(), (ULONGLONG)sheet.size());
+    }
+}
+
+TEST(LabelForm, EveryLayoutWithEveryFormatRoundTrips) {
+    // Token formats on the characters, the whole-block underline on every layout.
+    const char* const tok =
+        " mathfamily='Times New Roman' mathsize='12pt' mathvariant='bold-italic' mathcolor='Red'"
+        " mathbackground='#123456' mathunderlinestyle='solid' mathunderlinewidth='thick'";
+    const char* const box = " border-after-style='dotted' border-after-width='thick'";
+    const std::string t(tok), b(box);
+    const std::string x = "<mi" + t + ">x</mi>", one = "<mn" + t + ">1</mn>",
+                      op = "<mo" + t + " stretchy='true'>+</mo>";
+    const std::string row = "<mrow" + b + ">" + x + "</mrow>", row1 = "<mrow" + b + ">" + one + "</mrow>";
+    const std::string layouts[] = {
+        "<mfrac" + b + " bevelled='true'>" + row + row1 + "</mfrac>",
+        "<mroot" + b + ">" + row + row1 + "</mroot>",
+        "<msqrt" + b + ">" + row + "</msqrt>",
+        "<msub" + b + ">" + row + row1 + "</msub>",
+        "<msup" + b + ">" + row + row1 + "</msup>",
+        "<msubsup" + b + ">" + row + row1 + row + "</msubsup>",
+        "<mmultiscripts" + b + ">" + row + "<mprescripts>" + row1 + "<none/></mprescripts></mmultiscripts>",
+        "<mmultiscripts" + b + ">" + row + "<mprescripts><none/>" + row1 + "</mprescripts></mmultiscripts>",
+        "<mmultiscripts" + b + ">" + row + "<mprescripts>" + row1 + row + "</mprescripts></mmultiscripts>",
+        "<mmultiscripts" + b + ">" + row + row1 + row + "<mprescripts>" + row1 + row +
+            "</mprescripts></mmultiscripts>",
+        "<mmultiscripts" + b + ">" + row + row1 + "<none/><mprescripts>" + row1 +
+            "<none/></mprescripts></mmultiscripts>",
+        "<mmultiscripts" + b + "><mo" + t + ">C</mo>" + row1 + "<none/><mprescripts>" + row1 +
+            "<none/></mprescripts></mmultiscripts>",
+        "<munder" + b + ">" + row + row1 + "</munder>",
+        "<mover" + b + ">" + row + row1 + "</mover>",
+        "<munderover" + b + ">" + row + row1 + row + "</munderover>",
+        "<munder" + b + ">" + row + "<mo" + t + ">\x81\x50</mo></munder>",                 // ￣
+        "<mover" + b + ">" + row + "<mo" + t + ">\x81\xa8</mo></mover>",                   // →
+        "<munderover" + b + ">" + row + "<mo>&#65080;</mo><mo>&#65079;</mo></munderover>", // ︸ ︷
+        "<munderover" + b + "><mo" + t + ">\x81\xa8</mo>" + row1 + row + "</munderover>",
+        "<msub" + b + "><mo" + t + ">\x81\xe7</mo>" + row + "</msub>",              // ∫
+        "<msubsup" + b + "><mo" + t + ">\x81\xe7</mo>" + row + row1 + "</msubsup>", // ∫
+        "<msub" + b + "><mo" + t + ">\x83\xb0</mo>" + row + "</msub>",              // Σ
+        "<msubsup" + b + "><mo" + t + ">\x83\xb0</mo>" + row + row1 + "</msubsup>",
+        "<munder" + b + "><mo" + t + ">\x83\xb0</mo>" + row + "</munder>",
+        "<munderover" + b + "><mo" + t + ">\x83\xb0</mo>" + row + row1 + "</munderover>",
+        "<menclose" + b + ">" + row + "</menclose>",
+        "<mfenced" + b + " open='[' close=')'>" + x + op + one + "</mfenced>",
+        "<mtable" + b + " frame='solid' columnalign='right'><mtr><mtd>" + x + "</mtd><mtd>" + one +
+            "</mtd></mtr><mtr><mtd>" + one + "</mtd><mtd>" + x + "</mtd></mtr></mtable>",
+        "<mrow qmtype='cyukai'>" + x + op + "</mrow>",
+    };
+    for (const std::string& layout : layouts) {
+        SCOPED_TRACE(layout);
+        CEditEditMath root;
+        ASSERT_EQ(root.SetMathXml(("<math" + b + ">" + layout + x + "</math>").c_str()), 1);
+        const std::string first = Written(root);
+        CEditEditMath back;
+        ASSERT_EQ(back.SetMathXml(first.c_str()), 1);
+        EXPECT_EQ(Dump(Formula(back)), Dump(Formula(root)));
+        EXPECT_EQ(Written(back), first);
+        // The formats reach the text: a layout's underline and a character's.
+        EXPECT_NE(first.find("border-after-style"), std::string::npos);
+        EXPECT_NE(first.find("mathunderlinewidth=\"thick\""), std::string::npos);
+    }
 }
