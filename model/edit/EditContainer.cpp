@@ -63,12 +63,17 @@ void CEditContainer::SetBoxAtGrow(int i, CEditBox* pBox) {
 }
 
 void CEditContainer::Serialize(CArchive& ar) {
+    // The figure editor's containers store no margin and spacing blocks.
+#if !QM_MODEL_FIGURE
     BYTE b[16];
+#endif
     if (ar.IsStoring()) {
+#if !QM_MODEL_FIGURE
         m_MarginAttr.ToBytes(b);
         WriteRawBlock(ar, b, 16);
         m_LineSpacingAttr.ToBytes(b);
         WriteRawBlock(ar, b, 16);
+#endif
         ar << (int)m_Boxes.size();
         for (CEditBox* box : m_Boxes) {
             if (box)
@@ -78,6 +83,7 @@ void CEditContainer::Serialize(CArchive& ar) {
         }
     } else {
         RemoveAllBoxes();
+#if !QM_MODEL_FIGURE
         // A record is always 16 bytes; any other length means the stream is damaged.
         int len = 0;
         ar >> len;
@@ -95,6 +101,7 @@ void CEditContainer::Serialize(CArchive& ar) {
                               m_LineSpacingAttr.m_third, m_LineSpacingAttr.m_align};
         for (int v : values)
             if (!IsSaneLength(v)) AfxThrowArchiveException(CArchiveException::genericException);
+#endif
         int n = 0;
         ar >> n;
         if (n < 0) AfxThrowArchiveException(CArchiveException::genericException);

@@ -57,7 +57,8 @@ void DrawSignText(CDC* pDC, CEditMapper* pMapper, CEditNode* pOwner, CEditMathCh
     CFont font;
     if (!font.CreateFontIndirect(&displayFont)) return;
     CFont* pOld = pDC->SelectObject(&font);
-    const BOOL meta = IsMetafileDC(pDC);
+    // The figure editor places the sign alike on every device.
+    const BOOL meta = !QM_MODEL_FIGURE && IsMetafileDC(pDC);
     POINT p = meta ? metaOrigin : origin;
     pMapper->DocToDevice(&p);
     UINT oldAlign = pDC->SetTextAlign(meta ? (TA_TOP | TA_RIGHT) : (TA_TOP | TA_LEFT));

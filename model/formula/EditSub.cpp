@@ -371,6 +371,10 @@ void CEditOPresubSub::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT
     CEditMathContainer::Layout(pDC, pMapper, pCtx);
     try {
         if (!IsVisible() || RowCount() < 2) return;
+#if QM_MODEL_FIGURE
+        // The letter grows and shrinks with its scripts.
+        m_Letter.m_Layout.lf.lfHeight = -(std::max(Row(0)->info.nHeight, Row(1)->info.nHeight) * 105 / 60);
+#endif
         LayoutMember(&m_Letter, pDC, pMapper);
         const EDIT_LAYOUT_INFO &l = m_Letter.m_Layout, &s0 = Row(0)->info, &s1 = Row(1)->info;
         SetMeasures(m_Layout, l.nWidth + s0.nWidth + s1.nWidth, l.nHeight, l.nAscent, l.nAxis);

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <regex>
 #include <memory>
@@ -451,4 +452,50 @@ TEST(LabelForm, EveryLayoutWithEveryFormatRoundTrips) {
         EXPECT_NE(first.find("border-after-style"), std::string::npos);
         EXPECT_NE(first.find("mathunderlinewidth=\"thick\""), std::string::npos);
     }
+}
+
+TEST(LabelLayouts, ACombinationLetterGrowsWithItsScripts) {
+    const char* const text = "<math><mmultiscripts><mo>C</mo><mn mathsize='%s'>2</mn><none/><mprescripts>"
+                             "<mn mathsize='%s'>5</mn><none/></mprescripts></mmultiscripts></math>";
+    int heights[2] = {0, 0};
+    const char* const sizes[2] = {"6pt", "12pt"};
+    for (int i = 0; i < 2; ++i) {
+        char xml[256];
+        std::snprintf(xml, sizeof xml, text, sizes[i], sizes[i]);
+        CEditEditMath root;
+        ASSERT_EQ(root.SetMathXml(xml), 1);
+        CDC dc;
+        dc.Attach(CreateFixedMetricsDC(96));
+        CEditMapper mapper;
+        LayOut(root, dc, mapper);
+        auto* layout = static_cast<CEditOPresubSub*>(Formula(root)->GetEditChild(0));
+        const int rows =
+            std::max(layout->GetEditChild(0)->m_Layout.nHeight, layout->GetEditChild(2)->m_Layout.nHeight);
+        EXPECT_EQ(layout->m_Letter.m_Layout.lf.lfHeight, -(rows * 105 / 60));
+        heights[i] = -layout->m_Letter.m_Layout.lf.lfHeight;
+        ::DeleteDC(dc.Detach());
+    }
+    EXPECT_GT(heights[1], heights[0]);
+}
+
+TEST(LabelArchive, AContainerIsWrittenWithoutItsMarginAndSpacingBlocks) {
+    // Two length-prefixed 16-byte blocks fewer than the sheet editor's node layout.
+    CEditMath f;
+    AddText(&f, u"x");
+    CloseRow(&f);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        f.Serialize(ar);
+        ar.Close();
+    }
+    const ULONGLONG length = file.GetLength();
+    file.SeekToBegin();
+    CEditMath back;
+    {
+        CArchive ar(&file, CArchive::load);
+        back.Serialize(ar);
+    }
+    EXPECT_EQ(file.GetPosition(), length);
+    EXPECT_EQ(back.GetChildCount(), 2);
 }
