@@ -3,12 +3,14 @@
 // the curves. The first paint draws the fill mask and traces every seed; a repaint with the same
 // records, and a drag step that moves the figure, reuse the traced outlines. Then the figures'
 // own paint: the same figure through its Draw, and a page of 200 figures of every other kind.
-// Last, the figure document's undo snapshot of a page of 500 figures after one of them moved.
+// Last, the figure document's undo snapshot of a page of 500 figures after one of them moved,
+// and the same document written as its XML text and read back.
 #include "tests/figure_editor/objects/GraphFigurePaint.h"
 
 #include <benchmark/benchmark.h>
 
 #include "figure_editor/app/GorvanDoc.h"
+#include "platform/afx/MemFile.h"
 
 #include <set>
 #include <vector>
@@ -175,5 +177,65 @@ void BM_UndoSnapshotAfterOneMove(benchmark::State& state) {
     doc.DeleteContents();
 }
 BENCHMARK(BM_UndoSnapshotAfterOneMove)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// A page of 500 figures: 460 of every other kind, 20 graphs and 20 formula labels.
+void FillXmlPage(CGorvanDoc& doc) {
+    for (auto& fig : MixedSheet(460)) doc.Add(fig.release());
+    for (int i = 0; i < 20; ++i) {
+        doc.Add(MakeGraphFigure(CRect(10 + i * 30, 10, 300 + i * 30, 300)).release());
+        CDrawObj* label =
+            new CDrawRect(CRect(10 + i * 30, 320, 60 + i * 30, 360), CPoint(10 + i * 30, 320),
+                          CPoint(60 + i * 30, 320), CPoint(10 + i * 30, 360), CPoint(60 + i * 30, 360));
+        label->m_nGroup = kGroupText;
+        label->m_nSubkind = 2;
+        label->m_strMath = "<math><mfrac><mrow><mn>1</mn></mrow><mrow><mi>x</mi><mo>+</mo><mn>2</mn></mrow>"
+                           "</mfrac></math>";
+        label->m_dispMath.SetMathXml(label->m_strMath);
+        doc.Add(label);
+    }
+}
+
+std::vector<BYTE> StoreXml(CGorvanDoc& doc) {
+    CMemFile file(1 << 16);
+    CArchive ar(&file, CArchive::store);
+    doc.Serialize(ar);
+    ar.Close();
+    std::vector<BYTE> bytes((size_t)file.GetLength());
+    file.SeekToBegin();
+    file.Read(bytes.data(), (UINT)bytes.size());
+    return bytes;
+}
+
+void BM_FigureXmlWrite(benchmark::State& state) {
+    CGorvanDoc doc;
+    FillXmlPage(doc);
+    size_t bytes = 0;
+    for (auto _ : state) bytes = StoreXml(doc).size();
+    state.counters["bytes"] = (double)bytes;
+    doc.DeleteContents();
+}
+BENCHMARK(BM_FigureXmlWrite)->Unit(benchmark::kMillisecond);
+
+// The whole load: the text parsed, the figures made, the first snapshot taken.
+void BM_FigureXmlRead(benchmark::State& state) {
+    std::vector<BYTE> text;
+    {
+        CGorvanDoc doc;
+        FillXmlPage(doc);
+        text = StoreXml(doc);
+        doc.DeleteContents();
+    }
+    CGorvanDoc doc;
+    for (auto _ : state) {
+        CMemFile file(text.data(), (UINT)text.size());
+        CArchive ar(&file, CArchive::load);
+        doc.Serialize(ar);
+        state.PauseTiming();
+        doc.DeleteContents();
+        state.ResumeTiming();
+    }
+    state.counters["figures"] = 500;
+}
+BENCHMARK(BM_FigureXmlRead)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -323,7 +323,24 @@ void CGorvanDoc::ResetWorkFigure() {
     p->m_strText.Empty();
     p->m_nHPos = p->m_nVPos = 1;
     p->m_strMath.Empty();
+    p->m_dDragAspect = 0.0;
+    p->m_ptRound = CPoint();
+    InitGraphAxis(p->m_graphAxis);
+    p->m_graphAxis.logpen.lopnWidth = POINT{2, 2};
+    for (GraphItem& g : p->m_graphItem) InitGraphItem(g);
+    for (GraphPaint& f : p->m_graphPaint) {
+        InitGraphPaint(f);
+        f.logbrush.lbColor = 0;
+    }
+    static const CString kDefaultFace(u"ＭＳ Ｐ明朝");
+    p->m_charFont = CCharFont();
+    p->m_charFont.face = kDefaultFace;
     p->m_pDocument = this;
+}
+
+void CGorvanDoc::DrawAll(CDC* pDC) {
+    for (POSITION pos = m_objects.GetHeadPosition(); pos;)
+        static_cast<CDrawObj*>(m_objects.GetNext(pos))->Draw(pDC, 1);
 }
 
 BOOL CGorvanDoc::ListDiffers(int nSlot) const {

@@ -7,12 +7,17 @@
 #include "platform/ole/OleClientItem.h"
 #include "platform/win/Rect.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+class CDC;
 class CDrawObj;
 class CView;
 class CWnd;
+class IXMLDOMNode;
+template <class T> class CXmlPtr;
 
 // It also holds the client items of its embedded-object figures, and deletes those that no
 // figure took with it.
@@ -101,6 +106,26 @@ public:
     int GetSnapshotCount(int nSlot) const;
     const CDrawObj* GetSnapshotFigure(int nSlot, int nIndex) const;
 
+    // Every figure, head first, as the container's picture and the printout show them.
+    void DrawAll(CDC* pDC);
+
+    // The figure XML: written line by line; read through the DOM, which ends with the first
+    // snapshot. A text that does not parse leaves the document empty and says why to the sink.
+    void Serialize(CArchive& ar) override;
+    BOOL WriteXml(CArchive& ar);
+    // Tabs, the text, CR LF.
+    void WriteLine(CArchive& ar, int nIndent, const char* pszText, int nLength);
+    BOOL GetXMLData(const WCHAR* pszText);
+    // One element and its subtree; FALSE when it nests too deep, and its figure is dropped.
+    BOOL SetElement(const CXmlPtr<IXMLDOMNode>& node);
+    void SetFormAttribute(const char* pszElement, const char* pszAttribute, const char* pszValue);
+    void SetItemAttribute(const char* pszElement, const char* pszAttribute, const char* pszValue);
+    typedef std::function<void(const CString&)> ParseErrorSink;
+    // A message box unless the caller gives another sink.
+    void SetParseErrorSink(ParseErrorSink sink) { m_parseErrorSink = std::move(sink); }
+    BOOL LastLoadFailed() const { return m_bLastLoadFailed; }
+    static constexpr int kMaxXmlDepth = 10;
+
     // The angle of a new two-lines figure, in degrees.
     int nAngle = 90;
     // The drawing method of every shape, 1-based.
@@ -121,6 +146,10 @@ public:
     // The figure being filled by the reader, the snapshots and the creation tool.
     CDrawObj* m_pWorkObj = nullptr;
     BOOL m_bCorner[4]{};
+    // The rest of the reader's state: the depth and the element and attribute name per depth.
+    int m_nDepth = 0;
+    std::string m_strXmlNames[kMaxXmlDepth + 1];
+    CDrawObj* m_pSpareObj = nullptr;
 
 protected:
     typedef std::vector<std::shared_ptr<const CDrawObj>> Snapshot;
@@ -129,6 +158,10 @@ protected:
     void RestoreSlot(int nSlot, CView* pView);
     void ReadProfile();
     void WriteProfile();
+    void WriteFigureXml(CArchive& ar, const CDrawObj* p);
+    // The corners, pen widths and over-handle sizes an item leaves out.
+    void CompleteWorkFigure();
+    void ReportLoadFailure(const CString& text);
 
     CObList m_objects;
     Snapshot m_undo[kUndoSlots];
@@ -137,4 +170,9 @@ protected:
     int m_nCurrent = -1;
     CSize m_paperSize{500, 400};
     BOOL m_bEmbedded = FALSE;
+    ParseErrorSink m_parseErrorSink;
+    BOOL m_bLastLoadFailed = FALSE;
+    // Vertices the current load may still allocate: a hostile text cannot claim memory
+    // without bound.
+    long long m_nVertexBudget = 0;
 };

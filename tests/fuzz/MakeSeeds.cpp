@@ -1,6 +1,7 @@
 // Writes the seed corpus of the fuzz targets: sheets, formulas, pictures and documents built with
 // the project's own classes, one folder per target. Usage: qm_fuzz_seeds <folder>
 #if QM_MODEL_FIGURE
+#include "figure_editor/app/GorvanDoc.h"
 #include "figure_editor/graphs/GraphText.h"
 #include "figure_editor/objects/DrawObj.h"
 #endif
@@ -278,6 +279,13 @@ void FigureSeeds() {
     }
     std::vector<BYTE> form = Archived([&](CArchive& ar) { poly->Serialize(ar); });
     Write("figure_archive", "polygon-form", form.data(), form.size());
+
+    // The same figures as a figure document's XML text.
+    CGorvanDoc doc;
+    for (CDrawObj* o : {line.get(), poly.get(), text.get(), label.get(), graph.get()}) o->Clone(&doc);
+    std::vector<BYTE> xml = Archived([&](CArchive& ar) { doc.Serialize(ar); });
+    Write("figure_xml", "page", xml.data(), xml.size());
+    doc.DeleteContents();
 
     // The values the drawing holds to its ranges: corner counts, a graph's accuracy, lattice
     // and number-line counts and spring turns at the ends of the int range.

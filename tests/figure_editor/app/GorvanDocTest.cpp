@@ -2,6 +2,7 @@
 #include "figure_editor/app/GorvanDoc.h"
 #include "figure_editor/app/GorvanGlobals.h"
 #include "figure_editor/objects/DrawObj.h"
+#include "tests/figure_editor/app/GorvanProfileTest.h"
 #include "platform/afxwin/WinApp.h"
 #include "platform/registry/Registry.h"
 
@@ -16,30 +17,7 @@ namespace {
 
 const char kDefaults[] = "Defaults";
 
-// The application's profile in the test's own store.
-class GorvanDocTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const char* tmp = std::getenv("TMPDIR");
-        m_store = std::string(tmp && *tmp ? tmp : "/tmp") + "/" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "." +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".registry";
-        std::remove(m_store.c_str());
-        setenv("QM_REGISTRY_FILE", m_store.c_str(), 1);
-        m_app.reset(new CWinApp("Gorvan"));
-        m_app->SetRegistryKey("Orvane Pellomark");
-    }
-    void TearDown() override {
-        m_app.reset();
-        std::remove(m_store.c_str());
-    }
-    int Profile(const char* section, const char* entry) {
-        return (int)m_app->GetProfileInt(section, entry, -999);
-    }
-
-    std::string m_store;
-    std::unique_ptr<CWinApp> m_app;
-};
+class GorvanDocTest : public GorvanProfileTest {};
 
 CDrawObj* NewFigure(int group, int subkind, int x) {
     CDrawObj* p = new CDrawRect(CRect(x, 20, x + 100, 70), CPoint(x, 20), CPoint(x + 100, 20), CPoint(x, 70),
