@@ -7,6 +7,13 @@
 #pragma once
 #include "model/core/StringW.h"
 
+// The model is built twice, for the sheet editor and for the figure editor, with classes laid out
+// differently: code that uses it must say which build it is compiled against (linking model or
+// model_figure does).
+#ifndef QM_MODEL_FIGURE
+#error "QM_MODEL_FIGURE is not defined: link model or model_figure"
+#endif
+
 #include <vector>
 
 class CQMXMLNode : public CObject {

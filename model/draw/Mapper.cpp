@@ -3,6 +3,8 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/win/MulDiv.h"
 
+#include <utility>
+
 CEditMapper::CEditMapper()
     : m_bVertical(0), m_nOriginX(0), m_nOriginY(0), m_nLimitX(0x7fff), m_nLimitY(0x7fff), m_nZoom(100),
       m_nResX(96), m_nResY(96), m_nXNum(96), m_nXDen(2540), m_nYNum(96), m_nYDen(2540) {}
@@ -121,6 +123,14 @@ void CEditMapper::DocToDeviceSizeNoSwap(SIZE* sz) const {
     sz->cx = MulDiv(m_nYNum, sz->cx, m_nYDen);
     sz->cy = MulDiv(m_nXNum, sz->cy, m_nXDen);
 }
+
+#if QM_MODEL_FIGURE
+void CEditMapper::DeviceToDocSizeNoSwap(SIZE* sz) const {
+    if (!sz) return;
+    if (m_bVertical) std::swap(sz->cx, sz->cy);
+    DeviceToDocSize(sz);
+}
+#endif
 
 void CEditMapper::DocToDeviceSizeNoSwap(LOGFONTA* lf) const {
     if (!lf) return;

@@ -29,15 +29,31 @@ public:
     // A font cell: cx holds the height (y scale), cy the width (x scale), in both writing
     // directions, because vertical fonts turn by their escapement.
     void DocToDeviceSizeNoSwap(SIZE* sz) const;
+#if QM_MODEL_FIGURE
+    // The inverse of DocToDeviceSizeNoSwap: cx and cy keep their places in both directions.
+    void DeviceToDocSizeNoSwap(SIZE* sz) const;
+#endif
     // The same on a LOGFONT's height and width.
     void DocToDeviceSizeNoSwap(LOGFONTA* lf) const;
 
-    void DocToDevice(POINT& pt) const { DocToDevice(&pt); }
-    void DocToDeviceSize(SIZE& sz) const { DocToDeviceSize(&sz); }
-    void DocToDeviceRect(RECT& rc) const { DocToDeviceRect(&rc); }
-    void DeviceToDoc(POINT& pt) const { DeviceToDoc(&pt); }
-    void DeviceToDocSize(SIZE& sz) const { DeviceToDocSize(&sz); }
-    void DeviceToDocRect(RECT& rc) const { DeviceToDocRect(&rc); }
+    void DocToDevice(POINT& pt) const {
+        DocToDevice(&pt);
+    }
+    void DocToDeviceSize(SIZE& sz) const {
+        DocToDeviceSize(&sz);
+    }
+    void DocToDeviceRect(RECT& rc) const {
+        DocToDeviceRect(&rc);
+    }
+    void DeviceToDoc(POINT& pt) const {
+        DeviceToDoc(&pt);
+    }
+    void DeviceToDocSize(SIZE& sz) const {
+        DeviceToDocSize(&sz);
+    }
+    void DeviceToDocRect(RECT& rc) const {
+        DeviceToDocRect(&rc);
+    }
 
     int m_bVertical;
     int m_nOriginX; // document x at device x 0 (the scroll position)

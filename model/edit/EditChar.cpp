@@ -1,5 +1,6 @@
 #include "model/edit/EditChar.h"
 
+#include "model/edit/NodeText.h"
 #include "model/core/Switches.h"
 #include "model/edit/EditDrawRes.h"
 #include "model/draw/Mapper.h"
@@ -151,7 +152,7 @@ void CEditChar::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx
                 m_Layout.nHeight = m_Layout.tm.tmHeight;
             } else {
                 SIZE sz{0, 0};
-                GetTextExtentPoint32W(m.hdc, text.GetString(), text.GetLength(), &sz);
+                NodeTextExtent(m.hdc, text, &sz);
                 m_Layout.nWidth = sz.cx;
                 m_Layout.nHeight = sz.cy;
                 if (pCtx && pCtx->nLetterSpacing > 0) m_Layout.nWidth += pCtx->nLetterSpacing;
@@ -218,7 +219,7 @@ void CEditChar::DrawText(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pC
     if (text.GetLength() > 0) {
         COLORREF c = HasAncestorBits(NodeBits::InlineAnswer) ? RGB(255, 0, 0) : m_ColorAttr.m_color;
         ::SetTextColor(pDC->m_hDC, c);
-        TextOutW(pDC->m_hDC, p.x, p.y, text.GetString(), text.GetLength());
+        NodeTextOut(pDC->m_hDC, p.x, p.y, text);
     }
 }
 
@@ -305,8 +306,7 @@ void CEditCR::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) {
         if (w / 2 > 0) p.x -= w / 2;
         pMapper->DocToDevice(&p);
         ::SetTextColor(pDC->m_hDC, RGB(0x80, 0x80, 0x80));
-        const WCHAR mark[] = {0x2193, 0};
-        TextOutW(pDC->m_hDC, p.x, p.y, mark, 1);
+        NodeTextOut(pDC->m_hDC, p.x, p.y, CStringW((WCHAR)0x2193));
     } catch (...) {
     }
 }

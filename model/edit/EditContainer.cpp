@@ -1,4 +1,5 @@
 #include "model/edit/EditContainer.h"
+#include "model/edit/NodeText.h"
 
 #include "model/core/Numbering.h"
 #include "model/core/Units.h"
@@ -15,7 +16,6 @@
 #include <cstring>
 
 IMPLEMENT_SERIAL(CEditContainer, CEditNode, 1)
-IMPLEMENT_SERIAL(CEditEdit, CEditContainer, 1)
 
 namespace {
 
@@ -63,12 +63,17 @@ void CEditContainer::SetBoxAtGrow(int i, CEditBox* pBox) {
 }
 
 void CEditContainer::Serialize(CArchive& ar) {
+    // The figure editor's containers store no margin and spacing blocks.
+#if !QM_MODEL_FIGURE
     BYTE b[16];
+#endif
     if (ar.IsStoring()) {
+#if !QM_MODEL_FIGURE
         m_MarginAttr.ToBytes(b);
         WriteRawBlock(ar, b, 16);
         m_LineSpacingAttr.ToBytes(b);
         WriteRawBlock(ar, b, 16);
+#endif
         ar << (int)m_Boxes.size();
         for (CEditBox* box : m_Boxes) {
             if (box)
@@ -78,6 +83,7 @@ void CEditContainer::Serialize(CArchive& ar) {
         }
     } else {
         RemoveAllBoxes();
+#if !QM_MODEL_FIGURE
         // A record is always 16 bytes; any other length means the stream is damaged.
         int len = 0;
         ar >> len;
@@ -95,6 +101,7 @@ void CEditContainer::Serialize(CArchive& ar) {
                               m_LineSpacingAttr.m_third, m_LineSpacingAttr.m_align};
         for (int v : values)
             if (!IsSaneLength(v)) AfxThrowArchiveException(CArchiveException::genericException);
+#endif
         int n = 0;
         ar >> n;
         if (n < 0) AfxThrowArchiveException(CArchiveException::genericException);
@@ -780,11 +787,16 @@ void CEditContainer::DrawRunSerial(CDC* pDC, CEditMapper* pMapper, CEditNode* f,
         oldFont = SelectObject(hdc, font);
         oldAlign = SetTextAlign(hdc, TA_BOTTOM | TA_LEFT);
         aligned = TRUE;
-        ::SetTextColor(hdc, 0);
         const RECT& r = f->m_Layout.rcNode;
         POINT p{r.left, vertical ? r.top : r.bottom};
         pMapper->DocToDevice(&p);
+#if QM_MODEL_FIGURE
+        // The figure editor draws the label in the current colour, always on the wide path.
         TextOutW(hdc, p.x, p.y, text.GetString(), text.GetLength());
+#else
+        ::SetTextColor(hdc, 0);
+        NodeTextOut(hdc, p.x, p.y, text);
+#endif
     } catch (...) {
     }
     if (aligned) SetTextAlign(hdc, oldAlign);
@@ -821,8 +833,11 @@ void CEditContainer::DrawKanUnderline(CDC* pDC, CEditMapper* pMapper) {
     }
 }
 
+#if !QM_MODEL_FIGURE
 // ---------------------------------------------------------------------------------------
 // Edit root
+
+IMPLEMENT_SERIAL(CEditEdit, CEditContainer, 1)
 
 CEditEdit::CEditEdit() : CEditContainer(NodeCode::EditEdit) {
     m_Layout.bCaretStop = 0;
@@ -868,3 +883,4 @@ CEditNode* CEditEdit::GetNextLineNodeInBox(CEditNode*, CEditCaret*) {
 int CEditEdit::GetInputLimit(int) {
     return 0;
 }
+#endif

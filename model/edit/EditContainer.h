@@ -54,6 +54,8 @@ protected:
     std::vector<CEditBox*> m_Boxes;
 };
 
+#if !QM_MODEL_FIGURE
+// The sheet editor's edit roots; the figure editor's build has none.
 class CEditEdit : public CEditContainer {
     DECLARE_SERIAL(CEditEdit)
 public:
@@ -74,3 +76,4 @@ public:
     // Whether the root limits what may be typed into it; plain roots limit nothing.
     virtual int GetInputLimit(int which);
 };
+#endif

@@ -1,4 +1,5 @@
 #include "model/edit/EditNode.h"
+#include "model/edit/BuildGuard.h"
 
 #include "model/core/Units.h"
 #include "model/draw/Caret.h"
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
+QM_MODEL_BUILD_ANCHOR
 
 IMPLEMENT_SERIAL(CEditNode, CQMXMLNode, 1)
 
@@ -182,8 +185,11 @@ void CEditNode::Serialize(CArchive& ar) {
         ar.Write(m_BangoAttr.m_face, ATTR_FACE_SIZE);
         ar << m_BangoAttr.m_size;
         WriteWideText(ar, m_BangoAttr.m_text);
+#if !QM_MODEL_FIGURE
+        // The figure editor's node layout has no overhangs.
         ar << m_nOverhangLeft;
         ar << m_nOverhangRight;
+#endif
     } else {
         ReadRawBlock(ar, &m_Layout, sizeof(m_Layout));
         ReadRecord(ar, m_FontAttr);
@@ -203,8 +209,11 @@ void CEditNode::Serialize(CArchive& ar) {
         NormalizeAttrFace(m_BangoAttr.m_face);
         ar >> m_BangoAttr.m_size;
         ReadWideText(ar, m_BangoAttr.m_text);
+#if !QM_MODEL_FIGURE
+        // The figure editor's node layout has no overhangs.
         ar >> m_nOverhangLeft;
         ar >> m_nOverhangRight;
+#endif
         // A face field read from outside is made well-formed before anything uses it.
         m_Layout.lf.lfFaceName[LF_FACESIZE - 1] = 0;
         if (!TakeStoredLengths(*this)) AfxThrowArchiveException(CArchiveException::genericException);

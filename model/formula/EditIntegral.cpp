@@ -1,5 +1,6 @@
 #include "model/formula/EditIntegral.h"
 
+#include "model/edit/NodeText.h"
 #include "model/draw/Mapper.h"
 #include "model/formula/EditSigma.h"
 
@@ -48,7 +49,7 @@ void CIntegralGlyph::Draw(CDC* pDC, CEditMapper* pMapper, CEditNode* pOwner, COL
     if (!font.CreateFontIndirect(&lf)) return;
     CFont* pOld = pDC->SelectObject(&font);
     pMapper->DocToDevice(&origin);
-    pDC->TextOut(origin.x, origin.y, text.GetString(), text.GetLength());
+    NodeTextOut(pDC->m_hDC, origin.x, origin.y, text);
     pDC->SelectObject(pOld);
 }
 

@@ -178,8 +178,8 @@ int CEditMathCyukai::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
 
 void CEditMathCyukai::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) {
     try {
-        // Hidden answers keep their space and draw nothing.
-        if (ShowInlineAnswers == 0) return;
+        // Hidden answers keep their space and draw nothing; the figure editor hides none.
+        if (ShowInlineAnswers == 0 && !QM_MODEL_FIGURE) return;
         CEditMathContainer::Draw(pDC, pMapper, pCtx);
         DrawEmptyRowMarkers(pDC, pMapper);
     } catch (...) {

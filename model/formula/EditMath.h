@@ -43,17 +43,24 @@ public:
 
     // Replaces the content with the formula of a MathML "math" node (model/mathml).
     void ReadMathML(const IXMLDOMNodePtr& pNode);
-    // The formula as the text of one "math" element (cp932, no XML declaration), as figure
-    // labels keep it: its length, or 0 when the root holds no formula (out is then unchanged).
+#if QM_MODEL_FIGURE
+    // The figure editor's formula labels (model/figure).
+    // A new label: a formula of one empty row in the formula font as it stands, then a line
+    // break.
+    void AppendEmptyArgs();
+    // The formula as the text of one "math" element (cp932, no XML declaration, characters
+    // without a cp932 form as numeric references): its length, or 0 when the root holds no
+    // formula or the text cannot be made (out is then unchanged).
     int GetMathXml(CString& out);
     // Replaces the content with the formula of such a text. Empty text, text that is no
     // well-formed "math" element or any other failure leaves the content as it was; 1 when a
-    // "math" element was read (model/mathml).
+    // "math" element was read.
     int SetMathXml(LPCSTR xml);
     // Lays the formula out and draws it with its top-left corner at the rectangle's, in a
     // context that maps 480 logical units to an inch (the figure editor's drawing units).
-    // Failures end the drawing silently (model/mathml).
+    // Failures end the drawing silently.
     void DrawInRect(CDC* pDC, const RECT* pRect);
+#endif
     // The formula drawn on a white monochrome bitmap of its own size; null on failure
     // (model/mathml).
     HBITMAP RenderToBitmap();

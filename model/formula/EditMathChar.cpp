@@ -1,5 +1,6 @@
 #include "model/formula/EditMathChar.h"
 
+#include "model/edit/NodeText.h"
 #include "model/draw/DefaultFonts.h"
 #include "model/edit/EditHooks.h"
 #include "model/draw/Mapper.h"
@@ -79,7 +80,9 @@ void CEditMathChar::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* 
         CEditChar::Layout(pDC, pMapper, &ctx);
         m_nOverhangLeft = m_nOverhangRight = 0;
         const CStringW& text = GetText();
-        if ((m_Layout.lf.lfPitchAndFamily & 2) && !text.IsEmpty() && text.GetAt(0) < 0x80 && pDC) {
+        // Only the sheet editor's characters keep their overhangs for the layouts around them.
+        if (!QM_MODEL_FIGURE && (m_Layout.lf.lfPitchAndFamily & 2) && !text.IsEmpty() &&
+            text.GetAt(0) < 0x80 && pDC) {
             // Italic letters reach past their advance: the layouts around them make room.
             HDC hdc = pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC;
             CFont font;
@@ -177,7 +180,7 @@ void CEditMathChar::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT*) {
         CFont* pOld = pDC->SelectObject(&font);
         pMapper->DocToDevice(&origin);
         if (FindAncestorByMask(NodeBits::InlineAnswer, TRUE)) pDC->SetTextColor(RGB(0xFF, 0, 0));
-        pDC->TextOut(origin.x, origin.y, text.GetString(), text.GetLength());
+        NodeTextOut(pDC->m_hDC, origin.x, origin.y, text);
         pDC->SelectObject(pOld);
     } catch (...) {
     }
@@ -192,7 +195,9 @@ void CEditMathChar::ApplyElementFormat(CQMXMLNode* pElement) {
         m_ShadingAttr.Copy(pMath->m_shadingBorder);
         m_DecorationAttr.Copy(pMath->m_decoration);
         SyncLogFontFromFormat();
+#if !QM_MODEL_FIGURE
         m_BangoAttr.Copy(pMath->m_bango);
+#endif
         if (pElement->GetType() == ELEM_MO)
             if (auto* pMo = dynamic_cast<CMoNode*>(pElement)) m_nStretchy = pMo->m_bStretchy;
         m_Layout.bRelayout = 1;
@@ -211,7 +216,9 @@ void CEditMathChar::StoreElementFormat(CQMXMLNode* pElement) {
         pMath->m_color.Copy(m_ColorAttr);
         pMath->m_shadingBorder.Copy(m_ShadingAttr);
         pMath->m_decoration.Copy(decoration);
+#if !QM_MODEL_FIGURE
         pMath->m_bango.Copy(m_BangoAttr);
+#endif
         if (pElement->GetType() == ELEM_MO)
             if (auto* pMo = dynamic_cast<CMoNode*>(pElement)) pMo->m_bStretchy = m_nStretchy;
     } catch (...) {

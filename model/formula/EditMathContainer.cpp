@@ -337,6 +337,8 @@ void CEditMathContainer::DrawEmptyRowMarkers(CDC* pDC, CEditMapper* pMapper) {
 }
 
 BOOL CEditMathContainer::IsInHiddenAnswer() {
+    // The figure editor always draws its bars, roots and brackets.
+    if (QM_MODEL_FIGURE) return FALSE;
     return ShowInlineAnswers == 0 && FindAncestorByMask(NodeBits::InlineAnswer, TRUE) != nullptr;
 }
 

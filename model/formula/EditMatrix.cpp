@@ -11,7 +11,8 @@ IMPLEMENT_SERIAL(CEditMulti, CEditMathContainer, 1)
 
 int TakeRowOverhangs(CEditMathContainer* pLayout, CEditNode* pBreak) {
     pLayout->m_nOverhangLeft = pLayout->m_nOverhangRight = 0;
-    if (pLayout->GetChildCount() == 0) return 0;
+    // The figure editor's layouts place their rows as if no character reached past its advance.
+    if (QM_MODEL_FIGURE || pLayout->GetChildCount() == 0) return 0;
     pLayout->m_nOverhangLeft = pLayout->GetEditChild(0)->m_nOverhangLeft;
     if (!pBreak || pBreak == pLayout->GetEditChild(0)) return 0;
     CEditNode* pLast = static_cast<CEditNode*>(pBreak->GetPrevSibling());

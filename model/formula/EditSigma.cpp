@@ -1,5 +1,6 @@
 #include "model/formula/EditSigma.h"
 
+#include "model/edit/NodeText.h"
 #include "model/edit/EditDrawRes.h"
 #include "model/draw/Mapper.h"
 #include "model/formula/EditUnderover.h"
@@ -56,7 +57,8 @@ void DrawSignText(CDC* pDC, CEditMapper* pMapper, CEditNode* pOwner, CEditMathCh
     CFont font;
     if (!font.CreateFontIndirect(&displayFont)) return;
     CFont* pOld = pDC->SelectObject(&font);
-    const BOOL meta = IsMetafileDC(pDC);
+    // The figure editor places the sign alike on every device.
+    const BOOL meta = !QM_MODEL_FIGURE && IsMetafileDC(pDC);
     POINT p = meta ? metaOrigin : origin;
     pMapper->DocToDevice(&p);
     UINT oldAlign = pDC->SetTextAlign(meta ? (TA_TOP | TA_RIGHT) : (TA_TOP | TA_LEFT));
@@ -64,7 +66,7 @@ void DrawSignText(CDC* pDC, CEditMapper* pMapper, CEditNode* pOwner, CEditMathCh
         p.x = std::max<LONG>(p.x, 0);
         p.y = std::max<LONG>(p.y, 0);
     }
-    pDC->TextOut(p.x, p.y, text.GetString(), text.GetLength());
+    NodeTextOut(pDC->m_hDC, p.x, p.y, text);
     if (meta) pDC->SetTextAlign(oldAlign);
     pDC->SelectObject(pOld);
 }

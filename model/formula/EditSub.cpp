@@ -2,8 +2,10 @@
 
 #include "model/formula/EditFenced.h"
 #include "model/formula/EditMatrix.h"
+#include "model/draw/Mapper.h"
 
 #include <algorithm>
+#include <cctype>
 
 IMPLEMENT_SERIAL(CEditSub, CEditMathContainer, 1)
 IMPLEMENT_SERIAL(CEditSuper, CEditMathContainer, 1)
@@ -115,11 +117,45 @@ int CEditSub::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
 
 // ---------------------------------------------------------------- CEditSuper
 
+#if QM_MODEL_FIGURE
+namespace {
+
+// The figure editor's characters keep no overhangs: a superscript measures how far its base's
+// last italic letter reaches past its advance, at least half a millimetre for "d" and "f".
+int MeasureBaseOverhang(CEditSuper* pSuper, CDC* pDC, CEditMapper* pMapper) {
+    CEditNode* pBreak = pSuper->GetFirstLineBreak();
+    CEditNode* pLast = pBreak ? static_cast<CEditNode*>(pBreak->GetPrevSibling()) : nullptr;
+    if (!pLast || !pDC || !pMapper || !pLast->m_Layout.lf.lfItalic || pLast->GetText().IsEmpty()) return 0;
+    const CString ansi(pLast->GetText().GetString());
+    const unsigned char first = ansi.IsEmpty() ? 0 : (unsigned char)ansi.GetString()[0];
+    if (first >= 0x80 || !std::isalpha(first)) return 0;
+    HDC hdc = pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC;
+    CFont font;
+    if (!hdc || !pLast->CreateLayoutFont(&font, pMapper)) return 0;
+    HGDIOBJ old = ::SelectObject(hdc, font.GetSafeHandle());
+    ABC abc = {0, 0, 0};
+    const BOOL measured = GetCharABCWidthsA(hdc, first, first, &abc);
+    ::SelectObject(hdc, old);
+    if (!measured) return 0;
+    // The layout font measures in document units, as the characters' own layout does.
+    const int reach = abc.abcA + (int)abc.abcB + std::max(abc.abcC, 0);
+    int overhang = std::max(0, reach - (int)pLast->m_Layout.nWidth);
+    if (overhang < 50 && (first == 'd' || first == 'f')) overhang = 50;
+    return overhang;
+}
+
+} // namespace
+#endif
+
 void CEditSuper::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) {
     CEditMathContainer::Layout(pDC, pMapper, pCtx);
     try {
         if (GetChildCount() == 0) return;
+#if QM_MODEL_FIGURE
+        m_nOverhangRight = MeasureBaseOverhang(this, pDC, pMapper);
+#else
         TakeRowOverhangs(this, GetFirstLineBreak());
+#endif
         if (RowCount() < 2) return;
         if (m_nOverhangRight > 0) Row(0)->info.nWidth += m_nOverhangRight;
         const EDIT_LAYOUT_INFO &b = Row(0)->info, &s = Row(1)->info;
@@ -335,6 +371,10 @@ void CEditOPresubSub::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT
     CEditMathContainer::Layout(pDC, pMapper, pCtx);
     try {
         if (!IsVisible() || RowCount() < 2) return;
+#if QM_MODEL_FIGURE
+        // The letter grows and shrinks with its scripts.
+        m_Letter.m_Layout.lf.lfHeight = -(std::max(Row(0)->info.nHeight, Row(1)->info.nHeight) * 105 / 60);
+#endif
         LayoutMember(&m_Letter, pDC, pMapper);
         const EDIT_LAYOUT_INFO &l = m_Letter.m_Layout, &s0 = Row(0)->info, &s1 = Row(1)->info;
         SetMeasures(m_Layout, l.nWidth + s0.nWidth + s1.nWidth, l.nHeight, l.nAscent, l.nAxis);

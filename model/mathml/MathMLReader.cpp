@@ -555,7 +555,9 @@ CEditMath* BuildFormulaFromMathElement(CQMXMLNode* pMath) {
         TakeWholeUnderline(formula.get(), math);
         if (CQMXMLNode* table = FormulaLines(pMath)) {
             // Each mtr > mtd is one line of the formula.
+#if !QM_MODEL_FIGURE
             if (math->m_shadingBorder.m_afterKind != 0) formula->m_BangoAttr.Copy(math->m_bango);
+#endif
             for (int i = 0; i < table->GetChildCount(); ++i) {
                 CQMXMLNode* tr = table->GetChildAt(i);
                 if (!tr || tr->GetChildCount() == 0) continue;
@@ -580,7 +582,9 @@ void CEditMathContainer::ApplyElementFormat(CQMXMLNode* pElement) {
         m_ColorAttr.Copy(e->m_color);
         m_ShadingAttr.Copy(e->m_shadingBorder);
         m_DecorationAttr.Copy(e->m_decoration);
+#if !QM_MODEL_FIGURE
         m_BangoAttr.Copy(e->m_bango);
+#endif
     } catch (...) {
     }
 }

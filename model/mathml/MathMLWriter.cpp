@@ -47,7 +47,9 @@ void TakeWholeUnderline(CEditNode* pLayout, CMathElemNode* e) {
     if (pLayout->m_ShadingAttr.m_afterKind == 0) return;
     e->m_shadingBorder.m_afterKind = pLayout->m_ShadingAttr.m_afterKind;
     e->m_shadingBorder.m_afterWidth = pLayout->m_ShadingAttr.m_afterWidth;
+#if !QM_MODEL_FIGURE
     e->m_bango.Copy(pLayout->m_BangoAttr);
+#endif
 }
 
 void StoreFormat(CEditNode* pChar, CMathElemNode* e) {
@@ -62,7 +64,9 @@ void StoreFormat(CEditNode* pChar, CMathElemNode* e) {
     e->m_color.Copy(pChar->m_ColorAttr);
     e->m_shadingBorder.Copy(pChar->m_ShadingAttr);
     e->m_decoration.Copy(decoration);
+#if !QM_MODEL_FIGURE
     e->m_bango.Copy(pChar->m_BangoAttr);
+#endif
 }
 
 // An "mo" holding an embedded character (accent, operator, sign) with its format.

@@ -54,27 +54,3 @@ HBITMAP CEditEditMath::RenderToBitmap() {
     }
     return result;
 }
-
-// The figure editor draws at five logical units per screen pixel, 480 to the inch; the zoom
-// makes the mapper's device units those logical units.
-void CEditEditMath::DrawInRect(CDC* pDC, const RECT* pRect) {
-    if (!pDC || !pRect) return;
-    try {
-        CEditMapper mapper;
-        mapper.SetFromDC(pDC);
-        mapper.SetZoom((int)(480.0 / mapper.m_nResX * 100.0));
-        RECT area = *pRect;
-        mapper.DeviceToDocRect(&area);
-        EDIT_LAYOUT_CONTEXT ctx = ZeroLayoutContext();
-        ctx.nAvailWidth = ctx.nFullWidth = area.right - area.left;
-        ctx.nAvailHeight = area.bottom - area.top;
-        ctx.x = area.left;
-        ctx.y = area.top;
-        Layout(pDC, &mapper, &ctx);
-        Arrange(&ctx, 0);
-        Draw(pDC, &mapper, &ctx);
-    } catch (CException* ex) {
-        ex->Delete();
-    } catch (...) {
-    }
-}

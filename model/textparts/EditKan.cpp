@@ -19,10 +19,22 @@
 
 IMPLEMENT_SERIAL(CEditKanChar, CEditChar, 1)
 IMPLEMENT_SERIAL(CEditKanCR, CEditKanChar, 1)
-IMPLEMENT_SERIAL(CEditKan, CEditContainer, 1)
-IMPLEMENT_SERIAL(CEditEditKan, CEditEdit, 1)
 
 namespace {
+
+LOGFONTA DefaultVerticalFont() {
+    LOGFONTA lf;
+    GetDefaultFont(&lf, TRUE);
+    return lf;
+}
+
+void GiveDefaultVerticalFont(CEditNode* node) {
+    LOGFONTA lf = DefaultVerticalFont();
+    node->SetLogFont(&lf, nullptr);
+}
+
+// The figure editor keeps the kanbun characters of in-text answers, not the blocks.
+#if !QM_MODEL_FIGURE
 
 const WCHAR kIdeographicSpace = 0x3000;
 const WCHAR kCircle = 0x25CB;     // ○
@@ -34,17 +46,6 @@ BOOL IsGaijiFace(const LOGFONTA& lf) {
     std::memcpy(face, lf.lfFaceName, LF_FACESIZE);
     face[LF_FACESIZE] = 0;
     return std::strstr(face, "Orvane Gaiji") != nullptr;
-}
-
-LOGFONTA DefaultVerticalFont() {
-    LOGFONTA lf;
-    GetDefaultFont(&lf, TRUE);
-    return lf;
-}
-
-void GiveDefaultVerticalFont(CEditNode* node) {
-    LOGFONTA lf = DefaultVerticalFont();
-    node->SetLogFont(&lf, nullptr);
 }
 
 CEditKanCR* NewBreak(const LOGFONTA* font, BOOL half) {
@@ -89,6 +90,8 @@ EDIT_LAYOUT_CONTEXT PartContext(const EDIT_LAYOUT_CONTEXT* ctx) {
     c.nLetterSpacing = ctx->nLetterSpacing;
     return c;
 }
+
+#endif
 
 } // namespace
 
@@ -136,8 +139,12 @@ void CEditKanCR::Serialize(CArchive& ar) {
     CEditChar::Serialize(ar);
 }
 
+#if !QM_MODEL_FIGURE
 // ---------------------------------------------------------------------------------------
 // The block
+
+IMPLEMENT_SERIAL(CEditKan, CEditContainer, 1)
+IMPLEMENT_SERIAL(CEditEditKan, CEditEdit, 1)
 
 CEditKan::CEditKan() : CEditContainer(NodeCode::EditKan), m_nFrameMode(0), m_Hyphen(kIdeographicSpace) {}
 
@@ -608,3 +615,5 @@ int GetKanFrameMode(CEditNode* pKan) {
 void SetKanFrameMode(CEditNode* pKan, int mode) {
     if (auto* kan = dynamic_cast<CEditKan*>(pKan)) kan->m_nFrameMode = mode;
 }
+
+#endif

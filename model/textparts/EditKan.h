@@ -38,6 +38,7 @@ public:
     CLineSpacingAttr m_LineFormat;
 };
 
+#if !QM_MODEL_FIGURE
 class CEditKan : public CEditContainer {
     DECLARE_SERIAL(CEditKan)
 public:
@@ -100,3 +101,4 @@ public:
 
     CEditNode* GetFirstLeafStop() override;
 };
+#endif

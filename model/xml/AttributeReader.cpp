@@ -121,11 +121,21 @@ void ReadPrint(CQMXMLNode* node, const CStringW& name, const CStringW& value) {
         break;
     case ELEM_DNO:
     case ELEM_NO:
-        if (auto* n = dynamic_cast<CNumberElemNode*>(node))
+        if (auto* n = dynamic_cast<CNumberElemNode*>(node)) {
+#if QM_MODEL_FIGURE
+            // The figure editor's parser knows the ten styles "a" to "j", whole values only;
+            // any other attribute clears the style too.
+            n->m_nNumberingStyle = -1;
+            if (Is(name, u"type") && value.GetLength() == 1 && value.GetAt(0) >= u'a' &&
+                value.GetAt(0) <= u'j')
+                n->m_nNumberingStyle = value.GetAt(0) - u'a';
+#else
             if (Is(name, u"type")) {
                 WCHAR c = value.GetAt(0);
                 n->m_nNumberingStyle = c >= u'a' && c <= u'z' ? c - u'a' : -1;
             }
+#endif
+        }
         break;
     case ELEM_HAI:
         if (auto* n = dynamic_cast<CHaiNode*>(node)) {
@@ -337,7 +347,8 @@ void ReadFo(CQMXMLNode* node, const CStringW& name, const CStringW& value) {
 void ReadMath(CMathElemNode* n, const CStringW& name, const CStringW& value) {
     const int code = n->m_nType;
     bool own = code == ELEM_MATH || code == ELEM_MROW || code == ELEM_MFRAC || code == ELEM_MFENCED;
-    if (code == ELEM_MATH || code == ELEM_MROW) {
+    // Only the sheet editor's parser reads an in-text answer mark on "math".
+    if ((code == ELEM_MATH && !QM_MODEL_FIGURE) || code == ELEM_MROW) {
         if (Is(name, u"qmtype")) {
             if (value == u"cyukai") n->m_nMode = 2;
             return;
@@ -409,10 +420,12 @@ void ReadMath(CMathElemNode* n, const CStringW& name, const CStringW& value) {
             }
             return;
         }
+#if !QM_MODEL_FIGURE
         if (code == ELEM_MTABLE && Is(name, u"qmtype")) {
             if (auto* t = dynamic_cast<CMtableNode*>(n)) t->m_bLines = value == u"lines" ? 1 : 0;
             return;
         }
+#endif
         if (code == ELEM_MTABLE && Is(name, u"columnalign")) {
             if (value == u"left") n->m_lineSpacing.m_align = ATTR_ALIGN_LEFT;
             if (value == u"center") n->m_lineSpacing.m_align = ATTR_ALIGN_CENTER;
@@ -425,8 +438,10 @@ void ReadMath(CMathElemNode* n, const CStringW& name, const CStringW& value) {
         LineKind(value, n->m_shadingBorder.m_afterKind);
     else if (Is(name, u"border-after-width"))
         n->m_shadingBorder.m_afterWidth = ThickOrThin(value);
+#if !QM_MODEL_FIGURE
     else
         Bango(name, value, n->m_bango);
+#endif
 }
 
 } // namespace

@@ -308,7 +308,9 @@ public:
     CShadingBorderAttr m_shadingBorder;
     CDecorationAttr m_decoration;
     CLineSpacingAttr m_lineSpacing;
+#if !QM_MODEL_FIGURE
     CBangoAttr m_bango;
+#endif
     // What the file named of the font (not stored): a token that names no face takes the
     // formula face of its characters, and a script that names no size is drawn smaller.
     bool m_bFaced = false;

@@ -27,16 +27,18 @@ CStringW PointText(int length) {
     return s;
 }
 
-CStringW Decimal(int n) {
-    CStringW s;
-    Format(s, u"%d", n);
-    return s;
-}
-
 const WCHAR* LineKindName(int kind) {
     static const WCHAR* const kNames[] = {u"solid",    u"double",       u"dotted", u"dashed",
                                           u"dot-dash", u"dot-dot-dash", u"wave"};
     return kind >= 1 && kind <= 7 ? kNames[kind - 1] : u"";
+}
+
+#if !QM_MODEL_FIGURE
+// Labels in figures carry no serial numbers.
+CStringW Decimal(int n) {
+    CStringW s;
+    Format(s, u"%d", n);
+    return s;
 }
 
 const WCHAR* BangoTypeName(int type) {
@@ -52,6 +54,7 @@ void PutBango(const IXMLDOMDocumentPtr& doc, const IXMLDOMElementPtr& el, const 
     if (b.m_face[0]) Put(doc, el, u"bango-font-family", CStringW(b.m_face));
     if (b.m_size != 0) Put(doc, el, u"bango-font-size", PointText(b.m_size));
 }
+#endif
 
 void WriteToken(const CMathElemNode* n, const IXMLDOMDocumentPtr& doc, const IXMLDOMElementPtr& el) {
     if (n->m_bBlank) Put(doc, el, u"xml:space", u"preserve");
@@ -72,7 +75,9 @@ void WriteToken(const CMathElemNode* n, const IXMLDOMDocumentPtr& doc, const IXM
         const CMoNode* mo = dynamic_cast<const CMoNode*>(n);
         if (mo && mo->m_bStretchy) Put(doc, el, u"stretchy", u"true");
     }
+#if !QM_MODEL_FIGURE
     PutBango(doc, el, n->m_bango);
+#endif
     // Text with markup characters goes into a CDATA section (the document splits one that
     // would hold "]]>").
     const CStringW& text = n->GetText();
@@ -89,7 +94,9 @@ void WriteContainer(const CMathElemNode* n, const IXMLDOMDocumentPtr& doc, const
         Put(doc, el, u"border-after-style", LineKindName(sb.m_afterKind));
     if (sb.m_afterKind != 0 && sb.m_afterWidth == ATTR_WIDTH_THICK)
         Put(doc, el, u"border-after-width", u"thick");
+#if !QM_MODEL_FIGURE
     if (sb.m_afterKind != 0) PutBango(doc, el, n->m_bango);
+#endif
     if ((code == ELEM_MATH || code == ELEM_MROW) && n->m_nMode == 2) Put(doc, el, u"qmtype", u"cyukai");
     if (code == ELEM_MFRAC) {
         const CMfracNode* f = dynamic_cast<const CMfracNode*>(n);
@@ -102,8 +109,10 @@ void WriteContainer(const CMathElemNode* n, const IXMLDOMDocumentPtr& doc, const
         }
     }
     if (code == ELEM_MTABLE) {
+#if !QM_MODEL_FIGURE
         const CMtableNode* t = dynamic_cast<const CMtableNode*>(n);
         if (t && t->m_bLines) Put(doc, el, u"qmtype", u"lines");
+#endif
         if (sb.m_borderKind == ATTR_LINE_SOLID) Put(doc, el, u"frame", u"solid");
         int align = n->m_lineSpacing.m_align;
         if (align != ATTR_ALIGN_CENTER)

@@ -2,7 +2,11 @@
 
 #include "model/draw/GdiResourceSet.h"
 #include "model/edit/EditChar.h"
+#if QM_MODEL_FIGURE
+#include "model/textparts/EditCyukai.h"
+#else
 #include "model/sheet/EditSentence.h"
+#endif
 #include "tests/fuzz/FuzzModel.h"
 
 #include <cstdio>
@@ -18,7 +22,11 @@ std::string g_scratch;
 
 // One node measured and drawn, so that the font libraries fill their caches before any input.
 void WarmUp() {
+#if QM_MODEL_FIGURE
+    CEditCyukai para;
+#else
     CEditSentence para;
+#endif
     for (const char16_t* p = u"あa1"; *p; ++p) para.AppendChild(new CEditChar((WCHAR)*p));
     para.AppendChild(new CEditCR);
     ExerciseNode(&para);

@@ -3,7 +3,9 @@
 #include "model/core/QMXMLNode.h"
 #include "model/draw/Mapper.h"
 #include "model/edit/EditContainer.h"
+#if !QM_MODEL_FIGURE
 #include "model/sheet/EditPrint.h"
+#endif
 #include "platform/afx/Afx.h"
 #include "platform/gdi/FixedDevice.h"
 #include "platform/gdi/Gdi.h"
@@ -52,7 +54,11 @@ void Pass(CEditNode* pNode, CDC* pDC, BOOL vertical) {
     c.nLineSpacing = 71;
     pNode->Layout(pDC, &mapper, &c);
     auto* pContainer = dynamic_cast<CEditContainer*>(pNode);
+#if QM_MODEL_FIGURE
+    const int boxes = pContainer ? pContainer->GetBoxCount() : 1;
+#else
     const int boxes = pContainer && !dynamic_cast<CEditPrint*>(pNode) ? pContainer->GetBoxCount() : 1;
+#endif
     for (int b = 0; b < boxes && b < 64; ++b) {
         EDIT_LAYOUT_CONTEXT a = ZeroLayoutContext();
         a.nPage = 1;
@@ -65,6 +71,7 @@ void Pass(CEditNode* pNode, CDC* pDC, BOOL vertical) {
     }
     EDIT_LAYOUT_CONTEXT d = ZeroLayoutContext();
     pNode->Draw(pDC, &mapper, &d);
+#if !QM_MODEL_FIGURE
     if (auto* pSheet = dynamic_cast<CEditPrint*>(pNode)) {
         for (int p = 1; p <= pSheet->m_nPageCount && p <= 3; ++p) {
             EDIT_LAYOUT_CONTEXT pc = ZeroLayoutContext();
@@ -73,6 +80,7 @@ void Pass(CEditNode* pNode, CDC* pDC, BOOL vertical) {
             pSheet->DrawPrintPage(pDC, &mapper, &pc);
         }
     }
+#endif
     const RECT r = pNode->m_Layout.rcNode;
     int after = 0;
     const POINT points[] = {{r.left, r.top},

@@ -1,12 +1,18 @@
 // Writes the seed corpus of the fuzz targets: sheets, formulas, pictures and documents built with
 // the project's own classes, one folder per target. Usage: qm_fuzz_seeds <folder>
+#if QM_MODEL_FIGURE
 #include "figure_editor/app/GorvanDoc.h"
 #include "figure_editor/graphs/GraphText.h"
 #include "figure_editor/objects/DrawObj.h"
+#endif
 #include "model/draw/GdiResourceSet.h"
 #include "model/edit/EditChar.h"
-#include "model/edit/EditObject.h"
 #include "model/formula/EditMath.h"
+#include "platform/afx/Afx.h"
+#include "platform/win/CodePage.h"
+#include "platform/xml/XmlDom.h"
+#if !QM_MODEL_FIGURE
+#include "model/edit/EditObject.h"
 #include "model/mathml/MathMLReader.h"
 #include "model/mathml/MathMLWriter.h"
 #include "model/sheet/EditHaiten.h"
@@ -21,16 +27,14 @@
 #include "model/textparts/EditRuby.h"
 #include "model/xml/ElementNodes.h"
 #include "model/xml/MathWriter.h"
-#include "platform/afx/Afx.h"
 #include "platform/cabinet/Cabinet.h"
 #include "platform/imaging/DibImage.h"
 #include "platform/imaging/Imaging.h"
-#include "platform/win/CodePage.h"
-#include "platform/xml/XmlDom.h"
 #include "tests/model/mathml/MathMLTestUtil.h"
 #include "tests/platform/db/DbTestUtil.h"
 #include "tests/platform/win/ElfTestUtil.h"
 #include "tests/storage/support/PrintFileSamples.h"
+#endif
 
 #include <climits>
 #include <QImage>
@@ -77,6 +81,7 @@ std::vector<BYTE> Archived(const std::function<void(CArchive&)>& write) {
     return bytes;
 }
 
+#if !QM_MODEL_FIGURE
 void WriteNode(const std::string& name, CObject* node) {
     std::vector<BYTE> b = Archived([&](CArchive& ar) { ar.WriteObject(node); });
     Write("node_archive", name, b.data(), b.size());
@@ -229,6 +234,7 @@ void MathSeeds() {
     }
 }
 
+#else
 // Figures as a copied selection holds them: each with its class tag, one after the other, and a
 // figure's own form without a tag.
 void FigureSeeds() {
@@ -305,6 +311,30 @@ void FigureSeeds() {
     }
 }
 
+// Formula labels as figures keep them: the text of one math element, in cp932.
+void LabelSeeds() {
+    const char16_t* const labels[] = {
+        u"<math/>",
+        u"<math><msubsup><mo>∫</mo><mn>0</mn><mn>1</mn></msubsup><mi>x</mi></math>",
+        u"<math><mmultiscripts><mi>C</mi><mn>2</mn><none/><mprescripts><mn>5</mn><none/></mprescripts>"
+        u"</mmultiscripts></math>",
+        u"<math><mfrac bevelled='true'><mrow><mn mathsize='12pt' mathcolor='Red'>1</mn></mrow><mrow>"
+        u"<mi mathvariant='bold-italic' mathfamily='Times New "
+        u"Roman'>x</mi></mrow></mfrac><mo><![CDATA[<]]></mo>"
+        u"<mtable frame='solid' "
+        u"columnalign='left'><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr></mtable>"
+        u"<mrow qmtype='cyukai'><mi>y</mi></mrow><mfenced open='(' close=')'><mi>z</mi></mfenced>"
+        u"<mover><mrow><mi>A</mi></mrow><mo>&#8994;</mo></mover></math>",
+    };
+    int n = 0;
+    for (const char16_t* label : labels) {
+        const CString text((const WCHAR*)label);
+        WriteText("label_xml", "label-" + std::to_string(n++), std::string(text.GetString()));
+    }
+}
+#endif
+
+#if !QM_MODEL_FIGURE
 const char* const kStylesheet =
     "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'"
     " xmlns:fo='http://www.w3.org/1999/XSL/Format'>"
@@ -516,6 +546,8 @@ void VersionBlockSeeds() {
     WriteText("version_block", "cut", asFile + file.substr(0, file.size() - 70));
 }
 
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -526,14 +558,19 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     g_root = argv[1];
     CreateGdiResources();
+    // The two builds of the model never share a program: each one writes its own seeds.
+#if QM_MODEL_FIGURE
+    FigureSeeds();
+    LabelSeeds();
+#else
     NodeSeeds();
     MathSeeds();
     DocumentSeeds();
     ImageSeeds();
     PrintFileSeeds();
     CabinetSeeds();
-    FigureSeeds();
     QuestionDbSeeds();
     VersionBlockSeeds();
+#endif
     return 0;
 }
