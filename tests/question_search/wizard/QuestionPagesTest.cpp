@@ -16,11 +16,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <chrono>
 #include <thread>
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 
 using namespace searchtest;
 
@@ -39,7 +41,9 @@ std::string Utf16File(const char* text) {
 const char kInfo[] = "<SearchProgID>Ulmarc</SearchProgID>\r\n<SearchInfo>\r\n[0]0000,006e\r\n[1]006e0001,\r\n"
                      "[2]\r\n[3]\r\n[4]3\r\n[5]0,0\r\n</SearchInfo>\r\n";
 
-std::string Pictures(const char* name) { return std::string(QM_WIZARD_PICTURES) + "/" + name; }
+std::string Pictures(const char* name) {
+    return std::string(QM_WIZARD_PICTURES) + "/" + name;
+}
 
 class QuestionPagesTest : public SearchTest {
 protected:
@@ -101,7 +105,8 @@ TEST_F(QuestionPagesTest, QuestionPageListsChecksFiltersAndPreviews) {
         for (int i = 0; i < rows; ++i) smalls += list.GetParentItem(i) >= 0;
         EXPECT_GT(smalls, 0);
         for (int i = 0; i < CUlmarcSDlg::kPageCount; ++i)
-            EXPECT_EQ(dialog.GetPage(i)->IsWindowVisible(), i == dialog.GetCurrentPageIndex()) << "page " << i;
+            EXPECT_EQ(dialog.GetPage(i)->IsWindowVisible(), i == dialog.GetCurrentPageIndex())
+                << "page " << i;
         EXPECT_TRUE(AfxSaveWindowImage(&dialog, Pictures("question_page.png").c_str()));
 
         // 全て選択 checks every row and disables itself; 全て解除 clears them without asking, every
@@ -325,4 +330,87 @@ TEST_F(QuestionPagesTest, APlainSearchHandsItsSheetToTheEditor) {
     ASSERT_GT(bytes.size(), 2u);
     EXPECT_EQ(bytes.compare(0, 2, "\xff\xfe"), 0);
     EXPECT_NE(bytes.find(std::string("<\0p\0r\0i\0n\0t\0>\0", 14)), std::string::npos);
+}
+
+namespace {
+
+// A bank of one textbook chapter whose questions come from every source, one of them the
+// source no filter may hide (37).
+class KindThreeQuestionPageTest : public SearchTest {
+protected:
+    void SetUp() override {
+        SearchTest::SetUp();
+        Install();
+        std::filesystem::remove(Tmp("mdb/UlmarcKEY.mdb"));
+        std::string error;
+        ASSERT_TRUE(dbtest::WriteDatabase(Tmp("mdb/UlmarcKEY.mdb"), kPassword,
+                                          std::string(dbtest::KeyTables()) +
+                                              "INSERT INTO M05 VALUES (12, 'データCD 12');"
+                                              "INSERT INTO M10 VALUES (12, '数学Ⅰ');"
+                                              "INSERT INTO M20 VALUES (12, 1, 0, 0, 0, 0, '第1章 数と式');"
+                                              "INSERT INTO M30 VALUES (12, 1, 0, 0, 0, 0, 1, 501, 0,"
+                                              " '教科書の問題', 3, 1, 12);"
+                                              "INSERT INTO M30 VALUES (12, 1, 0, 0, 0, 0, 1, 502, 0,"
+                                              " '問題集の問題', 23, 1, 12);"
+                                              "INSERT INTO M30 VALUES (12, 1, 0, 0, 0, 0, 1, 503, 0,"
+                                              " '補充問題', 33, 1, 12);"
+                                              "INSERT INTO M30 VALUES (12, 1, 0, 0, 0, 0, 1, 504, 0,"
+                                              " '発展問題', 37, 1, 12);",
+                                          &error))
+            << error;
+        m_info = Tmp("research.txt");
+        std::ofstream(m_info, std::ios::binary)
+            << Utf16File("<SearchProgID>Ulmarc</SearchProgID>\r\n<SearchInfo>\r\n[0]0000,000c\r\n"
+                         "[1]000c0001,\r\n[2]\r\n[3]\r\n[4]3\r\n[5]0,0\r\n</SearchInfo>\r\n");
+    }
+    std::string m_info;
+};
+
+} // namespace
+
+// A question of the source no filter governs in the list: every filter is on, whatever the
+// search had stored, and none can be turned off.
+TEST_F(KindThreeQuestionPageTest, TurnsEveryFilterOnAndDisablesThem) {
+    const int filters[] = {IDC_FILTER_TEXTBOOK, IDC_FILTER_WORKBOOK, IDC_FILTER_SUPPLEMENT};
+    bool reached = false;
+    ui.RunModal([&](CWnd& window) {
+        auto& dialog = static_cast<CUlmarcSDlg&>(window);
+        dialog.GoToStep(CUlmarcSDlg::kQuestionStep);
+        auto* page = dynamic_cast<CDlgSelectQuestion*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
+        if (page) {
+            // The search had every filter off when the page was last left.
+            dialog.GoToStep(CUlmarcSDlg::kQuestionStep - 1);
+            for (int i = 0; i < 3; ++i) page->GetQuestionStorage()->SetFilter(i, FALSE);
+            dialog.GoToStep(CUlmarcSDlg::kQuestionStep);
+            reached = dialog.GetPage(dialog.GetCurrentPageIndex()) == page;
+            EXPECT_EQ(page->GetList().GetItemCount(), 4);
+            std::set<int> kinds;
+            for (int i = 0; i < page->GetList().GetItemCount(); ++i)
+                kinds.insert(reinterpret_cast<const QS_NODE*>(page->GetList().GetItemData(i))->GetKind());
+            EXPECT_EQ(kinds, (std::set<int>{0, 1, 2, 3}));
+            for (int id : filters) {
+                EXPECT_EQ(page->IsDlgButtonChecked(id), (UINT)BST_CHECKED) << id;
+                EXPECT_FALSE(page->GetDlgItem(id)->IsWindowEnabled()) << id;
+            }
+            EXPECT_FALSE(page->GetDlgItem(IDC_FILTER_GROUP)->IsWindowEnabled());
+            // A click on a disabled box reaches nothing: the list stays whole.
+            QWidget* box = page->GetDlgItem(IDC_FILTER_TEXTBOOK)->GetWidget();
+            if (box) QTest::mouseClick(box, Qt::LeftButton);
+            EXPECT_EQ(page->IsDlgButtonChecked(IDC_FILTER_TEXTBOOK), (UINT)BST_CHECKED);
+            EXPECT_EQ(page->GetList().GetItemCount(), 4);
+            EXPECT_TRUE(AfxSaveWindowImage(&dialog, Pictures("question_page_filters_disabled.png").c_str()));
+        }
+        dialog.SendMessage(WM_CLOSE);
+    });
+    research::MONDAI_ID_NODE2 records[1] = {{{12, 1, 0, 0, 0, 0, 501, 0, 1}, nullptr}};
+    research::SEARCH_REQUEST20 request = {"Ulmarc", m_info.c_str(), "", records};
+    research::SEARCH_RESULT result = {};
+    UlmarcRunSearch(&request, &result, 3);
+    std::free(result.pszPath);
+    for (research::MONDAI_ID_NODE2* p = result.list.pFirst2; p;) {
+        research::MONDAI_ID_NODE2* next = p->pNext;
+        std::free(p);
+        p = next;
+    }
+    EXPECT_TRUE(reached);
 }
