@@ -266,46 +266,91 @@ TEST_F(QuestionPagesTest, GuardAsksOnceForAnUnregisteredQuestion) {
     EXPECT_TRUE(reached);
 }
 
-// A plain search from start to end: a textbook, its first chapter, some questions, the editor's
-// output; a fake sheet editor in the program folder receives /k1 and a UTF-16 print file.
+namespace {
+
+// The row of a list box whose text holds the given words, -1 when none does.
+int RowWith(CListBox& list, const char* words) {
+    for (int i = 0; i < list.GetCount(); ++i) {
+        CString text;
+        list.GetText(i, text);
+        if (Utf8(text).find(words) != std::string::npos) return i;
+    }
+    return -1;
+}
+
+std::string Utf16Bytes(const char* text) {
+    return Utf16File(text).substr(2);
+}
+
+} // namespace
+
+// A plain search from start to end: the second-year textbook, its first chapter and the chapter
+// of the data CD, a question of each, the editor's output; a fake sheet editor in the program
+// folder receives /k1 and a UTF-16 print file that holds the CD's question, and the run leaves
+// none of the files it assembled the print file from.
 TEST_F(QuestionPagesTest, APlainSearchHandsItsSheetToTheEditor) {
     const std::string received = Tmp("received");
     {
         std::ofstream fake(Tmp("inst/sabrel"));
-        fake << "#!/bin/sh\nprintf '%s\\n' \"$1\" > '" << received << ".args'\ncp \"$2\" '" << received
-             << ".qmp'\nmv '" << received << ".args' '" << received << ".done'\n";
+        fake << "#!/bin/sh\nprintf '%s\\n%s\\n' \"$1\" \"$2\" > '" << received << ".args'\ncp \"$2\" '"
+             << received << ".qmp'\nmv '" << received << ".args' '" << received << ".done'\n";
     }
     std::filesystem::permissions(Tmp("inst/sabrel"), std::filesystem::perms::owner_all);
     bool reached = false;
+    int cdQuestion = 0;
     ui.RunModal([&](CWnd& window) {
         auto& dialog = static_cast<CUlmarcSDlg&>(window);
         auto* book = dynamic_cast<CDlgSelectBook*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
-        if (!book) {
-            ADD_FAILURE() << "not on the book page";
+        const int second = book ? RowWith(book->GetBookList(), "2年") : -1;
+        if (second < 0) {
+            ADD_FAILURE() << "not on the book page, or no second-year textbook";
             dialog.SendMessage(WM_CLOSE);
             return;
         }
-        book->GetBookList().SetCurSel(0);
+        book->GetBookList().SetCurSel(second);
         book->OnListSelChange(&book->GetBookList());
         dialog.GoToStep(1);
         auto* chapters = dynamic_cast<CDlgSelectIndexBase*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
-        if (!chapters || chapters->GetList().GetCount() == 0) {
-            ADD_FAILURE() << "no chapters";
+        const int first = chapters ? RowWith(chapters->GetList(), "式の計算") : -1;
+        const int cd = chapters ? RowWith(chapters->GetList(), "資料CD") : -1;
+        if (first < 0 || cd < 0) {
+            ADD_FAILURE() << "the chapters are not listed";
             dialog.SendMessage(WM_CLOSE);
             return;
         }
-        chapters->GetList().SetSel(0, TRUE);
-        chapters->SendMessage(WM_COMMAND, MAKEWPARAM(chapters->GetListId(), LBN_SELCHANGE),
-                              (LPARAM)chapters->GetList().GetSafeHwnd());
+        for (int row : {first, cd}) {
+            chapters->GetList().SetSel(row, TRUE);
+            chapters->SendMessage(WM_COMMAND, MAKEWPARAM(chapters->GetListId(), LBN_SELCHANGE),
+                                  (LPARAM)chapters->GetList().GetSafeHwnd());
+        }
         dialog.GoToStep(CUlmarcSDlg::kQuestionStep);
         auto* questions = dynamic_cast<CDlgSelectQuestion*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
-        if (!questions || questions->GetList().GetItemCount() < 6) {
-            ADD_FAILURE() << "no questions";
+        if (!questions) {
+            ADD_FAILURE() << "not on the question page";
             dialog.SendMessage(WM_CLOSE);
             return;
         }
-        questions->GetList().SetCheckCascade(0, kCheckChecked);
-        questions->GetList().SetCheckCascade(questions->GetList().GetItemCount() - 1, kCheckChecked);
+        ListCtrlForQuestion& list = questions->GetList();
+        int installed = -1, onCd = -1;
+        for (int i = 0; i < list.GetItemCount(); ++i) {
+            const auto* node = reinterpret_cast<const QS_NODE*>(list.GetItemData(i));
+            if (!node || list.GetParentItem(i) >= 0) continue;
+            if (node->record.HasHighPath()) {
+                if (onCd < 0) {
+                    onCd = i;
+                    cdQuestion = node->record.nQuestionId;
+                }
+            } else if (installed < 0) {
+                installed = i;
+            }
+        }
+        if (installed < 0 || onCd < 0) {
+            ADD_FAILURE() << "no installed question or none on the data CD";
+            dialog.SendMessage(WM_CLOSE);
+            return;
+        }
+        list.SetCheckCascade(installed, kCheckChecked);
+        list.SetCheckCascade(onCd, kCheckChecked);
         dialog.GoToStep(CUlmarcSDlg::kOutputStep);
         auto* output = dynamic_cast<CDlgSelectOutput*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
         ASSERT_NE(output, nullptr);
@@ -322,14 +367,35 @@ TEST_F(QuestionPagesTest, APlainSearchHandsItsSheetToTheEditor) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(std::filesystem::exists(received + ".done"));
     std::ifstream args(received + ".done");
-    std::string first;
-    std::getline(args, first);
-    EXPECT_EQ(first, "/k1");
+    std::string flag, handed;
+    std::getline(args, flag);
+    std::getline(args, handed);
+    EXPECT_EQ(flag, "/k1");
     std::ifstream in(received + ".qmp", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(bytes.size(), 2u);
     EXPECT_EQ(bytes.compare(0, 2, "\xff\xfe"), 0);
-    EXPECT_NE(bytes.find(std::string("<\0p\0r\0i\0n\0t\0>\0", 14)), std::string::npos);
+    EXPECT_NE(bytes.find(Utf16Bytes("<print>")), std::string::npos);
+    // The CD's question, whose rows only the CD's database holds.
+    EXPECT_NE(bytes.find(Utf16Bytes("直線上の点の座標は、式に代入して求める。")), std::string::npos);
+    // Of what the run wrote in its folder and the temporary folder, only the handed file and
+    // the questions' linked files are left: no part file.
+    ASSERT_FALSE(handed.empty());
+    const std::filesystem::path sheet = std::filesystem::canonical(handed);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Tmp("temp"))) {
+        if (!entry.is_regular_file()) continue;
+        const std::string name = entry.path().filename().string();
+        if (std::filesystem::canonical(entry.path()) == sheet) continue;
+        if (name.rfind("qmp", 0) == 0 || name.find(".tmp") != std::string::npos) left.push_back(name);
+    }
+    std::string names;
+    for (const std::string& name : left) names += name + " ";
+    EXPECT_TRUE(left.empty()) << names;
+    // The CD question's picture, copied from the CD's image folder beside the sheet.
+    EXPECT_TRUE(std::filesystem::exists(sheet.parent_path() / (std::to_string(cdQuestion) + "-0-01.png")))
+        << cdQuestion;
+    EXPECT_EQ(sheet.parent_path().parent_path(), std::filesystem::canonical(Tmp("temp")));
 }
 
 namespace {
