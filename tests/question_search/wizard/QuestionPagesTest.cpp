@@ -16,11 +16,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <chrono>
 #include <thread>
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 
 using namespace searchtest;
 
@@ -39,7 +41,9 @@ std::string Utf16File(const char* text) {
 const char kInfo[] = "<SearchProgID>Ulmarc</SearchProgID>\r\n<SearchInfo>\r\n[0]0000,006e\r\n[1]006e0001,\r\n"
                      "[2]\r\n[3]\r\n[4]3\r\n[5]0,0\r\n</SearchInfo>\r\n";
 
-std::string Pictures(const char* name) { return std::string(QM_WIZARD_PICTURES) + "/" + name; }
+std::string Pictures(const char* name) {
+    return std::string(QM_WIZARD_PICTURES) + "/" + name;
+}
 
 class QuestionPagesTest : public SearchTest {
 protected:
@@ -101,7 +105,8 @@ TEST_F(QuestionPagesTest, QuestionPageListsChecksFiltersAndPreviews) {
         for (int i = 0; i < rows; ++i) smalls += list.GetParentItem(i) >= 0;
         EXPECT_GT(smalls, 0);
         for (int i = 0; i < CUlmarcSDlg::kPageCount; ++i)
-            EXPECT_EQ(dialog.GetPage(i)->IsWindowVisible(), i == dialog.GetCurrentPageIndex()) << "page " << i;
+            EXPECT_EQ(dialog.GetPage(i)->IsWindowVisible(), i == dialog.GetCurrentPageIndex())
+                << "page " << i;
         EXPECT_TRUE(AfxSaveWindowImage(&dialog, Pictures("question_page.png").c_str()));
 
         // 全て選択 checks every row and disables itself; 全て解除 clears them without asking, every
@@ -261,46 +266,91 @@ TEST_F(QuestionPagesTest, GuardAsksOnceForAnUnregisteredQuestion) {
     EXPECT_TRUE(reached);
 }
 
-// A plain search from start to end: a textbook, its first chapter, some questions, the editor's
-// output; a fake sheet editor in the program folder receives /k1 and a UTF-16 print file.
+namespace {
+
+// The row of a list box whose text holds the given words, -1 when none does.
+int RowWith(CListBox& list, const char* words) {
+    for (int i = 0; i < list.GetCount(); ++i) {
+        CString text;
+        list.GetText(i, text);
+        if (Utf8(text).find(words) != std::string::npos) return i;
+    }
+    return -1;
+}
+
+std::string Utf16Bytes(const char* text) {
+    return Utf16File(text).substr(2);
+}
+
+} // namespace
+
+// A plain search from start to end: the second-year textbook, its first chapter and the chapter
+// of the data CD, a question of each, the editor's output; a fake sheet editor in the program
+// folder receives /k1 and a UTF-16 print file that holds the CD's question, and the run leaves
+// none of the files it assembled the print file from.
 TEST_F(QuestionPagesTest, APlainSearchHandsItsSheetToTheEditor) {
     const std::string received = Tmp("received");
     {
         std::ofstream fake(Tmp("inst/sabrel"));
-        fake << "#!/bin/sh\nprintf '%s\\n' \"$1\" > '" << received << ".args'\ncp \"$2\" '" << received
-             << ".qmp'\nmv '" << received << ".args' '" << received << ".done'\n";
+        fake << "#!/bin/sh\nprintf '%s\\n%s\\n' \"$1\" \"$2\" > '" << received << ".args'\ncp \"$2\" '"
+             << received << ".qmp'\nmv '" << received << ".args' '" << received << ".done'\n";
     }
     std::filesystem::permissions(Tmp("inst/sabrel"), std::filesystem::perms::owner_all);
     bool reached = false;
+    int cdQuestion = 0;
     ui.RunModal([&](CWnd& window) {
         auto& dialog = static_cast<CUlmarcSDlg&>(window);
         auto* book = dynamic_cast<CDlgSelectBook*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
-        if (!book) {
-            ADD_FAILURE() << "not on the book page";
+        const int second = book ? RowWith(book->GetBookList(), "2年") : -1;
+        if (second < 0) {
+            ADD_FAILURE() << "not on the book page, or no second-year textbook";
             dialog.SendMessage(WM_CLOSE);
             return;
         }
-        book->GetBookList().SetCurSel(0);
+        book->GetBookList().SetCurSel(second);
         book->OnListSelChange(&book->GetBookList());
         dialog.GoToStep(1);
         auto* chapters = dynamic_cast<CDlgSelectIndexBase*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
-        if (!chapters || chapters->GetList().GetCount() == 0) {
-            ADD_FAILURE() << "no chapters";
+        const int first = chapters ? RowWith(chapters->GetList(), "式の計算") : -1;
+        const int cd = chapters ? RowWith(chapters->GetList(), "資料CD") : -1;
+        if (first < 0 || cd < 0) {
+            ADD_FAILURE() << "the chapters are not listed";
             dialog.SendMessage(WM_CLOSE);
             return;
         }
-        chapters->GetList().SetSel(0, TRUE);
-        chapters->SendMessage(WM_COMMAND, MAKEWPARAM(chapters->GetListId(), LBN_SELCHANGE),
-                              (LPARAM)chapters->GetList().GetSafeHwnd());
+        for (int row : {first, cd}) {
+            chapters->GetList().SetSel(row, TRUE);
+            chapters->SendMessage(WM_COMMAND, MAKEWPARAM(chapters->GetListId(), LBN_SELCHANGE),
+                                  (LPARAM)chapters->GetList().GetSafeHwnd());
+        }
         dialog.GoToStep(CUlmarcSDlg::kQuestionStep);
         auto* questions = dynamic_cast<CDlgSelectQuestion*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
-        if (!questions || questions->GetList().GetItemCount() < 6) {
-            ADD_FAILURE() << "no questions";
+        if (!questions) {
+            ADD_FAILURE() << "not on the question page";
             dialog.SendMessage(WM_CLOSE);
             return;
         }
-        questions->GetList().SetCheckCascade(0, kCheckChecked);
-        questions->GetList().SetCheckCascade(questions->GetList().GetItemCount() - 1, kCheckChecked);
+        ListCtrlForQuestion& list = questions->GetList();
+        int installed = -1, onCd = -1;
+        for (int i = 0; i < list.GetItemCount(); ++i) {
+            const auto* node = reinterpret_cast<const QS_NODE*>(list.GetItemData(i));
+            if (!node || list.GetParentItem(i) >= 0) continue;
+            if (node->record.HasHighPath()) {
+                if (onCd < 0) {
+                    onCd = i;
+                    cdQuestion = node->record.nQuestionId;
+                }
+            } else if (installed < 0) {
+                installed = i;
+            }
+        }
+        if (installed < 0 || onCd < 0) {
+            ADD_FAILURE() << "no installed question or none on the data CD";
+            dialog.SendMessage(WM_CLOSE);
+            return;
+        }
+        list.SetCheckCascade(installed, kCheckChecked);
+        list.SetCheckCascade(onCd, kCheckChecked);
         dialog.GoToStep(CUlmarcSDlg::kOutputStep);
         auto* output = dynamic_cast<CDlgSelectOutput*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
         ASSERT_NE(output, nullptr);
@@ -317,12 +367,116 @@ TEST_F(QuestionPagesTest, APlainSearchHandsItsSheetToTheEditor) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(std::filesystem::exists(received + ".done"));
     std::ifstream args(received + ".done");
-    std::string first;
-    std::getline(args, first);
-    EXPECT_EQ(first, "/k1");
+    std::string flag, handed;
+    std::getline(args, flag);
+    std::getline(args, handed);
+    EXPECT_EQ(flag, "/k1");
     std::ifstream in(received + ".qmp", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(bytes.size(), 2u);
     EXPECT_EQ(bytes.compare(0, 2, "\xff\xfe"), 0);
-    EXPECT_NE(bytes.find(std::string("<\0p\0r\0i\0n\0t\0>\0", 14)), std::string::npos);
+    EXPECT_NE(bytes.find(Utf16Bytes("<print>")), std::string::npos);
+    // The CD's question, whose rows only the CD's database holds.
+    EXPECT_NE(bytes.find(Utf16Bytes("直線上の点の座標は、式に代入して求める。")), std::string::npos);
+    // Of what the run wrote in its folder and the temporary folder, only the handed file and
+    // the questions' linked files are left: no part file.
+    ASSERT_FALSE(handed.empty());
+    const std::filesystem::path sheet = std::filesystem::canonical(handed);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Tmp("temp"))) {
+        if (!entry.is_regular_file()) continue;
+        const std::string name = entry.path().filename().string();
+        if (std::filesystem::canonical(entry.path()) == sheet) continue;
+        if (name.rfind("qmp", 0) == 0 || name.find(".tmp") != std::string::npos) left.push_back(name);
+    }
+    std::string names;
+    for (const std::string& name : left) names += name + " ";
+    EXPECT_TRUE(left.empty()) << names;
+    // The CD question's picture, copied from the CD's image folder beside the sheet.
+    EXPECT_TRUE(std::filesystem::exists(sheet.parent_path() / (std::to_string(cdQuestion) + "-0-01.png")))
+        << cdQuestion;
+    EXPECT_EQ(sheet.parent_path().parent_path(), std::filesystem::canonical(Tmp("temp")));
+}
+
+namespace {
+
+// A bank of one textbook chapter whose questions come from every source, one of them the
+// source no filter may hide (37).
+class KindThreeQuestionPageTest : public SearchTest {
+protected:
+    void SetUp() override {
+        SearchTest::SetUp();
+        Install();
+        std::filesystem::remove(Tmp("mdb/UlmarcKEY.mdb"));
+        std::string error;
+        ASSERT_TRUE(dbtest::WriteDatabase(Tmp("mdb/UlmarcKEY.mdb"), kPassword,
+                                          std::string(dbtest::KeyTables()) +
+                                              "INSERT INTO M05 VALUES (12, 'データCD 12');"
+                                              "INSERT INTO M10 VALUES (12, '数学Ⅰ');"
+                                              "INSERT INTO M20 VALUES (12, 1, 0, 0, 0, 0, '第1章 数と式');"
+                                              "INSERT INTO M30 VALUES (12, 1, 0, 0, 0, 0, 1, 501, 0,"
+                                              " '教科書の問題', 3, 1, 12);"
+                                              "INSERT INTO M30 VALUES (12, 1, 0, 0, 0, 0, 1, 502, 0,"
+                                              " '問題集の問題', 23, 1, 12);"
+                                              "INSERT INTO M30 VALUES (12, 1, 0, 0, 0, 0, 1, 503, 0,"
+                                              " '補充問題', 33, 1, 12);"
+                                              "INSERT INTO M30 VALUES (12, 1, 0, 0, 0, 0, 1, 504, 0,"
+                                              " '発展問題', 37, 1, 12);",
+                                          &error))
+            << error;
+        m_info = Tmp("research.txt");
+        std::ofstream(m_info, std::ios::binary)
+            << Utf16File("<SearchProgID>Ulmarc</SearchProgID>\r\n<SearchInfo>\r\n[0]0000,000c\r\n"
+                         "[1]000c0001,\r\n[2]\r\n[3]\r\n[4]3\r\n[5]0,0\r\n</SearchInfo>\r\n");
+    }
+    std::string m_info;
+};
+
+} // namespace
+
+// A question of the source no filter governs in the list: every filter is on, whatever the
+// search had stored, and none can be turned off.
+TEST_F(KindThreeQuestionPageTest, TurnsEveryFilterOnAndDisablesThem) {
+    const int filters[] = {IDC_FILTER_TEXTBOOK, IDC_FILTER_WORKBOOK, IDC_FILTER_SUPPLEMENT};
+    bool reached = false;
+    ui.RunModal([&](CWnd& window) {
+        auto& dialog = static_cast<CUlmarcSDlg&>(window);
+        dialog.GoToStep(CUlmarcSDlg::kQuestionStep);
+        auto* page = dynamic_cast<CDlgSelectQuestion*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
+        if (page) {
+            // The search had every filter off when the page was last left.
+            dialog.GoToStep(CUlmarcSDlg::kQuestionStep - 1);
+            for (int i = 0; i < 3; ++i) page->GetQuestionStorage()->SetFilter(i, FALSE);
+            dialog.GoToStep(CUlmarcSDlg::kQuestionStep);
+            reached = dialog.GetPage(dialog.GetCurrentPageIndex()) == page;
+            EXPECT_EQ(page->GetList().GetItemCount(), 4);
+            std::set<int> kinds;
+            for (int i = 0; i < page->GetList().GetItemCount(); ++i)
+                kinds.insert(reinterpret_cast<const QS_NODE*>(page->GetList().GetItemData(i))->GetKind());
+            EXPECT_EQ(kinds, (std::set<int>{0, 1, 2, 3}));
+            for (int id : filters) {
+                EXPECT_EQ(page->IsDlgButtonChecked(id), (UINT)BST_CHECKED) << id;
+                EXPECT_FALSE(page->GetDlgItem(id)->IsWindowEnabled()) << id;
+            }
+            EXPECT_FALSE(page->GetDlgItem(IDC_FILTER_GROUP)->IsWindowEnabled());
+            // A click on a disabled box reaches nothing: the list stays whole.
+            QWidget* box = page->GetDlgItem(IDC_FILTER_TEXTBOOK)->GetWidget();
+            if (box) QTest::mouseClick(box, Qt::LeftButton);
+            EXPECT_EQ(page->IsDlgButtonChecked(IDC_FILTER_TEXTBOOK), (UINT)BST_CHECKED);
+            EXPECT_EQ(page->GetList().GetItemCount(), 4);
+            EXPECT_TRUE(AfxSaveWindowImage(&dialog, Pictures("question_page_filters_disabled.png").c_str()));
+        }
+        dialog.SendMessage(WM_CLOSE);
+    });
+    research::MONDAI_ID_NODE2 records[1] = {{{12, 1, 0, 0, 0, 0, 501, 0, 1}, nullptr}};
+    research::SEARCH_REQUEST20 request = {"Ulmarc", m_info.c_str(), "", records};
+    research::SEARCH_RESULT result = {};
+    UlmarcRunSearch(&request, &result, 3);
+    std::free(result.pszPath);
+    for (research::MONDAI_ID_NODE2* p = result.list.pFirst2; p;) {
+        research::MONDAI_ID_NODE2* next = p->pNext;
+        std::free(p);
+        p = next;
+    }
+    EXPECT_TRUE(reached);
 }
