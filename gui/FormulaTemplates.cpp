@@ -407,6 +407,27 @@ void FillEmptyRows(CEditNode* pNode) {
 
 } // namespace
 
+bool TemplateKeepsCaret(UINT id) {
+    switch (id) {
+    case 182:
+    case 208:
+    case 209:
+    case 214:
+    case 215:
+    case 219:
+    case 221:
+    case 223:
+    case 225:
+    case 227:
+    case 237:
+    case 238:
+    case 239:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool BuildFormulaTemplate(UINT id, const LOGFONTA& input, int rows, int columns,
                           std::vector<CEditNode*>& nodes, FormulaTemplateStyle style) {
     const bool sized = id == 235 || id == 236 || id == 432;

@@ -23,6 +23,9 @@ enum FormulaTemplateStyle { TEMPLATES_OF_SHEET, TEMPLATES_OF_FORMULA_EDITOR };
 bool BuildFormulaTemplate(UINT id, const LOGFONTA& input, int rows, int columns,
                           std::vector<CEditNode*>& nodes, FormulaTemplateStyle style = TEMPLATES_OF_SHEET);
 
+// Templates of bare characters: the caret stays after what they insert.
+bool TemplateKeepsCaret(UINT id);
+
 // The matrix size a template's picture shows: what the size dialog opens with.
 void TemplatePictureMatrixSize(UINT id, int* rows, int* columns);
 

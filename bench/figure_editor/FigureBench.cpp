@@ -8,6 +8,7 @@
 // program gorvan: its start to the container's greeting, and its load of the page.
 #include "tests/figure_editor/app/SampleFigures.h"
 #include "tests/figure_editor/objects/GraphFigurePaint.h"
+#include "tests/platform/ole/OleServerSetup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -277,16 +278,9 @@ BENCHMARK(BM_ServerStartToHello)->Unit(benchmark::kMillisecond)->Iterations(20);
 // native data written back.
 void BM_ServerLoad500(benchmark::State& state) {
     const std::string dir = QDir::tempPath().toStdString() + "/bench-figures-" + std::to_string(getpid());
-    QDir().mkpath(QString::fromStdString(dir));
-    setenv("QM_OLE_CLASSES", (dir + "/classes.json").c_str(), 1);
-    setenv("QM_REGISTRY_FILE", (dir + "/registry").c_str(), 1);
-    COleClassInfo cls;
-    cls.clsid = CLSID_GorvanDocument;
-    cls.strProgID = "Gorvan.Document";
-    cls.strUserType = "figure";
-    cls.strServerPath = QM_GORVAN_PROGRAM;
-    cls.strExtension = ".qmz";
-    COleClassRegistry::Register(cls, nullptr);
+    UseOleFolder(dir, true);
+    RegisterServerClass(CLSID_GorvanDocument, "Gorvan.Document", "figure", QM_GORVAN_PROGRAM, ".qmz", 0,
+                        nullptr);
     const std::string path = dir + "/page.qmz";
     {
         CGorvanDoc doc;

@@ -1,9 +1,7 @@
 #include "figure_editor/app/SplashDlg.h"
 
+#include "gui/controls/PictureWindow.h"
 #include "platform/afxwin/DataExchange.h"
-#include "platform/gdi/GdiApi.h"
-
-#include <QWidget>
 
 IMPLEMENT_DYNAMIC(CSplashDlg, CDialog)
 
@@ -20,14 +18,6 @@ void CSplashDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CSplashDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    BITMAP bm{};
-    HBITMAP hBitmap = m_Picture.GetSafeHwnd() ? m_Picture.GetBitmap() : nullptr;
-    if (!hBitmap || !::GetObject(hBitmap, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return TRUE;
-    CRect rect;
-    GetWindowRect(&rect);
-    // A dialog's window keeps its template's size until told otherwise.
-    if (QWidget* w = GetWidget()) w->setFixedSize(bm.bmWidth, bm.bmHeight);
-    MoveWindow(rect.left, rect.top, bm.bmWidth, bm.bmHeight);
-    m_Picture.MoveWindow(0, 0, bm.bmWidth, bm.bmHeight);
+    FitWindowToPicture(*this, m_Picture);
     return TRUE;
 }

@@ -5,6 +5,7 @@
 #include "formula_editor/view/NessikView.h"
 #include "gui/ToolBarBitmaps.h"
 #include "platform/afx/File.h"
+#include "platform/afxwin/DocumentFrames.h"
 #include "platform/afxwin/FileDialog.h"
 #include "platform/ole/OleServerSession.h"
 
@@ -77,40 +78,16 @@ CMainFrame::CMainFrame() {}
 CMainFrame::~CMainFrame() {}
 
 CMainFrame* CMainFrame::OpenFor(CNessikDoc* pDoc) {
-    if (!pDoc) return nullptr;
-    CCreateContext context;
-    context.m_pNewViewClass = RUNTIME_CLASS(CNessikView);
-    context.m_pCurrentDoc = pDoc;
-    auto* frame = new CMainFrame;
-    if (!frame->LoadFrame(IDR_NESSIK_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context))
-        return nullptr;
-    frame->InitialUpdateFrame(pDoc, TRUE);
-    if (CView* view = frame->GetActiveView()) view->SetFocus();
-    return frame;
+    return OpenFrameFor<CMainFrame>(pDoc, RUNTIME_CLASS(CNessikView), IDR_NESSIK_FRAME, nullptr,
+                                    [](CMainFrame*) {});
 }
 
 CMainFrame* CMainFrame::FrameOf(CNessikDoc* pDoc) {
-    if (!pDoc) return nullptr;
-    POSITION pos = pDoc->GetFirstViewPosition();
-    CView* view = pos ? pDoc->GetNextView(pos) : nullptr;
-    return view ? dynamic_cast<CMainFrame*>(view->GetParentFrame()) : nullptr;
+    return FrameOfDocument<CMainFrame>(pDoc);
 }
 
 void CMainFrame::ShowFor(CNessikDoc* pDoc, BOOL bShow) {
-    try {
-        CMainFrame* frame = FrameOf(pDoc);
-        if (!bShow) {
-            if (frame) frame->ShowWindow(SW_HIDE);
-            return;
-        }
-        if (!frame) {
-            OpenFor(pDoc);
-            return;
-        }
-        frame->ShowWindow(SW_SHOW);
-        frame->ActivateFrame();
-    } catch (...) {
-    }
+    ShowFrameFor<CMainFrame>(pDoc, bShow);
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {

@@ -31,21 +31,8 @@ CEditNode* RowStartOf(CEditNode* pLayout, int row) {
 // Where the caret goes after template nID whose first node is pFirst; null leaves it where it
 // was, after the inserted characters.
 CEditNode* CaretAfterTemplate(UINT nID, CEditNode* pFirst) {
+    if (TemplateKeepsCaret(nID)) return nullptr;
     switch (nID) {
-    case 182:
-    case 208:
-    case 209:
-    case 214:
-    case 215:
-    case 219:
-    case 221:
-    case 223:
-    case 225:
-    case 227:
-    case 237:
-    case 238:
-    case 239:
-        return nullptr;
     case 187: {
         auto* pDivision = static_cast<CEditNode*>(pFirst->FindDescendant((int)NodeCode::EditLongdiv));
         return pDivision ? pDivision->GetFirstLeafStop() : pFirst->GetFirstLeafStop();

@@ -46,8 +46,7 @@ Object* Lookup(HGDIOBJ h) {
     return o;
 }
 
-DC* AsStateDC(HDC h) {
-    Object* o = LookupState(h);
+static DC* AsDCObject(Object* o) {
     if (!o) return nullptr;
     switch (o->type) {
     case OBJ_DC:
@@ -59,17 +58,12 @@ DC* AsStateDC(HDC h) {
     return nullptr;
 }
 
+DC* AsStateDC(HDC h) {
+    return AsDCObject(LookupState(h));
+}
+
 DC* AsDC(HDC h) {
-    Object* o = Lookup(h);
-    if (!o) return nullptr;
-    switch (o->type) {
-    case OBJ_DC:
-    case OBJ_MEMDC:
-    case OBJ_METADC:
-    case OBJ_ENHMETADC:
-        return static_cast<DC*>(o);
-    }
-    return nullptr;
+    return AsDCObject(Lookup(h));
 }
 
 void AddRef(Object* o) {

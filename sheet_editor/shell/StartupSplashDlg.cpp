@@ -1,9 +1,7 @@
 #include "sheet_editor/shell/StartupSplashDlg.h"
 
+#include "gui/controls/PictureWindow.h"
 #include "platform/afxwin/DataExchange.h"
-#include "platform/gdi/GdiApi.h"
-
-#include <QWidget>
 
 IMPLEMENT_DYNAMIC(CStartupSplashDlg, CDialog)
 
@@ -22,15 +20,6 @@ BOOL CStartupSplashDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     // The window is the picture: it keeps the corner the centred template gave it and takes the
     // bitmap's size, whatever size the template says.
-    BITMAP bm{};
-    if (HBITMAP hBitmap = m_Picture.GetBitmap();
-        hBitmap && ::GetObject(hBitmap, sizeof bm, &bm) && bm.bmWidth > 0 && bm.bmHeight > 0) {
-        CRect rect;
-        GetWindowRect(&rect);
-        // A dialog's window has the fixed size of its template until told otherwise.
-        if (QWidget* w = GetWidget()) w->setFixedSize(bm.bmWidth, bm.bmHeight);
-        MoveWindow(rect.left, rect.top, bm.bmWidth, bm.bmHeight);
-        m_Picture.MoveWindow(0, 0, bm.bmWidth, bm.bmHeight);
-    }
+    FitWindowToPicture(*this, m_Picture);
     return TRUE;
 }

@@ -34,28 +34,6 @@ CEditNode* RowStart(CEditNode* pLayout, int row) {
     return nullptr;
 }
 
-// Templates of bare characters: the caret stays after what they insert.
-bool KeepsCaret(UINT id) {
-    switch (id) {
-    case 182:
-    case 208:
-    case 209:
-    case 214:
-    case 215:
-    case 219:
-    case 221:
-    case 223:
-    case 225:
-    case 227:
-    case 237:
-    case 238:
-    case 239:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Where the caret goes in what template `id` inserted (its first node): the first empty place
 // the teacher fills in.
 CEditNode* TemplateCaret(UINT id, CEditNode* pFirst) {
@@ -225,7 +203,7 @@ void CTolvaView::InsertFormulaTemplate(UINT nID) {
                     throw;
                 }
             }
-            if (!KeepsCaret(nID))
+            if (!TemplateKeepsCaret(nID))
                 if (CEditNode* stop = TemplateCaret(nID, nodes.front())) caret->m_pNode = stop;
             return TRUE;
         },

@@ -8,6 +8,7 @@
 #include "model/xml/ElementNodes.h"
 #include "storage/PrintStorage.h"
 #include "tests/platform/gdi/GdiTestUtil.h"
+#include "tests/platform/ole/OleServerSetup.h"
 
 #include <QDir>
 #include <QImage>
@@ -24,26 +25,17 @@ class NessikServer : public testing::Test {
 protected:
     void SetUp() override {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        m_dir =
-            (qEnvironmentVariable("QM_TEST_TMP", QDir::tempPath()) + "/server/" + info->name()).toStdString();
-        QDir(QString::fromStdString(m_dir)).removeRecursively();
-        QDir().mkpath(QString::fromStdString(m_dir));
-        setenv("QM_OLE_CLASSES", (m_dir + "/classes.json").c_str(), 1);
-        COleClassInfo info2;
-        info2.clsid = CLSID_NessikDocument;
-        info2.strProgID = "Nessik.Document";
-        info2.strUserType = "Orvane formula";
-        info2.strServerPath = QM_NESSIK;
-        info2.strExtension = ".qmi";
-        info2.dwMiscStatus = 32;
+        m_dir = TestTempPath(QString("server/") + info->name());
+        UseOleFolder(m_dir);
         CString err;
-        ASSERT_TRUE(COleClassRegistry::Register(info2, &err)) << err.GetString();
+        ASSERT_TRUE(RegisterServerClass(CLSID_NessikDocument, "Nessik.Document", "Orvane formula", QM_NESSIK,
+                                        ".qmi", 32, &err))
+            << err.GetString();
     }
     void TearDown() override {
         unsetenv("TMPDIR");
         unsetenv("QM_OLE_CLASSES");
-        int status;
-        EXPECT_LE(waitpid(-1, &status, WNOHANG), 0); // every server has ended and been reaped
+        EXPECT_TRUE(NoServerLeft()); // every server has ended and been reaped
     }
     std::string Write(const char* name, const std::string& bytes) {
         const std::string path = m_dir + "/" + name;

@@ -18,15 +18,6 @@ using research::MONDAI_ID_NODE2;
 
 namespace {
 
-std::string Utf16File(const char* text) {
-    std::string bytes("\xff\xfe", 2);
-    for (QChar c : QString::fromUtf8(text)) {
-        bytes += (char)(c.unicode() & 0xff);
-        bytes += (char)(c.unicode() >> 8);
-    }
-    return bytes;
-}
-
 const char kInfo[] = "<SearchProgID>Ulmarc</SearchProgID>\r\n<SearchInfo>\r\n[0]0000,000c\r\n[1]000c0001,\r\n"
                      "[2]\r\n[3]\r\n[4]3\r\n[5]0,0\r\n</SearchInfo>\r\n";
 

@@ -12,6 +12,8 @@
 #include "question_search/data/MdbController.h"
 #include "question_search/data/PathManager.h"
 
+#include <QString>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -182,6 +184,17 @@ protected:
 inline std::string Real(const std::string& path) {
     std::error_code ec;
     return std::filesystem::canonical(path, ec).string();
+}
+
+// The bytes of a UTF-16LE file with its byte-order mark, as the caller writes the search
+// information.
+inline std::string Utf16File(const char* text) {
+    std::string bytes("\xff\xfe", 2);
+    for (QChar c : QString::fromUtf8(text)) {
+        bytes += (char)(c.unicode() & 0xff);
+        bytes += (char)(c.unicode() >> 8);
+    }
+    return bytes;
 }
 
 } // namespace searchtest

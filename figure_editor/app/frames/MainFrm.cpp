@@ -2,7 +2,7 @@
 
 #include "figure_editor/app/GorvanDoc.h"
 #include "figure_editor/app/GorvanView.h"
-#include "platform/afxwin/Document.h"
+#include "platform/afxwin/DocumentFrames.h"
 #include "platform/ole/OleServerSession.h"
 
 #include <cstdio>
@@ -21,42 +21,17 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
 }
 
 CMainFrame* CMainFrame::OpenFor(CGorvanDoc* pDoc) {
-    if (!pDoc) return nullptr;
-    CCreateContext context;
-    context.m_pNewViewClass = RUNTIME_CLASS(CGorvanView);
-    context.m_pCurrentDoc = pDoc;
-    context.m_pNewDocTemplate = pDoc->GetDocTemplate();
-    auto* frame = new CMainFrame;
-    if (!frame->LoadFrame(IDR_GORVAN_FRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context))
-        return nullptr;
-    frame->SyncToolBars(0, 1, nullptr);
-    frame->InitialUpdateFrame(pDoc, TRUE);
-    if (CView* view = frame->GetActiveView()) view->SetFocus();
-    return frame;
+    return OpenFrameFor<CMainFrame>(pDoc, RUNTIME_CLASS(CGorvanView), IDR_GORVAN_FRAME,
+                                    pDoc ? pDoc->GetDocTemplate() : nullptr,
+                                    [](CMainFrame* frame) { frame->SyncToolBars(0, 1, nullptr); });
 }
 
 CMainFrame* CMainFrame::FrameOf(CGorvanDoc* pDoc) {
-    if (!pDoc) return nullptr;
-    POSITION pos = pDoc->GetFirstViewPosition();
-    CView* view = pos ? pDoc->GetNextView(pos) : nullptr;
-    return view ? dynamic_cast<CMainFrame*>(view->GetParentFrame()) : nullptr;
+    return FrameOfDocument<CMainFrame>(pDoc);
 }
 
 void CMainFrame::ShowFor(CGorvanDoc* pDoc, BOOL bShow) {
-    try {
-        CMainFrame* frame = FrameOf(pDoc);
-        if (!bShow) {
-            if (frame) frame->ShowWindow(SW_HIDE);
-            return;
-        }
-        if (!frame) {
-            OpenFor(pDoc);
-            return;
-        }
-        frame->ShowWindow(SW_SHOW);
-        frame->ActivateFrame();
-    } catch (...) {
-    }
+    ShowFrameFor<CMainFrame>(pDoc, bShow);
 }
 
 CGorvanView* CMainFrame::GetFigureView() const {

@@ -8,22 +8,13 @@
 #include "figure_editor/objects/ShapeCodes.h"
 #include "platform/afx/MemFile.h"
 #include "platform/gdi/FixedDevice.h"
+#include "tests/figure_editor/app/SampleFigures.h"
 #include "tests/platform/afxwin/AfxTestUtil.h"
 
 #include <QTest>
 #include <QWidget>
 
 namespace {
-
-CDrawObj* Box(int group, int subkind, const CRect& r) {
-    auto* p =
-        new CDrawRect(r, r.TopLeft(), CPoint(r.right, r.top), CPoint(r.left, r.bottom), r.BottomRight());
-    p->m_nGroup = group;
-    p->m_nSubkind = subkind;
-    p->m_nStHandle = 1;
-    p->m_nEdHandle = 5;
-    return p;
-}
 
 class GorvanItem : public AfxTest {
 protected:
@@ -69,7 +60,7 @@ TEST_F(GorvanItem, TheExtentIsThePaperAsItIsNow) {
 }
 
 TEST_F(GorvanItem, TheDrawingSetsOnlyTheWindowAndFillsTheFrameItIsGiven) {
-    m_doc.Add(Box(kGroupPolygons, 2, CRect(10, 20, 110, 70)));
+    m_doc.Add(RectFigure(kGroupPolygons, 2, CRect(10, 20, 110, 70)));
     HDC hdc = CreateFixedMetricsDC();
     CDC dc;
     dc.Attach(hdc);
@@ -93,7 +84,7 @@ TEST_F(GorvanItem, TextTypedInPlaceShowsInTheNextPicture) {
     Item(); // the container asked for the object when it made it
     CGorvanView view;
     m_doc.AddView(&view);
-    CDrawObj* text = Box(kGroupText, 1, CRect(10, 10, 200, 40));
+    CDrawObj* text = RectFigure(kGroupText, 1, CRect(10, 10, 200, 40));
     text->m_strText = "old";
     m_doc.Add(text);
     ASSERT_TRUE(text->m_editText.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(0, 0, 200, 30), &top, 1));
@@ -115,7 +106,7 @@ TEST_F(GorvanItem, TextTypedInPlaceShowsInTheNextPicture) {
 }
 
 TEST_F(GorvanItem, TheNativeDataIsTheDocumentsXml) {
-    m_doc.Add(Box(kGroupPolygons, 2, CRect(10, 20, 110, 70)));
+    m_doc.Add(RectFigure(kGroupPolygons, 2, CRect(10, 20, 110, 70)));
     CMemFile file;
     CArchive ar(&file, CArchive::store);
     Item()->Serialize(ar);

@@ -24,16 +24,6 @@
 
 namespace {
 
-CDrawObj* Rect(int group, int subkind, const CRect& r) {
-    auto* p =
-        new CDrawRect(r, r.TopLeft(), CPoint(r.right, r.top), CPoint(r.left, r.bottom), r.BottomRight());
-    p->m_nGroup = group;
-    p->m_nSubkind = subkind;
-    p->m_nStHandle = 1;
-    p->m_nEdHandle = 5;
-    return p;
-}
-
 // A view that counts its repaint requests.
 class CCountingView : public CGorvanView {
 public:
@@ -122,7 +112,7 @@ TEST_F(GorvanView, ObjectAndDevicePointsConvertAtEachZoomWithMulDivRounding) {
 }
 
 TEST_F(GorvanView, ACornerLiesAtTheZoomedPlaceOnScreenAndAtItsSizeOnPaper) {
-    m_doc.Add(Rect(kGroupPolygons, 2, CRect(100, 50, 150, 80)));
+    m_doc.Add(RectFigure(kGroupPolygons, 2, CRect(100, 50, 150, 80)));
     for (int zoom : {100, 200}) {
         SCOPED_TRACE(zoom);
         ZoomPer = zoom;
@@ -208,8 +198,8 @@ TEST_F(GorvanView, ThePaperFrameAndTheDashedCentreCross) {
 }
 
 TEST_F(GorvanView, HandlesShowForTheSelectionOfTheActiveViewOnly) {
-    CDrawObj* a = Rect(kGroupPolygons, 2, CRect(10, 10, 60, 40));
-    CDrawObj* b = Rect(kGroupCurves, 1, CRect(80, 10, 120, 50));
+    CDrawObj* a = RectFigure(kGroupPolygons, 2, CRect(10, 10, 60, 40));
+    CDrawObj* b = RectFigure(kGroupCurves, 1, CRect(80, 10, 120, 50));
     m_doc.Add(a);
     m_doc.Add(b);
     m_view.SelectFigure(a);
@@ -278,8 +268,8 @@ TEST_F(GorvanView, TheTrianglePreviewFollowsThePointerOnlyBeforeTheFirstClick) {
 }
 
 TEST_F(GorvanView, HintsRepaintAsTheirNumberSays) {
-    CDrawObj* a = Rect(kGroupPolygons, 2, CRect(10, 10, 60, 40));
-    CDrawObj* b = Rect(kGroupPolygons, 2, CRect(70, 10, 90, 40));
+    CDrawObj* a = RectFigure(kGroupPolygons, 2, CRect(10, 10, 60, 40));
+    CDrawObj* b = RectFigure(kGroupPolygons, 2, CRect(70, 10, 90, 40));
     m_doc.Add(a);
     m_doc.Add(b);
     CObList list;
@@ -320,9 +310,9 @@ TEST_F(GorvanView, HintsRepaintAsTheirNumberSays) {
 }
 
 TEST_F(GorvanView, SelectionKeepsTheOrderOfChoosingAndCopiesTakeItsPlace) {
-    CDrawObj* a = Rect(kGroupPolygons, 2, CRect(10, 10, 60, 40));
-    CDrawObj* b = Rect(kGroupPolygons, 2, CRect(100, 10, 160, 40));
-    CDrawObj* c = Rect(kGroupPolygons, 2, CRect(10, 100, 60, 140));
+    CDrawObj* a = RectFigure(kGroupPolygons, 2, CRect(10, 10, 60, 40));
+    CDrawObj* b = RectFigure(kGroupPolygons, 2, CRect(100, 10, 160, 40));
+    CDrawObj* c = RectFigure(kGroupPolygons, 2, CRect(10, 100, 60, 140));
     for (CDrawObj* p : {a, b, c}) m_doc.Add(p);
     m_view.SelectFigure(b);
     m_view.SelectFigure(a, TRUE);

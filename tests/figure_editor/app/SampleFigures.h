@@ -6,6 +6,17 @@
 #include <memory>
 #include <vector>
 
+// A rectangle-drawn figure of the group and kind over r, its handles at the corners.
+inline CDrawObj* RectFigure(int group, int subkind, const CRect& r) {
+    auto* p =
+        new CDrawRect(r, r.TopLeft(), CPoint(r.right, r.top), CPoint(r.left, r.bottom), r.BottomRight());
+    p->m_nGroup = group;
+    p->m_nSubkind = subkind;
+    p->m_nStHandle = 1;
+    p->m_nEdHandle = 5;
+    return p;
+}
+
 // A sheet of 200 figures of every kind but the graph, ten to a row, as a teacher's page holds
 // them: lines with heads, springs, curves, marks, polygons, constructions, solids, flowchart
 // symbols, lattices, science signs, texts and formula labels, half of them filled.

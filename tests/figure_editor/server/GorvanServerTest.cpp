@@ -7,9 +7,11 @@
 #include "figure_editor/objects/ShapeCodes.h"
 #include "platform/afx/MemFile.h"
 #include "platform/gdi/FixedDevice.h"
+#include "tests/figure_editor/app/SampleFigures.h"
 #include "platform/ole/OleClassRegistry.h"
 #include "platform/ole/OleClientItem.h"
 #include "tests/platform/gdi/GdiTestUtil.h"
+#include "tests/platform/ole/OleServerSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -53,40 +55,20 @@ void Load(CGorvanDoc& doc, const std::string& bytes) {
     doc.Serialize(ar);
 }
 
-CDrawObj* Box(int group, int subkind, const CRect& r) {
-    auto* p =
-        new CDrawRect(r, r.TopLeft(), CPoint(r.right, r.top), CPoint(r.left, r.bottom), r.BottomRight());
-    p->m_nGroup = group;
-    p->m_nSubkind = subkind;
-    p->m_nStHandle = 1;
-    p->m_nEdHandle = 5;
-    return p;
-}
-
 class GorvanServer : public testing::Test {
 protected:
     void SetUp() override {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        m_dir =
-            (qEnvironmentVariable("QM_TEST_TMP", QDir::tempPath()) + "/server/" + info->name()).toStdString();
-        QDir(QString::fromStdString(m_dir)).removeRecursively();
-        QDir().mkpath(QString::fromStdString(m_dir));
-        setenv("QM_OLE_CLASSES", (m_dir + "/classes.json").c_str(), 1);
-        setenv("QM_REGISTRY_FILE", (m_dir + "/registry").c_str(), 1);
-        COleClassInfo cls;
-        cls.clsid = CLSID_GorvanDocument;
-        cls.strProgID = "Gorvan.Document";
-        cls.strUserType = "Orvane figure";
-        cls.strServerPath = QM_GORVAN_PROGRAM;
-        cls.strExtension = ".qmz";
-        cls.dwMiscStatus = 32;
+        m_dir = TestTempPath(QString("server/") + info->name());
+        UseOleFolder(m_dir, true);
         CString err;
-        ASSERT_TRUE(COleClassRegistry::Register(cls, &err)) << err.GetString();
+        ASSERT_TRUE(RegisterServerClass(CLSID_GorvanDocument, "Gorvan.Document", "Orvane figure",
+                                        QM_GORVAN_PROGRAM, ".qmz", 32, &err))
+            << err.GetString();
     }
     void TearDown() override {
         unsetenv("QM_OLE_CLASSES");
-        int status;
-        EXPECT_LE(waitpid(-1, &status, WNOHANG), 0); // every server has ended and been reaped
+        EXPECT_TRUE(NoServerLeft()); // every server has ended and been reaped
     }
     std::string Write(const char* name, const std::string& bytes) {
         const std::string path = m_dir + "/" + name;
@@ -98,9 +80,9 @@ protected:
         CGorvanDoc doc;
         doc.SetEmbedded(TRUE);
         doc.InitPaperSize();
-        doc.Add(Box(kGroupPolygons, 2, CRect(10, 20, 110, 70)));
-        doc.Add(Box(kGroupCurves, 1, CRect(120, 20, 200, 100)));
-        CDrawObj* text = Box(kGroupText, 1, CRect(20, 120, 180, 150));
+        doc.Add(RectFigure(kGroupPolygons, 2, CRect(10, 20, 110, 70)));
+        doc.Add(RectFigure(kGroupCurves, 1, CRect(120, 20, 200, 100)));
+        CDrawObj* text = RectFigure(kGroupText, 1, CRect(20, 120, 180, 150));
         text->m_strText = "ABC";
         doc.Add(text);
         return Write("sample.qmz", Store(doc));

@@ -6,9 +6,8 @@
 
 #include "platform/ole/OleClientItem.h"
 #include "tests/platform/gdi/GdiTestUtil.h"
+#include "tests/platform/ole/OleServerSetup.h"
 #include "tests/platform/ole/server/BoxDocument.h"
-
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <string>
@@ -41,15 +40,9 @@ public:
 
 // The box server as the class "Test.Box" (extension ".box") of the test's class registry.
 inline void RegisterBoxServer(const char* server) {
-    COleClassInfo box;
-    box.clsid = CLSID_TestBox;
-    box.strProgID = "Test.Box";
-    box.strUserType = "Test box";
-    box.strServerPath = server;
-    box.strExtension = ".box";
-    box.dwMiscStatus = 32;
     CString err;
-    ASSERT_TRUE(COleClassRegistry::Register(box, &err)) << err.GetString();
+    ASSERT_TRUE(RegisterServerClass(CLSID_TestBox, "Test.Box", "Test box", server, ".box", 32, &err))
+        << err.GetString();
 }
 
 class OleTest : public testing::Test {
@@ -58,20 +51,16 @@ protected:
 
     void SetUp() override {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = qEnvironmentVariable("QM_TEST_TMP", QDir::tempPath()) + "/ole/" + info->test_suite_name() +
-                "." + info->name();
-        QDir(m_dir).removeRecursively();
-        QDir().mkpath(m_dir);
-        setenv("QM_OLE_CLASSES", (m_dir + "/classes.json").toLocal8Bit().constData(), 1);
+        const std::string dir = TestTempPath(QString("ole/") + info->test_suite_name() + "." + info->name());
+        UseOleFolder(dir);
+        m_dir = QString::fromStdString(dir);
         unsetenv("QM_TEST_SERVER_MODE");
         RegisterBox(QM_TEST_OLE_SERVER);
     }
     void TearDown() override {
         unsetenv("QM_TEST_SERVER_MODE");
         unsetenv("QM_OLE_CLASSES");
-        // Every server ended has been reaped: no child of ours is left behind.
-        int status;
-        EXPECT_LE(waitpid(-1, &status, WNOHANG), 0);
+        EXPECT_TRUE(NoServerLeft()); // every server ended has been reaped
     }
 
     static void RegisterBox(const char* server) { RegisterBoxServer(server); }

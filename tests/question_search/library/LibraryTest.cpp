@@ -27,12 +27,6 @@ std::string Shell(const std::string& command, int* pStatus = nullptr) {
     return out;
 }
 
-std::string Utf16File(const char* text) {
-    std::string bytes("\xff\xfe", 2);
-    for (const char* p = text; *p; ++p) bytes += std::string(1, *p) + '\0';
-    return bytes;
-}
-
 class LibraryTest : public SearchTest {
 protected:
     void SetUp() override {

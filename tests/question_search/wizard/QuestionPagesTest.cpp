@@ -28,15 +28,6 @@ using namespace searchtest;
 
 namespace {
 
-std::string Utf16File(const char* text) {
-    std::string bytes("\xff\xfe", 2);
-    for (QChar c : QString::fromUtf8(text)) {
-        bytes += (char)(c.unicode() & 0xff);
-        bytes += (char)(c.unicode() >> 8);
-    }
-    return bytes;
-}
-
 // Textbook 110 (0x6e), its chapter 1; the question kinds of the restored search.
 const char kInfo[] = "<SearchProgID>Ulmarc</SearchProgID>\r\n<SearchInfo>\r\n[0]0000,006e\r\n[1]006e0001,\r\n"
                      "[2]\r\n[3]\r\n[4]3\r\n[5]0,0\r\n</SearchInfo>\r\n";
