@@ -12,10 +12,13 @@ const char kInstallFoldersKey[] = "Software\\Orvane Pellomark\\Ulmarc\\Path";
 
 namespace {
 
-bool RootsAlone(const char* path) {
+// A folder above may be a shared one like /tmp: root's and sticky, so that no one else can
+// rename or remove what lies in it.
+bool RootsAlone(const char* path, bool bAbove) {
     struct stat st;
-    if (PatchFileOps().Stat(path, &st) != 0) return false;
-    return st.st_uid == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    if (PatchFileOps().Stat(path, &st) != 0 || st.st_uid != 0) return false;
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
+    return bAbove && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) != 0;
 }
 
 } // namespace
@@ -26,8 +29,8 @@ BOOL IsTrustedInstallPath(const CString& path) {
     if (text.empty() || text[0] != '/') return FALSE;
     // Every folder from the top down, then the path itself.
     for (size_t slash = text.find('/', 1); slash != std::string::npos; slash = text.find('/', slash + 1))
-        if (!RootsAlone(text.substr(0, slash).c_str())) return FALSE;
-    return RootsAlone("/") && RootsAlone(text.c_str());
+        if (!RootsAlone(text.substr(0, slash).c_str(), true)) return FALSE;
+    return RootsAlone("/", true) && RootsAlone(text.c_str(), false);
 }
 
 CString ReadInstallFolder(const char* pszValueName) {
