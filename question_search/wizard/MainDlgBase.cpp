@@ -8,7 +8,9 @@
 #include "platform/afxwin/WinApp.h"
 #include "platform/win/Process.h"
 #include "question_search/SearchInfo.h"
+#include "question_search/conversion/QmpConvertManager.h"
 #include "question_search/data/SearchMessage.h"
+#include "question_search/wizard/FatalStop.h"
 #include "question_search/wizard/SelectDlgBase.h"
 #include "question_search/wizard/WizardDlgBase.h"
 
@@ -238,14 +240,33 @@ BOOL CMainDlgBase::OutputToEditor() {
 }
 
 BOOL CMainDlgBase::OutputConverted(int nFormat) {
+    int nIndex = nFormat;
+    switch (nFormat) {
+    case kOutputHtml:
+        nIndex = QmpConvertManager::kHtml;
+        break;
+    case kOutputWord:
+        nIndex = QmpConvertManager::kWord;
+        break;
+    case kOutputTaro:
+        nIndex = QmpConvertManager::kTaro;
+        break;
+    default:
+        break;
+    }
     CString strPath;
     if (!GeneratePrintData(strPath, FALSE, TRUE)) {
         DeleteTempFiles();
         return FALSE;
     }
-    // The converters come with the output conversion; until then nothing is converted.
-    const BOOL bConverted = ConvertPrintFile(strPath, nFormat);
+    QmpConvertAssistForProduct* pAssist = CreateConvertAssist();
+    BOOL bConverted = FALSE;
+    {
+        QmpConvertManager manager(pAssist, this);
+        bConverted = manager.ConvertOne(strPath, nIndex);
+    }
     DeleteTempFiles();
+    delete pAssist;
     if (bConverted) {
         ShowConvertDone();
         CloseUnlessKept();
@@ -268,7 +289,7 @@ void CMainDlgBase::ShowPreview() {
 }
 
 void CMainDlgBase::FatalOutOfMemory() {
-    throw SearchMemoryException();
+    SearchFatalOutOfMemory(this);
 }
 
 void CMainDlgBase::ShowError(const CString& strText) {

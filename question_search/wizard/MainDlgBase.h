@@ -85,8 +85,6 @@ public:
 
     // The print file went to the editor, which deletes it and its folder.
     virtual void OnPrintFileHandedOver(const CString& /*strPath*/) {}
-    // Converts the print file into a format; FALSE when it was not converted.
-    virtual BOOL ConvertPrintFile(const CString& /*strPath*/, int /*nFormat*/) { return FALSE; }
 
     // The help of the dialog: the file's context topic (HELP_CONTEXT) or its first page.
     virtual void WinHelp(DWORD_PTR dwData, UINT nCmd);

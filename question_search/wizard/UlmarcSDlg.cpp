@@ -7,6 +7,7 @@
 #include "question_search/data/query/SQLStatementProcessor.h"
 #include "question_search/generation/PrintDataGenerator.h"
 #include "question_search/generation/QmpFormatManager.h"
+#include "question_search/wizard/AboutDlg.h"
 #include "question_search/wizard/DlgSelectBook.h"
 #include "question_search/wizard/DlgSelectIndex.h"
 #include "question_search/wizard/DlgSelectOutput.h"
@@ -171,8 +172,15 @@ int CUlmarcSDlg::IsKeepSearchWindow() {
 }
 
 int CUlmarcSDlg::GetOutputFormat() {
+    // A re-search always hands its print file back, whatever format its restored settings name;
+    // the storage keeps them for the re-search text.
+    if (IsResearchMode()) return kOutputEditor;
     auto* pOutput = static_cast<CDlgSelectOutput*>(GetPage(kOutputStep));
     return pOutput->GetOutputStorage() ? pOutput->GetOutputStorage()->GetFormat() : kOutputEditor;
+}
+
+CDialog* CUlmarcSDlg::CreateAboutDialog() {
+    return new CAboutDlg(this);
 }
 
 BOOL CUlmarcSDlg::HasLaterSelections() {

@@ -33,7 +33,7 @@ public:
     CWizardDlgBase* GetBar(int nIndex) override;
     int GetLastStep() const override { return kLastStep; }
     CWnd* CreatePreviewDialog() override { return nullptr; }
-    CDialog* CreateAboutDialog() override { return nullptr; }
+    CDialog* CreateAboutDialog() override;
     UINT GetIconId() const override { return 128; }
     UINT GetAboutCommandId() const override { return 16; }
     UINT GetAboutMenuTextId() const override { return 101; }

@@ -3,6 +3,7 @@
 #include "platform/afxwin/Static.h"
 #include "platform/afxwin/WinApp.h"
 #include "question_search/data/SearchMessage.h"
+#include "question_search/wizard/FatalStop.h"
 #include "question_search/wizard/MainDlgBase.h"
 
 #include <QPalette>
@@ -127,10 +128,7 @@ void CWizardDlgBase::ShowBackground() {
 void CWizardDlgBase::CreateButtons() {
     for (int i = 0; i < GetButtonCount(); ++i) {
         CHoverBitmapButton* pButton = new (std::nothrow) CHoverBitmapButton;
-        if (!pButton) {
-            if (CMainDlgBase* pMain = GetMainDlg()) pMain->FatalOutOfMemory();
-            throw SearchMemoryException();
-        }
+        if (!pButton) SearchFatalOutOfMemory(this);
         m_Buttons.push_back(pButton);
         // Pictures that cannot be loaded end the run; they have no message of their own.
         if (!pButton->SubclassDlgItem(GetButtonId(i), this) || !pButton->Init(GetButtonBitmaps(i)))
