@@ -105,8 +105,9 @@ RealFont* Realize(DC* dc, Font* f) {
 
     // Drawings make a new font object for every run of text they draw; the realisations (with
     // their glyph caches and advances) are shared by every font of the same look, so that a screen
-    // does not shape and measure its glyphs anew at every repaint.
-    static std::unordered_map<std::string, std::shared_ptr<RealFont>> shared;
+    // does not shape and measure its glyphs anew at every repaint. Never destroyed: at the
+    // process's end Qt's font engines may be gone before it could be.
+    static auto& shared = *new std::unordered_map<std::string, std::shared_ptr<RealFont>>;
     size_t faceUnits = 0;
     while (faceUnits < LF_FACESIZE && lf.lfFaceName[faceUnits]) ++faceUnits;
     std::string look(reinterpret_cast<const char*>(lf.lfFaceName), faceUnits * sizeof lf.lfFaceName[0]);

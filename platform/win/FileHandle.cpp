@@ -82,9 +82,12 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
         return Fail(ERROR_SHARING_VIOLATION);
     const int fd = ::open(lpFileName, (bAlone ? flags & ~O_TRUNC : flags) | O_CLOEXEC, 0666);
     if (fd < 0) {
+        // A file there that may not be written cannot be had alone either.
+        const int err = errno;
+        const bool bDenied = err == EACCES || err == EPERM || err == EROFS || err == ETXTBSY;
         struct stat st {};
-        const bool bExists = ::stat(lpFileName, &st) == 0;
-        return Fail(bAlone && bExists && S_ISREG(st.st_mode) ? ERROR_SHARING_VIOLATION : ErrorOf(errno));
+        const bool bFile = ::stat(lpFileName, &st) == 0 && S_ISREG(st.st_mode);
+        return Fail(bAlone && bDenied && bFile ? ERROR_SHARING_VIOLATION : ErrorOf(err));
     }
     if (bAlone) {
         struct flock lock {};

@@ -15,6 +15,7 @@
 #include "question_search/wizard/WizardDlgBase.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -222,7 +223,7 @@ TEST_F(ConversionRunTest, TheWindowRepaintsButTakesNoClickWhileTheEditorRuns) {
     FakeEditor();
     std::ofstream(Tmp("editor/sleep")) << "2";
     int paintsBefore = -1, paintsDuring = -1, stepAfterClick = -1;
-    bool enabledDuring = true;
+    bool enabledDuring = true, waitCursor = false;
     BOOL converted = FALSE;
     Run([&](CUlmarcSDlg& dlg) {
         ChooseQuestionAndFormat(dlg, CMainDlgBase::kOutputWord, 1);
@@ -231,6 +232,7 @@ TEST_F(ConversionRunTest, TheWindowRepaintsButTakesNoClickWhileTheEditorRuns) {
         QWidget* back = CDlgWizardBottom::PeekInstance()->GetDlgItem(CDlgWizardBottom::IDC_BACK)->GetWidget();
         QTimer::singleShot(600, [&] {
             enabledDuring = dlg.GetWidget()->isEnabled();
+            waitCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
             paintsBefore = counter.m_nPaints;
             dlg.GetWidget()->update();
             QTest::mouseClick(back, Qt::LeftButton);
@@ -248,6 +250,7 @@ TEST_F(ConversionRunTest, TheWindowRepaintsButTakesNoClickWhileTheEditorRuns) {
     });
     EXPECT_TRUE(converted);
     EXPECT_FALSE(enabledDuring);
+    EXPECT_TRUE(waitCursor);
     EXPECT_GE(paintsBefore, 0);
     EXPECT_GT(paintsDuring, paintsBefore);
     EXPECT_EQ(stepAfterClick, CUlmarcSDlg::kOutputStep);

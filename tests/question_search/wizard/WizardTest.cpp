@@ -479,16 +479,18 @@ TEST_F(WizardTest, HelpShowsTheMissingFileOrAsksTheOpenerForItsTopic) {
         EXPECT_EQ(Text(ui.Last(CScriptedUiServices::CRequest::ShellOpen)->text), "file://" + path);
         EXPECT_EQ(ui.CountRequests(CScriptedUiServices::CRequest::MessageBox), boxes + 1);
 
-        // The about item in the context menu of the background and of the bars; its box is not
-        // there yet, so choosing it opens nothing.
+        // The about item in the context menu of the background and of the bars opens the about box.
         for (CWnd* w : {static_cast<CWnd*>(&dlg), static_cast<CWnd*>(&Navi()), static_cast<CWnd*>(&Bottom())}) {
             ui.AnswerPopupMenu(16);
+            ui.AnswerModal(IDOK);
             w->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w->m_hWnd), MAKELPARAM(5, 5));
             const auto* menu = ui.Last(CScriptedUiServices::CRequest::PopupMenu);
             ASSERT_NE(menu, nullptr);
             EXPECT_EQ(menu->ids, std::vector<UINT>{16});
+            EXPECT_EQ(ui.Last(CScriptedUiServices::CRequest::Modal)->nTemplateId, 2001u);
         }
-        EXPECT_EQ(ui.CountRequests(CScriptedUiServices::CRequest::Modal), 1);
+        EXPECT_EQ(ui.CountRequests(CScriptedUiServices::CRequest::Modal), 4);
+        EXPECT_EQ(ui.m_nUnexpected, 0);
         EXPECT_FALSE(dlg.IsModalEnded());
         dlg.SendMessage(WM_CLOSE);
     });
