@@ -6,6 +6,8 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiApi.h"
 
+#include <QWidget>
+
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(URLStatic, CStatic)
@@ -23,6 +25,8 @@ constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 
 BOOL URLStatic::SubclassLink(UINT nID, CWnd* pParent) {
     if (!SubclassDlgItem(nID, pParent)) return FALSE;
+    // The cursor is asked for as the mouse moves over it, not only while a button is down.
+    if (QWidget* w = GetWidget()) w->setMouseTracking(true);
     SetNotifyStyle();
     SetLinkFont();
     SetBackgroundBrush();

@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -349,7 +350,7 @@ TEST_F(ConversionRunTest, AReSearchHandsItsFileBackWhateverItsRestoredFormat) {
 
 TEST_F(ConversionRunTest, TheAboutBoxShowsTheVersionAndItsLinkOpensTheTarget) {
     std::string product, notice, expectedNotice, caption, link, shot;
-    bool blue = false;
+    bool blue = false, hand = false;
     Run([&](CUlmarcSDlg& dlg) {
         ui.RunModal([&](CWnd& about) {
             Settle(about);
@@ -374,6 +375,12 @@ TEST_F(ConversionRunTest, TheAboutBoxShowsTheVersionAndItsLinkOpensTheTarget) {
                 icon = icon || (!label->pixmap().isNull() && label->isVisible());
             EXPECT_TRUE(icon);
             shot = Screenshot(about, "conversion_about_box");
+            // Over the link the hand.
+            QWidget* lw = pLink->GetWidget();
+            QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), lw->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(lw, &move);
+            hand = pLink->GetWidget()->cursor().shape() == Qt::PointingHandCursor;
             QTest::mouseClick(pLink->GetWidget(), Qt::LeftButton);
             AfxPumpMessages();
             Click(about, IDOK);
@@ -388,6 +395,7 @@ TEST_F(ConversionRunTest, TheAboutBoxShowsTheVersionAndItsLinkOpensTheTarget) {
     EXPECT_FALSE(notice.empty());
     EXPECT_EQ(link, "https://lumvik.example.org/");
     EXPECT_TRUE(blue);
+    EXPECT_TRUE(hand);
     EXPECT_EQ(shot, "conversion_about_box.png");
     ASSERT_EQ(ui.CountRequests(Request::ShellOpen), 1);
     EXPECT_EQ(ui.Last(Request::ShellOpen)->text.str(), "https://lumvik.example.org/");

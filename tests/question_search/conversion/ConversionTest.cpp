@@ -368,13 +368,18 @@ TEST_F(ConversionTest, SeveralFilesAreNumberedAndConvertedQuietlyUnlessOneExists
     EXPECT_EQ(Arguments()[0], "/tq");
 
     // x_02.htm there: the message names it, and nothing is converted.
+    std::ofstream(Tmp("out") + "/x_02.htm") << "there";
     std::ofstream(Tmp("out") + "/x_02.docx") << "there";
     ForgetRun();
+    rui.AnswerFileDialog((Tmp("out") + "/x.htm").c_str());
+    EXPECT_FALSE(manager.ConvertMany(files, 3, QmpConvertManager::kHtml));
+    const Request* box = rui.Last(Request::MessageBox);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(Utf8(box->text), "ファイル[x_02.htm]は既に存在しています。");
     rui.AnswerFileDialog((Tmp("out") + "/x.docx").c_str());
     EXPECT_FALSE(manager.ConvertMany(files, 3, QmpConvertManager::kWord));
     EXPECT_FALSE(EditorRan());
-    const Request* box = rui.Last(Request::MessageBox);
-    ASSERT_NE(box, nullptr);
+    box = rui.Last(Request::MessageBox);
     EXPECT_EQ(Utf8(box->text), "ファイル[x_02.docx]は既に存在しています。");
     EXPECT_EQ(Utf8(box->caption), "ファイルが存在しています");
     EXPECT_EQ(box->nType, (UINT)(MB_OK | MB_ICONEXCLAMATION));
