@@ -383,6 +383,14 @@ TEST_F(ConversionRunTest, TheAboutBoxShowsTheVersionAndItsLinkOpensTheTarget) {
             hand = pLink->GetWidget()->cursor().shape() == Qt::PointingHandCursor;
             QTest::mouseClick(pLink->GetWidget(), Qt::LeftButton);
             AfxPumpMessages();
+            // A target of 256 characters or more, or a missing text, leaves the link as it was.
+            URLStatic& l = static_cast<CAboutDlg&>(about).GetLink();
+            l.SetLink(std::string(256, 'a').c_str());
+            l.SetLink(nullptr, "caption");
+            l.SetLink("https://other.example.org/", nullptr);
+            EXPECT_EQ(std::string(l.GetTarget()), link);
+            l.SetLink(std::string(255, 'a').c_str());
+            EXPECT_EQ(std::string(l.GetTarget()), std::string(255, 'a'));
             Click(about, IDOK);
         });
         dlg.SendMessage(WM_SYSCOMMAND, 16 | 0x3, 0);
