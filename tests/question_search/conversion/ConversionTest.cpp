@@ -321,6 +321,12 @@ TEST_F(ConversionTest, TheEditorGetsThreeArgumentsIntactAndItsExitStatusDecides)
     const std::string line = "\"" + m_editor + "/sabrel\" /w \"" + m_source + "\" \"" + dst + "\"";
     EXPECT_NE(m_trace.find(line), std::string::npos) << m_trace;
 
+    // Any bytes of a path, not only the file system's UTF-8, arrive as they were chosen.
+    const std::string odd = Tmp("out") + "/\xe9t\xff $x;`y`.docx";
+    rui.AnswerFileDialog(odd.c_str());
+    EXPECT_TRUE(manager.ConvertOne(m_source.c_str(), QmpConvertManager::kWord));
+    EXPECT_EQ(Arguments(), (std::vector<std::string>{"/w", m_source, odd}));
+
     // Ichitaro uses t; a path that begins with "/" is still a path.
     rui.AnswerFileDialog((Tmp("out") + "/b.jtd").c_str());
     EXPECT_TRUE(manager.ConvertOne(m_source.c_str(), QmpConvertManager::kTaro));
