@@ -1,4 +1,4 @@
-#include "sheet_editor/shell/CheckCells.h"
+#include "sheet_editor/shell/AnswerChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -15,34 +15,7 @@ std::string Marks(const CCheckCells& c, int row) {
 
 } // namespace
 
-TEST(CheckCells, HeadingDoubleClicksCheckAllUnlessAllAreChecked) {
-    CCheckCells pages;
-    pages.Resize(4, 1);
-    for (int i = 0; i < 3; ++i) pages.Set(i, 0, true);
-    pages.ToggleColumn(0); // 3 of 4: all four
-    for (int i = 0; i < 4; ++i) EXPECT_TRUE(pages.Get(i, 0));
-    pages.ToggleColumn(0); // all: none
-    for (int i = 0; i < 4; ++i) EXPECT_FALSE(pages.Get(i, 0));
-    pages.ToggleRow(2);
-    EXPECT_TRUE(pages.Get(2, 0));
-    pages.ToggleRow(2);
-    EXPECT_FALSE(pages.Get(2, 0));
-
-    CCheckCells grid;
-    grid.Resize(2, 3);
-    grid.Set(1, 0, true);
-    grid.ToggleRow(1);
-    EXPECT_EQ(Marks(grid, 1), "xxx");
-    grid.ToggleRow(1);
-    EXPECT_EQ(Marks(grid, 1), "...");
-    // Outside the grid nothing happens.
-    grid.ToggleRow(5);
-    grid.ToggleColumn(-1);
-    grid.Set(9, 9, true);
-    EXPECT_FALSE(grid.Get(9, 9));
-}
-
-TEST(CheckCells, AnswerButtons) {
+TEST(AnswerChecks, AnswerButtons) {
     const std::vector<AnswerDisplayRow> rows = {
         {1, 0, 0, 0, 0}, {1, 1, 0, 0, 0}, {1, 2, 0, 0, 0}, {2, 0, 0, 0, 0}};
     struct Case {
@@ -61,7 +34,7 @@ TEST(CheckCells, AnswerButtons) {
     }
 }
 
-TEST(CheckCells, AnswerStatesGoBothWays) {
+TEST(AnswerChecks, AnswerStatesGoBothWays) {
     AnswerDisplayRow rows[] = {{1, 0, 0, 2, 2}, {2, 0, 2, 0, 5}};
     CCheckCells cells;
     LoadAnswerChecks(rows, 2, &cells);
