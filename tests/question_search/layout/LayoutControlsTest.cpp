@@ -202,6 +202,9 @@ TEST_F(LayoutControlsTest, FieldGridPresetsDoubleClicksAndRecords) {
     EXPECT_EQ(grid.GetCellRect(0, 0).Width(), 48);
     EXPECT_EQ(grid.GetCellRect(-1, 0).Width(), 72);
     EXPECT_EQ(Marks(grid), "xx. xxx x.x xxx ");
+    field.GetRows(out.data());
+    EXPECT_EQ(out[0].nShown[kPartSetsu], 0) << "a 0 shows unticked and comes back as 0";
+    EXPECT_EQ(out[0].nShown[kPartRan], 1);
     Shoot(host, "field_grid");
 
     // The presets: big question 2 has small questions, so its own row stays unticked.
