@@ -108,19 +108,11 @@ void CPropPageFieldPerQuestion::OnOK() {
 
 // "表示" (806).
 
-CPropPageFieldView::CPropPageFieldView() : CPropPageFieldPerQuestion(IDD, 5) {}
+CPropPageFieldView::CPropPageFieldView() : CPropPageFieldRecords(IDD, 5) {}
 
 void CPropPageFieldView::DoDataExchange(CDataExchange* pDX) {
     CPropPageFieldPerQuestion::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_NEW_ONLY, m_NewOnly);
-}
-
-void CPropPageFieldView::SetValues(const FieldViewRecord* records, int count) {
-    m_Records.assign(records, records + (records && count > 0 ? count : 0));
-}
-
-void CPropPageFieldView::GetValues(FieldViewRecord* out, int count) {
-    for (int i = 0; out && i < count && i < (int)m_Records.size(); ++i) out[i] = m_Records[(size_t)i];
 }
 
 int CPropPageFieldView::Field(int i, int f) const {
@@ -133,20 +125,12 @@ void CPropPageFieldView::SetField(int i, int f, int value) {
 
 // "幅" (807).
 
-CPropPageFieldWidth::CPropPageFieldWidth() : CPropPageFieldPerQuestion(IDD, 2) {}
+CPropPageFieldWidth::CPropPageFieldWidth() : CPropPageFieldRecords(IDD, 2) {}
 
 void CPropPageFieldWidth::DoDataExchange(CDataExchange* pDX) {
     CPropPageFieldPerQuestion::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_SAME_SIZE, m_SameSize);
     DDX_Control(pDX, IDC_NEW_ONLY, m_NewOnly);
-}
-
-void CPropPageFieldWidth::SetValues(const FieldWidthRecord* records, int count) {
-    m_Records.assign(records, records + (records && count > 0 ? count : 0));
-}
-
-void CPropPageFieldWidth::GetValues(FieldWidthRecord* out, int count) {
-    for (int i = 0; out && i < count && i < (int)m_Records.size(); ++i) out[i] = m_Records[(size_t)i];
 }
 
 int CPropPageFieldWidth::Field(int i, int f) const {

@@ -56,48 +56,51 @@ protected:
     int m_nSelection = 0;
 };
 
-class CPropPageFieldView : public CPropPageFieldPerQuestion {
+// The records of such a page: kept as given, handed back as they stand.
+template <class Record> class CPropPageFieldRecords : public CPropPageFieldPerQuestion {
+public:
+    using CPropPageFieldPerQuestion::CPropPageFieldPerQuestion;
+    virtual void SetValues(const Record* records, int count) {
+        m_Records.assign(records, records + (records && count > 0 ? count : 0));
+    }
+    virtual void GetValues(Record* out, int count) {
+        for (int i = 0; out && i < count && i < (int)m_Records.size(); ++i) out[i] = m_Records[(size_t)i];
+    }
+
+protected:
+    int Count() const override { return (int)m_Records.size(); }
+    int BigNumber(int i) const override { return m_Records[(size_t)i].nBig; }
+    std::vector<Record> m_Records;
+};
+
+class CPropPageFieldView : public CPropPageFieldRecords<FieldViewRecord> {
     DECLARE_DYNCREATE(CPropPageFieldView)
 public:
     enum { IDD = 806, IDC_NEW_ONLY = 1010 };
     CPropPageFieldView();
-    virtual void SetValues(const FieldViewRecord* records, int count);
-    virtual void GetValues(FieldViewRecord* out, int count);
     CThreeStateCheckButton m_NewOnly;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    int Count() const override { return (int)m_Records.size(); }
-    int BigNumber(int i) const override { return m_Records[(size_t)i].nBig; }
     int Field(int i, int f) const override;
     void SetField(int i, int f, int value) override;
     std::vector<CThreeStateCheckButton*> Checks() override { return {&m_NewOnly}; }
     UINT CheckId(int) const override { return IDC_NEW_ONLY; }
-
-private:
-    std::vector<FieldViewRecord> m_Records;
 };
 
-class CPropPageFieldWidth : public CPropPageFieldPerQuestion {
+class CPropPageFieldWidth : public CPropPageFieldRecords<FieldWidthRecord> {
     DECLARE_DYNCREATE(CPropPageFieldWidth)
 public:
     enum { IDD = 807, IDC_SAME_SIZE = 1010, IDC_NEW_ONLY = 1011 };
     CPropPageFieldWidth();
-    virtual void SetValues(const FieldWidthRecord* records, int count);
-    virtual void GetValues(FieldWidthRecord* out, int count);
     CThreeStateCheckButton m_SameSize;
     CThreeStateCheckButton m_NewOnly;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    int Count() const override { return (int)m_Records.size(); }
-    int BigNumber(int i) const override { return m_Records[(size_t)i].nBig; }
     int Field(int i, int f) const override;
     void SetField(int i, int f, int value) override;
     std::vector<CThreeStateCheckButton*> Checks() override { return {&m_SameSize, &m_NewOnly}; }
     UINT CheckId(int f) const override { return f == 1 ? IDC_SAME_SIZE : IDC_NEW_ONLY; }
     void UpdateEnabling() override;
-
-private:
-    std::vector<FieldWidthRecord> m_Records;
 };

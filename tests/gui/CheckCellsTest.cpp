@@ -1,19 +1,7 @@
 #include "gui/controls/CheckCells.h"
+#include "tests/gui/CheckMarks.h"
 
 #include <gtest/gtest.h>
-
-#include <string>
-
-namespace {
-
-// A row's three cells as "x" (checked) and "." (unchecked).
-std::string Marks(const CCheckCells& c, int row) {
-    std::string s;
-    for (int col = 0; col < c.GetCols(); ++col) s += c.Get(row, col) ? 'x' : '.';
-    return s;
-}
-
-} // namespace
 
 TEST(CheckCells, HeadingDoubleClicksCheckAllUnlessAllAreChecked) {
     CCheckCells pages;
