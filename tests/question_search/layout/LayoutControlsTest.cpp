@@ -338,6 +338,13 @@ TEST_F(LayoutControlsTest, SliderGridScrollsByBarWheelAndKeys) {
     QTest::keyClick(grid.GetWidget(), Qt::Key_Home);
     EXPECT_EQ(grid.GetScrollPos(SB_VERT), 0);
     EXPECT_EQ(InParent(*grid.GetRow(0)).top, top0);
+    // An arrow on a row's slider goes to the slider itself: the grid does not scroll.
+    CWidthSlider& first = grid.GetRow(0)->Slider();
+    first.SetFocus();
+    QTest::keyClick(first.GetWidget(), Qt::Key_Right);
+    EXPECT_EQ(first.GetValue(), 20);
+    EXPECT_EQ(grid.GetScrollPos(SB_VERT), 0);
+    items[0].nValue = 20;
 
     std::vector<WidthSliderItem> back(10);
     grid.GetItems(back.data());
