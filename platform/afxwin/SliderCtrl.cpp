@@ -103,7 +103,8 @@ protected:
         QPainter p(this);
         p.setPen(palette().color(QPalette::WindowText));
         const QRect c = channel(), t = thumb();
-        const bool top = (m_style & (TBS_TOP | TBS_BOTH)) != 0, bottom = !(m_style & TBS_TOP) || (m_style & TBS_BOTH);
+        const bool top = (m_style & (TBS_TOP | TBS_BOTH)) != 0,
+                   bottom = !(m_style & TBS_TOP) || (m_style & TBS_BOTH);
         for (int pos : m_tics) {
             const int x = pixelOf(pos);
             if (orientation() == Qt::Horizontal) {

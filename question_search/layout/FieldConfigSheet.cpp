@@ -12,13 +12,24 @@ IMPLEMENT_DYNAMIC(CPropSheetFieldConfig, CPropertySheet)
 namespace {
 
 enum { IDC_PATTERN = 23001, IDC_PATTERN_PICTURE = 23002 };
-enum { IDC_PRESET_FIELDS = 876, IDC_PRESET_ANSWERS = 877, IDC_PRESET_EXPLANATIONS = 878, IDC_FIELD_GRID = 879 };
-enum { IDC_MODE_NONE = 887, IDC_MODE_PACK = 888, IDC_MODE_EACH = 889, IDC_PACK_CORNER = 890, IDC_GRID_AREA = 886 };
+enum {
+    IDC_PRESET_FIELDS = 876,
+    IDC_PRESET_ANSWERS = 877,
+    IDC_PRESET_EXPLANATIONS = 878,
+    IDC_FIELD_GRID = 879
+};
+enum {
+    IDC_MODE_NONE = 887,
+    IDC_MODE_PACK = 888,
+    IDC_MODE_EACH = 889,
+    IDC_PACK_CORNER = 890,
+    IDC_GRID_AREA = 886
+};
 enum { IDC_PACK_ROW = 891, IDC_SLIDER_GRID = 892 };
 
 const UINT kPatternBitmaps[CPropPagePageSequence::kPatterns] = {21003, 21004, 21005, 21006};
-const char16_t* const kPatternNames[CPropPagePageSequence::kPatterns] = {u"しない", u"パターン１", u"パターン２",
-                                                                        u"パターン３"};
+const char16_t* const kPatternNames[CPropPagePageSequence::kPatterns] = {u"しない", u"パターン１",
+                                                                         u"パターン２", u"パターン３"};
 const int kRowHeight = 60;
 const int kUnsetValue = 50;
 const int kSplitMin = 0, kSplitMax = 100;

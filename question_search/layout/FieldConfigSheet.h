@@ -85,7 +85,9 @@ public:
     virtual void SetBigQuestionRecords(const QmpBigQuestionRecord* records, int count);
     virtual void SetQuestionLayouts(const QmpQuestionLayout* rows, int count);
     virtual void SetFieldSequence(int nPattern) { m_PageSequence.SetValues(nPattern); }
-    virtual void GetBigQuestionRecords(QmpBigQuestionRecord* out) { m_FieldLayout.GetValues(out, m_nBigQuestions); }
+    virtual void GetBigQuestionRecords(QmpBigQuestionRecord* out) {
+        m_FieldLayout.GetValues(out, m_nBigQuestions);
+    }
     virtual void GetQuestionLayouts(QmpQuestionLayout* out) { m_FieldViewPart.GetValues(out, m_nLayouts); }
     virtual int GetFieldSequence() { return m_PageSequence.GetValues(); }
     virtual int GetQuestionLayoutCount() { return m_nLayouts; }

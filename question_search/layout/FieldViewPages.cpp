@@ -74,7 +74,8 @@ void CPropPageFieldPerQuestion::StoreSelection() {
     }
     const std::vector<CThreeStateCheckButton*> checks = Checks();
     for (int f = 1; f <= (int)checks.size(); ++f) {
-        const int state = checks[(size_t)f - 1]->GetSafeHwnd() ? checks[(size_t)f - 1]->GetCheck() : BST_INDETERMINATE;
+        const int state =
+            checks[(size_t)f - 1]->GetSafeHwnd() ? checks[(size_t)f - 1]->GetCheck() : BST_INDETERMINATE;
         if (state == BST_INDETERMINATE) continue;
         for (int i = from; i < to; ++i) SetField(i, f, state == BST_CHECKED ? 1 : 0);
     }
@@ -146,5 +147,6 @@ void CPropPageFieldWidth::SetField(int i, int f, int value) {
 void CPropPageFieldWidth::UpdateEnabling() {
     // The same-size check belongs to the side-by-side choice.
     auto* sideBySide = static_cast<CButton*>(GetDlgItem(IDC_CHOICE_FIRST + 1));
-    if (m_SameSize.GetSafeHwnd()) m_SameSize.EnableWindow(sideBySide && sideBySide->GetCheck() == BST_CHECKED);
+    if (m_SameSize.GetSafeHwnd())
+        m_SameSize.EnableWindow(sideBySide && sideBySide->GetCheck() == BST_CHECKED);
 }

@@ -14,7 +14,8 @@ bool QmpLayoutDialogs::RunPageSetup(CWnd* pOwner, QmpPageSettings* pSettings) {
     CPropSheetPageConfig sheet(pOwner);
     sheet.SetPageFormat(PageFormatValues{s[kSetPaper], s[kSetOrientation], s[kSetColumns], s[kSetLineSpacing],
                                          s[kSetLetterSpacing]});
-    sheet.SetMargins(PageMarginValues{s[kSetMarginTop], s[kSetMarginBottom], s[kSetMarginLeft], s[kSetMarginRight]});
+    sheet.SetMargins(
+        PageMarginValues{s[kSetMarginTop], s[kSetMarginBottom], s[kSetMarginLeft], s[kSetMarginRight]});
     sheet.AddPages();
     if (sheet.DoModal() != IDOK) return false;
     PageFormatValues f{};

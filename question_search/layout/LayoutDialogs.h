@@ -9,5 +9,6 @@ public:
     static QmpLayoutDialogs* Instance();
     bool RunPageSetup(CWnd* pOwner, QmpPageSettings* pSettings) override;
     bool RunLayout(CWnd* pOwner, bool bResearch, bool bPlacement, int* pFieldSequence,
-                   std::vector<QmpQuestionLayout>* pLayouts, std::vector<QmpBigQuestionRecord>* pBigQuestions) override;
+                   std::vector<QmpQuestionLayout>* pLayouts,
+                   std::vector<QmpBigQuestionRecord>* pBigQuestions) override;
 };

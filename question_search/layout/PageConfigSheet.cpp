@@ -130,7 +130,8 @@ void CPropPagePageMargin::GetValues(PageMarginValues* out) {
 }
 
 BOOL CPropPagePageMargin::OnInitDialog() {
-    for (UINT spin : {IDC_MARGIN_TOP_SPIN, IDC_MARGIN_BOTTOM_SPIN, IDC_MARGIN_LEFT_SPIN, IDC_MARGIN_RIGHT_SPIN})
+    for (UINT spin :
+         {IDC_MARGIN_TOP_SPIN, IDC_MARGIN_BOTTOM_SPIN, IDC_MARGIN_LEFT_SPIN, IDC_MARGIN_RIGHT_SPIN})
         SetSpin(this, spin, 0, kMarginMax);
     CPropertyPage::OnInitDialog();
     return TRUE;

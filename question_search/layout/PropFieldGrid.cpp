@@ -76,7 +76,8 @@ std::vector<VisibleGridRecord> CVisibleGrid::ReadRecords() const {
     std::vector<VisibleGridRecord> out = m_Records;
     if (out.empty()) return out;
     for (int r = 0; r < (int)out.size(); ++r) {
-        int* values[kColumns] = {&out[(size_t)r].nField, &out[(size_t)r].nAnswer, &out[(size_t)r].nExplanation};
+        int* values[kColumns] = {&out[(size_t)r].nField, &out[(size_t)r].nAnswer,
+                                 &out[(size_t)r].nExplanation};
         for (int c = 0; c < kColumns; ++c) {
             *values[c] = 1;
             if (r < GetNumberRows() && !CheckValue(QuickGetText(c, r))) *values[c] = -1;
@@ -87,7 +88,8 @@ std::vector<VisibleGridRecord> CVisibleGrid::ReadRecords() const {
 
 void CVisibleGrid::ApplyPreset(int nPreset) {
     // Which of the three parts the preset shows by the rule; the others it unticks.
-    static const bool kByRule[3][kColumns] = {{true, false, false}, {false, true, false}, {false, true, true}};
+    static const bool kByRule[3][kColumns] = {
+        {true, false, false}, {false, true, false}, {false, true, true}};
     if (nPreset < 0 || nPreset > 2) return;
     for (size_t r = 0; r < m_Records.size(); ++r) {
         const bool shown = ShownByRule(m_Records, r);
@@ -122,8 +124,10 @@ void CPropFieldGrid::GetRows(QmpQuestionLayout* out) {
     const std::vector<VisibleGridRecord> records = m_Grid.ReadRecords();
     for (size_t i = 0; i < records.size() && i < m_Rows.size(); ++i) {
         const VisibleGridRecord& r = records[i];
-        out[i] = QmpQuestionLayout{r.nBig, r.nSmall,
-                                   {1, r.nField != -1 ? 1 : 0, r.nAnswer != -1 ? 1 : 0, r.nExplanation != -1 ? 1 : 0}};
+        out[i] = QmpQuestionLayout{
+            r.nBig,
+            r.nSmall,
+            {1, r.nField != -1 ? 1 : 0, r.nAnswer != -1 ? 1 : 0, r.nExplanation != -1 ? 1 : 0}};
     }
 }
 

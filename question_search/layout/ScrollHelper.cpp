@@ -115,7 +115,8 @@ BOOL ScrollHelper::OnKeyDown(UINT nChar) {
     if (!m_pWnd || !m_pWnd->GetSafeHwnd()) return FALSE;
     switch (nChar) {
     case VK_SPACE:
-        m_pWnd->SendMessage(WM_VSCROLL, MAKEWPARAM(GetKeyState(VK_SHIFT) < 0 ? SB_LINEUP : SB_LINEDOWN, 0), 0);
+        m_pWnd->SendMessage(WM_VSCROLL, MAKEWPARAM(GetKeyState(VK_SHIFT) < 0 ? SB_LINEUP : SB_LINEDOWN, 0),
+                            0);
         return TRUE;
     case VK_HOME:
         m_pWnd->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);

@@ -14,11 +14,11 @@ IMPLEMENT_DYNAMIC(CWidthSliderGrid, CWnd)
 
 namespace {
 
-const int kInset = 4;          // the row's children stand this far inside its client area
-const int kCaptionWidth = 50;  // the caption "大問 n"
+const int kInset = 4;         // the row's children stand this far inside its client area
+const int kCaptionWidth = 50; // the caption "大問 n"
 const int kCheckLeft = 50, kCheckRight = 70;
 const int kSliderLeft = 70;
-const int kSliderTop = 21;     // below the band of the labels
+const int kSliderTop = 21; // below the band of the labels
 const int kLabelBand = 20;
 const int kScrollStep = 10;
 
@@ -83,7 +83,8 @@ void CWidthLabel::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(IsWindowEnabled() ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT));
     const CSize size = dc->GetTextExtent(text, text.GetLength());
-    dc->TextOut(r.left + (r.Width() - size.cx) / 2, r.top + (r.Height() - size.cy) / 2, text, text.GetLength());
+    dc->TextOut(r.left + (r.Width() - size.cx) / 2, r.top + (r.Height() - size.cy) / 2, text,
+                text.GetLength());
     dc->SelectObject(old);
 }
 
@@ -128,14 +129,14 @@ void CWidthSliderContainer::CreateChildren() {
     c.DeflateRect(kInset, kInset);
     CString caption;
     caption.Format("%s%2d", m_strCaptionBase.GetString(), m_Item.nBig);
-    m_Caption.Create(caption, WS_CHILD | WS_VISIBLE | SS_CENTERIMAGE, CRect(c.left, c.top, c.left + kCaptionWidth, c.bottom),
-                     this);
+    m_Caption.Create(caption, WS_CHILD | WS_VISIBLE | SS_CENTERIMAGE,
+                     CRect(c.left, c.top, c.left + kCaptionWidth, c.bottom), this);
     m_Caption.SetFont(&m_Font);
-    m_Check.Create("", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, CRect(kCheckLeft, c.top, kCheckRight, c.bottom),
-                   this, IDC_SET);
+    m_Check.Create("", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
+                   CRect(kCheckLeft, c.top, kCheckRight, c.bottom), this, IDC_SET);
     m_Check.SetCheck(m_Item.bSet ? BST_CHECKED : BST_UNCHECKED);
-    m_Slider.Create(CRect(kSliderLeft, c.top + kSliderTop, c.right, c.bottom), this, IDC_SLIDER, m_nMin, m_nMax,
-                    m_Item.nValue);
+    m_Slider.Create(CRect(kSliderLeft, c.top + kSliderTop, c.right, c.bottom), this, IDC_SLIDER, m_nMin,
+                    m_nMax, m_Item.nValue);
     // The labels meet at the slider's middle first, then move to the value.
     const int middle = SplitX(m_Slider, 50);
     const CRect band(kSliderLeft, c.top, c.right, c.top + kLabelBand);
@@ -247,14 +248,15 @@ CWidthSliderGrid::~CWidthSliderGrid() {
     if (GetSafeHwnd()) DestroyWindow();
 }
 
-BOOL CWidthSliderGrid::Create(const RECT& rect, CWnd* pParent, UINT nID, int nMin, int nMax, const CString& caption,
-                              int nRowHeight) {
+BOOL CWidthSliderGrid::Create(const RECT& rect, CWnd* pParent, UINT nID, int nMin, int nMax,
+                              const CString& caption, int nRowHeight) {
     m_nMin = nMin;
     m_nMax = nMax;
     m_nRowHeight = nRowHeight;
     m_strCaptionBase = caption;
     if (!CreateEx(WS_EX_STATICEDGE, nullptr, "",
-                  WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_CLIPCHILDREN, rect, pParent, nID))
+                  WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_CLIPCHILDREN, rect,
+                  pParent, nID))
         return FALSE;
     m_pScroll = std::make_unique<ScrollHelper>(this, kScrollStep, kScrollStep);
     SetUpScrolling();
@@ -278,7 +280,8 @@ void CWidthSliderGrid::CreateRows() {
         auto row = std::make_unique<CWidthSliderContainer>();
         row->SetItem(&m_Items[(size_t)i]);
         const int top = (m_nRowHeight - 1) * i;
-        row->Create(CRect(0, top, c.Width(), top + m_nRowHeight), this, (UINT)i, m_nMin, m_nMax, m_strCaptionBase);
+        row->Create(CRect(0, top, c.Width(), top + m_nRowHeight), this, (UINT)i, m_nMin, m_nMax,
+                    m_strCaptionBase);
         if (!m_bEnabled) row->EnableAll(FALSE);
         m_Rows.push_back(std::move(row));
     }

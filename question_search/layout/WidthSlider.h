@@ -16,7 +16,7 @@
 // What a row shows and gives back.
 struct WidthSliderItem {
     int32_t nBig;
-    BYTE bSet; // the big question has a split percentage
+    BYTE bSet;      // the big question has a split percentage
     int32_t nValue; // 0 to 100
 };
 static_assert(sizeof(WidthSliderItem) == 12, "int, byte and int as the page passes them");
@@ -60,7 +60,8 @@ public:
     CWidthSliderContainer();
     ~CWidthSliderContainer() override;
 
-    virtual BOOL Create(const RECT& rect, CWnd* pParent, UINT nID, int nMin, int nMax, const CString& caption);
+    virtual BOOL Create(const RECT& rect, CWnd* pParent, UINT nID, int nMin, int nMax,
+                        const CString& caption);
     virtual void SetItem(const WidthSliderItem* pItem);
     // Reads the controls first.
     virtual void GetItem(WidthSliderItem* pOut);
@@ -121,7 +122,9 @@ public:
     virtual void SetAllChecked(BOOL bChecked);
     virtual void EnableAll(BOOL bEnable);
 
-    CWidthSliderContainer* GetRow(int i) { return i >= 0 && i < (int)m_Rows.size() ? m_Rows[(size_t)i].get() : nullptr; }
+    CWidthSliderContainer* GetRow(int i) {
+        return i >= 0 && i < (int)m_Rows.size() ? m_Rows[(size_t)i].get() : nullptr;
+    }
     ScrollHelper* GetScrollHelper() { return m_pScroll.get(); }
     BOOL PreTranslateMessage(MSG* pMsg) override;
 

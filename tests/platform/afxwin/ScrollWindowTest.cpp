@@ -6,7 +6,8 @@
 
 TEST_F(AfxTest, ScrollWindowMovesTheChildrenOfTheWholeClientArea) {
     CWnd host;
-    ASSERT_TRUE(host.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE | WS_VSCROLL, CRect(0, 0, 200, 100), nullptr, 0));
+    ASSERT_TRUE(
+        host.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE | WS_VSCROLL, CRect(0, 0, 200, 100), nullptr, 0));
     SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE, 0, 300, 100, 0, 0};
     host.SetScrollInfo(SB_VERT, &si, TRUE);
     CStatic child;

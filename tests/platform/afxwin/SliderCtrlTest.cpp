@@ -34,7 +34,8 @@ TEST_F(AfxTest, SliderRangeTicksRectanglesAndMoves) {
     CSliderParent parent;
     ASSERT_TRUE(parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 320, 60), nullptr, 0));
     CSliderCtrl slider;
-    ASSERT_TRUE(slider.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_TOP, CRect(10, 10, 310, 50), &parent, 4));
+    ASSERT_TRUE(
+        slider.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_TOP, CRect(10, 10, 310, 50), &parent, 4));
     slider.SetRange(0, 10);
     slider.SetPos(12);
     EXPECT_EQ(slider.GetPos(), 10) << "clamped to the range";

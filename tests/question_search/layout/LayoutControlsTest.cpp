@@ -35,7 +35,9 @@ public:
 
 protected:
     afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar*) { helper->OnVScroll(code, pos); }
-    afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt) { return helper->OnMouseWheel(flags, delta, pt); }
+    afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt) {
+        return helper->OnMouseWheel(flags, delta, pt);
+    }
     afx_msg void OnKeyDown(UINT key, UINT, UINT) { helper->OnKeyDown(key); }
     DECLARE_MESSAGE_MAP()
 };
@@ -61,11 +63,16 @@ TEST_F(LayoutControlsTest, ScrollHelperByScrollCodeKeyAndWheel) {
         BOOL moved;
         int now;
     } cases[] = {
-        {"line up", SB_LINEUP, 0, TRUE, 40},         {"line down", SB_LINEDOWN, 0, TRUE, 60},
-        {"page up", SB_PAGEUP, 0, TRUE, 0},          {"page down", SB_PAGEDOWN, 0, TRUE, 150},
-        {"thumb", SB_THUMBPOSITION, 120, TRUE, 120}, {"track past the end", SB_THUMBTRACK, 500, TRUE, 200},
-        {"top", SB_TOP, 0, TRUE, 0},                 {"bottom", SB_BOTTOM, 0, TRUE, 200},
-        {"end scroll", SB_ENDSCROLL, 0, FALSE, 50},  {"unknown", 99, 0, FALSE, 50},
+        {"line up", SB_LINEUP, 0, TRUE, 40},
+        {"line down", SB_LINEDOWN, 0, TRUE, 60},
+        {"page up", SB_PAGEUP, 0, TRUE, 0},
+        {"page down", SB_PAGEDOWN, 0, TRUE, 150},
+        {"thumb", SB_THUMBPOSITION, 120, TRUE, 120},
+        {"track past the end", SB_THUMBTRACK, 500, TRUE, 200},
+        {"top", SB_TOP, 0, TRUE, 0},
+        {"bottom", SB_BOTTOM, 0, TRUE, 200},
+        {"end scroll", SB_ENDSCROLL, 0, FALSE, 50},
+        {"unknown", 99, 0, FALSE, 50},
     };
     CScrollHost host;
     ASSERT_TRUE(host.Make(300));
@@ -74,7 +81,8 @@ TEST_F(LayoutControlsTest, ScrollHelperByScrollCodeKeyAndWheel) {
         const int childBefore = host.ChildTop();
         EXPECT_EQ(host.helper->OnVScroll(c.code, c.pos), c.moved) << c.what;
         EXPECT_EQ(host.GetScrollPos(SB_VERT), c.now) << c.what;
-        EXPECT_EQ(host.ChildTop() - childBefore, 50 - c.now) << c.what << ": the child moves with the contents";
+        EXPECT_EQ(host.ChildTop() - childBefore, 50 - c.now)
+            << c.what << ": the child moves with the contents";
     }
 
     // Keys: Space and the arrows scroll by a line, Home to the top; Page Down and End are not ours.
@@ -82,7 +90,7 @@ TEST_F(LayoutControlsTest, ScrollHelperByScrollCodeKeyAndWheel) {
         UINT vk;
         BOOL handled;
         int now;
-    } keys[] = {{VK_SPACE, TRUE, 60}, {VK_DOWN, TRUE, 60}, {VK_UP, TRUE, 40}, {VK_HOME, TRUE, 0},
+    } keys[] = {{VK_SPACE, TRUE, 60}, {VK_DOWN, TRUE, 60},  {VK_UP, TRUE, 40},   {VK_HOME, TRUE, 0},
                 {VK_LEFT, TRUE, 50},  {VK_NEXT, FALSE, 50}, {VK_END, FALSE, 50}, {VK_PRIOR, FALSE, 50}};
     for (const Key& k : keys) {
         host.SetScrollPos(SB_VERT, 50);
@@ -138,7 +146,8 @@ TEST_F(LayoutControlsTest, ThreeStateCheckGoesFromIndeterminateToUncheckedThenCh
     CClickParent parent;
     ASSERT_TRUE(parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 40), nullptr, 0));
     CThreeStateCheckButton check;
-    ASSERT_TRUE(check.Create("check", WS_CHILD | WS_VISIBLE | BS_AUTO3STATE, CRect(4, 4, 190, 30), &parent, 7));
+    ASSERT_TRUE(
+        check.Create("check", WS_CHILD | WS_VISIBLE | BS_AUTO3STATE, CRect(4, 4, 190, 30), &parent, 7));
     check.SetCheck(BST_INDETERMINATE);
     const int expected[] = {BST_UNCHECKED, BST_CHECKED, BST_UNCHECKED, BST_CHECKED};
     for (int want : expected) {
@@ -170,7 +179,8 @@ class CGridHost : public CWnd {
 public:
     BOOL Make() {
         if (!CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 260, 180), nullptr, 0)) return FALSE;
-        return m_Placeholder.Create("", WS_CHILD | WS_VISIBLE | SS_ETCHEDFRAME, CRect(10, 10, 250, 170), this, 879);
+        return m_Placeholder.Create("", WS_CHILD | WS_VISIBLE | SS_ETCHEDFRAME, CRect(10, 10, 250, 170), this,
+                                    879);
     }
     CStatic m_Placeholder;
 };
@@ -220,9 +230,11 @@ TEST_F(LayoutControlsTest, FieldGridPresetsDoubleClicksAndRecords) {
     // A double click on the "解答" heading: all ticked unticks the column, again ticks it.
     const CRect answerHeading = grid.GetCellRect(1, -1);
     for (int r = 0; r < 4; ++r) grid.m_Checks.Set(r, 1, true);
-    QTest::mouseDClick(grid.GetWidget(), Qt::LeftButton, Qt::NoModifier, QtPoint(answerHeading.CenterPoint()));
+    QTest::mouseDClick(grid.GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                       QtPoint(answerHeading.CenterPoint()));
     EXPECT_EQ(Marks(grid), "..x ... ..x ..x ");
-    QTest::mouseDClick(grid.GetWidget(), Qt::LeftButton, Qt::NoModifier, QtPoint(answerHeading.CenterPoint()));
+    QTest::mouseDClick(grid.GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                       QtPoint(answerHeading.CenterPoint()));
     EXPECT_EQ(Marks(grid), ".xx .x. .xx .xx ");
     // A row heading: not all ticked ticks the row, then unticks it.
     const CRect rowHeading = grid.GetCellRect(-1, 1);
@@ -322,8 +334,8 @@ TEST_F(LayoutControlsTest, SliderGridScrollsByBarWheelAndKeys) {
 
     // One wheel notch up: three lines.
     const int before = grid.GetScrollPos(SB_VERT);
-    QWheelEvent wheel(QPointF(20, 20), grid.GetWidget()->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, 120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(20, 20), grid.GetWidget()->mapToGlobal(QPointF(20, 20)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(grid.GetWidget(), &wheel);
     EXPECT_EQ(grid.GetScrollPos(SB_VERT), before - 30);
 

@@ -94,7 +94,8 @@ TEST_F(LayoutEndToEndTest, TheOutputPagesButtonsShapeThePrintFile) {
             auto& sheet = static_cast<CPropertySheet&>(w);
             auto* patterns = static_cast<CComboBox*>(sheet.GetPage(0)->GetDlgItem(23001));
             patterns->SetCurSel(2);
-            sheet.GetPage(0)->SendMessage(WM_COMMAND, MAKEWPARAM(23001, CBN_SELCHANGE), (LPARAM)patterns->GetSafeHwnd());
+            sheet.GetPage(0)->SendMessage(WM_COMMAND, MAKEWPARAM(23001, CBN_SELCHANGE),
+                                          (LPARAM)patterns->GetSafeHwnd());
             sheet.SetActivePage(1);
             Press(sheet.GetPage(1), 877);
             sheet.SetActivePage(2);

@@ -27,7 +27,8 @@ protected:
         SearchTest::SetUp();
         m = QmpFormatManager::GetInstance();
         QmpFormatManager::SetDialogs(QmpLayoutDialogs::Instance());
-        m->QuestionLayouts() = {{1, 0, {1, 1, 1, 1}}, {2, 0, {1, 1, 1, 1}}, {2, 1, {1, 1, 1, 1}}, {2, 2, {1, 1, 1, 1}}};
+        m->QuestionLayouts() = {
+            {1, 0, {1, 1, 1, 1}}, {2, 0, {1, 1, 1, 1}}, {2, 1, {1, 1, 1, 1}}, {2, 2, {1, 1, 1, 1}}};
         m->BigQuestions() = {{1, -1}, {2, -1}};
     }
     void TearDown() override {
@@ -143,7 +144,8 @@ TEST_F(LayoutSheetsTest, LayoutSheetPagesAndWhatTheyGiveBack) {
         Shoot(sheet, "layout_sheet_pattern3");
         auto* list = static_cast<CComboBox*>(Item(sheet, 0, 23001));
         list->SetCurSel(1);
-        sheet.GetPage(0)->SendMessage(WM_COMMAND, MAKEWPARAM(23001, CBN_SELCHANGE), (LPARAM)list->GetSafeHwnd());
+        sheet.GetPage(0)->SendMessage(WM_COMMAND, MAKEWPARAM(23001, CBN_SELCHANGE),
+                                      (LPARAM)list->GetSafeHwnd());
         Shoot(sheet, "layout_sheet_pattern1");
 
         // "表示": preset 0 by its button.
@@ -206,7 +208,8 @@ TEST_F(LayoutSheetsTest, PlacementModesFromTheRecords) {
         });
         m->RunLayoutDialog(nullptr, 0);
         EXPECT_EQ(m->BigQuestions().size(), c.records.size()) << "cancelled";
-        for (size_t i = 0; i < c.records.size(); ++i) EXPECT_EQ(m->BigQuestions()[i].nSplit, c.records[i].nSplit);
+        for (size_t i = 0; i < c.records.size(); ++i)
+            EXPECT_EQ(m->BigQuestions()[i].nSplit, c.records[i].nSplit);
     }
 
     // Mode 0 confirmed clears every split; mode 2 keeps the set rows' values and clears the others.
