@@ -12,6 +12,7 @@
 #include "question_search/data/query/SQLStatementProcessor.h"
 #include "question_search/data/query/WdsToFormatAdapter.h"
 #include "question_search/generation/QmpFormatManager.h"
+#include "question_search/layout/LayoutDialogs.h"
 
 #include <QApplication>
 
@@ -36,6 +37,7 @@ void CUlmarcSMain::Initialize() {
     m_pSqlProcessor = CSQLStatementProcessor::GetInstance();
     m_pSearchInfo = SearchInfoWrapper::GetInstance();
     m_pFormatManager = QmpFormatManager::GetInstance();
+    QmpFormatManager::SetDialogs(QmpLayoutDialogs::Instance());
     m_pSplash->DestroyWindow();
     delete m_pSplash;
     m_pSplash = nullptr;

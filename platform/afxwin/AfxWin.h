@@ -20,6 +20,7 @@
 #include "platform/afxwin/CheckListBox.h"
 #include "platform/afxwin/FontDialog.h"
 #include "platform/afxwin/CommonControls.h"
+#include "platform/afxwin/SliderCtrl.h"
 #include "platform/afxwin/Icon.h"
 #include "platform/afxwin/Menu.h"
 #include "platform/afxwin/ControlBar.h"

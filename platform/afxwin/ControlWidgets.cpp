@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/afxwin/AnsiText.h"
+#include "platform/afxwin/SliderCtrl.h"
 #include "platform/gdi/FixedDevice.h"
 #include "platform/gdi/GdiApi.h"
 
@@ -101,6 +102,7 @@ void QmRegisterControlClasses() {
     QmRegisterWidgetClass(PROGRESS_CLASS, MakeProgress);
     QmRegisterWidgetClass(WC_TABCONTROL, MakeTab);
     QmRegisterWidgetClass(WC_SCROLLBAR, MakeScrollBar);
+    QmRegisterWidgetClass(TRACKBAR_CLASS, QmMakeTrackBar);
 }
 
 void QmDrawItemVia(CWnd* pTarget, DRAWITEMSTRUCT dis, HFONT hFont, QPainter* painter, const QRect& rect) {

@@ -327,7 +327,17 @@ BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, CRgn*, UINT flags) {
     return TRUE;
 }
 
-void CWnd::ScrollWindow(int, int, LPCRECT lpRect, LPCRECT) {
+void CWnd::ScrollWindow(int xAmount, int yAmount, LPCRECT lpRect, LPCRECT) {
+    // Scrolling the whole client area carries the child windows along, as on Windows.
+    if (!lpRect && GetWidget() && (xAmount || yAmount)) {
+        const CWndState& st = State();
+        for (QObject* o : GetWidget()->children()) {
+            auto* child = qobject_cast<QWidget*>(o);
+            if (!child || child == st.bars[SB_HORZ] || child == st.bars[SB_VERT] || !QmIsWindowWidget(child))
+                continue;
+            child->move(child->pos() + QPoint(xAmount, yAmount));
+        }
+    }
     InvalidateRect(lpRect, TRUE);
 }
 

@@ -5,7 +5,8 @@ normal, hover, marked and disabled images of one size, on the blue ground RGB(10
 window's icon 128 and the buttons' hand cursor 20201, the check-tree list's three check images
 (bitmap 20101, 48 x 16, pure red where transparent), the preview's notices of an unregistered
 question (bitmaps 20106, 300 x 50, and 20107, 50 x 300, in vertical writing) and the detail
-view's icon (icon 201, 32 x 32).
+view's icon (icon 201, 32 x 32), and the layout settings' pictures (bitmaps 21003 to 21006
+and 21020 to 21024).
 
     make_pictures.py [OUTPUT_FOLDER]     (default: the folder of this script)
 
@@ -280,6 +281,103 @@ def wizard_pictures(face):
     return out
 
 
+# The layout settings' pictures: the four answer-sheet patterns (bitmaps 21003 to 21006, 200 x 180)
+# and the "ページ" and "余白" pages' orientations, column layouts and margins (21020 to 21024).
+LAYOUT_FACE, LAYOUT_PAPER, LAYOUT_EDGE = (0xEC, 0xEC, 0xE4), (0xFF, 0xFF, 0xFF), (0x50, 0x58, 0x60)
+LAYOUT_TEXT, LAYOUT_FIELD, LAYOUT_ANSWER = (0x70, 0x78, 0x80), (0x2E, 0x6C, 0xB8), (0xC8, 0x40, 0x30)
+
+
+def layout_sheet(c, x0, y0, w, h, title=None, face=None):
+    c.rect(x0 + 2, y0 + 2, x0 + w + 2, y0 + h + 2, (0x90, 0x90, 0x88))
+    c.rect(x0, y0, x0 + w, y0 + h, LAYOUT_EDGE)
+    c.rect(x0 + 1, y0 + 1, x0 + w - 1, y0 + h - 1, LAYOUT_PAPER)
+    if title and face:
+        c.fill(face.outline(title, 9, x0 + 4, y0 + 11), LAYOUT_EDGE)
+
+
+def layout_question(c, x, y, w, field=False, answer=False):
+    """A question's text lines, its answer field (blue) and answer (red) beside or below them."""
+    c.rect(x, y, x + 5, y + 5, LAYOUT_EDGE)
+    c.rect(x + 8, y + 1, x + w - (28 if field else 0), y + 3, LAYOUT_TEXT)
+    c.rect(x + 8, y + 7, x + w * 2 // 3 - (28 if field else 0), y + 9, LAYOUT_TEXT)
+    if field:
+        c.rect(x + w - 24, y - 1, x + w, y + 11, LAYOUT_FIELD)
+        c.rect(x + w - 23, y, x + w - 1, y + 10, LAYOUT_PAPER)
+    if answer:
+        c.rect(x + 8, y + 13, x + w // 2, y + 15, LAYOUT_ANSWER)
+
+
+def answer_pattern(face, pattern):
+    c = pictures.Canvas(200, 180, lambda x, y: LAYOUT_FACE)
+    if pattern == 0:
+        # Each question with its own parts: one sheet.
+        layout_sheet(c, 50, 8, 100, 164, "問題", face)
+        for k in range(6):
+            layout_question(c, 56, 24 + 24 * k, 86, field=True, answer=True)
+        return c
+    # A question sheet and a separate answer sheet.
+    layout_sheet(c, 6, 8, 90, 164, "問題", face)
+    for k in range(6):
+        layout_question(c, 12, 24 + 24 * k, 76)
+    layout_sheet(c, 104, 8, 90, 164, "解答", face)
+    for k in range(6):
+        y = 24 + 24 * k
+        c.fill(face.outline(str(k + 1), 8, 110, y + 9), LAYOUT_EDGE)
+        if pattern == 1:
+            # Answer fields only.
+            c.rect(120, y, 186, y + 12, LAYOUT_FIELD)
+            c.rect(121, y + 1, 185, y + 11, LAYOUT_PAPER)
+        elif pattern == 2:
+            # Answers.
+            c.rect(120, y + 3, 180, y + 5, LAYOUT_ANSWER)
+            c.rect(120, y + 9, 160, y + 11, LAYOUT_ANSWER)
+        else:
+            # Answers with their explanations.
+            c.rect(120, y + 1, 170, y + 3, LAYOUT_ANSWER)
+            c.rect(120, y + 7, 186, y + 9, LAYOUT_TEXT)
+            c.rect(120, y + 13, 176, y + 15, LAYOUT_TEXT)
+    return c
+
+
+def page_shape(landscape=False, columns=1):
+    w, h = (56, 40) if landscape else (40, 56)
+    c = pictures.Canvas(60, 60, lambda x, y: LAYOUT_FACE)
+    x0, y0 = (60 - w) // 2, (60 - h) // 2
+    layout_sheet(c, x0, y0, w - 2, h - 2)
+    inner = w - 12
+    col_w = inner if columns == 1 else (inner - 4) // 2
+    for k in range(columns):
+        cx = x0 + 5 + k * (col_w + 4)
+        for y in range(y0 + 6, y0 + h - 7, 5):
+            c.rect(cx, y, cx + col_w - (6 if (y // 5) % 3 == 2 else 0), y + 2, LAYOUT_TEXT)
+    return c
+
+
+def margins_picture(face):
+    c = pictures.Canvas(110, 130, lambda x, y: LAYOUT_FACE)
+    layout_sheet(c, 15, 8, 80, 112)
+    # The printed area inside the four margins, dashed.
+    for x in range(27, 83, 6):
+        c.rect(x, 20, x + 3, 21, LAYOUT_FIELD)
+        c.rect(x, 106, x + 3, 107, LAYOUT_FIELD)
+    for y in range(20, 107, 6):
+        c.rect(27, y, 28, y + 3, LAYOUT_FIELD)
+        c.rect(82, y, 83, y + 3, LAYOUT_FIELD)
+    for y in range(28, 100, 8):
+        c.rect(32, y, 78 - (14 if (y // 8) % 4 == 3 else 0), y + 2, LAYOUT_TEXT)
+    return c
+
+
+def layout_pictures(face):
+    out = {"pattern_%d" % k: answer_pattern(face, k) for k in range(4)}
+    out["layout_portrait"] = page_shape()
+    out["layout_landscape"] = page_shape(landscape=True)
+    out["layout_one_column"] = page_shape(columns=1)
+    out["layout_two_columns"] = page_shape(columns=2)
+    out["layout_margins"] = margins_picture(face)
+    return out
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else HERE
     folder = os.path.join(out, "pictures")
@@ -298,6 +396,9 @@ def main():
     pictures.write_xpm(os.path.join(folder, "notice_down.xpm"), "notice_down", notice_down(face))
     icon, mask = detail_icon()
     pictures.write_xpm(os.path.join(folder, "detail.xpm"), "detail", icon, mask)
+    # The layout settings.
+    for name, picture in sorted(layout_pictures(face).items()):
+        pictures.write_xpm(os.path.join(folder, name + ".xpm"), name, picture)
 
 
 if __name__ == "__main__":

@@ -2,7 +2,8 @@
 // answer field, answer and explanation.
 #pragma once
 
-#include "sheet_editor/shell/CheckGrid.h"
+#include "gui/controls/CheckGrid.h"
+#include "sheet_editor/shell/AnswerChecks.h"
 
 #include <vector>
 

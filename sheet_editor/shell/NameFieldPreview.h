@@ -2,7 +2,7 @@
 // stands on the page and a picture of the page.
 #pragma once
 
-#include "sheet_editor/shell/CheckGrid.h"
+#include "gui/controls/CheckGrid.h"
 
 class CNameFieldPreview : public CCheckGrid {
     DECLARE_DYNAMIC(CNameFieldPreview)

@@ -1,4 +1,4 @@
-// A small grid of our own for the name-field and answer-display dialogs: a corner, column and
+// A small grid of our own for the name-field, answer-display and field-layout grids: a corner, column and
 // row headings, and cells that hold a text, a check box or a picture. Rows scroll; a click
 // toggles a check box; double clicks on the headings, clicks and keys are handed to the
 // subclass. Column -1 is the row headings, row -1 the column headings.
@@ -6,7 +6,7 @@
 
 #include "platform/afxwin/Wnd.h"
 #include "platform/gdi/GdiObject.h"
-#include "sheet_editor/shell/CheckCells.h"
+#include "gui/controls/CheckCells.h"
 
 #include <vector>
 
@@ -42,6 +42,8 @@ public:
     void QuickSetAlignment(int col, int row, int align);
     void QuickSetCellType(int col, int row, int type);
     void QuickSetBitmap(int col, int row, CBitmap* pBitmap);
+    // A data cell's ground instead of white.
+    void QuickSetBackColor(int col, int row, COLORREF color);
 
     // The check boxes of the cells.
     CCheckCells m_Checks;
@@ -78,6 +80,8 @@ private:
         int align = ALIGN_LEFT;
         int type = CELL_TEXT;
         CBitmap* bitmap = nullptr;
+        bool hasBack = false;
+        COLORREF back = 0;
     };
     Cell* At(int col, int row);
     const Cell* At(int col, int row) const;

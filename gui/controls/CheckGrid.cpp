@@ -1,4 +1,4 @@
-#include "sheet_editor/shell/CheckGrid.h"
+#include "gui/controls/CheckGrid.h"
 
 IMPLEMENT_DYNAMIC(CCheckGrid, CWnd)
 
@@ -110,6 +110,13 @@ void CCheckGrid::QuickSetBitmap(int col, int row, CBitmap* pBitmap) {
     }
 }
 
+void CCheckGrid::QuickSetBackColor(int col, int row, COLORREF color) {
+    if (Cell* c = At(col, row)) {
+        c->hasBack = true;
+        c->back = color;
+    }
+}
+
 int CCheckGrid::HeadingHeight() const {
     return 22;
 }
@@ -208,7 +215,7 @@ void CCheckGrid::RedrawAll() {
 void CCheckGrid::DrawCell(CDC& dc, const CRect& r, int col, int row) {
     const Cell* c = At(col, row);
     const bool heading = col < 0 || row < 0;
-    dc.FillSolidRect(&r, heading ? kHeading : RGB(255, 255, 255));
+    dc.FillSolidRect(&r, heading ? kHeading : c && c->hasBack ? c->back : RGB(255, 255, 255));
     CPen lines(PS_SOLID, 1, kLines);
     CPen* old = dc.SelectObject(&lines);
     dc.MoveTo(r.right - 1, r.top);

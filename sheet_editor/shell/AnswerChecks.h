@@ -1,8 +1,7 @@
-// The check boxes of the name-field and answer-display grids as plain values, with the rules
-// of their double clicks and of the answer display's three buttons.
+// The answer display's rows, its three buttons and how they set the grid's check boxes.
 #pragma once
 
-#include "platform/win/WinTypes.h"
+#include "gui/controls/CheckCells.h"
 
 #include <cstdint>
 #include <vector>
@@ -22,25 +21,6 @@ enum {
     IDC_ANSWER_SHOW_FIELDS = 1022,
     IDC_ANSWER_SHOW_ANSWERS = 1023,
     IDC_ANSWER_SHOW_EXPLANATIONS = 1024,
-};
-
-class CCheckCells {
-public:
-    void Resize(int rows, int cols);
-    int GetRows() const { return m_rows; }
-    int GetCols() const { return m_cols; }
-    bool Get(int row, int col) const;
-    void Set(int row, int col, bool checked);
-    // A double click on a heading: when every cell of the column (row) is checked all are
-    // unchecked, otherwise all are checked.
-    void ToggleColumn(int col);
-    void ToggleRow(int row);
-
-private:
-    void ToggleCells(int row0, int col0, int drow, int dcol, int n);
-    int m_rows = 0;
-    int m_cols = 0;
-    std::vector<char> m_cells;
 };
 
 // Answer display: a cell is checked unless its state is 2.
