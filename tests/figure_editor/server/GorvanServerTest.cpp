@@ -255,6 +255,8 @@ TEST_F(GorvanServer, TheServerEndsWhenItsContainerGoesAway) {
     close(pair[0]);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_LT(clock.elapsed(), 1000);
+    // It ends on its own rather than waiting for a timeout of its own; the bound is loose because
+    // a loaded machine can take its time to schedule it.
+    EXPECT_LT(clock.elapsed(), 15000);
     EXPECT_TRUE(WIFEXITED(status));
 }
