@@ -95,11 +95,12 @@ TEST_F(AfxTest, DialogUnitsAreTheControlsOwnFontsMeasure) {
     struct Case {
         int points;
         const char* face;
-    } cases[] = {{9, "ＭＳ Ｐゴシック"}, {10, "ＭＳ Ｐゴシック"}, {12, "ＭＳ Ｐゴシック"}, {12, "ＭＳ ゴシック"}};
+    } cases[] = {
+        {9, "ＭＳ Ｐゴシック"}, {10, "ＭＳ Ｐゴシック"}, {12, "ＭＳ Ｐゴシック"}, {12, "ＭＳ ゴシック"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.points) + " " + c.face);
         ASSERT_TRUE(AfxAddResourceText((std::string("7350 DIALOGEX 0, 0, 100, 60\n"
-                                                     "STYLE DS_SETFONT | DS_CONTROL | WS_CHILD\nFONT ") +
+                                                    "STYLE DS_SETFONT | DS_CONTROL | WS_CHILD\nFONT ") +
                                         std::to_string(c.points) + ", \"" + c.face +
                                         "\"\nBEGIN\n    LTEXT \"x\", 1001, 4, 4, 40, 10\nEND\n")
                                            .c_str()));

@@ -22,7 +22,8 @@ protected:
     // A sheet editor in the editor folder whose version block says the FileVersion given, or
     // what a version script says.
     void PlaceEditor(const std::string& fileVersion) {
-        objectfiles::CopyWithFileVersion(objectfiles::BuildTools(), QM_VERSION_PROBE, EditorFile(), fileVersion);
+        objectfiles::CopyWithFileVersion(objectfiles::BuildTools(), QM_VERSION_PROBE, EditorFile(),
+                                         fileVersion);
     }
     void PlaceEditorFromScript(const std::string& script) {
         objectfiles::CopyWithVersionScript(objectfiles::BuildTools(), QM_VERSION_PROBE, EditorFile(), script);

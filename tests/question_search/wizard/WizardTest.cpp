@@ -49,7 +49,8 @@ protected:
         ASSERT_EQ(std::system(setup.c_str()), 0);
         // The preview library the question page's viewer loads, in the program folder.
         std::error_code ignored;
-        fs::create_symlink(std::string(QM_TOLVAPV_FOLDER) + "/libtolvapv.so", Tmp("inst/libtolvapv.so"), ignored);
+        fs::create_symlink(std::string(QM_TOLVAPV_FOLDER) + "/libtolvapv.so", Tmp("inst/libtolvapv.so"),
+                           ignored);
         fs::create_directories(Tmp("editor"));
         SetValue(HKEY_LOCAL_MACHINE, kProductPath, "EditPath", Tmp("editor"));
         setenv("QM_CD_ROOTS", (std::string(QM_BANK_FOLDER) + "/cd").c_str(), 1);
@@ -117,6 +118,27 @@ protected:
         ASSERT_EQ(dlg.GetCurrentStep(), 1);
     }
 };
+
+// The sheet editor a run started on the print file: ended as a session end ends it.
+void EndEditorOf(const std::string& printFile) {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        const std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (cmdline.find(std::string("/k1") + '\0' + printFile) == std::string::npos) continue;
+        const pid_t pid = std::stoi(entry.path().filename().string());
+        ::kill(pid, SIGTERM);
+        int status = 0;
+        bool ended = false;
+        for (int i = 0; i < 100 && !ended; ++i) {
+            ended = ::waitpid(pid, &status, WNOHANG) == pid;
+            if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+    }
+}
 
 const int kNaviIds[6] = {3052, 3053, 3054, 3055, 3057, 3056};
 
@@ -481,7 +503,8 @@ TEST_F(WizardTest, HelpShowsTheMissingFileOrAsksTheOpenerForItsTopic) {
 
         // The about item in the context menu of the background and of the bars; its box is not
         // there yet, so choosing it opens nothing.
-        for (CWnd* w : {static_cast<CWnd*>(&dlg), static_cast<CWnd*>(&Navi()), static_cast<CWnd*>(&Bottom())}) {
+        for (CWnd* w :
+             {static_cast<CWnd*>(&dlg), static_cast<CWnd*>(&Navi()), static_cast<CWnd*>(&Bottom())}) {
             ui.AnswerPopupMenu(16);
             w->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w->m_hWnd), MAKELPARAM(5, 5));
             const auto* menu = ui.Last(CScriptedUiServices::CRequest::PopupMenu);
@@ -583,23 +606,49 @@ TEST_F(WizardTest, TheRealEditorLoadsTheHandedOverFileAndRemovesItsFolder) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(fs::exists(folder)) << folder;
     // The editor stays open on the untitled sheet: end the one this run started.
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-        const std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (cmdline.find(std::string("/k1") + '\0' + printFile) == std::string::npos) continue;
-        const pid_t pid = std::stoi(entry.path().filename().string());
-        ::kill(pid, SIGTERM);
-        int status = 0;
-        bool ended = false;
-        for (int i = 0; i < 100 && !ended; ++i) {
-            ended = ::waitpid(pid, &status, WNOHANG) == pid;
-            if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (!ended) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-        }
-    }
+    EndEditorOf(printFile);
+}
+
+// The whole run as a teacher sees it: the search's window at its output, and beside it the sheet
+// it made in the real sheet editor (which writes a picture of its window once it shows the sheet).
+TEST_F(WizardTest, TheWholeRunEndsWithTheSheetInTheEditor) {
+    fs::create_symlink(QM_SABREL, Tmp("editor/sabrel"));
+    const std::string editorPicture = Tmp("sabrel.png");
+    setenv("QM_WINDOW_PICTURE", editorPicture.c_str(), 1);
+    QImage search;
+    std::string printFile;
+    Run([&](CUlmarcSDlg& dlg) {
+        ChooseBookAndGoOn(dlg);
+        ChooseFirstQuestion(dlg);
+        static_cast<CWDSSelectOutput*>(dlg.GetPage(5)->GetStorage())->SetKeepSearchWindow(0);
+        dlg.GoToStep(5);
+        Settle(dlg);
+        search = dlg.GetWidget()->grab().toImage();
+        Press(Bottom(), CDlgWizardBottom::IDC_NEXT);
+        EXPECT_TRUE(dlg.IsModalEnded());
+        printFile = CPathManager::GetInstance()->GetTempFolder().GetString() + std::string("tmp.qmp");
+    });
+    unsetenv("QM_WINDOW_PICTURE");
+    for (int i = 0; i < 600 && !fs::exists(editorPicture); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EndEditorOf(printFile);
+    QImage editor(QString::fromStdString(editorPicture));
+    ASSERT_FALSE(editor.isNull()) << editorPicture;
+    ASSERT_FALSE(search.isNull());
+    // The sheet's text stands on the editor's white page: dark pixels in its middle part.
+    int ink = 0;
+    for (int y = editor.height() / 4; y < editor.height() * 3 / 4; ++y)
+        for (int x = editor.width() / 4; x < editor.width() * 3 / 4; ++x)
+            ink += qGray(editor.pixel(x, y)) < 100;
+    EXPECT_GT(ink, 200);
+    QImage whole(search.width() + 20 + editor.width(), std::max(search.height(), editor.height()),
+                 QImage::Format_RGB32);
+    whole.fill(QColor(64, 64, 64));
+    QPainter p(&whole);
+    p.drawImage(0, 0, search);
+    p.drawImage(search.width() + 20, 0, editor);
+    p.end();
+    EXPECT_TRUE(whole.save("wizard_whole_run.png"));
 }
 
 // The stops that once ended the process end the run instead: the host lives on with a result of 0.
