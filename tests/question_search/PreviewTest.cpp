@@ -84,15 +84,18 @@ TEST_F(PreviewTest, ViewerShowsThePageWithInkWhereItsTextStands) {
     EXPECT_TRUE(page.save(Pictures("preview_page.png").c_str()));
     EXPECT_TRUE(AfxSaveWindowImage(&viewer, Pictures("preview_viewer.png").c_str()));
 
-    // A sheet in vertical writing previews too, on the paper its page setup names (A4 portrait).
+    // A sheet in vertical writing previews as the sheet view shows it: the page turned, its
+    // lines standing from the right edge leftwards.
     printsample::CSampleSheet down = printsample::SampleSheet(1);
     down.builder.m_vertical = true;
     viewer.ShowFile(storagetest::WriteSample(Tmp("sheet") + "/", down, "down.qmp", 80, 60).c_str());
     const QImage turned = ImageOf(viewer.GetShownBitmap());
     ASSERT_FALSE(turned.isNull());
-    EXPECT_NEAR(turned.width(), 794, 3);
-    EXPECT_NEAR(turned.height(), 1123, 3);
-    EXPECT_GT(Ink(turned, QRect(0, 0, turned.width(), turned.height())), 500);
+    EXPECT_NEAR(turned.width(), 1123, 3);
+    EXPECT_NEAR(turned.height(), 794, 3);
+    EXPECT_GT(Ink(turned, QRect(turned.width() * 2 / 3, 0, turned.width() / 3, turned.height())), 500);
+    EXPECT_EQ(Ink(turned, QRect(0, 0, turned.width() / 3, turned.height())), 0);
+    EXPECT_EQ(Ink(turned, QRect(0, turned.height() - 40, turned.width(), 40)), 0);
     EXPECT_TRUE(turned.save(Pictures("preview_page_vertical.png").c_str()));
 
     viewer.ShowFile(nullptr);
