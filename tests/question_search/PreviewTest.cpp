@@ -3,9 +3,6 @@
 // and the detail view.
 #include "tests/question_search/SearchTestUtil.h"
 
-#include <QImage>
-
-#include "platform/gdi/Gdi.h"
 #include "question_search/MDlgPreview.h"
 #include "tests/storage/support/SampleFiles.h"
 
@@ -18,29 +15,8 @@ std::string Pictures(const char* name) {
     return std::string(QM_WIZARD_PICTURES) + "/" + name;
 }
 
-// The bitmap's pixels (32-bit, top row first).
-QImage ImageOf(HBITMAP h) {
-    BITMAP bm{};
-    if (!h || !GetObject(h, sizeof bm, &bm)) return QImage();
-    QImage image(bm.bmWidth, bm.bmHeight, QImage::Format_RGB32);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = bm.bmWidth;
-    info.bmiHeader.biHeight = -bm.bmHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    HDC dc = CreateCompatibleDC(nullptr);
-    GetDIBits(dc, h, 0, (UINT)bm.bmHeight, image.bits(), &info, DIB_RGB_COLORS);
-    DeleteDC(dc);
-    return image;
-}
-
-int Ink(const QImage& image, const QRect& area) {
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) n += qGray(image.pixel(x, y)) < 128;
-    return n;
-}
+using searchtest::ImageOf;
+using searchtest::Ink;
 
 class PreviewTest : public searchtest::SearchTest {
 protected:
@@ -281,7 +257,7 @@ TEST_F(PreviewTest, LibraryIsSharedAndAMissingOneIsReported) {
 }
 
 TEST_F(PreviewTest, DetailViewShowsTheFileAndRemembersWhereItWas) {
-    Install(false);  // the preview library in the installation folder with it
+    Install(false); // the preview library in the installation folder with it
     CPathManager::GetInstance()->ReadInstPath();
     CMDlgPreview detail(&host);
     detail.CreatePreviewSelection();
