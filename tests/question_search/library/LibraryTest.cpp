@@ -53,7 +53,8 @@ TEST_F(LibraryTest, EachLibraryExportsOnlyItsEntryPoints) {
         const char* file;
         const char* symbols;
     } cases[] = {{"libulmarc.so", "SearchProcA\nSearchProcA2\nSearchProcA20\n"},
-                 {"libdazorura.so", "SearchProc\nSearchProc2\nSearchProc20\n"}};
+                 {"libdazorura.so", "SearchProc\nSearchProc2\nSearchProc20\n"},
+                 {"libtolvapv.so", "MakePreviewBitmap\n"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         int status = -1;

@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QXmlStreamReader>
 
 using namespace searchtest;
 
@@ -445,6 +446,11 @@ TEST_F(QuestionPagesTest, APlainSearchHandsItsSheetToTheEditor) {
     ASSERT_GT(bytes.size(), 2u);
     EXPECT_EQ(bytes.compare(0, 2, "\xff\xfe"), 0);
     EXPECT_NE(bytes.find(Utf16Bytes("<print>")), std::string::npos);
+    // Well-formed XML from its first character to its last.
+    QXmlStreamReader xml(
+        QString::fromUtf16((const char16_t*)(bytes.data() + 2), (qsizetype)(bytes.size() - 2) / 2));
+    while (!xml.atEnd()) xml.readNext();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line " << xml.lineNumber();
     // The CD's question, whose rows only the CD's database holds.
     EXPECT_NE(bytes.find(Utf16Bytes("直線上の点の座標は、式に代入して求める。")), std::string::npos);
     // Of what the run wrote in its folder and the temporary folder, only the handed file and
