@@ -111,6 +111,9 @@ protected:
         Settle(dlg);
         return Screenshot(dlg, ("wizard_" + name).c_str());
     }
+    // A run that hands its first question's sheet to the editor in the editor folder and closes;
+    // the print file handed, and the window's picture at the output page when asked.
+    std::string HandToTheEditor(QImage* pOutputPage = nullptr);
     // Book 110 chosen, then the chapter page.
     void ChooseBookAndGoOn(CUlmarcSDlg& dlg, const char* book = "1年") {
         ClickLine(Book(dlg).GetBookList(), FindLine(Book(dlg).GetBookList(), book));
@@ -528,6 +531,24 @@ void ChooseFirstQuestion(CUlmarcSDlg& dlg) {
     page->GetList().SetCheckCascade(0, kCheckChecked);
 }
 
+std::string WizardTest::HandToTheEditor(QImage* pOutputPage) {
+    std::string printFile;
+    Run([&](CUlmarcSDlg& dlg) {
+        ChooseBookAndGoOn(dlg);
+        ChooseFirstQuestion(dlg);
+        static_cast<CWDSSelectOutput*>(dlg.GetPage(5)->GetStorage())->SetKeepSearchWindow(0);
+        dlg.GoToStep(5);
+        if (pOutputPage) {
+            Settle(dlg);
+            *pOutputPage = dlg.GetWidget()->grab().toImage();
+        }
+        Press(Bottom(), CDlgWizardBottom::IDC_NEXT);
+        EXPECT_TRUE(dlg.IsModalEnded());
+        printFile = CPathManager::GetInstance()->GetTempFolder().GetString() + std::string("tmp.qmp");
+    });
+    return printFile;
+}
+
 TEST_F(WizardTest, TheOutputStartsTheEditorWithoutAShellAndKeepsTheWindow) {
     // A recording stand-in for the editor: its arguments, one a line.
     const std::string record = Tmp("editor/arguments.txt");
@@ -590,16 +611,7 @@ TEST_F(WizardTest, ACancelledRunTakesItsPrintFileAndFolderWithIt) {
 
 TEST_F(WizardTest, TheRealEditorLoadsTheHandedOverFileAndRemovesItsFolder) {
     fs::create_symlink(QM_SABREL, Tmp("editor/sabrel"));
-    std::string printFile;
-    Run([&](CUlmarcSDlg& dlg) {
-        ChooseBookAndGoOn(dlg);
-        ChooseFirstQuestion(dlg);
-        static_cast<CWDSSelectOutput*>(dlg.GetPage(5)->GetStorage())->SetKeepSearchWindow(0);
-        dlg.GoToStep(5);
-        Press(Bottom(), CDlgWizardBottom::IDC_NEXT);
-        EXPECT_TRUE(dlg.IsModalEnded());
-        printFile = CPathManager::GetInstance()->GetTempFolder().GetString() + std::string("tmp.qmp");
-    });
+    const std::string printFile = HandToTheEditor();
     const fs::path folder = fs::path(printFile).parent_path();
     ASSERT_TRUE(fs::exists(folder));
     for (int i = 0; i < 600 && fs::exists(folder); ++i)
@@ -616,18 +628,7 @@ TEST_F(WizardTest, TheWholeRunEndsWithTheSheetInTheEditor) {
     const std::string editorPicture = Tmp("sabrel.png");
     setenv("QM_WINDOW_PICTURE", editorPicture.c_str(), 1);
     QImage search;
-    std::string printFile;
-    Run([&](CUlmarcSDlg& dlg) {
-        ChooseBookAndGoOn(dlg);
-        ChooseFirstQuestion(dlg);
-        static_cast<CWDSSelectOutput*>(dlg.GetPage(5)->GetStorage())->SetKeepSearchWindow(0);
-        dlg.GoToStep(5);
-        Settle(dlg);
-        search = dlg.GetWidget()->grab().toImage();
-        Press(Bottom(), CDlgWizardBottom::IDC_NEXT);
-        EXPECT_TRUE(dlg.IsModalEnded());
-        printFile = CPathManager::GetInstance()->GetTempFolder().GetString() + std::string("tmp.qmp");
-    });
+    const std::string printFile = HandToTheEditor(&search);
     unsetenv("QM_WINDOW_PICTURE");
     for (int i = 0; i < 600 && !fs::exists(editorPicture); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
