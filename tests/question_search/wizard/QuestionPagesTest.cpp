@@ -229,6 +229,18 @@ TEST_F(QuestionPagesTest, OutputPageOffersTheEditorAndTheChecksOutcome) {
             EXPECT_TRUE(page->GetDlgItem(id)->IsWindowEnabled()) << id;
         EXPECT_EQ(dialog.GetPageCompleteFlag(dialog.GetCurrentPageIndex()), 1);
         EXPECT_TRUE(AfxSaveWindowImage(&dialog, Pictures("output_page.png").c_str()));
+
+        // Leave stores only the rows the filters show: with every filter off the chosen
+        // questions are hidden, so they leave the selection, and the list shown again after
+        // the filters are back has them unchecked.
+        dialog.GoToStep(CUlmarcSDlg::kQuestionStep);
+        const std::vector<int> turned = TurnFiltersOff(*questions);
+        ASSERT_FALSE(turned.empty());
+        dialog.GoToStep(CUlmarcSDlg::kOutputStep);
+        EXPECT_TRUE(questions->GetQuestionStorage()->GetCommitted().IsEmpty());
+        dialog.GoToStep(CUlmarcSDlg::kQuestionStep);
+        for (int id : turned) Click(*questions, id);
+        EXPECT_EQ(list.CountChecked(), 0);
     });
     EXPECT_TRUE(reached);
 }
