@@ -12,8 +12,11 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <string>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -41,32 +44,45 @@ void CloseModalWindows() {
     }
 }
 
-// For timing a whole open from outside (QM_EXIT_AFTER_FIRST_PAINT set): once the main window
-// has painted for the first time, the program ends as a session end ends it.
-class CExitAfterFirstPaint : public QObject {
+// Once the main window has painted for the first time and the start-up has finished, an action
+// runs: for timing a whole open from outside (QM_EXIT_AFTER_FIRST_PAINT set) the program ends as a
+// session end ends it; for a picture of a run (QM_WINDOW_PICTURE naming a PNG file) the main
+// window's picture is written there.
+class CAfterFirstPaint : public QObject {
 public:
+    explicit CAfterFirstPaint(std::function<void()> action) : m_action(std::move(action)) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Paint || m_bDone) return false;
         CWnd* main = theApp.m_pMainWnd;
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!main || !widget || widget->window() != main->GetWidget()) return false;
-        // The rest of the window paints in the same pass; the end comes after it.
+        // The rest of the window paints in the same pass; the action comes after it.
         m_bDone = true;
-        QTimer::singleShot(0, this, &CExitAfterFirstPaint::End);
+        QTimer::singleShot(0, this, &CAfterFirstPaint::Act);
         return false;
     }
 
 private:
     // A start-up still under way finishes first.
-    void End() {
+    void Act() {
         if (theApp.IsStarting())
-            QTimer::singleShot(10, this, &CExitAfterFirstPaint::End);
+            QTimer::singleShot(10, this, &CAfterFirstPaint::Act);
         else
-            theApp.EndSession();
+            m_action();
     }
 
+    std::function<void()> m_action;
     bool m_bDone = false;
 };
+
+// Written beside the file and renamed into place, so that a reader never sees half a picture.
+void SaveMainWindowPicture(const std::string& path) {
+    CWnd* main = theApp.m_pMainWnd;
+    if (!main) return;
+    QApplication::processEvents();
+    const std::string part = path + ".part.png";
+    if (AfxSaveWindowImage(main, part.c_str())) std::rename(part.c_str(), path.c_str());
+}
 
 } // namespace
 
@@ -102,7 +118,11 @@ int main(int argc, char** argv) {
         });
         std::signal(SIGTERM, OnTerminate);
     }
-    CExitAfterFirstPaint exitAfterPaint;
+    CAfterFirstPaint exitAfterPaint([] { theApp.EndSession(); });
     if (std::getenv("QM_EXIT_AFTER_FIRST_PAINT")) qt.installEventFilter(&exitAfterPaint);
+    const char* picture = std::getenv("QM_WINDOW_PICTURE");
+    const std::string picturePath = picture ? picture : "";
+    CAfterFirstPaint savePicture([picturePath] { SaveMainWindowPicture(picturePath); });
+    if (!picturePath.empty()) qt.installEventFilter(&savePicture);
     return AfxWinMain(argc, argv);
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QScreen>
 
 #include "platform/afxwin/AnsiText.h"
@@ -46,22 +47,14 @@ LOGFONTA DialogLogFont(LPCSTR face, int pointSize, int weight, BOOL italic) {
 } // namespace
 
 CSize AfxDialogBaseUnits(LPCSTR lpszFace, int nPointSize, int nWeight, BOOL bItalic) {
-    LOGFONTA lf = DialogLogFont(lpszFace, nPointSize, nWeight, bItalic);
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    HFONT f = CreateFontIndirectA(&lf);
-    HGDIOBJ old = SelectObject(dc, f);
-    TEXTMETRICA tm{};
-    GetTextMetricsA(dc, &tm);
-    SIZE s{};
+    // Measured in the font the controls are given, so that a template's units fit the text
+    // they lay out (the drawing layer's own measure runs one pixel wider at some sizes).
+    AfxEnsureQtApplication();
+    const QFontMetrics metrics(QmFontFromLogFont(DialogLogFont(lpszFace, nPointSize, nWeight, bItalic)));
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    GetTextExtentPoint32A(dc, letters, 52, &s);
-    SelectObject(dc, old);
-    DeleteObject(f);
-    DeleteDC(dc);
+    const int width = metrics.horizontalAdvance(QLatin1String(letters));
     // The average width of the letters, rounded, and the font's height.
-    return CSize((s.cx / 26 + 1) / 2, tm.tmHeight);
+    return CSize((width / 26 + 1) / 2, metrics.height());
 }
 
 CDialog::CDialog() = default;

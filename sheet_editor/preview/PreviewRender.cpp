@@ -40,6 +40,8 @@ bool CanDraw() {
 void* PaintFirstPage(CEditPrint* pSheet) {
     CEditMapper mapper;
     mapper.SetResolution(kScreenDpi, kScreenDpi, kZoom);
+    // As the view does: a sheet in vertical writing is laid out and drawn turned.
+    mapper.m_bVertical = pSheet->m_Layout.nVertical ? TRUE : FALSE;
     {
         CDC measure;
         if (!measure.CreateCompatibleDC(nullptr)) return nullptr;

@@ -1,4 +1,5 @@
 #include "tests/question_search/SearchTestUtil.h"
+#include "tests/storage/support/ObjectFiles.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,8 +21,8 @@ protected:
         std::filesystem::copy_file(QM_VERSION_PROBE, file, std::filesystem::copy_options::overwrite_existing);
         return file;
     }
-    static void Objcopy(const std::string& args, const std::string& file) {
-        ASSERT_EQ(std::system((std::string(QM_OBJCOPY) + " " + args + " '" + file + "'").c_str()), 0) << args;
+    static void SetVersion(const std::string& file, const std::string& block) {
+        objectfiles::SetVersionSection(objectfiles::BuildTools(), file, block);
     }
 };
 
@@ -70,12 +71,12 @@ TEST_F(PathManagerTest, EachMissingValueGivesItsCodeAndText) {
     } cases[] = {
         {"InstPath", [this] { SetValue(HKEY_LOCAL_MACHINE, kProductPath, "InstPath", ""); }, 1,
          "レジストリの値が見つかりません。"},
-        {"unreadable version", [this] { Objcopy("--remove-section=.qm_version", PlaceLibrary()); }, 1,
+        {"unreadable version", [this] { SetVersion(PlaceLibrary(), ""); }, 1,
          "レジストリの値が見つかりません。"},
         {"damaged version",
          [this] {
              std::ofstream(Tmp("junk.bin")) << "\x02";
-             Objcopy("--update-section .qm_version=" + Tmp("junk.bin"), PlaceLibrary());
+             SetVersion(PlaceLibrary(), Tmp("junk.bin"));
          },
          1, "レジストリの値が見つかりません。"},
         {"EditPath", [this] { SetValue(HKEY_LOCAL_MACHINE, kProductPath, "EditPath", ""); }, 6,
@@ -162,7 +163,7 @@ TEST_F(PathManagerTest, TheLibrarysVersionComesFromItsSection) {
     EXPECT_EQ(Utf8(Paths()->GetLegalNotice()), "Copyright (C) Orvane Pellomark");
     CPathManager::ReleaseInstance();
     // Another block in the section: the user's language decides which table is read.
-    Objcopy(std::string("--update-section .qm_version=") + QM_VERSION_VARIANT, Tmp("inst/libulmarc.so"));
+    SetVersion(Tmp("inst/libulmarc.so"), QM_VERSION_VARIANT);
     ASSERT_TRUE(Paths()->InitPaths());
     EXPECT_EQ(Utf8(Paths()->GetFileVersion()), "2, 11, 0, 3");
     EXPECT_EQ(Utf8(Paths()->GetLegalNotice()), "(C) 問題集");

@@ -3,9 +3,6 @@
 // and the detail view.
 #include "tests/question_search/SearchTestUtil.h"
 
-#include <QImage>
-
-#include "platform/gdi/Gdi.h"
 #include "question_search/MDlgPreview.h"
 #include "tests/storage/support/SampleFiles.h"
 
@@ -18,29 +15,8 @@ std::string Pictures(const char* name) {
     return std::string(QM_WIZARD_PICTURES) + "/" + name;
 }
 
-// The bitmap's pixels (32-bit, top row first).
-QImage ImageOf(HBITMAP h) {
-    BITMAP bm{};
-    if (!h || !GetObject(h, sizeof bm, &bm)) return QImage();
-    QImage image(bm.bmWidth, bm.bmHeight, QImage::Format_RGB32);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = bm.bmWidth;
-    info.bmiHeader.biHeight = -bm.bmHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    HDC dc = CreateCompatibleDC(nullptr);
-    GetDIBits(dc, h, 0, (UINT)bm.bmHeight, image.bits(), &info, DIB_RGB_COLORS);
-    DeleteDC(dc);
-    return image;
-}
-
-int Ink(const QImage& image, const QRect& area) {
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) n += qGray(image.pixel(x, y)) < 128;
-    return n;
-}
+using searchtest::ImageOf;
+using searchtest::Ink;
 
 class PreviewTest : public searchtest::SearchTest {
 protected:
@@ -84,15 +60,18 @@ TEST_F(PreviewTest, ViewerShowsThePageWithInkWhereItsTextStands) {
     EXPECT_TRUE(page.save(Pictures("preview_page.png").c_str()));
     EXPECT_TRUE(AfxSaveWindowImage(&viewer, Pictures("preview_viewer.png").c_str()));
 
-    // A sheet in vertical writing previews too, on the paper its page setup names (A4 portrait).
+    // A sheet in vertical writing previews as the sheet view shows it: the page turned, its
+    // lines standing from the right edge leftwards.
     printsample::CSampleSheet down = printsample::SampleSheet(1);
     down.builder.m_vertical = true;
     viewer.ShowFile(storagetest::WriteSample(Tmp("sheet") + "/", down, "down.qmp", 80, 60).c_str());
     const QImage turned = ImageOf(viewer.GetShownBitmap());
     ASSERT_FALSE(turned.isNull());
-    EXPECT_NEAR(turned.width(), 794, 3);
-    EXPECT_NEAR(turned.height(), 1123, 3);
-    EXPECT_GT(Ink(turned, QRect(0, 0, turned.width(), turned.height())), 500);
+    EXPECT_NEAR(turned.width(), 1123, 3);
+    EXPECT_NEAR(turned.height(), 794, 3);
+    EXPECT_GT(Ink(turned, QRect(turned.width() * 2 / 3, 0, turned.width() / 3, turned.height())), 500);
+    EXPECT_EQ(Ink(turned, QRect(0, 0, turned.width() / 3, turned.height())), 0);
+    EXPECT_EQ(Ink(turned, QRect(0, turned.height() - 40, turned.width(), 40)), 0);
     EXPECT_TRUE(turned.save(Pictures("preview_page_vertical.png").c_str()));
 
     viewer.ShowFile(nullptr);
@@ -278,7 +257,7 @@ TEST_F(PreviewTest, LibraryIsSharedAndAMissingOneIsReported) {
 }
 
 TEST_F(PreviewTest, DetailViewShowsTheFileAndRemembersWhereItWas) {
-    Install(false);  // the preview library in the installation folder with it
+    Install(false); // the preview library in the installation folder with it
     CPathManager::GetInstance()->ReadInstPath();
     CMDlgPreview detail(&host);
     detail.CreatePreviewSelection();

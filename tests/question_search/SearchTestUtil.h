@@ -7,11 +7,13 @@
 
 #include "platform/afxwin/Resources.h"
 #include "platform/db/Ado.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/registry/Registry.h"
 #include "platform/win/Files.h"
 #include "question_search/data/MdbController.h"
 #include "question_search/data/PathManager.h"
 
+#include <QImage>
 #include <QString>
 
 #include <cstdlib>
@@ -195,6 +197,32 @@ inline std::string Utf16File(const char* text) {
         bytes += (char)(c.unicode() >> 8);
     }
     return bytes;
+}
+
+// A bitmap's pixels (32-bit, top row first); null for no bitmap.
+inline QImage ImageOf(HBITMAP h) {
+    BITMAP bm{};
+    if (!h || !GetObject(h, sizeof bm, &bm)) return QImage();
+    QImage image(bm.bmWidth, bm.bmHeight, QImage::Format_RGB32);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = bm.bmWidth;
+    info.bmiHeader.biHeight = -bm.bmHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    HDC dc = CreateCompatibleDC(nullptr);
+    GetDIBits(dc, h, 0, (UINT)bm.bmHeight, image.bits(), &info, DIB_RGB_COLORS);
+    DeleteDC(dc);
+    return image;
+}
+
+// The dark pixels of a part of a picture: its ink.
+inline int Ink(const QImage& image, const QRect& area) {
+    int n = 0;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) n += qGray(image.pixel(x, y)) < 128;
+    return n;
 }
 
 } // namespace searchtest

@@ -3,6 +3,7 @@
 #include "tests/platform/afxwin/AfxTestUtil.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 
 namespace {
@@ -84,6 +85,38 @@ TEST_F(AfxTest, TemplateSizesAreDialogUnitsOfTheDialogFont) {
         d.EndDialog(IDCANCEL);
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+// The units of a template are those of the font its controls lay their texts out in, at every
+// size the templates use: a text that fits its control in units fits it on the screen.
+TEST_F(AfxTest, DialogUnitsAreTheControlsOwnFontsMeasure) {
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, 0));
+    struct Case {
+        int points;
+        const char* face;
+    } cases[] = {
+        {9, "ＭＳ Ｐゴシック"}, {10, "ＭＳ Ｐゴシック"}, {12, "ＭＳ Ｐゴシック"}, {12, "ＭＳ ゴシック"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.points) + " " + c.face);
+        ASSERT_TRUE(AfxAddResourceText((std::string("7350 DIALOGEX 0, 0, 100, 60\n"
+                                                    "STYLE DS_SETFONT | DS_CONTROL | WS_CHILD\nFONT ") +
+                                        std::to_string(c.points) + ", \"" + c.face +
+                                        "\"\nBEGIN\n    LTEXT \"x\", 1001, 4, 4, 40, 10\nEND\n")
+                                           .c_str()));
+        CDialog child;
+        ASSERT_TRUE(child.Create(7350, &host));
+        const CSize base = child.GetBaseUnits();
+        EXPECT_EQ(base, AfxDialogBaseUnits(Ansi(c.face), c.points));
+        const QFontMetrics metrics(Item(child, 1001)->font());
+        const int letters =
+            metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+        EXPECT_EQ(base.cx, (letters / 26 + 1) / 2);
+        EXPECT_EQ(base.cy, metrics.height());
+        child.DestroyWindow();
+        AfxResetResources();
+    }
+    host.DestroyWindow();
 }
 
 TEST_F(AfxTest, DataExchangeFillsTheControlsAndReadsThemBackOnOK) {

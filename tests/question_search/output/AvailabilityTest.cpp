@@ -5,9 +5,9 @@
 
 #include "question_search/output/ConvertEnableChecker.h"
 #include "question_search/output/QmpConvertAssist.h"
+#include "tests/storage/support/ObjectFiles.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -19,31 +19,16 @@ protected:
         CPathManager::GetInstance()->ReadInstPath();
         CPathManager::GetInstance()->ReadEditPath();
     }
-    // A sheet editor in the editor folder whose version block says the FileVersion given.
+    // A sheet editor in the editor folder whose version block says the FileVersion given, or
+    // what a version script says.
     void PlaceEditor(const std::string& fileVersion) {
-        const std::string script = Tmp("editor.rc");
-        std::ofstream(script)
-            << "1 VERSIONINFO\n FILEVERSION 1,0,0,0\nBEGIN\n BLOCK \"StringFileInfo\"\n BEGIN\n"
-               "  BLOCK \"041104B0\"\n  BEGIN\n   VALUE \"FileVersion\", \""
-            << fileVersion
-            << "\\0\"\n  END\n END\n BLOCK \"VarFileInfo\"\n BEGIN\n"
-               "  VALUE \"Translation\", 0x411, 1200\n END\nEND\n";
-        PlaceEditorFromScript(script);
+        objectfiles::CopyWithFileVersion(objectfiles::BuildTools(), QM_VERSION_PROBE, EditorFile(),
+                                         fileVersion);
     }
     void PlaceEditorFromScript(const std::string& script) {
-        const std::string bin = Tmp("editor.bin");
-        ASSERT_EQ(std::system((std::string(QM_PYTHON) + " " + QM_RC_VERSION + " '" + script + "' '" +
-                               Tmp("editor.c") + "' '" + bin + "'")
-                                  .c_str()),
-                  0);
-        const std::string editor = Tmp("editor") + "/" + QM_EDITOR_FILE_NAME;
-        std::filesystem::copy_file(QM_VERSION_PROBE, editor,
-                                   std::filesystem::copy_options::overwrite_existing);
-        ASSERT_EQ(std::system((std::string(QM_OBJCOPY) + " --update-section .qm_version='" + bin + "' '" +
-                               editor + "'")
-                                  .c_str()),
-                  0);
+        objectfiles::CopyWithVersionScript(objectfiles::BuildTools(), QM_VERSION_PROBE, EditorFile(), script);
     }
+    std::string EditorFile() { return Tmp("editor") + "/" + QM_EDITOR_FILE_NAME; }
     void RegisterWord() {
         HKEY h = nullptr;
         ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "Word.Application", 0, nullptr, 0, KEY_WRITE, nullptr,
@@ -115,9 +100,7 @@ TEST_F(AvailabilityTest, VersionTextOfTheLibrary) {
     EXPECT_EQ(version.GetStringValue("FileVersion"), CString("2, 10, 0, 0"));
     EXPECT_EQ(version.GetStringValue("NoSuchValue"), CString());
 
-    std::system((std::string(QM_OBJCOPY) + " --update-section .qm_version=" + QM_VERSION_VARIANT + " '" +
-                 Tmp("inst/libulmarc.so") + "'")
-                    .c_str());
+    objectfiles::SetVersionSection(objectfiles::BuildTools(), Tmp("inst/libulmarc.so"), QM_VERSION_VARIANT);
     CPathManager::GetInstance()->ReadVersionInfo();
     EXPECT_EQ(VersionManager().GetVersionText(), CString("2.110003"));
 }

@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QXmlStreamReader>
 
 using namespace searchtest;
 
@@ -70,10 +71,36 @@ protected:
             p = next;
         }
     }
-    static void Click(CWnd& page, int id) {
-        page.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)page.GetDlgItem(id)->GetSafeHwnd());
-    }
     static int Checked(ListCtrlForQuestion& list) { return list.CountChecked(); }
+    static std::string Count(CWnd& page) {
+        CString text;
+        page.GetDlgItemText(IDC_QUESTION_COUNT, text);
+        return Utf8(text);
+    }
+    static int BigQuestions(ListCtrlForQuestion& list) {
+        int n = 0;
+        for (int i = 0; i < list.GetItemCount(); ++i) n += list.GetParentItem(i) < 0;
+        return n;
+    }
+    // A click on a radio button's round mark, which a click past its text would miss.
+    static void ClickMark(CWnd& page, int id) {
+        QWidget* w = page.GetDlgItem(id)->GetWidget();
+        ASSERT_NE(w, nullptr) << id;
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
+    }
+    // Clicks each of the filters that is on; gives those it turned off.
+    static std::vector<int> TurnFiltersOff(CWnd& page) {
+        std::vector<int> turned;
+        for (int id : {IDC_FILTER_TEXTBOOK, IDC_FILTER_WORKBOOK, IDC_FILTER_SUPPLEMENT})
+            if (page.IsDlgButtonChecked(id) == BST_CHECKED) {
+                Click(page, id);
+                turned.push_back(id);
+            }
+        return turned;
+    }
+    static const QS_NODE* NodeOf(ListCtrlForQuestion& list, int row) {
+        return reinterpret_cast<const QS_NODE*>(list.GetItemData(row));
+    }
 
     std::string m_info;
 };
@@ -100,10 +127,17 @@ TEST_F(QuestionPagesTest, QuestionPageListsChecksFiltersAndPreviews) {
                 << "page " << i;
         EXPECT_TRUE(AfxSaveWindowImage(&dialog, Pictures("question_page.png").c_str()));
 
-        // 全て選択 checks every row and disables itself; 全て解除 clears them without asking, every
-        // checked question being in the database.
+        // Nothing checked: the count is 0, only 全て選択 is offered and the step is not done.
+        EXPECT_EQ(Count(*page), "0");
+        EXPECT_TRUE(page->GetDlgItem(IDC_CHECK_ALL)->IsWindowEnabled());
+        EXPECT_FALSE(page->GetDlgItem(IDC_CLEAR_ALL)->IsWindowEnabled());
+        EXPECT_EQ(dialog.GetPageCompleteFlag(dialog.GetCurrentPageIndex()), 0);
+
+        // 全て選択 checks every row and disables itself; the count is that of the big questions.
+        // 全て解除 clears them without asking, every checked question being in the database.
         Click(*page, IDC_CHECK_ALL);
         EXPECT_EQ(Checked(list), rows);
+        EXPECT_EQ(Count(*page), std::to_string(BigQuestions(list)));
         EXPECT_FALSE(page->GetDlgItem(IDC_CHECK_ALL)->IsWindowEnabled());
         EXPECT_TRUE(page->GetDlgItem(IDC_CLEAR_ALL)->IsWindowEnabled());
         EXPECT_EQ(dialog.GetPageCompleteFlag(dialog.GetCurrentPageIndex()), 1);
@@ -111,29 +145,43 @@ TEST_F(QuestionPagesTest, QuestionPageListsChecksFiltersAndPreviews) {
         Click(*page, IDC_CLEAR_ALL);
         EXPECT_EQ(ui.CountRequests(CScriptedUiServices::CRequest::MessageBox), asked);
         EXPECT_EQ(Checked(list), 0);
+        EXPECT_EQ(Count(*page), "0");
         EXPECT_FALSE(page->GetDlgItem(IDC_CLEAR_ALL)->IsWindowEnabled());
 
-        // Checking a big question checks its small ones.
+        // Checking a big question checks its small ones; the count and both buttons follow.
         list.SetCheckCascade(0, kCheckChecked);
-        EXPECT_GT(Checked(list), 1);
+        EXPECT_EQ(Checked(list), 1 + list.GetChildCount(0));
+        EXPECT_EQ(Count(*page), "1");
+        EXPECT_TRUE(page->GetDlgItem(IDC_CHECK_ALL)->IsWindowEnabled());
+        EXPECT_TRUE(page->GetDlgItem(IDC_CLEAR_ALL)->IsWindowEnabled());
 
-        // The preview on: the focused question's page in the viewer below the list.
-        page->CheckDlgButton(IDC_SHOW_PREVIEW, BST_CHECKED);
+        // The preview on: the focused question's page in the viewer below the list, with ink
+        // where its text stands (the top of the page); nothing when no row is selected.
         Click(*page, IDC_SHOW_PREVIEW);
         EXPECT_TRUE(page->IsPreviewOn());
+        EXPECT_EQ(page->GetViewer().GetShownBitmap(), nullptr);
         list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        const QImage shown = ImageOf(page->GetViewer().GetShownBitmap());
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_GT(Ink(shown, QRect(0, 0, shown.width(), shown.height() / 3)), 500);
         EXPECT_TRUE(AfxSaveWindowImage(&dialog, Pictures("question_page_preview.png").c_str()));
-        page->CheckDlgButton(IDC_SHOW_PREVIEW, BST_UNCHECKED);
         Click(*page, IDC_SHOW_PREVIEW);
         EXPECT_FALSE(page->IsPreviewOn());
+        EXPECT_EQ(page->GetViewer().GetShownBitmap(), nullptr);
 
-        // Every source filter off: the list keeps only what no filter governs.
-        for (int id : {IDC_FILTER_TEXTBOOK, IDC_FILTER_WORKBOOK, IDC_FILTER_SUPPLEMENT}) {
-            page->CheckDlgButton(id, BST_UNCHECKED);
-            Click(*page, id);
+        // Every source filter off: the list keeps only what no filter governs (kinds 3 and 9);
+        // the checks of the hidden rows come back with the filters.
+        const std::vector<int> turned = TurnFiltersOff(*page);
+        EXPECT_FALSE(turned.empty());
+        for (int i = 0; i < list.GetItemCount(); ++i) {
+            const int kind = NodeOf(list, i)->GetKind();
+            EXPECT_TRUE(kind == 3 || kind == 9) << i << " kind " << kind;
         }
-        EXPECT_LE(list.GetItemCount(), rows);
         EXPECT_TRUE(AfxSaveWindowImage(&dialog, Pictures("question_page_filters_off.png").c_str()));
+        for (int id : turned) Click(*page, id);
+        EXPECT_EQ(list.GetItemCount(), rows);
+        EXPECT_EQ(list.GetCheck(0), kCheckChecked);
+        EXPECT_EQ(Count(*page), "1");
     });
     EXPECT_TRUE(reached);
 }
@@ -147,11 +195,26 @@ TEST_F(QuestionPagesTest, OutputPageOffersTheEditorAndTheChecksOutcome) {
         ListCtrlForQuestion& list = questions->GetList();
         ASSERT_GT(list.GetItemCount(), 5);
         ASSERT_EQ(list.GetParentItem(5), -1);
-        list.SetCheckCascade(0, kCheckChecked); // a big question and its three small ones
+        // A big question with two of its three small ones (so partly checked), and another.
+        list.SetCheckCascade(0, kCheckChecked);
+        list.SetCheckCascade(1, kCheckUnchecked);
+        ASSERT_EQ(list.GetCheck(0), kCheckPartial);
         list.SetCheckCascade(5, kCheckChecked);
+        std::vector<int> expected;
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            if (list.GetCheck(i) != kCheckUnchecked)
+                expected.push_back(NodeOf(list, i)->record.nQuestionId * 100 +
+                                   NodeOf(list, i)->record.nSubId);
+        ASSERT_EQ(expected.size(), 4u);
         dialog.GoToStep(CUlmarcSDlg::kOutputStep);
-        // Leave committed the checked rows.
-        EXPECT_EQ(questions->GetQuestionStorage()->GetCommitted().GetCount(), 5);
+        // Leave committed the checked and partly checked rows, in list order.
+        std::vector<int> committed;
+        const CWdsRecordList& records = questions->GetQuestionStorage()->GetCommitted();
+        for (POSITION pos = records.GetHeadPosition(); pos;) {
+            const auto* q = dynamic_cast<const WDS_DATA_SELECTQUESTION_BASE*>(records.GetNext(pos));
+            committed.push_back(q ? q->nQuestionId * 100 + q->nSubId : -1);
+        }
+        EXPECT_EQ(committed, expected);
         auto* page = dynamic_cast<CDlgSelectOutput*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
         ASSERT_NE(page, nullptr);
         reached = true;
@@ -159,37 +222,68 @@ TEST_F(QuestionPagesTest, OutputPageOffersTheEditorAndTheChecksOutcome) {
         // A re-search hands its sheet back to the editor: the editor's format is chosen, the
         // converted formats and keeping the search open are not offered; the settings are.
         EXPECT_EQ(page->IsDlgButtonChecked(IDC_OUTPUT_EDITOR), (UINT)BST_CHECKED);
+        EXPECT_EQ(page->IsDlgButtonChecked(IDC_KEEP_SEARCH), (UINT)BST_UNCHECKED);
         for (int id : {IDC_OUTPUT_HTML, IDC_OUTPUT_WORD, IDC_OUTPUT_ICHITARO, IDC_KEEP_SEARCH})
             EXPECT_FALSE(page->GetDlgItem(id)->IsWindowEnabled()) << id;
         for (int id : {IDC_OUTPUT_EDITOR, IDC_PAGE_SETUP, IDC_LAYOUT_SETUP})
             EXPECT_TRUE(page->GetDlgItem(id)->IsWindowEnabled()) << id;
         EXPECT_EQ(dialog.GetPageCompleteFlag(dialog.GetCurrentPageIndex()), 1);
         EXPECT_TRUE(AfxSaveWindowImage(&dialog, Pictures("output_page.png").c_str()));
+
+        // Leave stores only the rows the filters show: with every filter off the chosen
+        // questions are hidden, so they leave the selection, and the list shown again after
+        // the filters are back has them unchecked.
+        dialog.GoToStep(CUlmarcSDlg::kQuestionStep);
+        const std::vector<int> turned = TurnFiltersOff(*questions);
+        ASSERT_FALSE(turned.empty());
+        dialog.GoToStep(CUlmarcSDlg::kOutputStep);
+        EXPECT_TRUE(questions->GetQuestionStorage()->GetCommitted().IsEmpty());
+        dialog.GoToStep(CUlmarcSDlg::kQuestionStep);
+        for (int id : turned) Click(*questions, id);
+        EXPECT_EQ(list.CountChecked(), 0);
     });
     EXPECT_TRUE(reached);
 }
 
+// A plain search's output page: the sheet editor of this build in the editor folder, and Word's
+// class key as the demo's setup writes it, or not. Ichitaro's is never written here.
 TEST_F(QuestionPagesTest, OutputPageOfAPlainSearchOffersWhatIsAvailable) {
-    bool reached = false;
-    ui.RunModal([&](CWnd& window) {
-        auto& dialog = static_cast<CUlmarcSDlg&>(window);
-        dialog.GoToStep(CUlmarcSDlg::kOutputStep);
-        auto* page = dynamic_cast<CDlgSelectOutput*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
-        if (page) {
-            reached = true;
-            // No Word.Application key: Word is not offered; Ichitaro never is; HTML and keeping
-            // the search open are.
-            EXPECT_EQ(page->IsDlgButtonChecked(IDC_OUTPUT_EDITOR), (UINT)BST_CHECKED);
-            for (int id : {IDC_OUTPUT_EDITOR, IDC_OUTPUT_HTML, IDC_KEEP_SEARCH, IDC_PAGE_SETUP})
-                EXPECT_TRUE(page->GetDlgItem(id)->IsWindowEnabled()) << id;
-            for (int id : {IDC_OUTPUT_WORD, IDC_OUTPUT_ICHITARO})
-                EXPECT_FALSE(page->GetDlgItem(id)->IsWindowEnabled()) << id;
-            EXPECT_TRUE(AfxSaveWindowImage(&dialog, Pictures("output_page_normal.png").c_str()));
-        }
-        dialog.SendMessage(WM_CLOSE);
-    });
-    UlmarcRunSearch(nullptr, nullptr, 3);
-    EXPECT_TRUE(reached);
+    std::filesystem::create_directories(Tmp("editor"));
+    std::filesystem::create_symlink(QM_SABREL, Tmp("editor/sabrel"));
+    SetValue(HKEY_LOCAL_MACHINE, kProductPath, "EditPath", Tmp("editor"));
+    struct Case {
+        bool wordKey;
+        const char* picture;
+    } cases[] = {{true, "output_page_normal.png"}, {false, "output_page_word_disabled.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        if (!c.wordKey) RegDeleteKeyA(HKEY_CLASSES_ROOT, "Word.Application");
+        bool reached = false;
+        ui.RunModal([&](CWnd& window) {
+            auto& dialog = static_cast<CUlmarcSDlg&>(window);
+            dialog.GoToStep(CUlmarcSDlg::kOutputStep);
+            auto* page = dynamic_cast<CDlgSelectOutput*>(dialog.GetPage(dialog.GetCurrentPageIndex()));
+            if (page) {
+                reached = true;
+                EXPECT_EQ(page->IsDlgButtonChecked(IDC_OUTPUT_EDITOR), (UINT)BST_CHECKED);
+                EXPECT_EQ(page->IsDlgButtonChecked(IDC_KEEP_SEARCH), (UINT)BST_CHECKED);
+                for (int id :
+                     {IDC_OUTPUT_EDITOR, IDC_OUTPUT_HTML, IDC_KEEP_SEARCH, IDC_PAGE_SETUP, IDC_LAYOUT_SETUP})
+                    EXPECT_TRUE(page->GetDlgItem(id)->IsWindowEnabled()) << id;
+                EXPECT_EQ(page->GetDlgItem(IDC_OUTPUT_WORD)->IsWindowEnabled(), c.wordKey);
+                EXPECT_FALSE(page->GetDlgItem(IDC_OUTPUT_ICHITARO)->IsWindowEnabled());
+                // A choice goes into the storage at once.
+                ClickMark(*page, IDC_OUTPUT_HTML);
+                EXPECT_EQ(page->GetOutputStorage()->GetFormat(), 1);
+                ClickMark(*page, IDC_OUTPUT_EDITOR);
+                EXPECT_EQ(page->GetOutputStorage()->GetFormat(), 0);
+                EXPECT_TRUE(AfxSaveWindowImage(&dialog, Pictures(c.picture).c_str()));
+            }
+            dialog.SendMessage(WM_CLOSE);
+        });
+        UlmarcRunSearch(nullptr, nullptr, 3);
+        EXPECT_TRUE(reached);
+    }
 }
 
 // The sheet of a re-search holds a question the databases lack (an edited one, numbered beyond
@@ -227,16 +321,13 @@ TEST_F(QuestionPagesTest, GuardAsksOnceForAnUnregisteredQuestion) {
             EXPECT_EQ(ui.CountRequests(CScriptedUiServices::CRequest::MessageBox), before + 2);
             EXPECT_EQ(list.GetCheck(row), kCheckChecked);
             // With the preview on, the caller's question shows the notice picture.
-            page->CheckDlgButton(IDC_SHOW_PREVIEW, BST_CHECKED);
             Click(*page, IDC_SHOW_PREVIEW);
             list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
             EXPECT_NE(page->GetViewer().GetShownBitmap(), nullptr);
+            EXPECT_EQ(page->GetViewer().GetImageRect(), CRect(0, 0, 300, 50));
             EXPECT_TRUE(AfxSaveWindowImage(&dialog, Pictures("question_page_notice.png").c_str()));
             // Every filter off leaves the caller's question (kind 9), which no filter governs.
-            for (int id : {IDC_FILTER_TEXTBOOK, IDC_FILTER_WORKBOOK, IDC_FILTER_SUPPLEMENT}) {
-                page->CheckDlgButton(id, BST_UNCHECKED);
-                Click(*page, id);
-            }
+            TurnFiltersOff(*page);
             ASSERT_GE(list.GetItemCount(), 1);
             for (int i = 0; i < list.GetItemCount(); ++i)
                 EXPECT_EQ(reinterpret_cast<const QS_NODE*>(list.GetItemData(i))->GetKind(), 9) << i;
@@ -367,6 +458,11 @@ TEST_F(QuestionPagesTest, APlainSearchHandsItsSheetToTheEditor) {
     ASSERT_GT(bytes.size(), 2u);
     EXPECT_EQ(bytes.compare(0, 2, "\xff\xfe"), 0);
     EXPECT_NE(bytes.find(Utf16Bytes("<print>")), std::string::npos);
+    // Well-formed XML from its first character to its last.
+    QXmlStreamReader xml(
+        QString::fromUtf16((const char16_t*)(bytes.data() + 2), (qsizetype)(bytes.size() - 2) / 2));
+    while (!xml.atEnd()) xml.readNext();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line " << xml.lineNumber();
     // The CD's question, whose rows only the CD's database holds.
     EXPECT_NE(bytes.find(Utf16Bytes("直線上の点の座標は、式に代入して求める。")), std::string::npos);
     // Of what the run wrote in its folder and the temporary folder, only the handed file and

@@ -49,7 +49,8 @@ protected:
         ASSERT_EQ(std::system(setup.c_str()), 0);
         // The preview library the question page's viewer loads, in the program folder.
         std::error_code ignored;
-        fs::create_symlink(std::string(QM_TOLVAPV_FOLDER) + "/libtolvapv.so", Tmp("inst/libtolvapv.so"), ignored);
+        fs::create_symlink(std::string(QM_TOLVAPV_FOLDER) + "/libtolvapv.so", Tmp("inst/libtolvapv.so"),
+                           ignored);
         fs::create_directories(Tmp("editor"));
         SetValue(HKEY_LOCAL_MACHINE, kProductPath, "EditPath", Tmp("editor"));
         setenv("QM_CD_ROOTS", (std::string(QM_BANK_FOLDER) + "/cd").c_str(), 1);
@@ -110,6 +111,9 @@ protected:
         Settle(dlg);
         return Screenshot(dlg, ("wizard_" + name).c_str());
     }
+    // A run that hands its first question's sheet to the editor in the editor folder and closes;
+    // the print file handed, and the window's picture at the output page when asked.
+    std::string HandToTheEditor(QImage* pOutputPage = nullptr);
     // Book 110 chosen, then the chapter page.
     void ChooseBookAndGoOn(CUlmarcSDlg& dlg, const char* book = "1年") {
         ClickLine(Book(dlg).GetBookList(), FindLine(Book(dlg).GetBookList(), book));
@@ -117,6 +121,27 @@ protected:
         ASSERT_EQ(dlg.GetCurrentStep(), 1);
     }
 };
+
+// The sheet editor a run started on the print file: ended as a session end ends it.
+void EndEditorOf(const std::string& printFile) {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        const std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (cmdline.find(std::string("/k1") + '\0' + printFile) == std::string::npos) continue;
+        const pid_t pid = std::stoi(entry.path().filename().string());
+        ::kill(pid, SIGTERM);
+        int status = 0;
+        bool ended = false;
+        for (int i = 0; i < 100 && !ended; ++i) {
+            ended = ::waitpid(pid, &status, WNOHANG) == pid;
+            if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+    }
+}
 
 const int kNaviIds[6] = {3052, 3053, 3054, 3055, 3057, 3056};
 
@@ -480,7 +505,8 @@ TEST_F(WizardTest, HelpShowsTheMissingFileOrAsksTheOpenerForItsTopic) {
         EXPECT_EQ(ui.CountRequests(CScriptedUiServices::CRequest::MessageBox), boxes + 1);
 
         // The about item in the context menu of the background and of the bars opens the about box.
-        for (CWnd* w : {static_cast<CWnd*>(&dlg), static_cast<CWnd*>(&Navi()), static_cast<CWnd*>(&Bottom())}) {
+        for (CWnd* w :
+             {static_cast<CWnd*>(&dlg), static_cast<CWnd*>(&Navi()), static_cast<CWnd*>(&Bottom())}) {
             ui.AnswerPopupMenu(16);
             ui.AnswerModal(IDOK);
             w->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w->m_hWnd), MAKELPARAM(5, 5));
@@ -505,6 +531,24 @@ void ChooseFirstQuestion(CUlmarcSDlg& dlg) {
     auto* page = static_cast<CDlgSelectQuestion*>(dlg.GetPage(4));
     ASSERT_GT(page->GetList().GetItemCount(), 0);
     page->GetList().SetCheckCascade(0, kCheckChecked);
+}
+
+std::string WizardTest::HandToTheEditor(QImage* pOutputPage) {
+    std::string printFile;
+    Run([&](CUlmarcSDlg& dlg) {
+        ChooseBookAndGoOn(dlg);
+        ChooseFirstQuestion(dlg);
+        static_cast<CWDSSelectOutput*>(dlg.GetPage(5)->GetStorage())->SetKeepSearchWindow(0);
+        dlg.GoToStep(5);
+        if (pOutputPage) {
+            Settle(dlg);
+            *pOutputPage = dlg.GetWidget()->grab().toImage();
+        }
+        Press(Bottom(), CDlgWizardBottom::IDC_NEXT);
+        EXPECT_TRUE(dlg.IsModalEnded());
+        printFile = CPathManager::GetInstance()->GetTempFolder().GetString() + std::string("tmp.qmp");
+    });
+    return printFile;
 }
 
 TEST_F(WizardTest, TheOutputStartsTheEditorWithoutAShellAndKeepsTheWindow) {
@@ -569,39 +613,45 @@ TEST_F(WizardTest, ACancelledRunTakesItsPrintFileAndFolderWithIt) {
 
 TEST_F(WizardTest, TheRealEditorLoadsTheHandedOverFileAndRemovesItsFolder) {
     fs::create_symlink(QM_SABREL, Tmp("editor/sabrel"));
-    std::string printFile;
-    Run([&](CUlmarcSDlg& dlg) {
-        ChooseBookAndGoOn(dlg);
-        ChooseFirstQuestion(dlg);
-        static_cast<CWDSSelectOutput*>(dlg.GetPage(5)->GetStorage())->SetKeepSearchWindow(0);
-        dlg.GoToStep(5);
-        Press(Bottom(), CDlgWizardBottom::IDC_NEXT);
-        EXPECT_TRUE(dlg.IsModalEnded());
-        printFile = CPathManager::GetInstance()->GetTempFolder().GetString() + std::string("tmp.qmp");
-    });
+    const std::string printFile = HandToTheEditor();
     const fs::path folder = fs::path(printFile).parent_path();
     ASSERT_TRUE(fs::exists(folder));
     for (int i = 0; i < 600 && fs::exists(folder); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(fs::exists(folder)) << folder;
     // The editor stays open on the untitled sheet: end the one this run started.
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-        const std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (cmdline.find(std::string("/k1") + '\0' + printFile) == std::string::npos) continue;
-        const pid_t pid = std::stoi(entry.path().filename().string());
-        ::kill(pid, SIGTERM);
-        int status = 0;
-        bool ended = false;
-        for (int i = 0; i < 100 && !ended; ++i) {
-            ended = ::waitpid(pid, &status, WNOHANG) == pid;
-            if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (!ended) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-        }
-    }
+    EndEditorOf(printFile);
+}
+
+// The whole run as a teacher sees it: the search's window at its output, and beside it the sheet
+// it made in the real sheet editor (which writes a picture of its window once it shows the sheet).
+TEST_F(WizardTest, TheWholeRunEndsWithTheSheetInTheEditor) {
+    fs::create_symlink(QM_SABREL, Tmp("editor/sabrel"));
+    const std::string editorPicture = Tmp("sabrel.png");
+    setenv("QM_WINDOW_PICTURE", editorPicture.c_str(), 1);
+    QImage search;
+    const std::string printFile = HandToTheEditor(&search);
+    unsetenv("QM_WINDOW_PICTURE");
+    for (int i = 0; i < 600 && !fs::exists(editorPicture); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EndEditorOf(printFile);
+    QImage editor(QString::fromStdString(editorPicture));
+    ASSERT_FALSE(editor.isNull()) << editorPicture;
+    ASSERT_FALSE(search.isNull());
+    // The sheet's text stands on the editor's white page: dark pixels in its middle part.
+    int ink = 0;
+    for (int y = editor.height() / 4; y < editor.height() * 3 / 4; ++y)
+        for (int x = editor.width() / 4; x < editor.width() * 3 / 4; ++x)
+            ink += qGray(editor.pixel(x, y)) < 100;
+    EXPECT_GT(ink, 200);
+    QImage whole(search.width() + 20 + editor.width(), std::max(search.height(), editor.height()),
+                 QImage::Format_RGB32);
+    whole.fill(QColor(64, 64, 64));
+    QPainter p(&whole);
+    p.drawImage(0, 0, search);
+    p.drawImage(search.width() + 20, 0, editor);
+    p.end();
+    EXPECT_TRUE(whole.save("wizard_whole_run.png"));
 }
 
 // The stops that once ended the process end the run instead: the host lives on with a result of 0.
