@@ -79,6 +79,96 @@ TEST_F(PreviewTest, ViewerShowsThePageWithInkWhereItsTextStands) {
     EXPECT_EQ(viewer.GetImageRect(), CRect(0, 0, 0, 0));
 }
 
+namespace {
+
+// The columns of ink in the right half of a turned page between its margins, from the right:
+// each the span of x that holds ink, apart from the next by blank paper.
+std::vector<QRect> InkColumns(const QImage& page, int margin) {
+    std::vector<QRect> columns;
+    QRect open;
+    for (int x = page.width() - 1; x >= page.width() / 2; --x) {
+        int top = -1, bottom = -1;
+        for (int y = margin; y < page.height() - margin; ++y)
+            if (qGray(page.pixel(x, y)) < 200) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+        if (top >= 0)
+            open |= QRect(x, top, 1, bottom - top + 1);
+        else if (!open.isNull())
+            columns.push_back(open), open = QRect();
+    }
+    if (!open.isNull()) columns.push_back(open);
+    return columns;
+}
+
+// The run drawn down the page by the drawing layer itself, as the sheet draws a line in vertical
+// writing (escapement 2700) at 36 pt on the screen: the box of its ink.
+QRect DirectRunInk(const char16_t* face, const std::u16string& text) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateBitmap(200, 300, 1, 32, nullptr);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    PatBlt(dc, 0, 0, 200, 300, WHITENESS);
+    LOGFONTW lf{};
+    lf.lfHeight = -48;
+    lf.lfEscapement = lf.lfOrientation = 2700;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = SHIFTJIS_CHARSET;
+    std::char_traits<char16_t>::copy(reinterpret_cast<char16_t*>(lf.lfFaceName), face,
+                                     std::char_traits<char16_t>::length(face));
+    HFONT font = CreateFontIndirectW(&lf);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    TextOutW(dc, 100, 10, reinterpret_cast<LPCWSTR>(text.c_str()), (int)text.size());
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+    SelectObject(dc, oldBitmap);
+    DeleteDC(dc);
+    const QImage image = ImageOf(bitmap);
+    DeleteObject(bitmap);
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 200) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+} // namespace
+
+TEST_F(PreviewTest, VerticalRunsStandAsTheDrawingLayerSetsThem) {
+    // Two lines of the same strokes down a vertical page: the first in the vertical form of the
+    // face, whose full-width characters stand upright (a row of short bars across the line), the
+    // second in the plain face, whose characters lie on their sides (one bar along the line).
+    const std::u16string strokes = u"一一一一";
+    printsample::CPrintFileBuilder b;
+    b.m_vertical = true;
+    b.m_program = u"Ulmarc";
+    b.m_info = u"[0]1,2";
+    printsample::CPartWriter text;
+    text.Text(strokes, u"font-family=\"@ＭＳ 明朝\" font-size=\"36pt\"").EndLine();
+    text.Text(strokes, u"font-family=\"ＭＳ 明朝\" font-size=\"36pt\"").EndLine();
+    b.Part(1, 0, 1, text);
+    b.m_ids.push_back({{1, 1, 0, 0, 0, 0}, 2001, 0, 0});
+    printsample::CSampleSheet strokesSheet{b, {}};
+
+    QmpViewer viewer;
+    Make(viewer);
+    viewer.ShowFile(storagetest::WriteSample(Tmp("sheet") + "/", strokesSheet, "strokes.qmp").c_str());
+    const QImage page = ImageOf(viewer.GetShownBitmap());
+    ASSERT_FALSE(page.isNull());
+    EXPECT_TRUE(page.save(Pictures("preview_page_vertical_strokes.png").c_str()));
+    const std::vector<QRect> columns = InkColumns(page, 40);
+    ASSERT_EQ(columns.size(), 2u);
+    const QRect upright = DirectRunInk(u"@ＭＳ 明朝", strokes),
+                sideways = DirectRunInk(u"ＭＳ 明朝", strokes);
+    ASSERT_GT(upright.width(), 3 * sideways.width()); // the measure tells the two apart
+    // The preview's lines are as wide and as long as the layer draws those runs.
+    EXPECT_NEAR(columns[0].width(), upright.width(), 1);
+    EXPECT_NEAR(columns[0].height(), upright.height(), 2);
+    EXPECT_NEAR(columns[1].width(), sideways.width(), 1);
+    EXPECT_NEAR(columns[1].height(), sideways.height(), 2);
+}
+
 TEST_F(PreviewTest, DamagedFileGivesTheImageMessage) {
     const std::string bad = Tmp("bad.qmp");
     storagetest::WriteBytes(bad, "\xFF\xFE<\0p\0r\0");
