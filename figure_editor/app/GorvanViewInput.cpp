@@ -6,6 +6,7 @@
 #include "figure_editor/app/frames/MainFrm.h"
 #include "figure_editor/app/tools/DrawTool.h"
 #include "figure_editor/objects/DrawObj.h"
+#include "platform/gdi/DC.h"
 #include "platform/afxwin/UiServices.h"
 #include "platform/afxwin/WinUser.h"
 
@@ -18,6 +19,10 @@ constexpr UINT kCmdPaste = 57637;
 constexpr UINT kCmdContinueDrawing = 32787;
 constexpr UINT kCmdCommitDrawing = 32788;
 constexpr UINT kCmdCancelDrawing = 32789;
+
+// Figures and the band are painted at five times their object units.
+constexpr int kBandScale = 5;
+constexpr COLORREF kBandColor = 0x000000;
 
 bool ControlDown() {
     return ::GetKeyState(VK_CONTROL) < 0;
@@ -54,6 +59,22 @@ CPoint CGorvanView::ClientToDoc(CPoint point) const {
     point += GetScrollPosition();
     DeviceToDoc(&point);
     return point;
+}
+
+void CGorvanView::DrawRubberBand(CDC* pDC) {
+    const CToolState& s = g_ToolState;
+    if (pDC->IsPrinting() || !s.bToolCapture || s.nCurShape != kShapeSelect || s.nSelectMode != kSelectNet ||
+        s.ptDown == s.ptLast)
+        return;
+    CRect band(s.ptDown, s.ptLast);
+    band.NormalizeRect();
+    band = CRect(band.left * kBandScale, band.top * kBandScale, band.right * kBandScale, band.bottom * kBandScale);
+    CPen pen(PS_DOT, 0, kBandColor);
+    CPen* oldPen = pDC->SelectObject(&pen);
+    CGdiObject* oldBrush = pDC->SelectStockObject(NULL_BRUSH);
+    pDC->Rectangle(&band);
+    pDC->SelectObject(oldPen);
+    if (oldBrush) pDC->SelectObject(oldBrush);
 }
 
 // Menus.
