@@ -1,5 +1,7 @@
 #include "figure_editor/app/tools/CreationGeometry.h"
 
+#include "figure_editor/app/tools/DrawTool.h"
+
 #include "platform/afx/ScopedCLocale.h"
 
 #include <cmath>
@@ -125,4 +127,15 @@ CTypedTriangle TypedTriangleFromPoints(const CPoint pts[3]) {
     CScopedCLocale c;
     t.dAspect = std::strtod(t.strAspect.GetString(), nullptr);
     return t;
+}
+
+BOOL CDrawTool::AreLinesParallel(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+    return ::AreLinesParallel(x1, y1, x2, y2, x3, y3, x4, y4);
+}
+
+// Lines with no single crossing (the callers test for parallel ones first) give the first point.
+CPoint CDrawTool::IntersectLines(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+    CPoint cross(x1, y1);
+    ::IntersectLines(x1, y1, x2, y2, x3, y3, x4, y4, &cross);
+    return cross;
 }
