@@ -300,11 +300,9 @@ void RunAngleMark(CGorvanView* pView, CDrawObj* p, int nVertex) {
 
 } // namespace
 
-void RunFormatSheet(CGorvanView* pView, CPoint point) {
-    if (!pView || pView->GetSelection().GetCount() != 1) return;
-    auto* p = static_cast<CDrawObj*>(pView->GetSelection().GetHead());
+void RunFormatSheet(CGorvanView* pView, CDrawObj* p, CPoint point) {
+    if (!pView || !p || pView->GetSelection().GetCount() != 1 || pView->GetSelection().GetHead() != p) return;
     CGorvanDoc* pDoc = pView->GetDocument();
-    if (!p) return;
     if (Is(p, kGroupPolygons, kTriangle)) {
         const int vertex = TriangleVertexAt(p, point);
         if (vertex >= 0) {

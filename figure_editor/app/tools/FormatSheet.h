@@ -49,10 +49,10 @@ private:
     CDrawObj* m_pObj;
 };
 
-// The sheet of the view's figure, or the angle-mark dialog of a triangle's vertex that lies
-// within 3 units of the point; nothing unless exactly one figure is selected. Either way the
-// document then takes a snapshot (none when nothing changed).
-void RunFormatSheet(CGorvanView* pView, CPoint point);
+// The sheet of the view's sole selected figure, or the angle-mark dialog of a triangle's vertex
+// that lies within 3 units of the point; nothing unless exactly that figure is selected. Either
+// way the document then takes a snapshot (none when nothing changed).
+void RunFormatSheet(CGorvanView* pView, CDrawObj* pObj, CPoint point);
 
 // The grid sheet "ｸﾞﾘｯﾄﾞ設定" and the paper sheet "用紙設定" of the view's document; OK writes
 // the values into the document, repaints every view and marks the document changed.
