@@ -18,6 +18,7 @@ const CSciencePage::Layout kBenzeneLayouts[2] = {
     {kBenzeneRing2, kBenzeneRing2, 1103, 9, {1112, 1113, 1114, 1115, 1116, 1117, 1118, 1119, 1120}, 1124},
 };
 const UINT kFirstArmBox = 1101, kLastArmBox = 1120;
+const int kFrameEdge = 2;
 
 // The figures' mapping: five drawing units to a pixel, as a figure is drawn at 100 %.
 void SetFigureMapping(CDC* pDC) {
@@ -30,7 +31,6 @@ void SetFigureMapping(CDC* pDC) {
 
 BEGIN_MESSAGE_MAP(CSciencePage, CPropertyPage)
 ON_CONTROL_RANGE(BN_CLICKED, kFirstArmBox, kLastArmBox, OnArm)
-ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 CSciencePage::CSciencePage(UINT nIDTemplate, const Layout* pLayouts)
@@ -77,12 +77,13 @@ BOOL CSciencePage::OnInitDialog() {
         if (layout.nFlipBox)
             if (CWnd* w = GetDlgItem(layout.nFlipBox)) w->ShowWindow(show);
     }
+    RefreshPreview();
     return TRUE;
 }
 
 void CSciencePage::OnArm(UINT) {
     UpdateData(TRUE);
-    Invalidate();
+    RefreshPreview();
 }
 
 void CSciencePage::DrawPreview(CDC* pDC, const CRect& rc) {
@@ -111,14 +112,15 @@ void CSciencePage::DrawPreview(CDC* pDC, const CRect& rc) {
     mem.SelectObject(oldBitmap);
 }
 
-void CSciencePage::OnPaint() {
-    CPaintDC paint(this);
+// Drawn over the frame, inside its etched edge; what a client context draws on a static stays
+// in front of its own look until the next drawing.
+void CSciencePage::RefreshPreview() {
     const int i = LayoutIndex();
-    if (i < 0) return;
-    CWnd* frame = GetDlgItem(m_pLayouts[i].nFrame);
+    CWnd* frame = i >= 0 ? GetDlgItem(m_pLayouts[i].nFrame) : nullptr;
     if (!frame) return;
     CRect rc;
     frame->GetClientRect(&rc);
+    rc.DeflateRect(kFrameEdge, kFrameEdge);
     CClientDC dc(frame);
     DrawPreview(&dc, rc);
 }

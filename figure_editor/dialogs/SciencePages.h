@@ -39,8 +39,10 @@ protected:
     CSciencePage(UINT nIDTemplate, const Layout* pLayouts);
     void DoDataExchange(CDataExchange* pDX) override;
     afx_msg void OnArm(UINT nID);
-    afx_msg void OnPaint();
     DECLARE_MESSAGE_MAP()
+
+    // The preview of the current layout drawn again in its frame.
+    void RefreshPreview();
 
     // 0 or 1, or -1 for a subkind neither layout serves.
     int LayoutIndex() const;
