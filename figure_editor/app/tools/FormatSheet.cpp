@@ -2,6 +2,7 @@
 
 #include "figure_editor/app/GorvanDoc.h"
 #include "figure_editor/app/GorvanView.h"
+#include "figure_editor/dialogs/AngleMarkDlg.h"
 #include "figure_editor/dialogs/GridDlg.h"
 #include "figure_editor/objects/DrawObj.h"
 #include "figure_editor/objects/ShapeCodes.h"
@@ -9,10 +10,6 @@
 
 #include <algorithm>
 
-#if __has_include("figure_editor/dialogs/AngleMarkDlg.h")
-#include "figure_editor/dialogs/AngleMarkDlg.h"
-#define QM_HAS_ANGLE_MARK_DLG 1
-#endif
 
 IMPLEMENT_DYNAMIC(CFormatSheet, CPropertySheet)
 
@@ -284,18 +281,14 @@ int TriangleVertexAt(CDrawObj* p, CPoint point) {
 
 // The angle mark of a vertex; OK stores its kind and radius.
 void RunAngleMark(CGorvanView* pView, CDrawObj* p, int nVertex) {
-#ifdef QM_HAS_ANGLE_MARK_DLG
     CAngleMarkDlg dlg(pView);
     dlg.SetType(p->m_nAngleType[nVertex]);
-    dlg.SetRadius(p->m_nAngleRadius[nVertex]);
+    dlg.SetRadius(p->m_nAngleRadius[nVertex] > 0 ? (UINT)p->m_nAngleRadius[nVertex] : 0);
     if (dlg.DoModal() != IDOK) return;
     p->m_nAngleType[nVertex] = dlg.GetType();
-    p->m_nAngleRadius[nVertex] = dlg.GetRadius();
+    p->m_nAngleRadius[nVertex] = (int)dlg.GetRadius();
     pView->InvalidateClient();
     if (CGorvanDoc* pDoc = pView->GetDocument()) pDoc->SetModifiedFlag();
-#else
-    (void)pView, (void)p, (void)nVertex;
-#endif
 }
 
 } // namespace
