@@ -312,33 +312,3 @@ void CDrawTool::OnCancel(CGorvanView*, UINT, const CPoint&) {
     m_pPoly = nullptr;
     g_ToolState.nCurShape = kShapeSelect;
 }
-
-// The graph and text steps.
-
-void CDrawTool::FinishGraphStep(CGorvanView* pView) {
-    CToolState& s = g_ToolState;
-    m_pPoly = nullptr;
-    s.nClickCount = 0;
-    Release(pView);
-    s.nCurShape = kShapeSelect;
-    m_pRef1 = nullptr;
-}
-
-void CDrawTool::FinishTextStep(CGorvanView* pView) {
-    FinishGraphStep(pView);
-    m_pRef2 = nullptr;
-}
-
-// The editing operations.
-
-void CDrawTool::StartInPlaceEdit(CGorvanView*) {}
-
-void CDrawTool::ChangeFont(CGorvanView*) {}
-
-void CDrawTool::EditGraph(CGorvanView*) {}
-
-void CDrawTool::OpenFormatSheet(CGorvanView* pView, const CPoint& point) {
-    CObList& selection = pView->GetSelection();
-    if (selection.GetCount() != 1) return;
-    pView->OpenFormatSheet(static_cast<CDrawObj*>(selection.GetHead()), point);
-}
