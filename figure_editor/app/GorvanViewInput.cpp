@@ -212,6 +212,12 @@ void CGorvanView::OnMouseMove(UINT nFlags, CPoint point) {
 void CGorvanView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     CGorvanDoc* doc = GetDocument();
     const bool control = ControlDown();
+    if (nChar == VK_ESCAPE && (g_ToolState.nCurShape != kShapeSelect || g_ToolState.bToolCapture)) {
+        // The construction under way ends where it stands, as one undo step.
+        if (CDrawTool* tool = CDrawTool::FindTool(g_ToolState.nCurShape)) tool->OnCancel(this, 0, m_ptLast);
+        CDrawTool::Abandon();
+        if (doc) doc->TakeSnapshot();
+    }
     if (!m_selection.IsEmpty()) {
         int left = 0, up = 0, right = 0, down = 0;
         switch (nChar) {
