@@ -190,6 +190,7 @@ TEST_F(Keys, TheTextControlKeepsEveryControlKey) {
 TEST_F(Keys, NoToolTouchesAFigureThatLeftTheDocument) {
     // A parallel line through a picked reference line: the line goes in the middle.
     CDrawObj* line = AddBox(kGroupLines, 1, CRect(20, 200, 200, 200));
+    m_doc->TakeSnapshot();
     m_view->SetTool(2);
     CDrawTool* tool = CDrawTool::FindTool(2);
     tool->m_pRef1 = line;
