@@ -162,9 +162,11 @@ TEST_F(SelectTool, ConstructionDragsKeepParallelPerpendicularAndBisector) {
         CSelectTool::Get()->OnMouseMove(m_view, 0, c.to);
         const CPoint tl = line->m_ptTopLeft, br = line->m_ptBottomRight;
         EXPECT_EQ(tl, c.start.TopLeft());
-        if (c.shape == 2) EXPECT_EQ(br, CPoint(180, 100));
-        if (c.shape == 4) EXPECT_EQ(br, CPoint(100, 130));
-        if (c.shape == 5) {
+        if (c.shape == 2) {
+            EXPECT_EQ(br, CPoint(180, 100));
+        } else if (c.shape == 4) {
+            EXPECT_EQ(br, CPoint(100, 130));
+        } else {
             EXPECT_GT(br.x, 100);
             EXPECT_LE(std::abs((br.x - tl.x) - (br.y - tl.y)), 1);
         }
