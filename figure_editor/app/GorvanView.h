@@ -120,6 +120,8 @@ public:
     afx_msg void OnKindChosen();
     afx_msg void OnMethodChosen();
     afx_msg void OnDrawingMenuEntry();
+    // Command 32769 (Escape while edited in place): the document ends the in-place activation.
+    afx_msg void OnEndInPlace();
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);

@@ -237,6 +237,10 @@ void CGorvanView::OnMethodChosen() {
 // The drawing menu's entries are answered by the menu itself.
 void CGorvanView::OnDrawingMenuEntry() {}
 
+void CGorvanView::OnEndInPlace() {
+    if (CGorvanDoc* doc = GetDocument()) doc->OnDeactivateUI(FALSE);
+}
+
 // Menus.
 
 void CGorvanView::TrackObjectMenu(int x, int y, int nGroup, int nSubkind) {
