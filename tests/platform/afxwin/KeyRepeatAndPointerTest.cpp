@@ -4,6 +4,8 @@
 #include "platform/afxwin/Icon.h"
 #include "tests/platform/afxwin/AfxTestUtil.h"
 
+#include <QCursor>
+
 #include <vector>
 
 namespace {
@@ -54,7 +56,10 @@ TEST_F(KeyRepeatAndPointer, AHeldKeyRepeatsItsKeyDownOnly) {
 
 TEST_F(KeyRepeatAndPointer, PointerMovesAndConfinementsAreRecorded) {
     QmPointerRequests().clear();
+    // The pointer goes back where it was: the other tests find windows under it.
+    const QPoint before = QCursor::pos();
     EXPECT_TRUE(::SetCursorPos(40, 30));
+    QCursor::setPos(before);
     const RECT pixel{40, 30, 41, 31};
     EXPECT_TRUE(::ClipCursor(&pixel));
     EXPECT_TRUE(::ClipCursor(nullptr));
