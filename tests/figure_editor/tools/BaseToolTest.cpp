@@ -29,11 +29,13 @@ TEST_F(BaseTool, ThePressThatCompletesAStepContinuesOrFinishesByShape) {
         int shape, method;
         Outcome outcome;
     } cases[] = {
-        {1, 1, kFinishes},  {2, 1, kContinues}, {6, 1, kContinues}, {7, 1, kFinishes},  {8, 2, kContinues},
-        {9, 2, kContinues}, {10, 1, kContinues}, {13, 1, kContinues}, {14, 1, kMarkEnds}, {20, 1, kMarkEnds},
-        {21, 1, kFinishes}, {21, 2, kContinues}, {22, 1, kFinishes}, {22, 2, kContinues}, {23, 1, kContinues},
-        {24, 1, kFinishes}, {26, 1, kContinues}, {27, 1, kContinues}, {28, 1, kStays},    {29, 1, kContinues},
-        {40, 1, kContinues}, {41, 1, kFinishes}, {42, 1, kFinishes}, {57, 1, kFinishes}, {63, 1, kFinishes},
+        {1, 1, kFinishes},   {2, 1, kContinues},  {6, 1, kContinues},  {7, 1, kFinishes},
+        {8, 2, kContinues},  {9, 2, kContinues},  {10, 1, kContinues}, {13, 1, kContinues},
+        {14, 1, kMarkEnds},  {20, 1, kMarkEnds},  {21, 1, kFinishes},  {21, 2, kContinues},
+        {22, 1, kFinishes},  {22, 2, kContinues}, {23, 1, kContinues}, {24, 1, kFinishes},
+        {26, 1, kContinues}, {27, 1, kContinues}, {28, 1, kStays},     {29, 1, kContinues},
+        {40, 1, kContinues}, {41, 1, kFinishes},  {42, 1, kFinishes},  {57, 1, kFinishes},
+        {63, 1, kFinishes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "shape " << c.shape << " method " << c.method);

@@ -30,7 +30,8 @@ using KeyRepeatAndPointer = AfxTest;
 
 TEST_F(KeyRepeatAndPointer, AHeldKeyRepeatsItsKeyDownOnly) {
     CKeyProbe probe;
-    ASSERT_TRUE(probe.CreateEx(0, "QmKeyProbe", "probe", WS_OVERLAPPEDWINDOW, 0, 0, 100, 80, nullptr, nullptr));
+    ASSERT_TRUE(
+        probe.CreateEx(0, "QmKeyProbe", "probe", WS_OVERLAPPEDWINDOW, 0, 0, 100, 80, nullptr, nullptr));
     probe.ShowWindow(SW_SHOW);
     QWidget* w = probe.GetWidget();
     QKeyEvent first(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
