@@ -20,6 +20,26 @@ IMPLEMENT_DYNCREATE(CGorvanView, CScrollView)
 
 BEGIN_MESSAGE_MAP(CGorvanView, CScrollView)
 ON_WM_ERASEBKGND()
+// Pointer and key input, the tools.
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_LBUTTONUP()
+ON_WM_RBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_KEYDOWN()
+ON_WM_KEYUP()
+ON_WM_SYSKEYDOWN()
+ON_COMMAND(32795, OnSelectTool)
+ON_COMMAND_RANGE(32796, 32806, OnToolGroup)
+ON_COMMAND_RANGE(45201, 45214, OnMathGroup)
+ON_UPDATE_COMMAND_UI_RANGE(32795, 32806, OnUpdateToolGroup)
+ON_CBN_SELCHANGE(1173, OnKindChosen)
+ON_CBN_SELCHANGE(1171, OnMethodChosen)
+ON_COMMAND(32787, OnDrawingMenuEntry)
+ON_COMMAND(32788, OnDrawingMenuEntry)
+ON_COMMAND(32789, OnDrawingMenuEntry)
+ON_COMMAND(32769, OnEndInPlace)
+// End of pointer and key input.
 ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
@@ -157,6 +177,7 @@ void CGorvanView::PaintScene(CDC* pDC, const CRect& client) {
     if (m_bGrid && !pDC->IsPrinting()) DrawGrid(pDC);
     doc->Draw(pDC, this);
     DrawTrianglePreview(pDC, m_ptLast);
+    DrawRubberBand(pDC);
 }
 
 void CGorvanView::PrintFigures(CDC* pDC) {
