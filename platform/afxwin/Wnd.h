@@ -373,15 +373,6 @@ BOOL UpdateWindow(HWND hWnd);
 int GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount);
 BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString);
 BOOL GetCursorPos(LPPOINT lpPoint);
-// The pointer kept inside a screen rectangle (null frees it). Best effort: the pointer is moved
-// into the rectangle where the window system lets a program move it; the offscreen and Wayland
-// platforms do not, so a program must not rely on where it ends up.
-BOOL ClipCursor(const RECT* lpRect);
-BOOL GetClipCursor(LPRECT lpRect);
-BOOL SetCursorPos(int x, int y);
-// A test hook: sees every clip request (null for a release).
-typedef std::function<void(const RECT* lpRect)> AFX_CURSOR_CLIP_SPY;
-void AfxSetCursorClipSpy(AFX_CURSOR_CLIP_SPY spy);
 // Negative when the key is down (bit 0 gives the toggle state of the lock keys).
 SHORT GetKeyState(int nVirtKey);
 // One request at a time per window: hover fires once, leave ends both.

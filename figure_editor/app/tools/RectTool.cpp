@@ -5,7 +5,6 @@
 #include "figure_editor/app/tools/CreationGeometry.h"
 #include "figure_editor/app/tools/SelectTool.h"
 #include "figure_editor/dialogs/NumberInputDlg.h"
-#include "figure_editor/dialogs/TriangleDlg.h"
 #include "figure_editor/objects/DrawObj.h"
 #include "figure_editor/objects/ShapeCodes.h"
 #include "platform/afxwin/Icon.h"
@@ -716,48 +715,4 @@ void CRectTool::OnRButtonDown(CGorvanView* pView, UINT, const CPoint& point) {
             }
     }
     doc->TakeSnapshot();
-}
-
-// The values asked before a tool starts.
-
-BOOL CRectTool::AskToolValues(CGorvanView* pView, int nShape) {
-    CGorvanDoc* doc = pView ? pView->GetDocument() : nullptr;
-    if (!doc) return TRUE;
-    if (nShape == kShapeTriangle) {
-        const int method = doc->m_nHowTo[CGorvanDoc::kTriangleEntry];
-        if (method < 2 || method > 4) return TRUE;
-        pView->SelectFigure(nullptr, FALSE);
-        const int* v = &doc->m_nTriangle[(method - 2) * 3];
-        CTriangleDlg dlg(pView);
-        dlg.SetMode(method);
-        dlg.SetSide1(v[0]);
-        if (method == 2) dlg.SetAngle1(v[1]), dlg.SetAngle2(v[2]);
-        if (method == 3) dlg.SetSide2(v[1]), dlg.SetAngle1(v[2]);
-        if (method == 4) dlg.SetSide2(v[1]), dlg.SetSide3(v[2]);
-        if (dlg.DoModal() != IDOK) return FALSE;
-        doc->SetTriangleLengthBottom(method, dlg.GetSide1());
-        doc->SetTriangleLengthLeft(method, dlg.GetSide2());
-        doc->SetTriangleLengthRight(method, dlg.GetSide3());
-        doc->SetTriangleAngleLeft(method, dlg.GetAngle1());
-        doc->SetTriangleAngleRight(method, dlg.GetAngle2());
-        doc->SetModifiedFlag(TRUE);
-        return TRUE;
-    }
-    const char16_t* caption = nShape == kShapeRegularPolygon          ? u"正多角形（角数入力）"
-                              : nShape == kShapeInscribedRegular      ? u"内接円［正多角形］（角数入力）"
-                              : nShape == kShapeCircumscribedRegular ? u"外接円［正多角形］（角数入力）"
-                                                                      : nullptr;
-    if (!caption) return TRUE;
-    pView->SelectFigure(nullptr, FALSE);
-    CNumberInputDlg dlg(pView);
-    dlg.SetCaption(CString(caption));
-    dlg.SetHint(CString(u"正多角形の角数を入力してください"));
-    dlg.SetPrompt(CString(u"角数"));
-    dlg.SetUnit(CString());
-    dlg.SetValue(doc->m_nCorners);
-    dlg.SetRange(3, 99);
-    if (dlg.DoModal() != IDOK) return FALSE;
-    doc->SetCornerCount(dlg.GetValue());
-    doc->SetModifiedFlag(TRUE);
-    return TRUE;
 }

@@ -69,10 +69,6 @@ public:
     // The size a new figure starts at, (0, 0) or (5, 5).
     static CSize InitialSize(int nShape, int nMethod);
 
-    // The values some tools ask for before they start (SetTool): the triangle's typed values,
-    // the corner count of the regular polygons. FALSE when the user cancelled.
-    static BOOL AskToolValues(CGorvanView* pView, int nShape);
-
     // A plain line of the rectangle from its start handle, with the pen and brush given; the
     // construction ends and the line is the only selected figure.
     static CDrawObj* CreateLine(CGorvanView* pView, const CRect& rect, int nStartHandle, BOOL bPen,
