@@ -168,6 +168,7 @@ void CGorvanView::PaintScene(CDC* pDC, const CRect& client) {
     if (m_bGrid && !pDC->IsPrinting()) DrawGrid(pDC);
     doc->Draw(pDC, this);
     DrawTrianglePreview(pDC, m_ptLast);
+    DrawRubberBand(pDC);
 }
 
 void CGorvanView::PrintFigures(CDC* pDC) {

@@ -105,6 +105,8 @@ public:
     void OpenFormatSheet(CDrawObj* pObj, CPoint point = CPoint(0, 0));
     // Shows or hides the frame's formula-template bar (GorvanViewFormulaBar.cpp).
     void ShowFormulaBar(BOOL bShow);
+    // The select tool's band from the press to the pointer, painted with the scene.
+    void DrawRubberBand(CDC* pDC);
     // The point of a pointer message in object units: scrolled, then unzoomed.
     CPoint ClientToDoc(CPoint point) const;
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);

@@ -5,7 +5,10 @@
 #include "figure_editor/app/GorvanView.h"
 #include "figure_editor/app/frames/MainFrm.h"
 #include "figure_editor/app/tools/DrawTool.h"
+#include "figure_editor/dialogs/NumberInputDlg.h"
+#include "figure_editor/dialogs/TriangleDlg.h"
 #include "figure_editor/objects/DrawObj.h"
+#include "platform/gdi/DC.h"
 #include "platform/afxwin/UiServices.h"
 #include "platform/afxwin/WinUser.h"
 
@@ -18,6 +21,43 @@ constexpr UINT kCmdPaste = 57637;
 constexpr UINT kCmdContinueDrawing = 32787;
 constexpr UINT kCmdCommitDrawing = 32788;
 constexpr UINT kCmdCancelDrawing = 32789;
+
+// Figures and the band are painted at five times their object units.
+constexpr int kBandScale = 5;
+constexpr COLORREF kBandColor = 0x000000;
+
+constexpr int kMinCorners = 3;
+constexpr int kMaxCorners = 99;
+
+// The shapes that ask for the corner count when they are chosen.
+struct CornerAsk {
+    int nShape;
+    const char16_t* pszCaption;
+};
+const CornerAsk kCornerAsks[] = {
+    {kShapeRegularPolygon, u"正多角形（角数入力）"},
+    {kShapeInscribedRegular, u"内接円［正多角形］（角数入力）"},
+    {kShapeCircumscribedRegular, u"外接円［正多角形］（角数入力）"},
+};
+
+// The triangle's typed values of the method (2 to 4), asked and stored back on OK. The method's
+// three values are the base and then two angles (2), a side and an angle (3) or two sides (4).
+BOOL AskTriangle(CWnd* pParent, CGorvanDoc* doc, int method) {
+    int* v = &doc->m_nTriangle[(method - 2) * 3];
+    CTriangleDlg dlg(pParent);
+    dlg.SetMode(method);
+    dlg.SetSide1((UINT)v[0]);
+    if (method == 2) dlg.SetAngle1((UINT)v[1]), dlg.SetAngle2((UINT)v[2]);
+    if (method == 3) dlg.SetSide2((UINT)v[1]), dlg.SetAngle1((UINT)v[2]);
+    if (method == 4) dlg.SetSide2((UINT)v[1]), dlg.SetSide3((UINT)v[2]);
+    if (dlg.DoModal() != IDOK) return FALSE;
+    doc->SetTriangleLengthBottom(method, (int)dlg.GetSide1());
+    doc->SetTriangleLengthLeft(method, (int)dlg.GetSide2());
+    doc->SetTriangleLengthRight(method, (int)dlg.GetSide3());
+    doc->SetTriangleAngleLeft(method, (int)dlg.GetAngle1());
+    doc->SetTriangleAngleRight(method, (int)dlg.GetAngle2());
+    return TRUE;
+}
 
 bool ControlDown() {
     return ::GetKeyState(VK_CONTROL) < 0;
@@ -32,9 +72,42 @@ CMainFrame* BarsFrame(CGorvanView* pView) {
 // Tools.
 
 void CGorvanView::SetTool(UINT nShape) {
-    g_ToolState.nCurShape = (int)(nShape & 0xFFFF);
+    // Whatever was under construction ends: a later press starts afresh, and no tool keeps a
+    // figure that may go meanwhile.
+    CDrawTool::Abandon();
+    const int shape = (int)(nShape & 0xFFFF);
+    g_ToolState.nCurShape = shape;
     g_ToolState.nClickCount = 0;
-    SyncToolBars(g_ToolState.nCurShape);
+    SyncToolBars(shape);
+    CGorvanDoc* doc = GetDocument();
+    if (!doc) return;
+    const int method = doc->m_nHowTo[CGorvanDoc::kTriangleEntry];
+    if (shape == kShapeTriangle && method >= 2 && method <= 4) {
+        SelectFigure(nullptr, FALSE);
+        if (AskTriangle(this, doc, method))
+            doc->SetModifiedFlag(TRUE);
+        else
+            OnSelectTool();
+        return;
+    }
+    for (const CornerAsk& ask : kCornerAsks) {
+        if (ask.nShape != shape) continue;
+        SelectFigure(nullptr, FALSE);
+        CNumberInputDlg dlg(this);
+        dlg.SetCaption(CString(ask.pszCaption));
+        dlg.SetHint(CString(u"正多角形の角数を入力してください"));
+        dlg.SetPrompt(CString(u"角数"));
+        dlg.SetUnit(CString());
+        dlg.SetValue(doc->m_nCorners);
+        dlg.SetRange(kMinCorners, kMaxCorners);
+        if (dlg.DoModal() == IDOK) {
+            doc->SetCornerCount(dlg.GetValue());
+            doc->SetModifiedFlag(TRUE);
+        } else {
+            OnSelectTool();
+        }
+        return;
+    }
 }
 
 void CGorvanView::SyncToolBars(int nShape) {
@@ -54,6 +127,22 @@ CPoint CGorvanView::ClientToDoc(CPoint point) const {
     point += GetScrollPosition();
     DeviceToDoc(&point);
     return point;
+}
+
+void CGorvanView::DrawRubberBand(CDC* pDC) {
+    const CToolState& s = g_ToolState;
+    if (pDC->IsPrinting() || !s.bToolCapture || s.nCurShape != kShapeSelect || s.nSelectMode != kSelectNet ||
+        s.ptDown == s.ptLast)
+        return;
+    CRect band(s.ptDown, s.ptLast);
+    band.NormalizeRect();
+    band = CRect(band.left * kBandScale, band.top * kBandScale, band.right * kBandScale, band.bottom * kBandScale);
+    CPen pen(PS_DOT, 0, kBandColor);
+    CPen* oldPen = pDC->SelectObject(&pen);
+    CGdiObject* oldBrush = pDC->SelectStockObject(NULL_BRUSH);
+    pDC->Rectangle(&band);
+    pDC->SelectObject(oldPen);
+    if (oldBrush) pDC->SelectObject(oldBrush);
 }
 
 // Menus.
