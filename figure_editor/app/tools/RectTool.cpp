@@ -291,7 +291,11 @@ void CRectTool::OnLButtonDown(CGorvanView* pView, UINT nFlags, const CPoint& poi
             if (s.nClickCount == 1) m_pRef1 = FirstSelected(pView);
             return;
         case kShapeBisector:
-            if (s.nClickCount != 2) return;
+            if (s.nClickCount < 2) return;
+            if (s.nClickCount > 2) {
+                Done(pView, nFlags, p);
+                return;
+            }
             s.ptCross = IntersectLines(s.ptRef1Down, s.ptRef1Last, s.ptRef2Down, s.ptRef2Last);
             p = s.ptCross;
             break;
