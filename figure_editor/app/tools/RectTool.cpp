@@ -165,6 +165,7 @@ void WarpPointer(CGorvanView* pView, CPoint point, int nHalf) {
     CGorvanView::DocToDevice(&p);
     p -= pView->GetScrollPosition();
     if (pView->GetSafeHwnd()) pView->ClientToScreen(&p);
+    ::SetCursorPos(p.x, p.y);
     const RECT clip = nHalf > 0 ? RECT{p.x - nHalf, p.y - nHalf, p.x + nHalf, p.y + nHalf}
                                 : RECT{p.x, p.y, p.x + 1, p.y + 1};
     ::ClipCursor(&clip);
