@@ -477,3 +477,40 @@ TEST_F(RectToolCase, TrianglesFromTypedValuesInTheirThreeModes) {
         EXPECT_EQ(g_ToolState.nCurShape, 0);
     }
 }
+
+TEST_F(RectToolCase, ALineAndItsEmptyPress) {
+    m_view->SetTool(1);
+    Tap(CPoint(100, 100));
+    Glide(CPoint(100, 100), CPoint(200, 150));
+    Press(CPoint(200, 150));
+    EXPECT_EQ(g_ToolState.nCurShape, 0);
+    EXPECT_EQ(NewSnapshots(), 0);
+    Release(CPoint(200, 150));
+    ASSERT_EQ(FigureCount(), 1);
+    EXPECT_EQ(Ends(Figure(0)), std::make_pair(CPoint(100, 100), CPoint(200, 150)));
+    EXPECT_EQ(NewSnapshots(), 1);
+    // A second press at the first one's point, before any move, drops the empty line and acts
+    // as a selection press.
+    m_view->SetTool(1);
+    Tap(CPoint(300, 300));
+    Tap(CPoint(300, 300));
+    EXPECT_EQ(FigureCount(), 1);
+    EXPECT_EQ(g_ToolState.nCurShape, 0);
+    EXPECT_FALSE(g_ToolState.bToolCapture);
+    EXPECT_EQ(NewSnapshots(), 1);
+}
+
+TEST_F(RectToolCase, ACircleByCentreAndRadiusFixesItsCentreAtOnce) {
+    Method(8, 2);
+    m_view->SetTool(8);
+    Tap(CPoint(100, 100));
+    EXPECT_EQ(g_ToolState.nClickCount, 1);
+    EXPECT_FALSE(g_ToolState.bToolCapture);
+    ASSERT_EQ(FigureCount(), 1);
+    EXPECT_EQ(Figure(0)->m_position, CRect(100, 100, 105, 105));
+    Glide(CPoint(100, 100), CPoint(140, 100));
+    Tap(CPoint(140, 100));
+    EXPECT_EQ(g_ToolState.nCurShape, 0);
+    EXPECT_EQ(FigureCount(), 1);
+    EXPECT_EQ(NewSnapshots(), 1);
+}
