@@ -571,3 +571,18 @@ TEST(RectToolTables, PicksCompletionsAndStartSizes) {
     for (const auto& p : point)
         EXPECT_EQ(CRectTool::InitialSize(p[0], p[1]), CSize(0, 0)) << p[0] << "/" << p[1];
 }
+
+TEST_F(RectToolCase, NoTangentFromAPointInsideTheCircle) {
+    Method(29, 4);
+    CDrawObj* picked = AddBox(2, 1, CRect(100, 100, 200, 200));
+    picked->m_dAspect = 1.0;
+    m_view->SetTool(29);
+    Tap(CPoint(150, 150));
+    m_last = CPoint(150, 150);
+    Step(CPoint(160, 170));
+    // The circle stays a plain circle; no line runs to the paper's corner.
+    ASSERT_EQ(FigureCount(), 1);
+    EXPECT_EQ(picked->m_nGroup, 2);
+    EXPECT_EQ(picked->m_nSubkind, 1);
+    EXPECT_EQ(g_ToolState.nCurShape, 0);
+}
