@@ -3,6 +3,7 @@
 // defaults, and the snapshot that ends every run. Pictures: screens/format_*.png.
 #include "figure_editor/app/GorvanDoc.h"
 #include "figure_editor/app/GorvanView.h"
+#include "figure_editor/app/tools/DrawTool.h"
 #include "figure_editor/app/tools/FormatSheet.h"
 #include "figure_editor/objects/DrawObj.h"
 #include "figure_editor/objects/ShapeCodes.h"
@@ -459,4 +460,45 @@ TEST_F(FormatSheetTest, UnlistedColoursSurviveUnlessAnotherEntryIsPicked) {
     EXPECT_EQ(p->m_logbrush.lbColor, STYLE_NO_COLOR);
     EXPECT_FALSE(p->m_bBrush);
     EXPECT_EQ(p->m_logpen.lopnColor, 0x654321u);
+}
+
+// A double click within 3 units of a triangle's vertex asks for that vertex's angle mark instead
+// of opening the sheet; a click farther off opens the sheet.
+TEST_F(FormatSheetTest, TriangleVertexOpensTheAngleMark) {
+    struct Case {
+        int howto;
+        CPoint click;
+        int vertex; // -1: the sheet
+    } cases[] = {{1, CPoint(73, 17), 0}, {1, CPoint(118, 83), 1}, {1, CPoint(20, 80), 2},
+                 {1, CPoint(24, 80), -1}, {5, CPoint(31, 61), 1},  {5, CPoint(20, 22), 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.click.x) + "," + std::to_string(c.click.y));
+        CDrawObj* p = Figure(kGroupPolygons, 6);
+        p->m_nHowto = c.howto;
+        // Over-handle 1 the apex at the top's middle, or the three points of method 5.
+        const CSize points[3] = {CSize(0, 0), CSize(10, 40), CSize(90, 60)};
+        p->m_overSrc[0] = p->m_overSrc[1] = p->m_overSrc[2] = CSize(100, 60);
+        p->m_overLen[0] = c.howto == 5 ? points[0] : CSize(50, 0);
+        p->m_overLen[1] = points[1];
+        p->m_overLen[2] = points[2];
+        m_doc.TakeSnapshot();
+        const int before = m_doc.GetNewestSnapshot();
+        const int modals = ui.CountRequests(CScriptedUiServices::CRequest::Modal);
+        ui.AnswerModal(IDOK, [&](CWnd& d) {
+            Settle(d);
+            if (c.vertex < 0) return;
+            Click(d, 1187);
+            Type(d, 1189, "12");
+        });
+        CDrawTool::FindTool(0)->OnLButtonDblClk(&m_view, 0, c.click);
+        ASSERT_EQ(ui.CountRequests(CScriptedUiServices::CRequest::Modal), modals + 1);
+        const auto* asked = ui.Last(CScriptedUiServices::CRequest::Modal);
+        EXPECT_EQ(Utf8(asked->className), c.vertex < 0 ? "CFormatSheet" : "CAngleMarkDlg");
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(p->m_nAngleType[i], i == c.vertex ? 1 : 0) << i;
+            EXPECT_EQ(p->m_nAngleRadius[i], i == c.vertex ? 12 : 0) << i;
+        }
+        EXPECT_EQ(m_doc.GetNewestSnapshot(), c.vertex < 0 ? before : before + 1);
+        m_view.SelectFigure(nullptr);
+    }
 }
