@@ -490,4 +490,10 @@ TEST_F(FormatSheetTest, TriangleVertexOpensTheAngleMark) {
         EXPECT_EQ(m_doc.GetNewestSnapshot(), c.vertex < 0 ? before : before + 1);
         m_view.SelectFigure(nullptr);
     }
+    // The properties command passes (0, 0): a bottom-left vertex near the origin takes it.
+    CDrawObj* p = Figure(kGroupPolygons, 6, CRect(2, -40, 102, 2));
+    ui.AnswerModal(IDCANCEL);
+    CDrawTool::OpenFormatSheet(&m_view, CPoint(0, 0));
+    EXPECT_EQ(Utf8(ui.Last(CScriptedUiServices::CRequest::Modal)->className), "CAngleMarkDlg");
+    EXPECT_EQ(p->m_nAngleType[2], 0);
 }
