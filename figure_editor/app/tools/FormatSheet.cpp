@@ -9,6 +9,8 @@
 #include "platform/afxwin/Wnd.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CFormatSheet, CPropertySheet)
 
