@@ -301,3 +301,25 @@ void AttachStyleCombo(CStyleCombo*& pCombo, int nKind, int nVariant, UINT nID, C
     pCombo->SetVariant(nVariant);
     pCombo->SubclassDlgItem(nID, pParent);
 }
+
+void RefillArrowSizes(CStyleCombo* pSizes, const CStyleCombo* pStyles, BOOL bStart) {
+    const int kMaxArrowSize = 8;
+    if (!pSizes || !pSizes->m_hWnd || !pStyles) return;
+    int style = 0;
+    if (!GetChosenStyleValue(pStyles, style) || style == 0) {
+        pSizes->ResetContent();
+        pSizes->AddItem(0);
+        pSizes->SetCurSel(0);
+        pSizes->EnableWindow(FALSE);
+        return;
+    }
+    const int kept = pSizes->GetCurSel();
+    pSizes->ResetContent();
+    if (bStart)
+        pSizes->SetStartArrowStyle(style);
+    else
+        pSizes->SetEndArrowStyle(style);
+    for (int s = 0; s <= kMaxArrowSize; ++s) pSizes->AddItem(s);
+    pSizes->SetCurSel(kept);
+    pSizes->EnableWindow(TRUE);
+}

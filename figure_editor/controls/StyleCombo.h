@@ -53,6 +53,9 @@ private:
 
 // The value of a list's chosen entry; FALSE when the list has no window or nothing is chosen.
 BOOL GetChosenStyleValue(const CStyleCombo* pCombo, int& value);
+// An arrow-size list for the style chosen in its style list: a single, disabled 0 for none,
+// else the sizes 0 to 8 drawn with that style, keeping the chosen size.
+void RefillArrowSizes(CStyleCombo* pSizes, const CStyleCombo* pStyles, BOOL bStart);
 // A new picker of the kind and variant on the parent's control; an earlier one is deleted.
 void AttachStyleCombo(CStyleCombo*& pCombo, int nKind, int nVariant, UINT nID, CWnd* pParent);
 

@@ -14,8 +14,8 @@ CFontDlg::CFontDlg() : CPropertyPage(IDD) {
     m_psp.dwFlags &= ~PSP_HASHELP;
 }
 
-void CFontDlg::SetFont(int nPoint, LPCSTR lpszFace, COLORREF color, int nWeight, int nStrikeOut, int nUnderline,
-                       int nBold, int nItalic) {
+void CFontDlg::SetFont(int nPoint, LPCSTR lpszFace, COLORREF color, int nWeight, int nStrikeOut,
+                       int nUnderline, int nBold, int nItalic) {
     CCharFont font;
     font.point = nPoint;
     font.face = lpszFace ? lpszFace : "";

@@ -188,41 +188,22 @@ void CStyleDlg::OnLineWidthChange() {
     if (m_hWnd && m_pWidths && m_pWidths->GetCurSel() > 0) m_pTypes->SetCurSel(0);
 }
 
-void CStyleDlg::RefillSizes(CStyleCombo* pSizes, CStyleCombo* pStyles, BOOL bStart) {
-    if (!m_hWnd || !pSizes || !pStyles) return;
-    const int style = pStyles->GetCurSel();
-    if (style <= 0) {
-        pSizes->ResetContent();
-        pSizes->AddItem(0);
-        pSizes->SetCurSel(0);
-        pSizes->EnableWindow(FALSE);
-        return;
-    }
-    const int kept = pSizes->GetCurSel();
-    pSizes->ResetContent();
-    if (bStart)
-        pSizes->SetStartArrowStyle(style);
-    else
-        pSizes->SetEndArrowStyle(style);
-    FillRange(pSizes, 0, kMaxArrowSize);
-    pSizes->SetCurSel(kept);
-    pSizes->EnableWindow(TRUE);
-}
-
 void CStyleDlg::OnStartStyleChange() {
-    RefillSizes(m_pStartSizes, m_pStartStyles, TRUE);
+    if (m_hWnd) RefillArrowSizes(m_pStartSizes, m_pStartStyles, TRUE);
 }
 
 void CStyleDlg::OnEndStyleChange() {
-    RefillSizes(m_pEndSizes, m_pEndStyles, FALSE);
+    if (m_hWnd) RefillArrowSizes(m_pEndSizes, m_pEndStyles, FALSE);
 }
 
 void CStyleDlg::OnOK() {
     int value = 0;
     // An unlisted colour stays unless the person picked another entry.
-    if ((m_nFillIndex >= 0 || m_bFillPicked) && GetChosenStyleValue(m_pFillColors, value)) m_crFill = (COLORREF)value;
+    if ((m_nFillIndex >= 0 || m_bFillPicked) && GetChosenStyleValue(m_pFillColors, value))
+        m_crFill = (COLORREF)value;
     if (GetChosenStyleValue(m_pPatterns, value)) m_nPattern = value;
-    if ((m_nLineIndex >= 0 || m_bLinePicked) && GetChosenStyleValue(m_pLineColors, value)) m_crLine = (COLORREF)value;
+    if ((m_nLineIndex >= 0 || m_bLinePicked) && GetChosenStyleValue(m_pLineColors, value))
+        m_crLine = (COLORREF)value;
     if (GetChosenStyleValue(m_pWidths, value)) m_nLineWidth = value;
     if (GetChosenStyleValue(m_pTypes, value)) m_nLineType = value;
     if (GetChosenStyleValue(m_pStartStyles, value)) m_nStartStyle = value;

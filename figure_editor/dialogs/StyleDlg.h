@@ -54,8 +54,6 @@ private:
     // The width, type and mark lists drawn in the line colour, each keeping its position.
     void FillLineLists(COLORREF color, BOOL bKeep);
     void FillPatterns(COLORREF color, int nPos);
-    // A size list for its style: a single, disabled 0 for none, else 0 to 8 keeping the choice.
-    void RefillSizes(CStyleCombo* pSizes, CStyleCombo* pStyles, BOOL bStart);
 
     CStyleCombo* m_pFillColors = nullptr;
     CStyleCombo* m_pPatterns = nullptr;

@@ -9,7 +9,8 @@
 #include "platform/afxwin/Wnd.h"
 
 #include <algorithm>
-
+#include <cstdlib>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CFormatSheet, CPropertySheet)
 
@@ -24,13 +25,15 @@ const int kNormalWeight = 400;
 
 struct KindRange {
     int group, first, last; // last kAnySubkind: every subkind of the group
-    bool Holds(int g, int s) const { return g == group && (last == kAnySubkind || (s >= first && s <= last)); }
+    bool Holds(int g, int s) const {
+        return g == group && (last == kAnySubkind || (s >= first && s <= last));
+    }
 };
 
 const KindRange kAspectKinds[] = {
-    {kGroupCurves, 2, 2},       {kGroupCurves, 5, 6},   {kGroupPolygons, 2, 6},
-    {kGroupTangents, 2, 3},     {kGroupSolids, 1, kAnySubkind}, {kGroupFlowchart, 1, kAnySubkind},
-    {kGroupLattice, 1, 1},      {kGroupScience, 1, 1},
+    {kGroupCurves, 2, 2},   {kGroupCurves, 5, 6},           {kGroupPolygons, 2, 6},
+    {kGroupTangents, 2, 3}, {kGroupSolids, 1, kAnySubkind}, {kGroupFlowchart, 1, kAnySubkind},
+    {kGroupLattice, 1, 1},  {kGroupScience, 1, 1},
 };
 
 bool Is(const CDrawObj* p, int group, int subkind) {
@@ -199,8 +202,8 @@ void CFormatSheet::StoreStyle(CGorvanDoc* pDoc) {
     pDoc->SetDefaultPattern(m_style.GetPattern());
 }
 
-void CFormatSheet::StoreLabelFont(int nPoint, const CString& face, COLORREF color, int nWeight, int nStrikeOut,
-                                  int nUnderline, int nBold, int nItalic) {
+void CFormatSheet::StoreLabelFont(int nPoint, const CString& face, COLORREF color, int nWeight,
+                                  int nStrikeOut, int nUnderline, int nBold, int nItalic) {
     CDrawObj* p = m_pObj;
     p->SetFontPoint(nPoint);
     const bool automatic = nPoint == 0;
@@ -252,9 +255,9 @@ void CFormatSheet::StoreKind(CGorvanView* pView) {
         p->SetGraphStartArrowSize(m_axis.GetStartArrowSize());
         p->SetGraphEndArrowStyle(m_axis.GetEndArrowStyle());
         p->SetGraphEndArrowSize(m_axis.GetEndArrowSize());
-        StoreLabelFont(m_axis.GetFontPoint(), m_axis.GetFontFace(), m_axis.GetFontColor(), m_axis.GetFontWeight(),
-                       m_axis.GetFontStrikeOut(), m_axis.GetFontUnderline(), m_axis.GetFontBold(),
-                       m_axis.GetFontItalic());
+        StoreLabelFont(m_axis.GetFontPoint(), m_axis.GetFontFace(), m_axis.GetFontColor(),
+                       m_axis.GetFontWeight(), m_axis.GetFontStrikeOut(), m_axis.GetFontUnderline(),
+                       m_axis.GetFontBold(), m_axis.GetFontItalic());
     }
 }
 

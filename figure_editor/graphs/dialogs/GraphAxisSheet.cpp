@@ -3,7 +3,6 @@
 #include "platform/afxwin/Button.h"
 #include "platform/afxwin/DataExchange.h"
 
-
 IMPLEMENT_DYNCREATE(CGraphScalePage, CPropertyPage)
 IMPLEMENT_DYNAMIC(CAxisStylePage, CPropertyPage)
 IMPLEMENT_DYNCREATE(CGraphStylePage, CAxisStylePage)
@@ -132,33 +131,12 @@ void CAxisStylePage::OnFont() {
     m_font.OnFont(this);
 }
 
-void CAxisStylePage::RefillSizes(CStyleCombo* pSizes, CStyleCombo* pStyles, BOOL bStart) {
-    if (!m_hWnd || !pSizes || !pStyles) return;
-    int style = 0;
-    if (!GetChosenStyleValue(pStyles, style) || style == 0) {
-        pSizes->ResetContent();
-        pSizes->AddItem(0);
-        pSizes->SetCurSel(0);
-        pSizes->EnableWindow(FALSE);
-        return;
-    }
-    const int kept = pSizes->GetCurSel();
-    pSizes->ResetContent();
-    if (bStart)
-        pSizes->SetStartArrowStyle(style);
-    else
-        pSizes->SetEndArrowStyle(style);
-    for (int s = 0; s <= kMaxArrowSize; ++s) pSizes->AddItem(s);
-    pSizes->SetCurSel(kept);
-    pSizes->EnableWindow(TRUE);
-}
-
 void CAxisStylePage::OnStartStyleChange() {
-    RefillSizes(m_pStartSizes, m_pStartStyles, TRUE);
+    if (m_hWnd) RefillArrowSizes(m_pStartSizes, m_pStartStyles, TRUE);
 }
 
 void CAxisStylePage::OnEndStyleChange() {
-    RefillSizes(m_pEndSizes, m_pEndStyles, FALSE);
+    if (m_hWnd) RefillArrowSizes(m_pEndSizes, m_pEndStyles, FALSE);
 }
 
 void CAxisStylePage::OnColorChange() {

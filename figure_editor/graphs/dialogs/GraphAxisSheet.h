@@ -98,9 +98,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Refills a size list for its style: a single 0 for none, else 0 to 8 keeping the choice.
-    void RefillSizes(CStyleCombo* pSizes, CStyleCombo* pStyles, BOOL bStart);
-
     CLabelFontChoice m_font;
     CStyleCombo* m_pColors = nullptr;
     CStyleCombo* m_pWidths = nullptr;

@@ -1,13 +1,11 @@
 // The format sheet's pages on their own sheets through their widgets: the style page's rules,
 // the font page, every range of the kind pages, the spring's gap steps, the grid and paper
 // sheets of the view and the science previews. Pictures: screens/format_*.png.
-#include "figure_editor/app/GorvanDoc.h"
-#include "figure_editor/app/GorvanView.h"
 #include "figure_editor/app/tools/FormatSheet.h"
 #include "figure_editor/dialogs/GridDlg.h"
 #include "platform/afx/MemFile.h"
 #include "platform/afxwin/FontDialog.h"
-#include "tests/figure_editor/dialogs/FigureDialogTestUtil.h"
+#include "tests/figure_editor/dialogs/FigureViewTestUtil.h"
 
 #include <QImage>
 
@@ -38,20 +36,8 @@ protected:
 };
 
 // A view on a document, for the grid and paper sheets.
-class DocumentSheetsTest : public AfxTest {
+class DocumentSheetsTest : public FigureViewTest {
 protected:
-    void SetUp() override {
-        AfxTest::SetUp();
-        m_doc.m_bAutoDelete = FALSE;
-        m_doc.SetEmbedded(TRUE);
-        m_doc.InitPaperSize();
-        m_doc.AddView(&m_view);
-    }
-    void TearDown() override {
-        m_doc.RemoveView(&m_view);
-        m_doc.DeleteContents();
-        AfxTest::TearDown();
-    }
     void Answer(INT_PTR answer, const std::function<void(CWnd&)>& script) {
         ui.AnswerModal(answer, [=](CWnd& w) {
             Settle(w);
@@ -73,8 +59,6 @@ protected:
         if (!bytes.empty()) file.Read(&bytes[0], (UINT)bytes.size());
         return bytes;
     }
-    CGorvanDoc m_doc;
-    CGorvanView m_view;
 };
 
 } // namespace
@@ -83,10 +67,10 @@ TEST_F(FormatPagesTest, StyleListsAreEnabledByKind) {
     struct Case {
         int group, subkind;
         bool fill, type, mark, arrows;
-    } cases[] = {{1, 1, false, true, true, true},  {1, 7, false, false, false, false},
-                 {2, 1, true, true, false, false}, {2, 4, false, true, false, false},
+    } cases[] = {{1, 1, false, true, true, true},   {1, 7, false, false, false, false},
+                 {2, 1, true, true, false, false},  {2, 4, false, true, false, false},
                  {2, 6, false, true, false, false}, {8, 2, false, true, false, false},
-                 {8, 1, true, true, false, false}, {9, 4, false, true, false, false},
+                 {8, 1, true, true, false, false},  {9, 4, false, true, false, false},
                  {4, 2, true, true, false, false}};
     for (const Case& c : cases) {
         CStyleDlg page;
@@ -236,23 +220,43 @@ TEST_F(FormatPagesTest, KindPageRangesAcceptTheirBoundsOnly) {
         const char* low = nullptr; // the range the refusal names
         const char* high = nullptr;
     } cases[] = {
-        {"scale", 1022, "-999", true}, {"scale", 1022, "999", true},  {"scale", 1022, "1000", false, "-999", "999"},
-        {"scale", 1023, "-1000", false, "-999", "999"}, {"scale", 1023, "-999", true},
-        {"scale", 1095, "0", true},    {"scale", 1095, "999", true},  {"scale", 1095, "1000", false, "0", "999"},
-        {"scale", 1024, "999", true},  {"scale", 1024, "1000", false, "0", "999"},
-        {"lattice", 1093, "1", true},  {"lattice", 1093, "99", true}, {"lattice", 1093, "0", false, "1", "99"},
+        {"scale", 1022, "-999", true},
+        {"scale", 1022, "999", true},
+        {"scale", 1022, "1000", false, "-999", "999"},
+        {"scale", 1023, "-1000", false, "-999", "999"},
+        {"scale", 1023, "-999", true},
+        {"scale", 1095, "0", true},
+        {"scale", 1095, "999", true},
+        {"scale", 1095, "1000", false, "0", "999"},
+        {"scale", 1024, "999", true},
+        {"scale", 1024, "1000", false, "0", "999"},
+        {"lattice", 1093, "1", true},
+        {"lattice", 1093, "99", true},
+        {"lattice", 1093, "0", false, "1", "99"},
         {"lattice", 1094, "100", false, "1", "99"},
-        {"polygon", 1025, "3", true},  {"polygon", 1025, "99", true}, {"polygon", 1025, "2", false, "3", "99"},
+        {"polygon", 1025, "3", true},
+        {"polygon", 1025, "99", true},
+        {"polygon", 1025, "2", false, "3", "99"},
         {"polygon", 1025, "100", false, "3", "99"},
-        {"aspect", 1127, "0", true},   {"aspect", 1127, "9.99999", true},
+        {"aspect", 1127, "0", true},
+        {"aspect", 1127, "9.99999", true},
         {"aspect", 1127, "10", false, "0", "9.99999"},
-        {"spring", 1006, "1", true},   {"spring", 1006, "100", true}, {"spring", 1006, "101", false, "1", "100"},
+        {"spring", 1006, "1", true},
+        {"spring", 1006, "100", true},
+        {"spring", 1006, "101", false, "1", "100"},
         {"spring", 1006, "0", false, "1", "100"},
-        {"spring", 1005, "999", true}, {"spring", 1005, "1000", false, "1", "999"},
-        {"spring", 1004, "100", true}, {"spring", 1004, "0", true},   {"spring", 1004, "100.1", false, "0", "100"},
-        {"spring", 1007, "3", true},   {"spring", 1007, "4", false, "1", "3"},
-        {"grid", 1097, "100", true},   {"grid", 1097, "101", false, "0", "100"},
-        {"paper", 1098, "1", true},    {"paper", 1098, "9999", true}, {"paper", 1100, "10000", false, "1", "9999"},
+        {"spring", 1005, "999", true},
+        {"spring", 1005, "1000", false, "1", "999"},
+        {"spring", 1004, "100", true},
+        {"spring", 1004, "0", true},
+        {"spring", 1004, "100.1", false, "0", "100"},
+        {"spring", 1007, "3", true},
+        {"spring", 1007, "4", false, "1", "3"},
+        {"grid", 1097, "100", true},
+        {"grid", 1097, "101", false, "0", "100"},
+        {"paper", 1098, "1", true},
+        {"paper", 1098, "9999", true},
+        {"paper", 1100, "10000", false, "1", "9999"},
         {"paper", 1098, "0", false, "1", "9999"},
     };
     bool pictured = false;
@@ -284,7 +288,8 @@ TEST_F(FormatPagesTest, KindPageRangesAcceptTheirBoundsOnly) {
         if (!c.accepted) {
             const bool real = name == "aspect" || (name == "spring" && c.id == 1004);
             EXPECT_EQ(Utf8(LastBox(ui)->text),
-                      Utf8(AfxFormatString2(real ? AFX_IDP_PARSE_REAL_RANGE : AFX_IDP_PARSE_INT_RANGE, c.low, c.high)));
+                      Utf8(AfxFormatString2(real ? AFX_IDP_PARSE_REAL_RANGE : AFX_IDP_PARSE_INT_RANGE, c.low,
+                                            c.high)));
             if (!pictured) {
                 ScreenshotBox(LastBox(ui)->text, LastBox(ui)->caption, "format_range_refusal");
                 pictured = true;
@@ -297,7 +302,8 @@ TEST_F(FormatPagesTest, SpringGapStepsMapToAndFromTheGap) {
     struct Case {
         double gap;
         int step;
-    } toStep[] = {{0.0, 1}, {0.5, 1}, {0.99, 1}, {1.0, 2}, {1.49, 2}, {1.5, 3}, {1.99, 3}, {2.0, 2}, {2.5, 2}};
+    } toStep[] = {{0.0, 1}, {0.5, 1},  {0.99, 1}, {1.0, 2}, {1.49, 2},
+                  {1.5, 3}, {1.99, 3}, {2.0, 2},  {2.5, 2}};
     for (const Case& c : toStep) EXPECT_EQ(CSpringPage::GapStepFromGap(c.gap), c.step) << c.gap;
     struct Back {
         int step;
@@ -334,20 +340,17 @@ TEST_F(FormatPagesTest, AspectPageGivesZeroWhenFree) {
 
 TEST_F(DocumentSheetsTest, GridSheetTakesMillimetresOrDots) {
     struct Case {
-        int mm, dots;         // the document's spans before
-        int unitRadio;        // clicked, 0 for none
-        int id;               // typed into
+        int mm, dots;  // the document's spans before
+        int unitRadio; // clicked, 0 for none
+        int id;        // typed into
         const char* text;
-        bool shownMm;         // opened in millimetres
-        const char* opened;   // what the unit's edit showed
+        bool shownMm;       // opened in millimetres
+        const char* opened; // what the unit's edit showed
         int mmAfter, dotsAfter;
     } cases[] = {
-        {0, 0, 0, 0, nullptr, true, "5", 50, 0},
-        {0, 8, 0, 0, nullptr, false, "8", 0, 8},
-        {25, 0, 0, 0, nullptr, true, "2", 20, 0},
-        {50, 0, 0, 1097, "0", true, "5", 50, 0},
-        {50, 0, 1162, 1099, "8", true, "5", 0, 8},
-        {0, 8, 1161, 1097, "7", false, "8", 70, 0},
+        {0, 0, 0, 0, nullptr, true, "5", 50, 0},   {0, 8, 0, 0, nullptr, false, "8", 0, 8},
+        {25, 0, 0, 0, nullptr, true, "2", 20, 0},  {50, 0, 0, 1097, "0", true, "5", 50, 0},
+        {50, 0, 1162, 1099, "8", true, "5", 0, 8}, {0, 8, 1161, 1097, "7", false, "8", 70, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.mm) + "/" + std::to_string(c.dots) + " " + (c.text ? c.text : ""));
@@ -410,12 +413,14 @@ TEST_F(DocumentSheetsTest, PaperSheetConvertsThroughTenthsOfAMillimetre) {
 TEST_F(FormatPagesTest, SciencePreviewsFollowTheirArmBoxes) {
     struct Case {
         int subkind;
-        int box;        // the box of arm 1
-        int flip;       // its flip box, 0 for none
-        double x, y;    // where arm 1 lies in the preview, as fractions of its size
+        int box;     // the box of arm 1
+        int flip;    // its flip box, 0 for none
+        double x, y; // where arm 1 lies in the preview, as fractions of its size
         const char* name;
-    } cases[] = {{1, 1101, 0, 0.5, 0.2, "format_sign1"},   {2, 1112, 0, 0.67, 0.29, "format_sign2"},
-                 {3, 1112, 0, 0.71, 0.35, "format_sign3"},  {4, 1101, 1122, 0.5, 0.1, "format_benzene1"},
+    } cases[] = {{1, 1101, 0, 0.5, 0.2, "format_sign1"},
+                 {2, 1112, 0, 0.67, 0.29, "format_sign2"},
+                 {3, 1112, 0, 0.71, 0.35, "format_sign3"},
+                 {4, 1101, 1122, 0.5, 0.1, "format_benzene1"},
                  {5, 1112, 1124, 0.7, 0.15, "format_benzene2"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

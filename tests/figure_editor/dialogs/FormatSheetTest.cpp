@@ -1,13 +1,12 @@
 // The format sheet "書式設定" of a selected figure through the view's hook and the real pages:
 // the pages by kind, what they load, what OK writes back into the figure and the document's
 // defaults, and the snapshot that ends every run. Pictures: screens/format_*.png.
-#include "figure_editor/app/GorvanDoc.h"
-#include "figure_editor/app/GorvanView.h"
+#include "figure_editor/app/tools/DrawTool.h"
 #include "figure_editor/app/tools/FormatSheet.h"
 #include "figure_editor/objects/DrawObj.h"
 #include "figure_editor/objects/ShapeCodes.h"
 #include "tests/figure_editor/app/SampleFigures.h"
-#include "tests/figure_editor/dialogs/FigureDialogTestUtil.h"
+#include "tests/figure_editor/dialogs/FigureViewTestUtil.h"
 
 #include <functional>
 #include <string>
@@ -18,7 +17,8 @@ namespace {
 
 std::string Captions(CPropertySheet& sheet) {
     std::string out;
-    for (int i = 0; i < sheet.GetPageCount(); ++i) out += (i ? "|" : "") + Utf8(sheet.GetPage(i)->GetCaption());
+    for (int i = 0; i < sheet.GetPageCount(); ++i)
+        out += (i ? "|" : "") + Utf8(sheet.GetPage(i)->GetCaption());
     return out;
 }
 
@@ -26,20 +26,8 @@ CStyleCombo* Combo(CWnd& page, int id) {
     return static_cast<CStyleCombo*>(page.GetDlgItem(id));
 }
 
-class FormatSheetTest : public AfxTest {
+class FormatSheetTest : public FigureViewTest {
 protected:
-    void SetUp() override {
-        AfxTest::SetUp();
-        m_doc.m_bAutoDelete = FALSE;
-        m_doc.SetEmbedded(TRUE);
-        m_doc.InitPaperSize();
-        m_doc.AddView(&m_view);
-    }
-    void TearDown() override {
-        m_doc.RemoveView(&m_view);
-        m_doc.DeleteContents();
-        AfxTest::TearDown();
-    }
     // A selected figure of the kind over the box, in the document's first snapshot.
     CDrawObj* Figure(int group, int subkind, const CRect& box = CRect(20, 20, 120, 80)) {
         CDrawObj* p = RectFigure(group, subkind, box);
@@ -72,9 +60,6 @@ protected:
         ADD_FAILURE() << caption;
         return *sheet.GetPage(0);
     }
-
-    CGorvanDoc m_doc;
-    CGorvanView m_view;
 };
 
 } // namespace
@@ -107,11 +92,13 @@ TEST_F(FormatSheetTest, PagesByKindInTheTablesOrder) {
     struct Picture {
         int group, subkind;
         const char* name;
-    } pictures[] = {{4, 1, "format_set_style"},    {4, 2, "format_set_aspect"},  {1, 7, "format_set_spring"},
-                    {4, 7, "format_set_polygon"},  {8, 1, "format_set_lattice"}, {8, 2, "format_set_number_line"},
-                    {9, 4, "format_set_benzene"},  {9, 1, "format_set_sign"},    {10, 1, "format_set_graph"}};
+    } pictures[] = {
+        {4, 1, "format_set_style"},   {4, 2, "format_set_aspect"},  {1, 7, "format_set_spring"},
+        {4, 7, "format_set_polygon"}, {8, 1, "format_set_lattice"}, {8, 2, "format_set_number_line"},
+        {9, 4, "format_set_benzene"}, {9, 1, "format_set_sign"},    {10, 1, "format_set_graph"}};
     std::vector<std::pair<int, int>> kinds;
-    for (int code = 1; code <= kShapeCodeCount; ++code) kinds.push_back({ShapeGroupOf(code), ShapeSubkindOf(code)});
+    for (int code = 1; code <= kShapeCodeCount; ++code)
+        kinds.push_back({ShapeGroupOf(code), ShapeSubkindOf(code)});
     kinds.push_back({kGroupGraph, 1});
     for (auto [g, s] : kinds) {
         CDrawObj* p = Figure(g, s);
@@ -171,7 +158,8 @@ TEST_F(FormatSheetTest, PagesShowTheFiguresValues) {
         IDCANCEL);
 
     CDrawObj* spring = Figure(1, 7);
-    spring->m_logpen.lopnStyle = 2, spring->m_nStArrowStyle = 3, spring->m_nEdArrowStyle = 4, spring->m_nMarkStyle = 1;
+    spring->m_logpen.lopnStyle = 2, spring->m_nStArrowStyle = 3, spring->m_nEdArrowStyle = 4,
+    spring->m_nMarkStyle = 1;
     spring->m_nSpringRadiusY = 12, spring->m_nSpringRoll = 7, spring->m_nSpringHidden = 1;
     spring->m_dSpringRatio = 30.5, spring->m_dSpringPadding = 1.5;
     Run(
@@ -203,7 +191,8 @@ TEST_F(FormatSheetTest, PagesShowTheFiguresValues) {
 
     CDrawObj* numbers = Figure(8, 2);
     numbers->m_nScaleMain = 3, numbers->m_nScaleLabel = 1, numbers->m_nScaleSub = 0;
-    numbers->m_nScaleMin = -4, numbers->m_nScaleMax = 7, numbers->m_nScaleSpanMain = 2, numbers->m_nScaleSpanSub = 0;
+    numbers->m_nScaleMin = -4, numbers->m_nScaleMax = 7, numbers->m_nScaleSpanMain = 2,
+    numbers->m_nScaleSpanSub = 0;
     numbers->m_bScaleTurn = TRUE;
     numbers->m_charFont.point = 105;
     numbers->m_charFont.face = CString(u"ＭＳ ゴシック");
@@ -286,11 +275,11 @@ TEST_F(FormatSheetTest, OkWritesTheFigureAndTheDefaultsByGroup) {
         bool penDefault, brushDefault;
         COLORREF brushColour;
     } cases[] = {
-        {1, 1, true, false, 0},        {2, 1, true, true, red},      {2, 4, true, false, 0},
-        {2, 6, true, false, 0},        {3, 1, false, false, 0},      {4, 2, true, true, red},
-        {5, 1, true, true, red},       {6, 3, true, true, red},      {7, 2, true, true, red},
-        {8, 1, true, true, red},       {8, 2, true, false, 0},       {9, 1, true, false, 0},
-        {9, 4, true, true, 0xFFFFFF},  {9, 5, true, true, 0xFFFFFF}, {11, 1, true, true, red},
+        {1, 1, true, false, 0},       {2, 1, true, true, red},      {2, 4, true, false, 0},
+        {2, 6, true, false, 0},       {3, 1, false, false, 0},      {4, 2, true, true, red},
+        {5, 1, true, true, red},      {6, 3, true, true, red},      {7, 2, true, true, red},
+        {8, 1, true, true, red},      {8, 2, true, false, 0},       {9, 1, true, false, 0},
+        {9, 4, true, true, 0xFFFFFF}, {9, 5, true, true, 0xFFFFFF}, {11, 1, true, true, red},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.group) + "," + std::to_string(c.subkind));
@@ -430,7 +419,8 @@ TEST_F(FormatSheetTest, ScienceArmsAndTheFlipGoBack) {
 TEST_F(FormatSheetTest, EveryRunEndsWithASnapshotOfAChangedListOnly) {
     CDrawObj* p = Figure(4, 2);
     const int first = m_doc.GetNewestSnapshot();
-    Run(p, [](CPropertySheet&) {}, IDCANCEL);
+    Run(
+        p, [](CPropertySheet&) {}, IDCANCEL);
     EXPECT_EQ(m_doc.GetNewestSnapshot(), first);
     Run(p, [](CPropertySheet& sheet) { Pick(*sheet.GetPage(0), 1010, 5); });
     EXPECT_EQ(p->m_logpen.lopnWidth.x, 6);
@@ -459,4 +449,51 @@ TEST_F(FormatSheetTest, UnlistedColoursSurviveUnlessAnotherEntryIsPicked) {
     EXPECT_EQ(p->m_logbrush.lbColor, STYLE_NO_COLOR);
     EXPECT_FALSE(p->m_bBrush);
     EXPECT_EQ(p->m_logpen.lopnColor, 0x654321u);
+}
+
+// A double click within 3 units of a triangle's vertex asks for that vertex's angle mark instead
+// of opening the sheet; a click farther off opens the sheet.
+TEST_F(FormatSheetTest, TriangleVertexOpensTheAngleMark) {
+    struct Case {
+        int howto;
+        CPoint click;
+        int vertex; // -1: the sheet
+    } cases[] = {{1, CPoint(73, 17), 0},  {1, CPoint(118, 83), 1}, {1, CPoint(20, 80), 2},
+                 {1, CPoint(24, 80), -1}, {5, CPoint(31, 61), 1},  {5, CPoint(20, 22), 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.click.x) + "," + std::to_string(c.click.y));
+        CDrawObj* p = Figure(kGroupPolygons, 6);
+        p->m_nHowto = c.howto;
+        // Over-handle 1 the apex at the top's middle, or the three points of method 5.
+        const CSize points[3] = {CSize(0, 0), CSize(10, 40), CSize(90, 60)};
+        p->m_overSrc[0] = p->m_overSrc[1] = p->m_overSrc[2] = CSize(100, 60);
+        p->m_overLen[0] = c.howto == 5 ? points[0] : CSize(50, 0);
+        p->m_overLen[1] = points[1];
+        p->m_overLen[2] = points[2];
+        m_doc.TakeSnapshot();
+        const int before = m_doc.GetNewestSnapshot();
+        const int modals = ui.CountRequests(CScriptedUiServices::CRequest::Modal);
+        ui.AnswerModal(IDOK, [&](CWnd& d) {
+            Settle(d);
+            if (c.vertex < 0) return;
+            Click(d, 1187);
+            Type(d, 1189, "12");
+        });
+        CDrawTool::FindTool(0)->OnLButtonDblClk(&m_view, 0, c.click);
+        ASSERT_EQ(ui.CountRequests(CScriptedUiServices::CRequest::Modal), modals + 1);
+        const auto* asked = ui.Last(CScriptedUiServices::CRequest::Modal);
+        EXPECT_EQ(Utf8(asked->className), c.vertex < 0 ? "CFormatSheet" : "CAngleMarkDlg");
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(p->m_nAngleType[i], i == c.vertex ? 1 : 0) << i;
+            EXPECT_EQ(p->m_nAngleRadius[i], i == c.vertex ? 12 : 0) << i;
+        }
+        EXPECT_EQ(m_doc.GetNewestSnapshot(), c.vertex < 0 ? before : before + 1);
+        m_view.SelectFigure(nullptr);
+    }
+    // The properties command passes (0, 0): a bottom-left vertex near the origin takes it.
+    CDrawObj* p = Figure(kGroupPolygons, 6, CRect(2, -40, 102, 2));
+    ui.AnswerModal(IDCANCEL);
+    CDrawTool::OpenFormatSheet(&m_view, CPoint(0, 0));
+    EXPECT_EQ(Utf8(ui.Last(CScriptedUiServices::CRequest::Modal)->className), "CAngleMarkDlg");
+    EXPECT_EQ(p->m_nAngleType[2], 0);
 }
