@@ -6,6 +6,7 @@
 #include "figure_editor/app/GorvanView.h"
 #include "figure_editor/app/SplashDlg.h"
 #include "figure_editor/app/frames/MainFrm.h"
+#include "figure_editor/graphs/dialogs/FigureGraphEditor.h"
 #include "model/core/Switches.h"
 #include "model/core/Utilities.h"
 #include "model/draw/DefaultFonts.h"
@@ -79,6 +80,8 @@ BOOL CGorvanApp::InitInstance() {
     UseWideTextOut = 0;
     SetLabelDefaultFonts();
     IsSupportedWindows();
+    // The tools reach the graph editor through a runner: its library draws with the figures.
+    SetGraphEditorRunner(RunFigureGraphEditor);
     // There is no library to start: embedding needs nothing but the container's socket.
     // Dates in Japan time; numbers in the C locale whatever the user's.
     std::setlocale(LC_NUMERIC, "C");

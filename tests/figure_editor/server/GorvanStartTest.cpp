@@ -4,6 +4,7 @@
 #include "figure_editor/app/GorvanApp.h"
 #include "figure_editor/app/GorvanDoc.h"
 #include "figure_editor/app/GorvanGlobals.h"
+#include "figure_editor/app/tools/GraphEditor.h"
 #include "model/core/StringW.h"
 #include "model/core/Switches.h"
 #include "model/draw/DefaultFonts.h"
@@ -95,6 +96,12 @@ TEST_F(GorvanStart, EveryStartPreparesTheProcessAndRegistersTheDocumentType) {
                  u"Orvane　図形エディタ"));
     EXPECT_EQ(CStringW(AfxLoadString(101).GetString()),
               CStringW(u"OLE の初期化に失敗しました。 OLE ﾗｲﾌﾞﾗﾘのﾊﾞｰｼﾞｮﾝが正しいことを確認してください。"));
+    // A graph figure's double click reaches the graph editor (dialog 135) the start installed.
+    GraphEditRecords records;
+    ui.AnswerModal(IDCANCEL);
+    EXPECT_FALSE(RunGraphEditor(nullptr, records));
+    ASSERT_NE(ui.Last(CScriptedUiServices::CRequest::Modal), nullptr);
+    EXPECT_EQ(ui.Last(CScriptedUiServices::CRequest::Modal)->nTemplateId, 135u);
 }
 
 TEST_F(GorvanStart, AContainersStartServesAnEmbeddedDocumentWithoutASplash) {
