@@ -26,6 +26,10 @@
 #define ID_SELECT_TOOL 32795
 #define ID_GROUP_FIRST 32796
 #define ID_GROUP_LAST 32806
+#define ID_SHAPE_FIRST 32816
+#define ID_SHAPE_LAST 32881
+#define ID_POPUP_SHAPE_FIRST 40101
+#define ID_POPUP_SHAPE_LAST 41102
 #define ID_VIEW_GRID 32807
 #define ID_POSITION_FIELD 32810
 #define ID_SELECT_ALL 32811
@@ -82,4 +86,9 @@
     ON_UPDATE_COMMAND_UI(ID_VIEW_FIGURE_BAR, OnUpdateViewFigureBar)                                          \
     ON_COMMAND(ID_VIEW_METHOD_BAR, OnViewMethodBar)                                                          \
     ON_UPDATE_COMMAND_UI(ID_VIEW_METHOD_BAR, OnUpdateViewMethodBar)                                          \
-    ON_COMMAND_RANGE(ID_DRAWING_CONTINUE, ID_DRAWING_DISCARD, OnDrawingMenuChoice)
+    ON_COMMAND_RANGE(ID_DRAWING_CONTINUE, ID_DRAWING_DISCARD, OnDrawingMenuChoice)                        \
+    ON_COMMAND_RANGE(ID_SHAPE_FIRST, ID_SHAPE_LAST, OnShapeCommand)                                          \
+    ON_COMMAND_RANGE(ID_POPUP_SHAPE_FIRST, ID_POPUP_SHAPE_LAST, OnShapeCommand)                              \
+    ON_COMMAND_RANGE(ID_GROUP_FIRST, ID_GROUP_LAST, OnGroupButton)                                           \
+    ON_UPDATE_COMMAND_UI_RANGE(ID_GROUP_FIRST, ID_GROUP_LAST, OnUpdateGroupButton)                           \
+    ON_UPDATE_COMMAND_UI(ID_SELECT_TOOL, OnUpdateSelectTool)

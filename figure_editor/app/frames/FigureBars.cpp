@@ -5,6 +5,7 @@
 #include "figure_editor/app/GorvanViewCommands.h"
 #include "figure_editor/app/frames/InPlaceFrame.h"
 #include "figure_editor/app/frames/MainFrm.h"
+#include "figure_editor/app/tools/FigureMenus.h"
 #include "figure_editor/objects/ShapeCodes.h"
 #include "platform/afxwin/ComboBox.h"
 #include "platform/afxwin/FrameWnd.h"
@@ -19,7 +20,6 @@ constexpr UINT kMethodBarTemplate = 183;
 constexpr UINT kFirstGroupMenu = 142, kFirstGroupIcons = 261;
 constexpr UINT kFirstFormulaMenu = 162, kFirstFormulaIcons = 247;
 constexpr int kGroupCount = 11, kFormulaGroupCount = 14;
-constexpr UINT kMenuOtherFigures = 133, kMenuLineFigures = 160, kMenuGraph = 161, kMenuDrawing = 158;
 constexpr int kFieldGap = 10;
 constexpr int kPositionPoints = 10;
 
@@ -193,12 +193,7 @@ void CFigureBars::ShowMathPopup(int nGroup, int nButton) {
 }
 
 void CFigureBars::TrackObjectMenu(int x, int y, int nGroup, int) {
-    UINT menu = kMenuOtherFigures;
-    if (nGroup == kGroupLines || nGroup == kGroupMarks || nGroup == kGroupLattice || nGroup == kGroupScience)
-        menu = kMenuLineFigures;
-    else if (nGroup == kGroupGraph)
-        menu = kMenuGraph;
-    TrackIconPopup(m_contextMenu, kGeneralIcons, menu, x, y, TPM_LEFTALIGN | TPM_RIGHTBUTTON);
+    TrackIconPopup(m_contextMenu, kGeneralIcons, ObjectMenuFor(nGroup), x, y, TPM_LEFTALIGN | TPM_RIGHTBUTTON);
 }
 
 UINT CFigureBars::TrackDrawingMenu(int x, int y, UINT nFlags) {
