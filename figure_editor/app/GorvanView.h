@@ -149,11 +149,7 @@ public:
     afx_msg void OnUpdateViewFigureBar(CCmdUI* pCmdUI);
     afx_msg void OnViewMethodBar();
     afx_msg void OnUpdateViewMethodBar(CCmdUI* pCmdUI);
-    afx_msg void OnDrawingMenuChoice(UINT nID);
     afx_msg void OnShapeCommand(UINT nID);
-    afx_msg void OnGroupButton(UINT nID);
-    afx_msg void OnUpdateGroupButton(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateSelectTool(CCmdUI* pCmdUI);
     // --- end of the editing commands ---
     // --- pointer and key input, the tools (GorvanViewInput.cpp) ---
     // Makes the shape (low 16 bits) current and restarts the construction; some shapes ask for
@@ -176,6 +172,19 @@ public:
     void DrawRubberBand(CDC* pDC);
     // The point of a pointer message in object units: scrolled, then unzoomed.
     CPoint ClientToDoc(CPoint point) const;
+    // The popup of a group's shapes under its toolbar button (1 to 11), and of a formula
+    // template group under its button on the formula bar (1 to 14).
+    void ShowToolPopup(int nGroup);
+    void ShowMathPopup(int nGroup);
+    afx_msg void OnToolGroup(UINT nID);
+    afx_msg void OnMathGroup(UINT nID);
+    afx_msg void OnUpdateToolGroup(CCmdUI* pCmdUI);
+    // The drawing-method bar's kind list and method list changed.
+    afx_msg void OnKindChosen();
+    afx_msg void OnMethodChosen();
+    afx_msg void OnDrawingMenuEntry();
+    // Command 32769 (Escape while edited in place): the document ends the in-place activation.
+    afx_msg void OnEndInPlace();
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);

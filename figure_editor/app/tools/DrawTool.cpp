@@ -4,6 +4,7 @@
 #include "figure_editor/app/GorvanDoc.h"
 #include "figure_editor/app/GorvanView.h"
 #include "figure_editor/objects/DrawObj.h"
+#include "figure_editor/objects/ShapeCodes.h"
 #include "platform/afxwin/Icon.h"
 #include "platform/afxwin/WinApp.h"
 #include "platform/afxwin/Wnd.h"
@@ -15,9 +16,6 @@ namespace {
 // while statics are being made.
 CDrawTool* s_pFirstTool = nullptr;
 CDrawTool* s_pLastTool = nullptr;
-
-// The first shape code of each group, and one past the last group's end.
-constexpr int kGroupStart[kShapeGroupCount + 1] = {1, 8, 14, 21, 29, 34, 42, 57, 59, 64, 65, 67};
 
 // What the press that completes a dragged step does, by shape code.
 enum StepAction { kContinue, kFinish, kCircle, kEllipse, kMark, kBoxByMethod, kNothing, kGraph, kText };
@@ -85,18 +83,17 @@ int SnapDots(int v, int s) {
 // The shape table.
 
 int GetShapeGroup(int nShape) {
-    for (int g = 0; g < kShapeGroupCount; ++g)
-        if (nShape >= kGroupStart[g] && nShape < kGroupStart[g + 1]) return g + 1;
-    return 0;
+    return ShapeGroupOf(nShape);
 }
 
 int GetShapeSubkind(int nShape) {
-    const int group = GetShapeGroup(nShape);
-    return group == 0 ? 1 : nShape - kGroupStart[group - 1] + 1;
+    return ShapeGroupOf(nShape) == 0 ? 1 : ShapeSubkindOf(nShape);
 }
 
 int GetGroupFirstShape(int nGroup) {
-    return nGroup >= 1 && nGroup <= kShapeGroupCount ? kGroupStart[nGroup - 1] : 0;
+    for (int code = 1; code <= kShapeCodeCount; ++code)
+        if (ShapeGroupOf(code) == nGroup) return code;
+    return 0;
 }
 
 // The tool list.

@@ -53,11 +53,16 @@ int MethodOf(CGorvanView* pView, int nShape) {
 int CandidateHandle(CDrawObj* obj, CGorvanView* pView, const CPoint& p, int* pH0) {
     CToolState& s = g_ToolState;
     const int shape = s.nCurShape;
+    // A free polygon's handles are its vertices, not a box's: a drag never passes from one
+    // vertex to another, which would mirror the polygon as a box.
+    if (obj->m_nGroup == 4 && obj->m_nSubkind == 8) return 0;
     if (s.nClickCount == 0) return obj->HitTestNear(p, pView, TRUE, s.nDragHandle);
     const CPoint a = s.ptRef1Down, b = s.ptRef1Last;
     switch (shape) {
-    case 2: return obj->HitTestNear0102(p, pView, TRUE, s.nDragHandle, a.x, a.y, b.x, b.y);
-    case 4: return obj->HitTestNear0104(p, a.x, a.y, b.x, b.y);
+    case 2:
+        return obj->HitTestNear0102(p, pView, TRUE, s.nDragHandle, a.x, a.y, b.x, b.y);
+    case 4:
+        return obj->HitTestNear0104(p, a.x, a.y, b.x, b.y);
     case 5: {
         if (s.nClickCount < 2) return obj->HitTestNear(p, pView, TRUE, s.nDragHandle);
         const CPoint c = s.ptRef2Down, d = s.ptRef2Last, x = s.ptCross;
@@ -65,7 +70,8 @@ int CandidateHandle(CDrawObj* obj, CGorvanView* pView, const CPoint& p, int* pH0
         s.nDragHandle = *pH0 = h;
         return h;
     }
-    default: break;
+    default:
+        break;
     }
     if (DragsConstructionPoint(shape)) {
         s.nDragHandle = *pH0 = 9;
@@ -84,8 +90,12 @@ void MoveDragged(CDrawObj* obj, CGorvanView* pView, const CPoint& p) {
     }
     const CPoint a = s.ptRef1Down, b = s.ptRef1Last;
     switch (shape) {
-    case 2: obj->MovePointTo0102(a.x, a.y, b.x, b.y, h, p.x, p.y, pView); return;
-    case 4: obj->MovePointTo0104(a.x, a.y, b.x, b.y, h, p.x, p.y, pView); return;
+    case 2:
+        obj->MovePointTo0102(a.x, a.y, b.x, b.y, h, p.x, p.y, pView);
+        return;
+    case 4:
+        obj->MovePointTo0104(a.x, a.y, b.x, b.y, h, p.x, p.y, pView);
+        return;
     case 5:
         if (s.nClickCount == 1) {
             obj->MoveHandleTo(h, p, pView);
@@ -94,7 +104,8 @@ void MoveDragged(CDrawObj* obj, CGorvanView* pView, const CPoint& p) {
             obj->MovePointTo0105(a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y, x.x, x.y, p.x, p.y, pView);
         }
         return;
-    default: break;
+    default:
+        break;
     }
     if (DragsConstructionPoint(shape))
         obj->MovePointTo(h, p, pView);
