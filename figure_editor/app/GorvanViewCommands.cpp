@@ -119,7 +119,8 @@ void CGorvanView::OnEditSelectAll() {
     CGorvanDoc* doc = GetDocument();
     if (!doc) return;
     CObList* list = doc->GetFigureList();
-    for (POSITION pos = list->GetHeadPosition(); pos;) SelectFigure(static_cast<CDrawObj*>(list->GetNext(pos)), TRUE);
+    for (POSITION pos = list->GetHeadPosition(); pos;)
+        SelectFigure(static_cast<CDrawObj*>(list->GetNext(pos)), TRUE);
 }
 
 void CGorvanView::OnUpdateEditSelectAll(CCmdUI* pCmdUI) {

@@ -21,16 +21,16 @@ struct CaptionCommand {
 };
 
 const CaptionCommand kGroupCaptions[] = {
-    {u"直線ツール", 32796},   {u"曲線ツール", 32797},         {u"点･印ツール", 32800},
-    {u"多角形ツール", 32798}, {u"接線･内接円ツール", 32801},   {u"立体ツール", 32799},
-    {u"フローチャートツール", 32802}, {u"方眼ツール", 32803}, {u"理科ツール", 32804},
-    {u"グラフツール", 32805}, {u"文字ツール", 32806},
+    {u"直線ツール", 32796},           {u"曲線ツール", 32797},        {u"点･印ツール", 32800},
+    {u"多角形ツール", 32798},         {u"接線･内接円ツール", 32801}, {u"立体ツール", 32799},
+    {u"フローチャートツール", 32802}, {u"方眼ツール", 32803},        {u"理科ツール", 32804},
+    {u"グラフツール", 32805},         {u"文字ツール", 32806},
 };
 
 const CaptionCommand kFamilyCaptions[] = {
-    {u"括弧", 45025},   {u"分数", 45047},   {u"根号", 45072}, {u"割り算", 45022},
-    {u"上付・下付", 45078}, {u"装飾", 45013}, {u"合計", 45083}, {u"積分", 45049},
-    {u"極限", 45211},   {u"三角関数", 45212}, {u"行列", 45056}, {u"矢印", 45214},
+    {u"括弧", 45025},       {u"分数", 45047},     {u"根号", 45072}, {u"割り算", 45022},
+    {u"上付・下付", 45078}, {u"装飾", 45013},     {u"合計", 45083}, {u"積分", 45049},
+    {u"極限", 45211},       {u"三角関数", 45212}, {u"行列", 45056}, {u"矢印", 45214},
 };
 
 template <size_t N> UINT Lookup(const CaptionCommand (&table)[N], UINT nID, const CString& caption) {
@@ -154,7 +154,8 @@ BOOL CIconMenu::DrawIconBox(CDC* pDC, const CRect& box, const CPoint& at, UINT n
     }
     if (icon) {
         HICON drawn = greyed ? DisabledIcon(icon) : icon;
-        ::DrawIconEx(pDC->GetSafeHdc(), at.x, at.y, drawn ? drawn : icon, m_cxIcon, m_cyIcon, 0, nullptr, DI_NORMAL);
+        ::DrawIconEx(pDC->GetSafeHdc(), at.x, at.y, drawn ? drawn : icon, m_cxIcon, m_cyIcon, 0, nullptr,
+                     DI_NORMAL);
         if (drawn && drawn != icon) ::DestroyIcon(drawn);
         if (checked)
             Sunken(pDC, box);
@@ -202,7 +203,8 @@ void CIconMenu::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
     CFont* oldFont = pDC->SelectObject(&font);
     const CRect textRect(item.left + m_nBox + kTextIndent, item.top, item.right - kRightMargin, item.bottom);
     const int tab = caption.Find('\t');
-    const CString left = tab > 0 ? caption.Left(tab) : caption, right = tab > 0 ? caption.Mid(tab + 1) : CString();
+    const CString left = tab > 0 ? caption.Left(tab) : caption,
+                  right = tab > 0 ? caption.Mid(tab + 1) : CString();
     auto drawCaption = [&](const CRect& r) {
         DrawMenuCaption(pDC, left, r, FALSE);
         if (!right.IsEmpty()) DrawMenuCaption(pDC, right, r, TRUE);

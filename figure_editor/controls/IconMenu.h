@@ -37,7 +37,8 @@ protected:
     CIconMenu(int cxIcon, int cyIcon, int nBox);
     // Steps shared by both menus: the icon box's background and icon, then its frame; TRUE when
     // an icon was drawn.
-    BOOL DrawIconBox(CDC* pDC, const CRect& box, const CPoint& at, UINT nCommand, UINT nState, BOOL bAlwaysDither);
+    BOOL DrawIconBox(CDC* pDC, const CRect& box, const CPoint& at, UINT nCommand, UINT nState,
+                     BOOL bAlwaysDither);
 
     int m_cxIcon, m_cyIcon, m_nBox;
     LOGFONTA m_menuFont{};

@@ -25,8 +25,8 @@ QString MimeSubtypeOf(const CString& name) {
     QString out;
     for (int i = 0; i < name.GetLength(); ++i) {
         const unsigned char c = (unsigned char)name[i];
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.')
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '_' || c == '.')
             out += QChar(c);
         else
             out += QStringLiteral("+%1").arg((uint)c, 2, 16, QChar('0')).toUpper();

@@ -136,7 +136,9 @@ INT_PTR CScriptedUiServices::RunFileDialog(CFileDialog& dialog) {
         const DWORD filter = m_fileFilters.empty() ? 0 : m_fileFilters.front();
         if (!m_fileFilters.empty()) m_fileFilters.pop_front();
         if (a.first) {
-            dialog.SetResult({a.second}, filter ? filter : dialog.m_ofn.nFilterIndex ? dialog.m_ofn.nFilterIndex : 1);
+            DWORD index = filter ? filter : dialog.m_ofn.nFilterIndex;
+            if (!index) index = 1;
+            dialog.SetResult({a.second}, index);
             q.result = IDOK;
         }
     }

@@ -25,26 +25,78 @@ constexpr int kPositionPoints = 10;
 
 // The drawing-method bar's kind entry of each shape code, 1 to 66.
 const char16_t* const kKindEntries[kShapeCodeCount] = {
-    u"直線ﾂｰﾙ（直線）", u"直線ﾂｰﾙ（平行線）", u"直線ﾂｰﾙ（２直線）", u"直線ﾂｰﾙ（垂線）", u"直線ﾂｰﾙ（２等分線）",
-    u"直線ﾂｰﾙ（折れ線）", u"理科ﾂｰﾙ（ばね）", u"曲線ﾂｰﾙ（円）", u"曲線ﾂｰﾙ（楕円）", u"曲線ﾂｰﾙ（扇形）",
-    u"曲線ﾂｰﾙ（円弧）", u"曲線ﾂｰﾙ（楕円扇形）", u"曲線ﾂｰﾙ（楕円円弧）", u"点･印ﾂｰﾙ（白丸）", u"点･印ﾂｰﾙ（白三角）",
-    u"点･印ﾂｰﾙ（白四角）", u"点･印ﾂｰﾙ（バツ印）", u"点･印ﾂｰﾙ（黒丸）", u"点･印ﾂｰﾙ（黒三角）", u"点･印ﾂｰﾙ（黒四角）",
-    u"多角形（正方形）", u"多角形（長方形）", u"多角形（平行四辺形）", u"多角形（菱形）", u"多角形（台形）",
-    u"多角形（三角形）", u"多角形（正多角形）", u"多角形（多角形）", u"接線･内接円ﾂｰﾙ（接線）",
-    u"接線･内接円ﾂｰﾙ（内接円1）", u"接線･内接円ﾂｰﾙ（外接円1）", u"接線･内接円ﾂｰﾙ（内接円2）",
-    u"接線･内接円ﾂｰﾙ（外接円2）", u"立体ﾂｰﾙ（三角錐）", u"立体ﾂｰﾙ（四角錐）", u"立体ﾂｰﾙ（円錐）", u"立体ﾂｰﾙ（三角柱）",
-    u"立体ﾂｰﾙ（四角柱(平行六面体)）", u"立体ﾂｰﾙ（円柱）", u"立体ﾂｰﾙ（直方体）", u"立体ﾂｰﾙ（立方体）",
-    u"ﾌﾛｰﾁｬｰﾄﾂｰﾙ（処理）", u"ﾌﾛｰﾁｬｰﾄﾂｰﾙ（代替処理）", u"ﾌﾛｰﾁｬｰﾄﾂｰﾙ（判断）", u"ﾌﾛｰﾁｬｰﾄﾂｰﾙ（データ）",
-    u"ﾌﾛｰﾁｬｰﾄﾂｰﾙ（書類）", u"ﾌﾛｰﾁｬｰﾄﾂｰﾙ（複数書類）", u"ﾌﾛｰﾁｬｰﾄﾂｰﾙ（端子）", u"ﾌﾛｰﾁｬｰﾄﾂｰﾙ（準備）",
-    u"ﾌﾛｰﾁｬｰﾄﾂｰﾙ（手操作入力）", u"ﾌﾛｰﾁｬｰﾄﾂｰﾙ（手作業）", u"ﾌﾛｰﾁｬｰﾄﾂｰﾙ（結合子）", u"ﾌﾛｰﾁｬｰﾄﾂｰﾙ（カード）",
-    u"ﾌﾛｰﾁｬｰﾄﾂｰﾙ（テープ）", u"ﾌﾛｰﾁｬｰﾄﾂｰﾙ（記憶データ）", u"ﾌﾛｰﾁｬｰﾄﾂｰﾙ（外部記憶）", u"方眼ﾂｰﾙ（格子）",
-    u"方眼ﾂｰﾙ（数直線）", u"理科ﾂｰﾙ（記号１）", u"理科ﾂｰﾙ（記号２）", u"理科ﾂｰﾙ（記号３）", u"理科ﾂｰﾙ（ﾍﾞﾝｾﾞﾝ環１）",
-    u"理科ﾂｰﾙ（ﾍﾞﾝｾﾞﾝ環２）", u"ｸﾞﾗﾌﾂｰﾙ（ｸﾞﾗﾌ）", u"文字ﾂｰﾙ（文字列）", u"文字ﾂｰﾙ（数式）",
+    u"直線ﾂｰﾙ（直線）",
+    u"直線ﾂｰﾙ（平行線）",
+    u"直線ﾂｰﾙ（２直線）",
+    u"直線ﾂｰﾙ（垂線）",
+    u"直線ﾂｰﾙ（２等分線）",
+    u"直線ﾂｰﾙ（折れ線）",
+    u"理科ﾂｰﾙ（ばね）",
+    u"曲線ﾂｰﾙ（円）",
+    u"曲線ﾂｰﾙ（楕円）",
+    u"曲線ﾂｰﾙ（扇形）",
+    u"曲線ﾂｰﾙ（円弧）",
+    u"曲線ﾂｰﾙ（楕円扇形）",
+    u"曲線ﾂｰﾙ（楕円円弧）",
+    u"点･印ﾂｰﾙ（白丸）",
+    u"点･印ﾂｰﾙ（白三角）",
+    u"点･印ﾂｰﾙ（白四角）",
+    u"点･印ﾂｰﾙ（バツ印）",
+    u"点･印ﾂｰﾙ（黒丸）",
+    u"点･印ﾂｰﾙ（黒三角）",
+    u"点･印ﾂｰﾙ（黒四角）",
+    u"多角形（正方形）",
+    u"多角形（長方形）",
+    u"多角形（平行四辺形）",
+    u"多角形（菱形）",
+    u"多角形（台形）",
+    u"多角形（三角形）",
+    u"多角形（正多角形）",
+    u"多角形（多角形）",
+    u"接線･内接円ﾂｰﾙ（接線）",
+    u"接線･内接円ﾂｰﾙ（内接円1）",
+    u"接線･内接円ﾂｰﾙ（外接円1）",
+    u"接線･内接円ﾂｰﾙ（内接円2）",
+    u"接線･内接円ﾂｰﾙ（外接円2）",
+    u"立体ﾂｰﾙ（三角錐）",
+    u"立体ﾂｰﾙ（四角錐）",
+    u"立体ﾂｰﾙ（円錐）",
+    u"立体ﾂｰﾙ（三角柱）",
+    u"立体ﾂｰﾙ（四角柱(平行六面体)）",
+    u"立体ﾂｰﾙ（円柱）",
+    u"立体ﾂｰﾙ（直方体）",
+    u"立体ﾂｰﾙ（立方体）",
+    u"ﾌﾛｰﾁｬｰﾄﾂｰﾙ（処理）",
+    u"ﾌﾛｰﾁｬｰﾄﾂｰﾙ（代替処理）",
+    u"ﾌﾛｰﾁｬｰﾄﾂｰﾙ（判断）",
+    u"ﾌﾛｰﾁｬｰﾄﾂｰﾙ（データ）",
+    u"ﾌﾛｰﾁｬｰﾄﾂｰﾙ（書類）",
+    u"ﾌﾛｰﾁｬｰﾄﾂｰﾙ（複数書類）",
+    u"ﾌﾛｰﾁｬｰﾄﾂｰﾙ（端子）",
+    u"ﾌﾛｰﾁｬｰﾄﾂｰﾙ（準備）",
+    u"ﾌﾛｰﾁｬｰﾄﾂｰﾙ（手操作入力）",
+    u"ﾌﾛｰﾁｬｰﾄﾂｰﾙ（手作業）",
+    u"ﾌﾛｰﾁｬｰﾄﾂｰﾙ（結合子）",
+    u"ﾌﾛｰﾁｬｰﾄﾂｰﾙ（カード）",
+    u"ﾌﾛｰﾁｬｰﾄﾂｰﾙ（テープ）",
+    u"ﾌﾛｰﾁｬｰﾄﾂｰﾙ（記憶データ）",
+    u"ﾌﾛｰﾁｬｰﾄﾂｰﾙ（外部記憶）",
+    u"方眼ﾂｰﾙ（格子）",
+    u"方眼ﾂｰﾙ（数直線）",
+    u"理科ﾂｰﾙ（記号１）",
+    u"理科ﾂｰﾙ（記号２）",
+    u"理科ﾂｰﾙ（記号３）",
+    u"理科ﾂｰﾙ（ﾍﾞﾝｾﾞﾝ環１）",
+    u"理科ﾂｰﾙ（ﾍﾞﾝｾﾞﾝ環２）",
+    u"ｸﾞﾗﾌﾂｰﾙ（ｸﾞﾗﾌ）",
+    u"文字ﾂｰﾙ（文字列）",
+    u"文字ﾂｰﾙ（数式）",
 };
 
 const char16_t* const kSelectionEntries[] = {
-    u"図形を選択できます", u"直線 ツール", u"曲線 ツール", u"点･印 ツール", u"多角形 ツール", u"接線･内接円 ツール",
-    u"立体 ツール", u"フローチャート ツール", u"方眼 ツール", u"理科 ツール", u"グラフ ツール", u"文字 ツール",
+    u"図形を選択できます", u"直線 ツール",        u"曲線 ツール",   u"点･印 ツール",
+    u"多角形 ツール",      u"接線･内接円 ツール", u"立体 ツール",   u"フローチャート ツール",
+    u"方眼 ツール",        u"理科 ツール",        u"グラフ ツール", u"文字 ツール",
 };
 
 // The 10-point face of the default GUI font at the screen's resolution.
@@ -83,13 +135,14 @@ BOOL CFigureBars::CreateToolBar(CToolBar& bar, CWnd* pParent, UINT nResource, UI
 }
 
 BOOL CFigureBars::CreateFormulaBar(CWnd* pParent, UINT nID, DWORD dwCtrlStyle, BOOL bVisible) {
-    return CreateToolBar(m_formulaBar, pParent, 244, nID, dwCtrlStyle, bVisible, kFormulaBarHeight, u"数式ﾂｰﾙ");
+    return CreateToolBar(m_formulaBar, pParent, 244, nID, dwCtrlStyle, bVisible, kFormulaBarHeight,
+                         u"数式ﾂｰﾙ");
 }
 
 BOOL CFigureBars::CreateMethodBar(CWnd* pParent) {
     CreatePositionFont(m_positionFont);
-    if (!m_methodBar.Create(pParent, kMethodBarTemplate, CBRS_TOP | CBRS_GRIPPER | CBRS_BORDER_3D | CBRS_FLYBY |
-                                                             CBRS_TOOLTIPS,
+    if (!m_methodBar.Create(pParent, kMethodBarTemplate,
+                            CBRS_TOP | CBRS_GRIPPER | CBRS_BORDER_3D | CBRS_FLYBY | CBRS_TOOLTIPS,
                             ID_METHOD_BAR))
         return FALSE;
     m_methodBar.SetWindowText(CString(u"描き方"));
@@ -132,8 +185,10 @@ BOOL CFigureBars::LoadGeneralMenu(UINT nMenu) {
 void CFigureBars::SyncToolBars(int nGroup, int nKind, CGorvanView* pView) {
     m_nSyncGroup = nGroup;
     m_nSyncKind = nKind;
-    auto* kinds = static_cast<CComboBox*>(m_methodBar.GetSafeHwnd() ? m_methodBar.GetDlgItem(IDC_METHOD_KINDS) : nullptr);
-    auto* methods = static_cast<CComboBox*>(m_methodBar.GetSafeHwnd() ? m_methodBar.GetDlgItem(IDC_METHOD_LIST) : nullptr);
+    auto* kinds = static_cast<CComboBox*>(m_methodBar.GetSafeHwnd() ? m_methodBar.GetDlgItem(IDC_METHOD_KINDS)
+                                                                    : nullptr);
+    auto* methods = static_cast<CComboBox*>(
+        m_methodBar.GetSafeHwnd() ? m_methodBar.GetDlgItem(IDC_METHOD_LIST) : nullptr);
     if (!kinds || !methods) return;
     kinds->ResetContent();
     methods->ResetContent();
@@ -163,8 +218,7 @@ UINT CFigureBars::TrackIconPopup(CIconMenu& menu, UINT nIcons, UINT nMenu, int x
     menu.LoadToolBar(nIcons);
     if (!menu.LoadMenu(nMenu)) return 0;
     UINT chosen = 0;
-    if (CMenu* popup = menu.GetSubMenu(0))
-        chosen = (UINT)popup->TrackPopupMenu(nFlags, x, y, m_pFrame);
+    if (CMenu* popup = menu.GetSubMenu(0)) chosen = (UINT)popup->TrackPopupMenu(nFlags, x, y, m_pFrame);
     menu.DestroyMenu();
     return chosen;
 }
@@ -193,12 +247,14 @@ void CFigureBars::ShowMathPopup(int nGroup, int nButton) {
 }
 
 void CFigureBars::TrackObjectMenu(int x, int y, int nGroup, int) {
-    TrackIconPopup(m_contextMenu, kGeneralIcons, ObjectMenuFor(nGroup), x, y, TPM_LEFTALIGN | TPM_RIGHTBUTTON);
+    TrackIconPopup(m_contextMenu, kGeneralIcons, ObjectMenuFor(nGroup), x, y,
+                   TPM_LEFTALIGN | TPM_RIGHTBUTTON);
 }
 
 UINT CFigureBars::TrackDrawingMenu(int x, int y, UINT nFlags) {
     // The command itself: the view turns it into the tool's answer.
-    return TrackIconPopup(m_contextMenu, kGeneralIcons, kMenuDrawing, x, y, nFlags | TPM_RIGHTBUTTON | TPM_RETURNCMD);
+    return TrackIconPopup(m_contextMenu, kGeneralIcons, kMenuDrawing, x, y,
+                          nFlags | TPM_RIGHTBUTTON | TPM_RETURNCMD);
 }
 
 // The position field.
@@ -274,5 +330,6 @@ void CFigureBars::PrepareMenu(CMenu* pPopup) {
 }
 
 void CFigureBars::SysColorChange() {
-    for (CIconMenu* menu : {&m_generalMenu, &m_figureMenu, static_cast<CIconMenu*>(&m_mathMenu)}) menu->ReloadImages();
+    for (CIconMenu* menu : {&m_generalMenu, &m_figureMenu, static_cast<CIconMenu*>(&m_mathMenu)})
+        menu->ReloadImages();
 }

@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr UINT kTrackerStyle = CRectTracker::resizeOutside | CRectTracker::hatchedBorder | CRectTracker::solidLine;
+constexpr UINT kTrackerStyle =
+    CRectTracker::resizeOutside | CRectTracker::hatchedBorder | CRectTracker::solidLine;
 
 // A size scaled by a ratio, truncated toward zero.
 LONG Scaled(LONG n, double ratio) {

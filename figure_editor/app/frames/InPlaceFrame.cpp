@@ -69,7 +69,8 @@ void CInPlaceFrame::OnSize(UINT nType, int cx, int cy) {
     // The object area: the client area below the bars docked at the top.
     CRect client;
     GetClientRect(&client);
-    for (CControlBar* bar : {static_cast<CControlBar*>(&m_wndToolBar), static_cast<CControlBar*>(m_bars.GetMethodBar())})
+    for (CControlBar* bar :
+         {static_cast<CControlBar*>(&m_wndToolBar), static_cast<CControlBar*>(m_bars.GetMethodBar())})
         if (bar && bar->IsVisible() && !bar->IsFloating() && bar->GetContainer())
             client.top = std::max(client.top, (LONG)bar->GetContainer()->geometry().bottom() + 1);
     m_wndResizeBar.MoveWindow(&client);

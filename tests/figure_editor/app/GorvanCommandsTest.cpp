@@ -80,7 +80,8 @@ protected:
     std::vector<CDrawObj*> Order() {
         std::vector<CDrawObj*> out;
         CObList* list = m_doc.GetFigureList();
-        for (POSITION pos = list->GetHeadPosition(); pos;) out.push_back(static_cast<CDrawObj*>(list->GetNext(pos)));
+        for (POSITION pos = list->GetHeadPosition(); pos;)
+            out.push_back(static_cast<CDrawObj*>(list->GetNext(pos)));
         return out;
     }
     std::string Xml() {
@@ -383,7 +384,8 @@ void Rename(std::vector<BYTE>& bytes, const char* from, const char* to) {
 // Copy in one document, paste in another: equal figures, on top, selected.
 TEST_F(GorvanCommands, CopyAndPasteBetweenDocuments) {
     CDrawObj* a = Add(kGroupPolygons, 1);
-    auto* poly = new CDrawPoly(CRect(0, 0, 40, 40), CPoint(0, 0), CPoint(40, 0), CPoint(0, 40), CPoint(40, 40));
+    auto* poly =
+        new CDrawPoly(CRect(0, 0, 40, 40), CPoint(0, 0), CPoint(40, 0), CPoint(0, 40), CPoint(40, 40));
     poly->m_nGroup = kGroupPolygons, poly->m_nSubkind = 8;
     for (CPoint p : {CPoint(0, 0), CPoint(40, 10), CPoint(10, 40)}) poly->AddPoint(p, nullptr);
     m_doc.Add(poly);
@@ -446,7 +448,8 @@ TEST_F(GorvanCommands, HostileClipboardDataPastesNothing) {
     std::vector<BYTE> countPast = good;
     countPast[0] = 3;
     std::vector<BYTE> truncated(good.begin(), good.begin() + (long)good.size() / 2);
-    std::unique_ptr<CDrawOleObj> ole(new CDrawOleObj(CRect(0, 0, 30, 30), CPoint(0, 0), CPoint(30, 0), CPoint(0, 30), CPoint(30, 30)));
+    std::unique_ptr<CDrawOleObj> ole(
+        new CDrawOleObj(CRect(0, 0, 30, 30), CPoint(0, 0), CPoint(30, 0), CPoint(0, 30), CPoint(30, 30)));
     const std::vector<BYTE> embedded = ArchiveOf({a.get(), ole.get()});
     std::vector<BYTE> backReference = ArchiveOf({a.get()});
     backReference[0] = 2;

@@ -123,15 +123,17 @@ TEST_F(GorvanFrames, MainFrameWithAllBars) {
     AfxPumpMessages();
     EXPECT_TRUE(bars.GetFormulaBar()->IsFloating());
     QWidget* floating = bars.GetFormulaBar()->GetWidget()->window();
-    (floating != frame->GetWidget() ? floating : bars.GetFormulaBar()->GetWidget())->grab().save(Out("formula-bar.png"));
+    (floating != frame->GetWidget() ? floating : bars.GetFormulaBar()->GetWidget())
+        ->grab()
+        .save(Out("formula-bar.png"));
     frame->ShowControlBar(bars.GetFormulaBar(), FALSE, FALSE);
 
     // Menu 128's drop-downs, drawn with their icons.
     CMenu* menu = frame->GetMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->GetSafeHmenu(), bars.GeneralMenu().GetSafeHmenu());
-    const char* names[] = {"menu128-file.png", "menu128-edit.png", "menu128-view.png", "menu128-tools.png",
-                           "menu128-layout.png", "menu128-help.png"};
+    const char* names[] = {"menu128-file.png",  "menu128-edit.png",   "menu128-view.png",
+                           "menu128-tools.png", "menu128-layout.png", "menu128-help.png"};
     for (int i = 0; i < menu->GetMenuItemCount() && i < 6; ++i)
         SavePopup(menu->GetSubMenu(i)->GetSafeHmenu(), frame, names[i]);
     // The group submenu of the tools menu shows the icon of its group command.
@@ -259,7 +261,8 @@ TEST_F(GorvanFrames, PopupsAndUndoPaths) {
     CToolBar& standard = frame->StandardBar();
     CRect button;
     standard.GetItemRect(standard.CommandToIndex(ID_EDIT_UNDO), &button);
-    QTest::mouseClick(standard.GetWidget(), Qt::LeftButton, {}, QPoint(button.CenterPoint().x, button.CenterPoint().y));
+    QTest::mouseClick(standard.GetWidget(), Qt::LeftButton, {},
+                      QPoint(button.CenterPoint().x, button.CenterPoint().y));
     AfxPumpMessages();
     EXPECT_EQ(left(), 10) << "toolbar";
     move(9);
@@ -368,14 +371,21 @@ TEST(GorvanResizeRule, CornersShiftAndEmptyStarts) {
         CRect expected;
     };
     const Case cases[] = {
-        {"bottom-right above the top", CRectTracker::hitBottomRight, CRect(0, 0, 200, -30), FALSE, CRect(0, 0, 200, 0)},
-        {"top-left past the right", CRectTracker::hitTopLeft, CRect(260, 0, 200, 100), FALSE, CRect(200, 0, 200, 100)},
-        {"top-right past the left", CRectTracker::hitTopRight, CRect(0, 0, -40, 100), FALSE, CRect(0, 0, 0, 100)},
+        {"bottom-right above the top", CRectTracker::hitBottomRight, CRect(0, 0, 200, -30), FALSE,
+         CRect(0, 0, 200, 0)},
+        {"top-left past the right", CRectTracker::hitTopLeft, CRect(260, 0, 200, 100), FALSE,
+         CRect(200, 0, 200, 100)},
+        {"top-right past the left", CRectTracker::hitTopRight, CRect(0, 0, -40, 100), FALSE,
+         CRect(0, 0, 0, 100)},
         {"free corner", CRectTracker::hitBottomRight, CRect(0, 0, 300, 120), FALSE, CRect(0, 0, 300, 120)},
-        {"width ratio wins", CRectTracker::hitBottomRight, CRect(0, 0, 300, 120), TRUE, CRect(0, 0, 300, 150)},
-        {"height ratio wins", CRectTracker::hitBottomRight, CRect(0, 0, 210, 150), TRUE, CRect(0, 0, 300, 150)},
-        {"top-left anchored", CRectTracker::hitTopLeft, CRect(-100, 0, 200, 100), TRUE, CRect(-100, -50, 200, 100)},
-        {"bottom-left anchored", CRectTracker::hitBottomLeft, CRect(100, 0, 200, 40), TRUE, CRect(100, 0, 200, 50)},
+        {"width ratio wins", CRectTracker::hitBottomRight, CRect(0, 0, 300, 120), TRUE,
+         CRect(0, 0, 300, 150)},
+        {"height ratio wins", CRectTracker::hitBottomRight, CRect(0, 0, 210, 150), TRUE,
+         CRect(0, 0, 300, 150)},
+        {"top-left anchored", CRectTracker::hitTopLeft, CRect(-100, 0, 200, 100), TRUE,
+         CRect(-100, -50, 200, 100)},
+        {"bottom-left anchored", CRectTracker::hitBottomLeft, CRect(100, 0, 200, 40), TRUE,
+         CRect(100, 0, 200, 50)},
         {"edge with Shift", CRectTracker::hitRight, CRect(0, 0, 260, 100), TRUE, start},
         {"middle with Shift", CRectTracker::hitMiddle, CRect(30, 30, 230, 130), TRUE, start},
         {"edge without Shift", CRectTracker::hitRight, CRect(0, 0, 260, 100), FALSE, CRect(0, 0, 260, 100)},
