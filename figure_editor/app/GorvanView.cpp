@@ -5,6 +5,7 @@
 
 #include "figure_editor/app/GorvanDoc.h"
 #include "figure_editor/app/GorvanGlobals.h"
+#include "figure_editor/app/GorvanViewCommands.h"
 #include "figure_editor/app/ToolState.h"
 #include "figure_editor/app/frames/MainFrm.h"
 #include "figure_editor/objects/DrawObj.h"
@@ -43,6 +44,7 @@ ON_COMMAND(32769, OnEndInPlace)
 ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
+GORVAN_VIEW_EDITING_COMMANDS()
 END_MESSAGE_MAP()
 
 namespace {
