@@ -11,6 +11,7 @@
 #include "model/draw/DefaultFonts.h"
 #include "model/draw/FontList.h"
 #include "model/draw/GdiResourceSet.h"
+#include "model/draw/ImmContextProvider.h"
 #include "platform/afxwin/DocTemplate.h"
 #include "platform/afxwin/Resources.h"
 #include "platform/registry/Registry.h"
@@ -78,6 +79,8 @@ BOOL CGorvanApp::InitInstance() {
     CreateGdiResources();
     UseWideTextOut = 0;
     SetLabelDefaultFonts();
+    // The labels' input method goes through the window layer's input contexts.
+    SetImeContextProvider(GetImmContextProvider());
     IsSupportedWindows();
     // There is no library to start: embedding needs nothing but the container's socket.
     // Dates in Japan time; numbers in the C locale whatever the user's.

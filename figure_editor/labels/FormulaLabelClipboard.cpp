@@ -203,6 +203,9 @@ void CFormulaLabelCtrl::PasteNodeList(const std::vector<BYTE>& data) {
         const DWORD type = TypeOf(r);
         if (!inFormula || !m_caret.m_pNode) {
             delete r;
+        } else if (type & NodeBits::LineBreak) {
+            // A row's line break never enters another row: the row would end inside itself.
+            delete r;
         } else if (type & NodeBits::Formula) {
             if (type != NodeCode::EditMath) {
                 m_caret.m_pNode->InsertBefore(r);

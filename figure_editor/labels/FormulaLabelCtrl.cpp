@@ -679,8 +679,10 @@ void CFormulaLabelCtrl::TrackSelection(CPoint point) {
     CLabelBandTracker band(this);
     BOOL changed = FALSE;
     // The band follows the mouse only while the button is down; a press without one is a click.
+    // A band along a row has no height, so what counts is whether its corner moved.
     if (::GetKeyState(VK_LBUTTON) < 0) {
-        changed = band.TrackRubberBand(this, point, TRUE);
+        band.TrackRubberBand(this, point, TRUE);
+        changed = band.m_rect != CRect(point.x, point.y, point.x, point.y);
     } else {
         const CRect at(point.x, point.y, point.x, point.y);
         OnTrackerRectChanged(&at);
