@@ -14,7 +14,7 @@
 #include "sheet_editor/shell/MainFrm.h"
 #include "sheet_editor/shell/TolvaAppServices.h"
 #include "sheet_editor/shell/ViewZoomDlg.h"
-#include "model/draw/ImmContextProvider.h"
+#include "gui/ImmContextProvider.h"
 #include "sheet_editor/view/TolvaView.h"
 #include "sheet_editor/view/ViewContextMenu.h"
 #include "sheet_editor/view/ViewFormatBar.h"
