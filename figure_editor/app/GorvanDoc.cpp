@@ -1,4 +1,5 @@
 #include "figure_editor/app/GorvanDoc.h"
+#include "figure_editor/app/tools/DrawTool.h"
 
 #include "figure_editor/app/GorvanGlobals.h"
 #include "figure_editor/app/GorvanSrvrItem.h"
@@ -140,6 +141,7 @@ void CGorvanDoc::Add(CDrawObj* pObj) {
 }
 
 void CGorvanDoc::Remove(CDrawObj* pObj) {
+    CDrawTool::FigureLeaving(pObj);
     if (POSITION pos = m_objects.Find(pObj)) m_objects.RemoveAt(pos);
     for (POSITION pos = GetFirstViewPosition(); pos;)
         if (CGorvanView* v = dynamic_cast<CGorvanView*>(GetNextView(pos))) v->DropFromSelection(pObj);
@@ -156,6 +158,7 @@ CDrawObj* CGorvanDoc::ObjectAt(const CPoint& point) {
 }
 
 void CGorvanDoc::DeleteAll() {
+    CDrawTool::FigureLeaving(nullptr);
     for (POSITION pos = GetFirstViewPosition(); pos;)
         if (CGorvanView* v = dynamic_cast<CGorvanView*>(GetNextView(pos))) v->GetSelection().RemoveAll();
     while (!m_objects.IsEmpty()) static_cast<CDrawObj*>(m_objects.RemoveTail())->Remove();

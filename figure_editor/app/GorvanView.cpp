@@ -20,6 +20,17 @@ IMPLEMENT_DYNCREATE(CGorvanView, CScrollView)
 
 BEGIN_MESSAGE_MAP(CGorvanView, CScrollView)
 ON_WM_ERASEBKGND()
+// Pointer and key input, the tools.
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_LBUTTONUP()
+ON_WM_RBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_KEYDOWN()
+ON_WM_KEYUP()
+ON_WM_SYSKEYDOWN()
+ON_COMMAND(32795, OnSelectTool)
+// End of pointer and key input.
 ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
@@ -161,6 +172,7 @@ void CGorvanView::PaintScene(CDC* pDC, const CRect& client) {
     if (m_bGrid && !pDC->IsPrinting()) DrawGrid(pDC);
     doc->Draw(pDC, this);
     DrawTrianglePreview(pDC, m_ptLast);
+    DrawRubberBand(pDC);
 }
 
 void CGorvanView::PrintFigures(CDC* pDC) {

@@ -101,6 +101,38 @@ public:
     void ShowMathPopup(int nGroup, const POINT* pScreen = nullptr);
     // The size dialog of matrices and equations, started at the given size; FALSE on cancel.
     virtual BOOL AskMatrixSize(int* pRows, int* pColumns);
+    // --- pointer and key input, the tools (GorvanViewInput.cpp) ---
+    // Makes the shape (low 16 bits) current and restarts the construction; some shapes ask for
+    // their values first.
+    void SetTool(UINT nShape);
+    // The frame's bars show the shape's group and kind; nothing when they already do.
+    void SyncToolBars(int nShape);
+    // Command 32795: the selection tool with an empty selection.
+    void OnSelectTool();
+    // The floating menu for a figure of the group (0: the empty paper), at a point in object
+    // units.
+    void TrackObjectMenu(int x, int y, int nGroup, int nSubkind);
+    // The drawing menu while a figure is drawn: 1 commit, 2 cancel, 0 continue.
+    int TrackDrawingMenu(int x, int y, UINT nFlags);
+    // The figure's format sheet, opened at the point (GorvanViewFormat.cpp).
+    void OpenFormatSheet(CDrawObj* pObj, CPoint point = CPoint(0, 0));
+    // Shows or hides the frame's formula-template bar (GorvanViewFormulaBar.cpp).
+    void ShowFormulaBar(BOOL bShow);
+    // The select tool's band from the press to the pointer, painted with the scene.
+    void DrawRubberBand(CDC* pDC);
+    // The point of a pointer message in object units: scrolled, then unzoomed.
+    CPoint ClientToDoc(CPoint point) const;
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // Arrow-key nudges since the last snapshot; the release of the key ends the run.
+    BOOL m_bNudging = FALSE;
+    // --- end of pointer and key input ---
 
 protected:
     afx_msg void OnMathTemplate(UINT nID);

@@ -1,13 +1,3 @@
-// What the drawing tools are in the middle of: the current shape code, the clicks of a
-// construction so far and whether a tool holds the pointer. The tools keep it; the view reads it
-// to know when the triangle preview shows.
+// The drawing tools' shared state lives with the tools.
 #pragma once
-#include "platform/win/WinTypes.h"
-
-struct CToolState {
-    int nCurShape = 0;
-    int nClickCount = 0;
-    BOOL bToolCapture = FALSE;
-};
-
-extern CToolState g_ToolState;
+#include "figure_editor/app/tools/ToolState.h"

@@ -288,3 +288,16 @@ void CStyleCombo::DrawArrow(CDC* pDC, const CRect& rc, int value) {
     pDC->SelectObject(pOldBrush);
     pDC->SelectObject(pOldPen);
 }
+
+BOOL GetChosenStyleValue(const CStyleCombo* pCombo, int& value) {
+    if (!pCombo || !pCombo->m_hWnd || pCombo->GetCurSel() < 0) return FALSE;
+    value = (int)(DWORD)pCombo->GetItemData(pCombo->GetCurSel());
+    return TRUE;
+}
+
+void AttachStyleCombo(CStyleCombo*& pCombo, int nKind, int nVariant, UINT nID, CWnd* pParent) {
+    delete pCombo;
+    pCombo = new CStyleCombo(nKind);
+    pCombo->SetVariant(nVariant);
+    pCombo->SubclassDlgItem(nID, pParent);
+}

@@ -51,6 +51,11 @@ private:
     int m_nEndArrow = 0;
 };
 
+// The value of a list's chosen entry; FALSE when the list has no window or nothing is chosen.
+BOOL GetChosenStyleValue(const CStyleCombo* pCombo, int& value);
+// A new picker of the kind and variant on the parent's control; an earlier one is deleted.
+void AttachStyleCombo(CStyleCombo*& pCombo, int nKind, int nVariant, UINT nID, CWnd* pParent);
+
 // Draws a text centred at x with its baseline at the middle rule of the pickers, black on a
 // transparent background, clipped to the item.
 void DrawStyleSampleText(CDC* pDC, const CRect& rc, LPCWSTR text, int nPointSize, UINT nAlign, int x);

@@ -359,3 +359,20 @@ COLORREF CImageList::SetBkColor(COLORREF cr) {
     d->bk = cr;
     return old;
 }
+
+std::vector<QmPointerRequest>& QmPointerRequests() {
+    static std::vector<QmPointerRequest> requests;
+    return requests;
+}
+
+BOOL SetCursorPos(int x, int y) {
+    QmPointerRequests().push_back({QmPointerRequest::Move, RECT{x, y, x + 1, y + 1}});
+    QCursor::setPos(x, y);
+    return TRUE;
+}
+
+BOOL ClipCursor(const RECT* lpRect) {
+    QmPointerRequests().push_back(
+        lpRect ? QmPointerRequest{QmPointerRequest::Clip, *lpRect} : QmPointerRequest{QmPointerRequest::Free, RECT{}});
+    return TRUE;
+}

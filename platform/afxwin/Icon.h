@@ -3,6 +3,8 @@
 #pragma once
 #include <QImage>
 
+#include <vector>
+
 #include "platform/afxwin/CmdTarget.h"
 #include "platform/gdi/GdiObject.h"
 
@@ -34,6 +36,16 @@ HCURSOR QmCreateCursor(const QImage& image, int hotX, int hotY);
 // Sets the cursor of the window under the mouse (or the capture); gives the previous one.
 HCURSOR SetCursor(HCURSOR hCursor);
 HCURSOR GetCursor();
+// Moves the pointer to a screen point, and confines it to a screen rectangle (null frees it).
+// Best effort: X11 moves the pointer, Wayland and offscreen do not, and nothing confines it.
+// Each request is recorded for tests.
+BOOL SetCursorPos(int x, int y);
+BOOL ClipCursor(const RECT* lpRect);
+struct QmPointerRequest {
+    enum Kind { Move, Clip, Free } kind;
+    RECT rect; // the point as a 1 x 1 rectangle for a move
+};
+std::vector<QmPointerRequest>& QmPointerRequests();
 BOOL DestroyCursor(HCURSOR hCursor);
 const QCursor* QmCursorOf(HCURSOR hCursor);
 

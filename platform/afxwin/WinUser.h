@@ -621,6 +621,8 @@ typedef DELETEITEMSTRUCT* LPDELETEITEMSTRUCT;
 #define VK_DIVIDE 0x6F
 #define VK_F1 0x70
 #define VK_F24 0x87
+#define VK_LCONTROL 0xA2
+#define VK_RCONTROL 0xA3
 #define VK_NUMLOCK 0x90
 #define VK_SCROLL 0x91
 #define VK_OEM_1 0xBA

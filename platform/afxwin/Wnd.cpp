@@ -1505,6 +1505,8 @@ SHORT GetKeyState(int nVirtKey) {
         down = m & Qt::ShiftModifier;
         break;
     case VK_CONTROL:
+    case VK_LCONTROL: // the toolkit does not tell the two keys apart
+    case VK_RCONTROL:
         down = m & Qt::ControlModifier;
         break;
     case VK_MENU:

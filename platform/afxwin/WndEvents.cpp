@@ -262,6 +262,8 @@ namespace {
 
 bool KeyEvent(QWidget* w, QKeyEvent* k, bool plain) {
     const bool up = k->type() == QEvent::KeyRelease;
+    // A held key repeats its key-down only, as on Windows; the toolkit also repeats the release.
+    if (up && k->isAutoRepeat()) return plain;
     const UINT vk = QmVirtualKey(k->key(), k->modifiers());
     const bool alt = (k->modifiers() & Qt::AltModifier) != 0;
     bool keyDefaulted = true, charDefaulted = true;

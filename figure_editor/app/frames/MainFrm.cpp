@@ -2,6 +2,7 @@
 
 #include "figure_editor/app/GorvanDoc.h"
 #include "figure_editor/app/GorvanView.h"
+#include "figure_editor/app/tools/FigureMenus.h"
 #include "platform/afxwin/DocumentFrames.h"
 #include "platform/ole/OleServerSession.h"
 
@@ -47,10 +48,12 @@ void CMainFrame::ShowToolPopup(int, int) {}
 
 void CMainFrame::ShowMathPopup(int, int) {}
 
-void CMainFrame::TrackObjectMenu(int, int, int, int) {}
+void CMainFrame::TrackObjectMenu(int x, int y, int nGroup, int) {
+    TrackFirstPopup(ObjectMenuFor(nGroup), x, y, this, FALSE);
+}
 
-UINT CMainFrame::TrackDrawingMenu(int, int, UINT) {
-    return 0;
+UINT CMainFrame::TrackDrawingMenu(int x, int y, UINT) {
+    return TrackFirstPopup(kMenuDrawing, x, y, this, TRUE);
 }
 
 void CMainFrame::ShowPositionMm(int x, int y) {

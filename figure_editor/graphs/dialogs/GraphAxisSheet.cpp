@@ -2,10 +2,7 @@
 
 #include "platform/afxwin/Button.h"
 #include "platform/afxwin/DataExchange.h"
-#include "platform/afxwin/FontDialog.h"
-#include "platform/win/MulDiv.h"
 
-#include <cstring>
 
 IMPLEMENT_DYNCREATE(CGraphScalePage, CPropertyPage)
 IMPLEMENT_DYNAMIC(CAxisStylePage, CPropertyPage)
@@ -19,13 +16,6 @@ const double kMaxInterval = 999.99;
 const int kMaxWidth = 8;
 const int kMaxArrowStyle = 4;
 const int kMaxArrowSize = 8;
-
-// The value of a list's chosen entry; FALSE when nothing is chosen.
-BOOL ChosenValue(const CStyleCombo* pCombo, int& value) {
-    if (!pCombo || !pCombo->m_hWnd || pCombo->GetCurSel() < 0) return FALSE;
-    value = (int)(DWORD)pCombo->GetItemData(pCombo->GetCurSel());
-    return TRUE;
-}
 
 } // namespace
 
@@ -58,7 +48,7 @@ ON_CBN_SELCHANGE(1027, OnEndStyleChange)
 ON_CBN_SELCHANGE(1008, OnColorChange)
 END_MESSAGE_MAP()
 
-CAxisStylePage::CAxisStylePage(UINT nIDTemplate) : CPropertyPage(nIDTemplate), m_strFace(u"ＭＳ Ｐゴシック") {
+CAxisStylePage::CAxisStylePage(UINT nIDTemplate) : CPropertyPage(nIDTemplate) {
     m_psp.dwFlags &= ~PSP_HASHELP;
 }
 
@@ -68,32 +58,11 @@ CAxisStylePage::~CAxisStylePage() {
 }
 
 void CAxisStylePage::SetCharFont(CCharFont font) {
-    m_nFontPoint = font.point;
-    m_strFace = font.face;
-    m_crFont = font.rgb;
-    m_nWeight = font.weight;
-    m_nStrikeOut = font.strikeout;
-    m_nUnderline = font.underline;
-    m_nBold = font.bold;
-    m_nItalic = font.italic;
-    if (font.point != 0) {
-        m_nFontChoice = 1;
-        m_strFaceShown = font.face;
-        m_strSizeShown.Format("%d", font.point / 10);
-    }
+    m_font.SetCharFont(font);
 }
 
 void CAxisStylePage::GetFontLogFont(LOGFONTA* pLogFont, CDC*) {
-    if (!pLogFont) return;
-    *pLogFont = LOGFONTA{};
-    std::strncpy(pLogFont->lfFaceName, m_strFace, sizeof pLogFont->lfFaceName - 1);
-    const int size = m_nFontPoint ? m_nFontPoint : 120;
-    pLogFont->lfHeight = MulDiv(size, 96, 720);
-    pLogFont->lfWeight = m_nBold ? 700 : 400;
-    pLogFont->lfItalic = (BYTE)(m_nItalic ? 1 : 0);
-    pLogFont->lfUnderline = (BYTE)(m_nUnderline ? 1 : 0);
-    pLogFont->lfStrikeOut = (BYTE)(m_nStrikeOut ? 1 : 0);
-    pLogFont->lfCharSet = DEFAULT_CHARSET;
+    m_font.GetLogFont(pLogFont);
 }
 
 void CAxisStylePage::SetLineColor(COLORREF color) {
@@ -110,31 +79,19 @@ void CAxisStylePage::SetLineWidth(int nWidth) {
 
 void CAxisStylePage::DoDataExchange(CDataExchange* pDX) {
     CPropertyPage::DoDataExchange(pDX);
-    DDX_Radio(pDX, 1154, m_nFontChoice);
-    DDX_Text(pDX, 1157, m_strFaceShown);
-    DDX_Text(pDX, 1158, m_strSizeShown);
-}
-
-void CAxisStylePage::Attach(CStyleCombo*& pCombo, int nKind, int nVariant, UINT nID, CWnd* pParent) {
-    delete pCombo;
-    pCombo = new CStyleCombo(nKind);
-    pCombo->SetVariant(nVariant);
-    pCombo->SubclassDlgItem(nID, pParent);
+    m_font.DoDataExchange(pDX);
 }
 
 BOOL CAxisStylePage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
-    if (m_nFontChoice == 1)
-        OnSpecified();
-    else
-        OnAuto();
+    m_font.OnInit(this);
 
-    Attach(m_pColors, CStyleCombo::kindColor, 0, 1008, this);
-    Attach(m_pWidths, CStyleCombo::kindLine, CStyleCombo::lineWidths, 1010, this);
-    Attach(m_pStartStyles, CStyleCombo::kindArrow, CStyleCombo::startStyle, 1026, this);
-    Attach(m_pStartSizes, CStyleCombo::kindArrow, CStyleCombo::startSize, 1028, this);
-    Attach(m_pEndStyles, CStyleCombo::kindArrow, CStyleCombo::endStyle, 1027, this);
-    Attach(m_pEndSizes, CStyleCombo::kindArrow, CStyleCombo::endSize, 1029, this);
+    AttachStyleCombo(m_pColors, CStyleCombo::kindColor, 0, 1008, this);
+    AttachStyleCombo(m_pWidths, CStyleCombo::kindLine, CStyleCombo::lineWidths, 1010, this);
+    AttachStyleCombo(m_pStartStyles, CStyleCombo::kindArrow, CStyleCombo::startStyle, 1026, this);
+    AttachStyleCombo(m_pStartSizes, CStyleCombo::kindArrow, CStyleCombo::startSize, 1028, this);
+    AttachStyleCombo(m_pEndStyles, CStyleCombo::kindArrow, CStyleCombo::endStyle, 1027, this);
+    AttachStyleCombo(m_pEndSizes, CStyleCombo::kindArrow, CStyleCombo::endSize, 1029, this);
 
     m_pColors->AddColor(STYLE_NO_COLOR);
     for (COLORREF c : g_StyleStandardColors) m_pColors->AddColor(c);
@@ -163,51 +120,22 @@ BOOL CAxisStylePage::OnInitDialog() {
     return TRUE;
 }
 
-void CAxisStylePage::ShowFontTexts(BOOL bShow) {
-    for (UINT id : {1157u, 1158u})
-        if (CWnd* w = GetDlgItem(id)) w->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
-    if (CWnd* w = GetDlgItem(1159)) w->EnableWindow(bShow);
-}
-
 void CAxisStylePage::OnAuto() {
-    ShowFontTexts(FALSE);
+    m_font.OnAuto(this);
 }
 
 void CAxisStylePage::OnSpecified() {
-    ShowFontTexts(TRUE);
-    if (m_nFontPoint != 0) return;
-    OnFont();
-    if (m_nFontPoint != 0) return;
-    // Nothing was chosen: back to the automatic font.
-    CheckRadioButton(1154, 1156, 1154);
-    if (CWnd* w = GetDlgItem(1154)) w->SetFocus();
-    ShowFontTexts(FALSE);
+    m_font.OnSpecified(this);
 }
 
 void CAxisStylePage::OnFont() {
-    UpdateData(TRUE);
-    LOGFONTA lf;
-    GetFontLogFont(&lf, nullptr);
-    CFontDialog dlg(&lf, CF_SCREENFONTS | CF_EFFECTS, nullptr, this);
-    dlg.m_cf.rgbColors = m_crFont;
-    if (dlg.DoModal() != IDOK) return;
-    m_strFace = dlg.GetFaceName();
-    m_nFontPoint = dlg.GetSize();
-    m_crFont = dlg.GetColor();
-    m_nWeight = dlg.GetWeight();
-    m_nStrikeOut = dlg.IsStrikeOut() ? 1 : 0;
-    m_nUnderline = dlg.IsUnderline() ? 1 : 0;
-    m_nBold = m_nWeight == 700 ? 1 : 0;
-    m_nItalic = dlg.IsItalic() ? 1 : 0;
-    m_strFaceShown = m_strFace;
-    m_strSizeShown.Format("%d", m_nFontPoint / 10);
-    UpdateData(FALSE);
+    m_font.OnFont(this);
 }
 
 void CAxisStylePage::RefillSizes(CStyleCombo* pSizes, CStyleCombo* pStyles, BOOL bStart) {
     if (!m_hWnd || !pSizes || !pStyles) return;
     int style = 0;
-    if (!ChosenValue(pStyles, style) || style == 0) {
+    if (!GetChosenStyleValue(pStyles, style) || style == 0) {
         pSizes->ResetContent();
         pSizes->AddItem(0);
         pSizes->SetCurSel(0);
@@ -236,7 +164,7 @@ void CAxisStylePage::OnEndStyleChange() {
 void CAxisStylePage::OnColorChange() {
     if (!m_pWidths || !m_pWidths->m_hWnd) return;
     int color = 0;
-    if (!ChosenValue(m_pColors, color)) color = 0;
+    if (!GetChosenStyleValue(m_pColors, color)) color = 0;
     const int kept = m_pWidths->GetCurSel();
     m_pWidths->ResetContent();
     m_pWidths->SetLineColor((COLORREF)color);
@@ -246,14 +174,14 @@ void CAxisStylePage::OnColorChange() {
 
 void CAxisStylePage::OnOK() {
     UpdateData(TRUE);
-    if (m_nFontChoice == 0) m_nFontPoint = 0;
+    m_font.OnOK();
     int value = 0;
-    if (ChosenValue(m_pColors, value)) m_crLine = (COLORREF)value;
-    if (ChosenValue(m_pWidths, value)) m_nLineWidth = value;
-    if (ChosenValue(m_pStartStyles, value)) m_nStartStyle = value;
-    if (ChosenValue(m_pStartSizes, value)) m_nStartSize = value;
-    if (ChosenValue(m_pEndStyles, value)) m_nEndStyle = value;
-    if (ChosenValue(m_pEndSizes, value)) m_nEndSize = value;
+    if (GetChosenStyleValue(m_pColors, value)) m_crLine = (COLORREF)value;
+    if (GetChosenStyleValue(m_pWidths, value)) m_nLineWidth = value;
+    if (GetChosenStyleValue(m_pStartStyles, value)) m_nStartStyle = value;
+    if (GetChosenStyleValue(m_pStartSizes, value)) m_nStartSize = value;
+    if (GetChosenStyleValue(m_pEndStyles, value)) m_nEndStyle = value;
+    if (GetChosenStyleValue(m_pEndSizes, value)) m_nEndSize = value;
     CPropertyPage::OnOK();
 }
 

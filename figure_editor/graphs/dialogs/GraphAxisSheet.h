@@ -4,6 +4,7 @@
 #pragma once
 
 #include "figure_editor/controls/StyleCombo.h"
+#include "figure_editor/graphs/dialogs/LabelFontChoice.h"
 #include "figure_editor/graphs/GraphRecords.h"
 #include "platform/afxwin/PropertySheet.h"
 
@@ -58,14 +59,14 @@ public:
     ~CAxisStylePage() override;
 
     void SetCharFont(CCharFont font);
-    int GetFontPoint() const { return m_nFontPoint; }
-    CString GetFontFace() const { return m_strFace; }
-    COLORREF GetFontColor() const { return m_crFont; }
-    int GetFontWeight() const { return m_nWeight; }
-    int GetFontStrikeOut() const { return m_nStrikeOut; }
-    int GetFontUnderline() const { return m_nUnderline; }
-    int GetFontBold() const { return m_nBold; }
-    int GetFontItalic() const { return m_nItalic; }
+    int GetFontPoint() const { return m_font.m_nPoint; }
+    CString GetFontFace() const { return m_font.m_strFace; }
+    COLORREF GetFontColor() const { return m_font.m_crColor; }
+    int GetFontWeight() const { return m_font.m_nWeight; }
+    int GetFontStrikeOut() const { return m_font.m_nStrikeOut; }
+    int GetFontUnderline() const { return m_font.m_nUnderline; }
+    int GetFontBold() const { return m_font.m_nBold; }
+    int GetFontItalic() const { return m_font.m_nItalic; }
     // What the font dialog opens with: the face, the size (12 points when automatic), the
     // weight of the bold flag and the other flags.
     void GetFontLogFont(LOGFONTA* pLogFont, CDC* pDC);
@@ -97,22 +98,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void ShowFontTexts(BOOL bShow);
     // Refills a size list for its style: a single 0 for none, else 0 to 8 keeping the choice.
     void RefillSizes(CStyleCombo* pSizes, CStyleCombo* pStyles, BOOL bStart);
-    static void Attach(CStyleCombo*& pCombo, int nKind, int nVariant, UINT nID, CWnd* pParent);
 
-    int m_nFontChoice = 0;
-    CString m_strFaceShown;
-    CString m_strSizeShown;
-    int m_nFontPoint = 0;
-    CString m_strFace;
-    COLORREF m_crFont = 0;
-    int m_nWeight = 400;
-    int m_nStrikeOut = 0;
-    int m_nUnderline = 0;
-    int m_nBold = 0;
-    int m_nItalic = 0;
+    CLabelFontChoice m_font;
     CStyleCombo* m_pColors = nullptr;
     CStyleCombo* m_pWidths = nullptr;
     CStyleCombo* m_pStartStyles = nullptr;
