@@ -5,6 +5,7 @@
 #pragma once
 #include "gui/MenuCaptionTable.h"
 #include "gui/MenuIconTable.h"
+#include "gui/controls/MenuItemDrawing.h"
 #include "platform/afxwin/AfxWin.h"
 
 class CCommandIconMenu : public CMenu {
@@ -30,10 +31,3 @@ private:
     int m_nMenuHeight;
     HICON m_hCheckIcon; // resource 293
 };
-
-// Draws a menu caption in the selected font, single line, vertically centred in the rectangle:
-// "&" marks the next character (drawn underlined) and "&&" stands for "&"; right-aligned when
-// asked. Returns the extent of the text drawn.
-SIZE DrawMenuCaption(CDC* pDC, const CString& text, const RECT& rect, BOOL rightAligned);
-// The extent of such a caption.
-SIZE MeasureMenuCaption(CDC* pDC, const CString& text);

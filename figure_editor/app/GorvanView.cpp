@@ -5,6 +5,7 @@
 
 #include "figure_editor/app/GorvanDoc.h"
 #include "figure_editor/app/GorvanGlobals.h"
+#include "figure_editor/app/GorvanViewCommands.h"
 #include "figure_editor/app/ToolState.h"
 #include "figure_editor/app/frames/MainFrm.h"
 #include "figure_editor/objects/DrawObj.h"
@@ -38,6 +39,7 @@ ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
 ON_COMMAND_RANGE(45001, 45101, OnMathTemplate)
 ON_COMMAND_RANGE(45201, 45214, OnMathGroup)
 ON_COMMAND(32883, OnMathFont)
+GORVAN_VIEW_EDITING_COMMANDS()
 END_MESSAGE_MAP()
 
 namespace {

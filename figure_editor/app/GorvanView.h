@@ -9,6 +9,8 @@
 class CDrawObj;
 class CFormulaLabelCtrl;
 class CGorvanDoc;
+class CFrameWnd;
+class CCmdUI;
 
 // Update hints of the figure document.
 enum GorvanHint {
@@ -97,10 +99,75 @@ public:
     void InsertMathTemplate(int nGroup, int nItem);
     // The font dialog for the formula being edited.
     void MathFontChange();
-    // The group's popup of templates at a screen point (the cursor's when null).
-    void ShowMathPopup(int nGroup, const POINT* pScreen = nullptr);
+    // The group's popup of templates under its formula-bar button.
+    void ShowMathPopup(int nGroup);
     // The size dialog of matrices and equations, started at the given size; FALSE on cancel.
     virtual BOOL AskMatrixSize(int* pRows, int* pColumns);
+    // --- editing commands and the clipboard (GorvanViewCommands.cpp, GorvanClipboard.cpp) ---
+    // The undo and redo rules of the document's ring, which the handlers apply themselves too.
+    BOOL CanUndoNow() const;
+    BOOL CanRedoNow() const;
+    // One selected figure, or null.
+    CDrawObj* GetSingleSelection() const;
+    // Copies the selection as the private clipboard format; FALSE when the clipboard refused.
+    BOOL CopySelection();
+    // The figures of the private format, appended topmost and selected; FALSE (and the
+    // document unchanged) when the data is missing or damaged.
+    BOOL PasteFromData(const BYTE* pData, size_t nSize);
+    // The angle asked for by the rotate command; FALSE when cancelled.
+    virtual BOOL AskRotation(int* pDegrees);
+    // A triangle turned by the angle becomes a three-point triangle; others keep the angle.
+    static void RotateFigure(CDrawObj* pObj, int nDegrees);
+    // In-place text entry, the font dialog, the graph editor or the format sheet, by the tool
+    // of the current shape.
+    void RunToolOperation(UINT nCommand);
+    // The frame that holds the bars: the in-place frame while in place, else the main frame.
+    CFrameWnd* GetBarFrame() const;
+
+    afx_msg void OnEditCut();
+    afx_msg void OnEditCopy();
+    afx_msg void OnEditPaste();
+    afx_msg void OnUpdateEditPaste(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateAnySelected(CCmdUI* pCmdUI);
+    afx_msg void OnEditClear();
+    afx_msg void OnEditUndo();
+    afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    afx_msg void OnEditRedo();
+    afx_msg void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    afx_msg void OnEditSelectAll();
+    afx_msg void OnUpdateEditSelectAll(CCmdUI* pCmdUI);
+    afx_msg void OnObjectRotate();
+    afx_msg void OnUpdateObjectRotate(CCmdUI* pCmdUI);
+    afx_msg void OnObjectOrder(UINT nID);
+    afx_msg void OnUpdateOneSelected(CCmdUI* pCmdUI);
+    afx_msg void OnTextAdd();
+    afx_msg void OnUpdateTextAdd(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateTextEdit(CCmdUI* pCmdUI);
+    afx_msg void OnTextFont();
+    afx_msg void OnUpdateTextFont(CCmdUI* pCmdUI);
+    afx_msg void OnTextPosition(UINT nID);
+    afx_msg void OnUpdateTextPosition(CCmdUI* pCmdUI);
+    afx_msg void OnObjectEdit();
+    afx_msg void OnUpdateObjectEdit(CCmdUI* pCmdUI);
+    afx_msg void OnObjectProperties();
+    afx_msg void OnViewGrid();
+    afx_msg void OnUpdateViewGrid(CCmdUI* pCmdUI);
+    afx_msg void OnGridSnap();
+    afx_msg void OnUpdateGridSnap(CCmdUI* pCmdUI);
+    afx_msg void OnGridSettings();
+    afx_msg void OnPaperSize();
+    afx_msg void OnViewZoom();
+    afx_msg void OnSaveScreenImage();
+    afx_msg void OnViewFigureBar();
+    afx_msg void OnUpdateViewFigureBar(CCmdUI* pCmdUI);
+    afx_msg void OnViewMethodBar();
+    afx_msg void OnUpdateViewMethodBar(CCmdUI* pCmdUI);
+    afx_msg void OnDrawingMenuChoice(UINT nID);
+    afx_msg void OnShapeCommand(UINT nID);
+    afx_msg void OnGroupButton(UINT nID);
+    afx_msg void OnUpdateGroupButton(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateSelectTool(CCmdUI* pCmdUI);
+    // --- end of the editing commands ---
     // --- pointer and key input, the tools (GorvanViewInput.cpp) ---
     // Makes the shape (low 16 bits) current and restarts the construction; some shapes ask for
     // their values first.

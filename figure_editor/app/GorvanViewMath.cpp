@@ -3,11 +3,13 @@
 // equations, and the formula font. Every command needs exactly one selected figure.
 #include "figure_editor/app/GorvanDoc.h"
 #include "figure_editor/app/GorvanView.h"
+#include "figure_editor/app/frames/FigureBars.h"
+#include "figure_editor/dialogs/MatrixDlg.h"
 #include "figure_editor/labels/FormulaLabelCtrl.h"
 #include "figure_editor/objects/DrawObj.h"
 #include "platform/afx/Exception.h"
 #include "platform/afxwin/FontDialog.h"
-#include "platform/afxwin/Menu.h"
+#include "platform/afxwin/FrameWnd.h"
 
 #include <vector>
 
@@ -93,9 +95,6 @@ BOOL FindMathItem(UINT nID, int* pGroup, int* pItem) {
     return FALSE;
 }
 
-// The first menu of the group popups; group g opens menu 162 + g - 1.
-constexpr UINT kFirstGroupMenu = 162;
-
 } // namespace
 
 CFormulaLabelCtrl* CGorvanView::GetSelectedMathCtrl() {
@@ -174,18 +173,10 @@ void CGorvanView::OnMathFont() {
     MathFontChange();
 }
 
-void CGorvanView::ShowMathPopup(int nGroup, const POINT* pScreen) {
+void CGorvanView::ShowMathPopup(int nGroup) {
     if (nGroup < 1 || nGroup > (int)MathGroups().size()) return;
-    CMenu menu;
-    if (!menu.LoadMenu(kFirstGroupMenu + (UINT)nGroup - 1)) return;
-    CMenu* pPopup = menu.GetSubMenu(0);
-    if (!pPopup) return;
-    POINT at{0, 0};
-    if (pScreen)
-        at = *pScreen;
-    else
-        ::GetCursorPos(&at);
-    pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, at.x, at.y, this);
+    // The formula bar has the font button and a separator before the groups.
+    if (CFigureBars* bars = CFigureBars::Of(GetBarFrame())) bars->ShowMathPopup(nGroup, nGroup + 1);
 }
 
 void CGorvanView::OnMathGroup(UINT nID) {
@@ -193,7 +184,11 @@ void CGorvanView::OnMathGroup(UINT nID) {
 }
 
 BOOL CGorvanView::AskMatrixSize(int* pRows, int* pColumns) {
-    (void)pRows;
-    (void)pColumns;
-    return FALSE;
+    CMatrixDlg dlg(this);
+    dlg.m_nRows = (UINT)*pRows;
+    dlg.m_nColumns = (UINT)*pColumns;
+    if (dlg.DoModal() != IDOK) return FALSE;
+    *pRows = (int)dlg.m_nRows;
+    *pColumns = (int)dlg.m_nColumns;
+    return TRUE;
 }

@@ -316,6 +316,19 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
         if (pClassRefRequested && !pOb->IsKindOf(pClassRefRequested)) Throw(CArchiveException::badClass);
         return pOb;
     }
+    return CreateAndLoad(pClass);
+}
+
+CObject* CArchive::ReadObjectOf(std::initializer_list<const CRuntimeClass*> classes) {
+    DWORD obTag;
+    CRuntimeClass* pClass = ReadClassOrTag(nullptr, &obTag);
+    if (!pClass) Throw(CArchiveException::badClass);
+    for (const CRuntimeClass* c : classes)
+        if (c == pClass) return CreateAndLoad(pClass);
+    Throw(CArchiveException::badClass);
+}
+
+CObject* CArchive::CreateAndLoad(CRuntimeClass* pClass) {
     CObject* pOb = pClass->CreateObject();
     if (!pOb) Throw(CArchiveException::badClass);
     size_t index = m_loadArray.size();

@@ -24,6 +24,7 @@
 #include "platform/afx/File.h"
 #include "platform/afx/String.h"
 
+#include <initializer_list>
 #include <unordered_map>
 #include <vector>
 
@@ -63,6 +64,10 @@ public:
     // Reads a tagged object; with a class given, the object must be of it or derived from it
     // (badClass otherwise).
     CObject* ReadObject(const CRuntimeClass* pClassRefRequested);
+    // Reads a new object of exactly one of the classes: any other class, a reference to an
+    // object read before and a null are badClass, thrown before anything is made. For data
+    // from outside, which must not choose the class that is built.
+    CObject* ReadObjectOf(std::initializer_list<const CRuntimeClass*> classes);
     void WriteClass(const CRuntimeClass* pClassRef);
     CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = nullptr);
 
@@ -128,6 +133,8 @@ private:
     // The class of a class tag, or null with *pObTag the object index (0 for null).
     CRuntimeClass* ReadClassOrTag(const CRuntimeClass* pClassRefRequested, DWORD* pObTag);
     [[noreturn]] void Throw(int cause) const;
+    // A new object of the class, registered under the next index and loaded.
+    CObject* CreateAndLoad(CRuntimeClass* pClass);
 
     struct LoadEntry {
         CRuntimeClass* pClass; // set for class entries

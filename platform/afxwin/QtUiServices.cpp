@@ -19,9 +19,24 @@
 
 namespace {
 
+// A registered name in a MIME subtype, which allows no space and few signs: every byte outside
+// letters, digits, "-", "_" and "." is written "+XX" in hex, so two names never meet.
+QString MimeSubtypeOf(const CString& name) {
+    QString out;
+    for (int i = 0; i < name.GetLength(); ++i) {
+        const unsigned char c = (unsigned char)name[i];
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+            c == '.')
+            out += QChar(c);
+        else
+            out += QStringLiteral("+%1").arg((uint)c, 2, 16, QChar('0')).toUpper();
+    }
+    return out;
+}
+
 QString MimeOf(UINT format) {
     CString name = AfxClipboardFormatName(format);
-    if (!name.IsEmpty()) return QStringLiteral("application/x-qm-") + QStringFromAnsi(name);
+    if (!name.IsEmpty()) return QStringLiteral("application/x-qm-") + MimeSubtypeOf(name);
     return QStringLiteral("application/x-qm-cf-%1").arg(format);
 }
 

@@ -1,8 +1,9 @@
 // The figure editor's window when a figure is opened from its container: a frame around the one
-// view. It offers the view the operations the frames share (the drawing-method bar's refill,
-// the figure and formula popups, the context menus and the position field), kept here with
-// their arguments until the bars come; the position text is kept for the field.
+// view with the standard bar, the figure-tool bar and its position field, the drawing-method
+// bar, the floating formula bar and the status bar, its menus drawn with their icons. It offers
+// the view the operations the frames share (CFigureBars).
 #pragma once
+#include "figure_editor/app/frames/FigureBars.h"
 #include "platform/afxwin/FrameWnd.h"
 
 class CGorvanDoc;
@@ -37,17 +38,34 @@ public:
     // shows nothing.
     void ShowPositionMm(int x, int y);
     void ShowPositionDots(int x, int y);
-    const CString& GetPositionText() const { return m_strPosition; }
-    int GetSyncedGroup() const { return m_nSyncGroup; }
-    int GetSyncedKind() const { return m_nSyncKind; }
+    const CString& GetPositionText() const { return m_bars.GetPositionText(); }
+    int GetSyncedGroup() const { return m_bars.GetSyncedGroup(); }
+    int GetSyncedKind() const { return m_bars.GetSyncedKind(); }
+    CFigureBars& Bars() { return m_bars; }
+    CToolBar& StandardBar() { return m_wndToolBar; }
+    CToolBar& FigureToolBar() { return m_wndFigureBar; }
+    CStatusBar& StatusBar() { return m_wndStatusBar; }
+
+    // The profile section of the bars' places.
+    static constexpr const char* kBarStateSection = "ToolBars\\";
 
 protected:
-    // The container gets the figure back, then the object closes.
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    // The bar state is kept; the container gets the figure back, then the object closes.
     afx_msg void OnClose();
+    afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
+    afx_msg void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+    afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+    afx_msg void OnSysColorChange();
+    // "更新": the container gets the figure now.
+    afx_msg void OnFileUpdate();
+    // A copy of the figure as a .qmz file.
+    afx_msg void OnFileSaveCopyAs();
     DECLARE_MESSAGE_MAP()
 
 private:
-    CString m_strPosition;
-    int m_nSyncGroup = 0;
-    int m_nSyncKind = 1;
+    CStatusBar m_wndStatusBar;
+    CToolBar m_wndToolBar;
+    CToolBar m_wndFigureBar;
+    CFigureBars m_bars{this};
 };

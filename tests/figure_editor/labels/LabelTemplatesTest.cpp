@@ -272,3 +272,36 @@ TEST_F(LabelTemplates, TheFontDialogSeedsFromTheLabelAndOffersNoEffects) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LabelTemplates, TheMatrixDialogOpensAtTheTemplatesSize) {
+    CGorvanDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    CGorvanView view;
+    doc.AddView(&view);
+    std::unique_ptr<CDrawObj> label(new CDrawRect(CRect(0, 0, 100, 40), CPoint(0, 0), CPoint(100, 0),
+                                                  CPoint(0, 40), CPoint(100, 40)));
+    CFormulaLabelCtrl& c = label->m_mathCtrl;
+    Open(c, "", CRect(10, 100, 400, 180));
+    view.m_selection.AddTail(label.get());
+    CString rows, columns;
+    ui.AnswerModal(IDOK, [&](CWnd& dlg) {
+        dlg.GetDlgItem(3001)->GetWindowText(rows);
+        dlg.GetDlgItem(3002)->GetWindowText(columns);
+        dlg.GetDlgItem(3001)->SetWindowText("2");
+        dlg.GetDlgItem(3002)->SetWindowText("3");
+        dlg.GetWidget()->grab().save(QString(QM_LABELS_TEST_OUT) + "/matrix-dialog.png");
+    });
+    view.OnCmdMsg(45060, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(rows, CString("4"));
+    EXPECT_EQ(columns, CString("4"));
+    EXPECT_EQ(Row(c), "Matrix[//////]/");
+    ui.AnswerModal(IDCANCEL);
+    view.OnCmdMsg(45061, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(Row(c), "Matrix[//////]/");
+    c.DestroyWindow();
+    doc.RemoveView(&view);
+}
+
+} // namespace
