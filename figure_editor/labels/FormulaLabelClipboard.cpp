@@ -121,7 +121,7 @@ CEditMathChar* MathCharFrom(CEditNode* pNode) {
 } // namespace
 
 void CFormulaLabelCtrl::Copy() {
-    if (!m_caret.m_pAnchor || !m_caret.m_pNode) return;
+    if (!HoldsCaret() || !m_caret.m_pAnchor) return;
     try {
         m_transferList.RemoveAll();
         int first = 0, last = 0;
@@ -149,7 +149,7 @@ void CFormulaLabelCtrl::Copy() {
 }
 
 void CFormulaLabelCtrl::Cut() {
-    if (!m_caret.m_pAnchor || !m_caret.m_pNode) return;
+    if (!HoldsCaret() || !m_caret.m_pAnchor) return;
     Copy();
     try {
         if (m_caret.m_pNode && m_caret.m_pNode->DeleteSelection(&m_caret, nullptr)) EditStep(TRUE);
@@ -158,7 +158,7 @@ void CFormulaLabelCtrl::Cut() {
 }
 
 void CFormulaLabelCtrl::Paste() {
-    if (!m_caret.m_pNode) return;
+    if (!HoldsCaret()) return;
     try {
         CUiServices* ui = AfxGetUiServices();
         std::vector<BYTE> data;

@@ -134,13 +134,13 @@ int CFormulaLabelCtrl::GetMathXml(CString& out) {
 }
 
 void CFormulaLabelCtrl::GetMathFont(LOGFONTA* out) {
-    if (!out || !m_caret.m_pNode) return;
+    if (!out || !HoldsCaret()) return;
     *out = m_caret.m_InputFont;
     m_mapper.DocToDeviceSizeNoSwap(out);
 }
 
 void CFormulaLabelCtrl::SetMathFont(const LOGFONTA* lf) {
-    if (!lf || !m_caret.m_pNode) return;
+    if (!lf || !HoldsCaret()) return;
     try {
         LOGFONTA font = *lf;
         font.lfFaceName[LF_FACESIZE - 1] = 0;
@@ -232,6 +232,16 @@ void CFormulaLabelCtrl::Relayout(CDC* pDC) {
     }
 }
 
+BOOL CFormulaLabelCtrl::HoldsCaret() {
+    // Whoever replaced the tree behind the window's back left the caret on nothing.
+    if (m_caret.m_pNode && !m_root.HasDescendant(m_caret.m_pNode)) {
+        m_caret.ClearAnchor();
+        m_caret.m_pNode = m_root.GetFirstLeafStop();
+    }
+    if (m_caret.m_pAnchor && !m_root.HasDescendant(m_caret.m_pAnchor)) m_caret.ClearAnchor();
+    return m_caret.m_pNode != nullptr;
+}
+
 void CFormulaLabelCtrl::EditStep(BOOL takeFormat) {
     Relayout();
     UpdateCaret(takeFormat);
@@ -266,6 +276,7 @@ BOOL CFormulaLabelCtrl::OnEraseBkgnd(CDC* pDC) {
 
 void CFormulaLabelCtrl::OnPaint() {
     CPaintDC dc(this);
+    HoldsCaret();
     try {
         CRect client;
         GetClientRect(&client);
@@ -313,8 +324,8 @@ BOOL CFormulaLabelCtrl::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
 // --- the caret ---
 
 void CFormulaLabelCtrl::UpdateCaret(BOOL takeFormat) {
+    if (!HoldsCaret()) return;
     CEditNode* node = m_caret.m_pNode;
-    if (!node) return;
     CEditNode* prev = Prev(node);
     const RECT& box = node->m_Layout.rcNode;
     m_nCaretX = box.left;
@@ -395,7 +406,7 @@ void CFormulaLabelCtrl::OnKillFocus(CWnd* pNewWnd) {
 // --- keys ---
 
 void CFormulaLabelCtrl::MoveCaret(CEditNode* (CEditNode::*move)(CEditCaret*, BOOL), BOOL extend) {
-    if (!m_caret.m_pNode) return;
+    if (!HoldsCaret()) return;
     const CEditCaret saved = m_caret;
     try {
         (m_caret.m_pNode->*move)(&m_caret, extend);
@@ -430,11 +441,11 @@ void CFormulaLabelCtrl::MoveCaretDown(BOOL extend) {
 }
 
 void CFormulaLabelCtrl::OnDeleteKey() {
-    if (m_caret.m_pNode && m_caret.m_pNode->DeleteForward(&m_caret, nullptr)) EditStep(TRUE);
+    if (HoldsCaret() && m_caret.m_pNode->DeleteForward(&m_caret, nullptr)) EditStep(TRUE);
 }
 
 void CFormulaLabelCtrl::OnBackspace() {
-    if (m_caret.m_pNode && m_caret.m_pNode->DeleteBackward(&m_caret, nullptr)) EditStep(TRUE);
+    if (HoldsCaret() && m_caret.m_pNode->DeleteBackward(&m_caret, nullptr)) EditStep(TRUE);
 }
 
 void CFormulaLabelCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
@@ -501,7 +512,7 @@ BOOL CFormulaLabelCtrl::PreTranslateMessage(MSG* pMsg) {
 }
 
 void CFormulaLabelCtrl::SelectAll() {
-    if (!m_caret.m_pNode) return;
+    if (!HoldsCaret()) return;
     CEditNode* first = m_root.GetFirstLeafStop();
     CEditNode* last = m_root.GetLastLeafStop();
     if (!first || !last) return;
@@ -529,7 +540,7 @@ void CFormulaLabelCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
 }
 
 void CFormulaLabelCtrl::DeleteSelectionFirst(BOOL takeFormat) {
-    if (!m_caret.m_pAnchor || !m_caret.m_pNode) return;
+    if (!HoldsCaret() || !m_caret.m_pAnchor) return;
     if (m_caret.m_pNode->DeleteSelection(&m_caret, nullptr)) EditStep(takeFormat);
     m_caret.ClearAnchor();
 }
@@ -553,7 +564,7 @@ void CFormulaLabelCtrl::InsertTypedChar(UINT ch) {
     } else {
         bytes[0] = (char)ch;
     }
-    if (!m_caret.m_pNode) return;
+    if (!HoldsCaret()) return;
     CStringW text(bytes);
     if (text.IsEmpty()) return;
     const LOGFONTA saved = m_caret.m_InputFont;
@@ -593,7 +604,7 @@ void CFormulaLabelCtrl::InsertTypedChar(UINT ch) {
 
 LRESULT CFormulaLabelCtrl::OnInsertString(WPARAM wParam, LPARAM) {
     try {
-        if (!m_caret.m_pNode) return 0;
+        if (!HoldsCaret()) return 0;
         DeleteSelectionFirst(FALSE);
         const CStringW text((WCHAR)wParam);
         if (m_caret.m_pNode && m_caret.m_pNode->InsertChar(&m_caret, text, nullptr)) EditStep(FALSE);
@@ -642,6 +653,7 @@ LRESULT CFormulaLabelCtrl::OnImeChar(WPARAM, LPARAM) {
 
 void CFormulaLabelCtrl::OnTrackerRectChanged(const CRect* pRect) {
     if (!pRect) return;
+    HoldsCaret();
     POINT a = pRect->TopLeft(), b = pRect->BottomRight();
     ClientToDoc(&a);
     ClientToDoc(&b);
@@ -706,6 +718,7 @@ void CFormulaLabelCtrl::OnLButtonDown(UINT, CPoint point) {
 
 void CFormulaLabelCtrl::OnLButtonDblClk(UINT, CPoint) {
     try {
+        if (!HoldsCaret()) return;
         CEditNode* node = m_caret.m_pNode;
         const DWORD type = TypeOf(node);
         if (type != NodeCode::EditChar && type != NodeCode::EditMathChar) return;
@@ -720,6 +733,7 @@ void CFormulaLabelCtrl::OnLButtonDblClk(UINT, CPoint) {
 
 void CFormulaLabelCtrl::OnRButtonDown(UINT, CPoint point) {
     try {
+        HoldsCaret();
         POINT pt = point;
         ClientToDoc(&pt);
         int side = 0;

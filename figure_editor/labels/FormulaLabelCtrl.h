@@ -119,6 +119,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // FALSE without a caret node; a caret left outside the tree goes to its start first.
+    BOOL HoldsCaret();
     // Relayout, UpdateCaret and a repaint with erasing, after a change.
     void EditStep(BOOL takeFormat);
     // Deletes a selection (edit step when something went) and clears the anchor.

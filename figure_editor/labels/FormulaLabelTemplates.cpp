@@ -109,7 +109,7 @@ LONG CFormulaLabelCtrl::InputHeight() const {
 }
 
 BOOL CFormulaLabelCtrl::BeginInsert() {
-    if (!m_caret.m_pNode) return FALSE;
+    if (!HoldsCaret()) return FALSE;
     if (m_caret.m_pAnchor) m_caret.m_pNode->DeleteSelection(&m_caret, nullptr);
     m_caret.ClearAnchor();
     return m_caret.m_pNode != nullptr;

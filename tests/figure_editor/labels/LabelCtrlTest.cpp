@@ -89,6 +89,13 @@ TEST_F(LabelCtrl, AnEmptyLabelHasOneEmptyRowWithTheCaretAtItsEnd) {
     EXPECT_EQ(Face(Formula(ctrl)->GetEditChild(0)), FaceOf(&GetMathFont));
 }
 
+TEST_F(LabelCtrl, ATreeReplacedBehindTheWindowPutsTheCaretAtItsStart) {
+    Type("ab");
+    ctrl.m_root.SetMathXml("<math><mi>x</mi></math>");
+    Type("y");
+    EXPECT_EQ(Row(ctrl), "yx/");
+}
+
 TEST_F(LabelCtrl, LeftAndRightStopAtTheEndsOfTheFormula) {
     Type("ab");
     Key(Qt::Key_Left);
