@@ -189,6 +189,17 @@ public:
     void DrawRubberBand(CDC* pDC);
     // The point of a pointer message in object units: scrolled, then unzoomed.
     CPoint ClientToDoc(CPoint point) const;
+    // The popup of a group's shapes under its toolbar button (1 to 11), and of a formula
+    // template group under its button on the formula bar (1 to 14).
+    void ShowToolPopup(int nGroup);
+    void ShowMathPopup(int nGroup);
+    afx_msg void OnToolGroup(UINT nID);
+    afx_msg void OnMathGroup(UINT nID);
+    afx_msg void OnUpdateToolGroup(CCmdUI* pCmdUI);
+    // The drawing-method bar's kind list and method list changed.
+    afx_msg void OnKindChosen();
+    afx_msg void OnMethodChosen();
+    afx_msg void OnDrawingMenuEntry();
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);

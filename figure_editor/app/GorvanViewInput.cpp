@@ -9,6 +9,7 @@
 #include "figure_editor/dialogs/TriangleDlg.h"
 #include "figure_editor/objects/DrawObj.h"
 #include "platform/gdi/DC.h"
+#include "platform/afxwin/ComboBox.h"
 #include "platform/afxwin/UiServices.h"
 #include "platform/afxwin/WinUser.h"
 
@@ -21,6 +22,8 @@ constexpr UINT kCmdPaste = 57637;
 constexpr UINT kCmdContinueDrawing = 32787;
 constexpr UINT kCmdCommitDrawing = 32788;
 constexpr UINT kCmdCancelDrawing = 32789;
+// The drawing-method bar's kind list.
+constexpr UINT kKindList = 1173;
 
 // Figures and the band are painted at five times their object units.
 constexpr int kBandScale = 5;
@@ -145,6 +148,95 @@ void CGorvanView::DrawRubberBand(CDC* pDC) {
     if (oldBrush) pDC->SelectObject(oldBrush);
 }
 
+// The tool buttons and the drawing-method bar.
+
+namespace {
+
+constexpr UINT kCmdSelectTool = 32795;
+constexpr UINT kCmdFirstGroup = 32796;
+constexpr UINT kCmdFirstMathGroup = 45201;
+constexpr int kGroupPolygons = 4;
+constexpr int kMathGroupCount = 14;
+// The group buttons in command order: lines, curves, polygons, solids, marks, tangents,
+// flowchart, grids, science, graph, text.
+constexpr int kGroupOfButton[] = {1, 2, 4, 6, 3, 5, 7, 8, 9, 10, 11};
+
+UINT ButtonOfGroup(int nGroup) {
+    for (int i = 0; i < (int)(sizeof kGroupOfButton / sizeof kGroupOfButton[0]); ++i)
+        if (kGroupOfButton[i] == nGroup) return kCmdFirstGroup + (UINT)i;
+    return 0;
+}
+
+// The selected entry of a list of the bar that sent the notification (its sibling with the id).
+int BarListChoice(UINT nSiblingId) {
+    const MSG* msg = CWnd::GetCurrentMessage();
+    HWND sender = msg ? reinterpret_cast<HWND>(msg->lParam) : nullptr;
+    HWND list = sender && nSiblingId ? ::GetDlgItem(::GetParent(sender), (int)nSiblingId) : sender;
+    CComboBox* combo = dynamic_cast<CComboBox*>(CWnd::FromHandlePermanent(list));
+    return combo ? combo->GetCurSel() : CB_ERR;
+}
+
+} // namespace
+
+void CGorvanView::ShowToolPopup(int nGroup) {
+    CGorvanDoc* doc = GetDocument();
+    if (nGroup == kGroupPolygons && doc) {
+        int& triangle = doc->m_nHowTo[CGorvanDoc::kTriangleEntry];
+        if (triangle >= 2 && triangle <= 4) triangle = 1;
+    }
+    if (CMainFrame* frame = BarsFrame(this)) frame->ShowToolPopup(nGroup, (int)ButtonOfGroup(nGroup));
+}
+
+void CGorvanView::ShowMathPopup(int nGroup) {
+    if (nGroup < 1 || nGroup > kMathGroupCount) return;
+    if (CMainFrame* frame = BarsFrame(this)) frame->ShowMathPopup(nGroup, (int)kCmdFirstMathGroup + nGroup - 1);
+}
+
+void CGorvanView::OnToolGroup(UINT nID) {
+    ShowToolPopup(kGroupOfButton[nID - kCmdFirstGroup]);
+}
+
+void CGorvanView::OnMathGroup(UINT nID) {
+    ShowMathPopup((int)(nID - kCmdFirstMathGroup) + 1);
+}
+
+void CGorvanView::OnUpdateToolGroup(CCmdUI* pCmdUI) {
+    const int shape = g_ToolState.nCurShape;
+    const BOOL on = pCmdUI->m_nID == kCmdSelectTool
+                        ? shape == kShapeSelect
+                        : GetShapeGroup(shape) == kGroupOfButton[pCmdUI->m_nID - kCmdFirstGroup];
+    pCmdUI->SetRadio(on);
+    // The bars follow shapes that the tools changed themselves.
+    if (on) SyncToolBars(shape);
+}
+
+void CGorvanView::OnKindChosen() {
+    const int entry = BarListChoice(0);
+    if (entry == CB_ERR) return;
+    if (m_nShapeOnBars <= kShapeSelect) {
+        // The selection entry, then the eleven groups.
+        if (entry >= 1) SetTool((UINT)GetGroupFirstShape(entry));
+        return;
+    }
+    SetTool((UINT)(GetGroupFirstShape(GetShapeGroup(m_nShapeOnBars)) + entry));
+}
+
+void CGorvanView::OnMethodChosen() {
+    CGorvanDoc* doc = GetDocument();
+    const int method = BarListChoice(0), kind = BarListChoice(kKindList);
+    if (!doc || method == CB_ERR || kind == CB_ERR || m_nShapeOnBars <= kShapeSelect) return;
+    const int index = CGorvanDoc::HowToIndex(GetGroupFirstShape(GetShapeGroup(m_nShapeOnBars)) + kind);
+    if (index < 0) return;
+    doc->m_nHowTo[index] = method + 1;
+    // The shape is chosen again: its construction restarts (and asks for its values).
+    SetTool((UINT)m_nShapeOnBars);
+    m_selection.RemoveAll();
+    InvalidateClient();
+}
+
+// The drawing menu's entries are answered by the menu itself.
+void CGorvanView::OnDrawingMenuEntry() {}
+
 // Menus.
 
 void CGorvanView::TrackObjectMenu(int x, int y, int nGroup, int nSubkind) {
@@ -212,6 +304,12 @@ void CGorvanView::OnMouseMove(UINT nFlags, CPoint point) {
 void CGorvanView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     CGorvanDoc* doc = GetDocument();
     const bool control = ControlDown();
+    if (nChar == VK_ESCAPE && (g_ToolState.nCurShape != kShapeSelect || g_ToolState.bToolCapture)) {
+        // The construction under way ends where it stands, as one undo step.
+        if (CDrawTool* tool = CDrawTool::FindTool(g_ToolState.nCurShape)) tool->OnCancel(this, 0, m_ptLast);
+        CDrawTool::Abandon();
+        if (doc) doc->TakeSnapshot();
+    }
     if (!m_selection.IsEmpty()) {
         int left = 0, up = 0, right = 0, down = 0;
         switch (nChar) {

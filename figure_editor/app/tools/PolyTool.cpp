@@ -31,6 +31,13 @@ CDrawPoly* NewPolygon(CGorvanDoc* doc, const CPoint& p) {
     return poly;
 }
 
+// The polygon is one undo step. The release that follows an ending press lies where the press
+// was, so the release handler takes no snapshot: the ending takes it (an unchanged list is
+// skipped by the document).
+void EndConstruction(CGorvanDoc* doc) {
+    if (doc) doc->TakeSnapshot();
+}
+
 } // namespace
 
 CPolyTool::CPolyTool() : CDrawTool(kShapePolygon) {}
@@ -54,6 +61,7 @@ void CPolyTool::OnLButtonDown(CGorvanView* pView, UINT nFlags, const CPoint& poi
                 poly->Remove();
                 pView->InvalidateClient();
             }
+            EndConstruction(doc);
             return;
         }
     } else {
@@ -86,6 +94,7 @@ void CPolyTool::OnLButtonDblClk(CGorvanView* pView, UINT, const CPoint&) {
     }
     m_pPoly = nullptr;
     g_ToolState.nCurShape = kShapeSelect;
+    EndConstruction(pView->GetDocument());
 }
 
 void CPolyTool::OnLButtonUp(CGorvanView*, UINT, const CPoint&) {}

@@ -53,6 +53,9 @@ int MethodOf(CGorvanView* pView, int nShape) {
 int CandidateHandle(CDrawObj* obj, CGorvanView* pView, const CPoint& p, int* pH0) {
     CToolState& s = g_ToolState;
     const int shape = s.nCurShape;
+    // A free polygon's handles are its vertices, not a box's: a drag never passes from one
+    // vertex to another, which would mirror the polygon as a box.
+    if (obj->m_nGroup == 4 && obj->m_nSubkind == 8) return 0;
     if (s.nClickCount == 0) return obj->HitTestNear(p, pView, TRUE, s.nDragHandle);
     const CPoint a = s.ptRef1Down, b = s.ptRef1Last;
     switch (shape) {

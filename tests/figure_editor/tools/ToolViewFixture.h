@@ -63,7 +63,12 @@ protected:
     }
     void Move(CPoint p) { QTest::mouseMove(W(), Q(p)); }
     void Click(CPoint p, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::mouseClick(W(), Qt::LeftButton, m, Q(p)); }
-    void DoubleClick(CPoint p) { QTest::mouseDClick(W(), Qt::LeftButton, Qt::NoModifier, Q(p)); }
+    // As Windows reports one: a press and a release, then the double click and its release.
+    void DoubleClick(CPoint p, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        Click(p, m);
+        QTest::mouseEvent(QTest::MouseDClick, W(), Qt::LeftButton, m, Q(p));
+        Release(p, m);
+    }
     void RightClick(CPoint p) { QTest::mouseClick(W(), Qt::RightButton, Qt::NoModifier, Q(p)); }
     // A press, moves in steps to the end point, and the release there.
     void Drag(CPoint from, CPoint to, Qt::KeyboardModifiers m = Qt::NoModifier, int steps = 4) {
