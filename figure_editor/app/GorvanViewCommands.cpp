@@ -371,7 +371,10 @@ void CGorvanView::OnTextAdd() {
 }
 
 void CGorvanView::OnTextFont() {
-    if (m_bActive && GetSingleSelection()) RunToolOperation(ID_TEXT_FONT);
+    if (!m_bActive || !GetSingleSelection()) return;
+    RunToolOperation(ID_TEXT_FONT);
+    // A font taken is one undo step; a cancelled dialog leaves the list unchanged, so none.
+    if (CGorvanDoc* doc = GetDocument()) doc->TakeSnapshot();
 }
 
 void CGorvanView::OnObjectEdit() {

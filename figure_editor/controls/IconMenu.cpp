@@ -3,6 +3,8 @@
 #include "gui/controls/MenuItemDrawing.h"
 #include "platform/afxwin/Resources.h"
 
+#include <QImage>
+
 namespace {
 
 constexpr int kCheckIcon = 140;
@@ -11,6 +13,7 @@ constexpr int kTextIndent = 5;
 constexpr int kRightMargin = 15;
 constexpr int kCaptionMax = 1024;
 constexpr int kMathBox = 24;
+constexpr int kAcceleratorGap = 16;
 
 struct CaptionCommand {
     const char16_t* caption;
@@ -65,9 +68,16 @@ BOOL CIconMenu::LoadToolBar(UINT nIDResource) {
 
 void CIconMenu::ReloadImages() {
     if (!m_nResource) return;
-    if (AfxLoadBitmapImage(m_nResource).isNull()) return;
+    // The pictures keep their transparent background: the menu's colours show through it.
+    const QImage strip = AfxLoadBitmapImage(m_nResource);
+    if (strip.isNull()) return;
     m_images.DeleteImageList();
-    m_images.Create(m_nResource, m_cxIcon, 1, GetSysColor(COLOR_BTNFACE));
+    m_images.Create(m_cxIcon, m_cyIcon, ILC_COLOR32 | ILC_MASK, 1, 1);
+    for (int x = 0; x + m_cxIcon <= strip.width(); x += m_cxIcon) {
+        HICON icon = QmCreateIcon(strip.copy(x, 0, m_cxIcon, m_cyIcon));
+        m_images.Add(icon);
+        ::DestroyIcon(icon);
+    }
 }
 
 int CIconMenu::ImageOf(UINT nID) const {
@@ -107,14 +117,24 @@ void CIconMenu::PrepareMenu(CMenu* pPopup) {
 void CIconMenu::MeasureItem(LPMEASUREITEMSTRUCT lpMIS) {
     const CString caption = CaptionAt(lpMIS->itemData);
     if (caption.IsEmpty()) return;
+    // The main window's context when there is one; a screen-compatible one otherwise.
     CWnd* main = AfxGetMainWnd();
-    CClientDC dc(main);
+    CClientDC windowDC(main && main->GetSafeHwnd() ? main : nullptr);
+    CDC memoryDC;
+    CDC* dc = &windowDC;
+    if (!main || !main->GetSafeHwnd()) {
+        memoryDC.CreateCompatibleDC(nullptr);
+        dc = &memoryDC;
+    }
     CFont font;
     font.CreateFontIndirect(&m_menuFont);
-    CFont* old = dc.SelectObject(&font);
-    const SIZE extent = MeasureMenuCaption(&dc, caption);
-    dc.SelectObject(old);
-    lpMIS->itemWidth = (UINT)(m_nBox + extent.cx + kTextIndent + kRightMargin);
+    CFont* old = dc->SelectObject(&font);
+    // The accelerator stands apart from the label, right-aligned: both parts and a gap.
+    const int tab = caption.Find('\t');
+    LONG width = MeasureMenuCaption(dc, tab > 0 ? caption.Left(tab) : caption).cx;
+    if (tab > 0) width += kAcceleratorGap + MeasureMenuCaption(dc, caption.Mid(tab + 1)).cx;
+    dc->SelectObject(old);
+    lpMIS->itemWidth = (UINT)(m_nBox + width + kTextIndent + kRightMargin);
     lpMIS->itemHeight = (UINT)m_nBox;
 }
 
@@ -207,8 +227,10 @@ UINT CMathIconMenu::CommandForCaption(UINT nID, const CString& caption) const {
     return Lookup(kFamilyCaptions, nID, caption);
 }
 
+// The system's menus add a check-mark column to the half box; the layer's add nothing, so the
+// item asks for the whole box.
 void CMathIconMenu::MeasureItem(LPMEASUREITEMSTRUCT lpMIS) {
-    lpMIS->itemWidth = kMathBox / 2;
+    lpMIS->itemWidth = kMathBox;
     lpMIS->itemHeight = kMathBox;
 }
 

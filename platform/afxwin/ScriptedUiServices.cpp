@@ -27,7 +27,12 @@ void CScriptedUiServices::AnswerModal(INT_PTR nResult, Script script) {
 }
 
 void CScriptedUiServices::AnswerFileDialog(const char* lpszPath) {
+    AnswerFileDialog(lpszPath, 0);
+}
+
+void CScriptedUiServices::AnswerFileDialog(const char* lpszPath, DWORD nFilterIndex) {
     m_files.emplace_back(true, CString(lpszPath ? lpszPath : ""));
+    m_fileFilters.push_back(nFilterIndex);
 }
 
 void CScriptedUiServices::AnswerPopupMenu(UINT nID) {
@@ -50,6 +55,7 @@ UINT CScriptedUiServices::TrackPopupMenu(HMENU hMenu, UINT, POINT, CWnd* pOwner)
 
 void CScriptedUiServices::CancelFileDialog() {
     m_files.emplace_back(false, CString());
+    m_fileFilters.push_back(0);
 }
 
 int CScriptedUiServices::MessageBox(CWnd*, const CString& text, const CString& caption, UINT nType) {
@@ -127,8 +133,10 @@ INT_PTR CScriptedUiServices::RunFileDialog(CFileDialog& dialog) {
     } else {
         auto a = m_files.front();
         m_files.pop_front();
+        const DWORD filter = m_fileFilters.empty() ? 0 : m_fileFilters.front();
+        if (!m_fileFilters.empty()) m_fileFilters.pop_front();
         if (a.first) {
-            dialog.SetResult({a.second}, dialog.m_ofn.nFilterIndex ? dialog.m_ofn.nFilterIndex : 1);
+            dialog.SetResult({a.second}, filter ? filter : dialog.m_ofn.nFilterIndex ? dialog.m_ofn.nFilterIndex : 1);
             q.result = IDOK;
         }
     }

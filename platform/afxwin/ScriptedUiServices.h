@@ -42,6 +42,8 @@ public:
     // Runs the script on the next modal window and takes whatever result the script gave it.
     void RunModal(Script script) { AnswerModal(-2, std::move(script)); }
     void AnswerFileDialog(const char* lpszPath);
+    // The same with the file type chosen: the filter's 1-based index.
+    void AnswerFileDialog(const char* lpszPath, DWORD nFilterIndex);
     void CancelFileDialog();
     // The next popup menu chooses the command (0: none). The owner first gets WM_INITMENUPOPUP.
     void AnswerPopupMenu(UINT nID);
@@ -67,5 +69,6 @@ private:
     std::deque<int> m_boxes;
     std::deque<std::pair<INT_PTR, Script>> m_modals;
     std::deque<std::pair<bool, CString>> m_files;
+    std::deque<DWORD> m_fileFilters; // beside m_files: 0 keeps the dialog's own index
     std::deque<UINT> m_menus;
 };

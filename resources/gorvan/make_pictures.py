@@ -176,7 +176,7 @@ def glyph(c, face, text, s):
     c.fill(face.outline(text, size, (s - width) / 2, s * 0.5 + size * 0.36), INK)
 
 
-def button_picture(face, cid, cx, cy):
+def button_picture(face, cid, cx, cy, family=0, ordinal=0):
     c = Canvas(cx, cy, lambda x, y: (0xC0, 0xC0, 0xC0))
     mask = [[True] * cx for _ in range(cy)]
     s = min(cx, cy)
@@ -192,7 +192,10 @@ def button_picture(face, cid, cx, cy):
     elif 45201 <= cid <= 45214:
         glyph(c, face, FAMILY_GLYPHS[cid - 45201], s)
     elif 45001 <= cid <= 45101:
-        glyph(c, face, str(cid % 100), s)
+        # The family's sign with the template's place in its popup.
+        glyph(c, face, FAMILY_GLYPHS[family - 1] if family else "?", s * 0.8)
+        number = str(ordinal)
+        c.fill(face.outline(number, 8, cx - 1 - face.measure(number, 8), cy - 1), RED)
     else:
         glyph(c, face, GLYPHS.get(cid, "・"), s)
     # Background pixels are transparent: the bar's face colour shows through.
@@ -209,8 +212,9 @@ def toolbars(face, rc_path, pictures):
         cx, cy = int(cx), int(cy)
         strip = Canvas(cx * max(1, len(ids)), cy, lambda x, y: (0xC0, 0xC0, 0xC0))
         mask = [[False] * strip.width for _ in range(cy)]
+        family = int(tid) - 246 if 247 <= int(tid) <= 260 else 0
         for n, cid in enumerate(ids):
-            pic, m = button_picture(face, cid, cx, cy)
+            pic, m = button_picture(face, cid, cx, cy, family, n + 1)
             for y in range(cy):
                 for x in range(cx):
                     strip.pixels[y][n * cx + x] = pic.pixels[y][x]

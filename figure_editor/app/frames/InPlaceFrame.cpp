@@ -2,6 +2,10 @@
 
 #include "figure_editor/app/GorvanViewCommands.h"
 
+#include <QWidget>
+
+#include <algorithm>
+
 namespace {
 
 constexpr UINT kInPlaceBar = 4;
@@ -55,14 +59,19 @@ BOOL CInPlaceFrame::OnCreateControlBars(CFrameWnd* pWndFrame, CFrameWnd*) {
     pWndFrame->ShowControlBar(&m_bars.m_formulaBar, FALSE, FALSE);
     pWndFrame->DockControlBar(&m_bars.m_methodBar, AFX_IDW_DOCKBAR_TOP);
     m_bars.LoadGeneralMenu(kInPlaceMenu);
+    RecalcLayout();
     return TRUE;
 }
 
 void CInPlaceFrame::OnSize(UINT nType, int cx, int cy) {
     CFrameWnd::OnSize(nType, cx, cy);
     if (!m_wndResizeBar.GetSafeHwnd()) return;
+    // The object area: the client area below the bars docked at the top.
     CRect client;
     GetClientRect(&client);
+    for (CControlBar* bar : {static_cast<CControlBar*>(&m_wndToolBar), static_cast<CControlBar*>(m_bars.GetMethodBar())})
+        if (bar && bar->IsVisible() && !bar->IsFloating() && bar->GetContainer())
+            client.top = std::max(client.top, (LONG)bar->GetContainer()->geometry().bottom() + 1);
     m_wndResizeBar.MoveWindow(&client);
 }
 

@@ -107,15 +107,21 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     DockControlBar(&m_bars.m_methodBar, AFX_IDW_DOCKBAR_TOP);
     LoadBarState(kBarStateSection);
 
+    ShowControlBar(&m_bars.m_formulaBar, FALSE, FALSE);
+    return 0;
+}
+
+BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) {
+    if (!CFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext)) return FALSE;
     CMenu* old = GetMenu();
     HMENU oldMenu = old ? old->GetSafeHmenu() : nullptr;
     if (m_bars.LoadGeneralMenu(IDR_GORVAN_FRAME)) {
         SetMenu(&m_bars.GeneralMenu());
         DrawMenuBar();
         if (oldMenu && oldMenu != m_bars.GeneralMenu().GetSafeHmenu()) ::DestroyMenu(oldMenu);
+        m_hMenuDefault = m_bars.GeneralMenu().GetSafeHmenu();
     }
-    ShowControlBar(&m_bars.m_formulaBar, FALSE, FALSE);
-    return 0;
+    return TRUE;
 }
 
 void CMainFrame::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) {

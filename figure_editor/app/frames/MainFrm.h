@@ -25,6 +25,9 @@ public:
     static CMainFrame* FrameOf(CGorvanDoc* pDoc);
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // After the frame's menu is loaded, the general icon menu takes its place.
+    BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                   CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
     CGorvanView* GetFigureView() const;
 
     // The drawing-method bar shows the methods of the group's kind (kind 1-based, 0 none).

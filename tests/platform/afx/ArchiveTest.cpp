@@ -410,3 +410,37 @@ TEST(Archive, AFailedWriteKeepsFailing) {
     EXPECT_TRUE(fails([&] { ar << 1; }));
     EXPECT_TRUE(fails([&] { ar.Close(); }));
 }
+
+// Data from outside names only the classes the reader allows: anything else, a reference to an
+// object read before and a null are refused before an object is made.
+TEST(Archive, ReadObjectOfAllowsOnlyTheGivenClasses) {
+    CTestItem a;
+    a.m_nValue = 3;
+    CTestOther o;
+    const Bytes items = Store([&](CArchive& ar) { ar << &a << &a << (CObject*)nullptr; });
+    const Bytes other = Store([&](CArchive& ar) { ar << &o; });
+    CObject* got = nullptr;
+    EXPECT_EQ(LoadCause(items, [&](CArchive& ar) { got = ar.ReadObjectOf({RUNTIME_CLASS(CTestItem)}); }), -1);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(static_cast<CTestItem*>(got)->m_nValue, 3);
+    delete got;
+    struct Case {
+        const char* what;
+        const Bytes* bytes;
+        int reads;
+    };
+    for (const Case& c : {Case{"another class", &other, 1}, Case{"an object again", &items, 2}}) {
+        std::vector<CObject*> made;
+        EXPECT_EQ(LoadCause(*c.bytes,
+                            [&](CArchive& ar) {
+                                for (int i = 0; i < c.reads; ++i)
+                                    made.push_back(ar.ReadObjectOf({RUNTIME_CLASS(CTestItem)}));
+                            }),
+                  CArchiveException::badClass)
+            << c.what;
+        for (CObject* p : made) delete p;
+    }
+    const Bytes null = Store([&](CArchive& ar) { ar << (CObject*)nullptr; });
+    EXPECT_EQ(LoadCause(null, [&](CArchive& ar) { ar.ReadObjectOf({RUNTIME_CLASS(CTestItem)}); }),
+              CArchiveException::badClass);
+}

@@ -2,7 +2,9 @@
 // services of runs where nobody is there to answer.
 #include "tests/platform/afxwin/AfxTestUtil.h"
 
+#include <QClipboard>
 #include <QFileDialog>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -124,4 +126,31 @@ TEST_F(AfxTest, TheConsoleServicesNeverWaitAndAnswerTheDefaultButton) {
     char tmp[260];
     EXPECT_GT(GetTempPath(sizeof tmp, tmp), 0u);
     EXPECT_EQ(tmp[std::strlen(tmp) - 1], '/');
+}
+
+// A registered name with a space or other signs still makes a valid MIME type on the system
+// clipboard, one that no other name gives, and its data comes back.
+TEST_F(AfxTest, RegisteredNamesMakeValidMimeTypes) {
+    AfxSetUiServices(AfxGetQtUiServices());
+    const UINT spaced = RegisterClipboardFormat("Gorvan Object");
+    const UINT plus = RegisterClipboardFormat("Gorvan+20Object");
+    ASSERT_NE(spaced, plus);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 2);
+    std::memcpy(GlobalLock(h), "\x07\x08", 2);
+    GlobalUnlock(h);
+    SetClipboardData(spaced, h);
+    CloseClipboard();
+    const QStringList formats = QApplication::clipboard()->mimeData()->formats();
+    EXPECT_TRUE(formats.contains(QStringLiteral("application/x-qm-Gorvan+20Object"))) << formats.join('|').toStdString();
+    for (const QString& f : formats) EXPECT_FALSE(f.contains(' ')) << f.toStdString();
+    EXPECT_TRUE(IsClipboardFormatAvailable(spaced));
+    EXPECT_FALSE(IsClipboardFormatAvailable(plus));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HGLOBAL got = static_cast<HGLOBAL>(GetClipboardData(spaced));
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(std::memcmp(GlobalLock(got), "\x07\x08", 2), 0);
+    GlobalUnlock(got);
+    CloseClipboard();
 }
