@@ -43,9 +43,8 @@ ON_COMMAND(32789, OnDrawingMenuEntry)
 ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
-// Formula labels: the templates, the group buttons, the formula font.
+// Formula labels: the templates and the formula font.
 ON_COMMAND_RANGE(45001, 45101, OnMathTemplate)
-ON_COMMAND_RANGE(45201, 45214, OnMathGroup)
 ON_COMMAND(32883, OnMathFont)
 GORVAN_VIEW_EDITING_COMMANDS()
 END_MESSAGE_MAP()

@@ -99,8 +99,6 @@ public:
     void InsertMathTemplate(int nGroup, int nItem);
     // The font dialog for the formula being edited.
     void MathFontChange();
-    // The group's popup of templates under its formula-bar button.
-    void ShowMathPopup(int nGroup);
     // The size dialog of matrices and equations, started at the given size; FALSE on cancel.
     virtual BOOL AskMatrixSize(int* pRows, int* pColumns);
     // --- editing commands and the clipboard (GorvanViewCommands.cpp, GorvanClipboard.cpp) ---
@@ -214,7 +212,6 @@ public:
 
 protected:
     afx_msg void OnMathTemplate(UINT nID);
-    afx_msg void OnMathGroup(UINT nID);
     afx_msg void OnMathFont();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     DECLARE_MESSAGE_MAP()

@@ -3,13 +3,11 @@
 // equations, and the formula font. Every command needs exactly one selected figure.
 #include "figure_editor/app/GorvanDoc.h"
 #include "figure_editor/app/GorvanView.h"
-#include "figure_editor/app/frames/FigureBars.h"
 #include "figure_editor/dialogs/MatrixDlg.h"
 #include "figure_editor/labels/FormulaLabelCtrl.h"
 #include "figure_editor/objects/DrawObj.h"
 #include "platform/afx/Exception.h"
 #include "platform/afxwin/FontDialog.h"
-#include "platform/afxwin/FrameWnd.h"
 
 #include <vector>
 
@@ -171,16 +169,6 @@ void CGorvanView::MathFontChange() {
 
 void CGorvanView::OnMathFont() {
     MathFontChange();
-}
-
-void CGorvanView::ShowMathPopup(int nGroup) {
-    if (nGroup < 1 || nGroup > (int)MathGroups().size()) return;
-    // The formula bar has the font button and a separator before the groups.
-    if (CFigureBars* bars = CFigureBars::Of(GetBarFrame())) bars->ShowMathPopup(nGroup, nGroup + 1);
-}
-
-void CGorvanView::OnMathGroup(UINT nID) {
-    ShowMathPopup((int)(nID - 45200));
 }
 
 BOOL CGorvanView::AskMatrixSize(int* pRows, int* pColumns) {

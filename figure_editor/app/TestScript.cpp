@@ -7,6 +7,7 @@
 #include "platform/afxwin/WinApp.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -35,6 +36,9 @@ CGorvanView* ViewOf(CGorvanDoc* pDoc) {
     return nullptr;
 }
 
+// Whether the scripted left button is down: a move between two clicks carries no button.
+bool g_bButtonDown = false;
+
 void SendMouse(CGorvanView* pView, const CTestScriptLine& line) {
     QWidget* w = pView->GetWidget();
     if (!w) return;
@@ -45,22 +49,33 @@ void SendMouse(CGorvanView* pView, const CTestScriptLine& line) {
     const QPointF global = w->mapToGlobal(local);
     QEvent::Type type = QEvent::MouseMove;
     Qt::MouseButton button = Qt::NoButton;
-    Qt::MouseButtons buttons = Qt::LeftButton;
     if (line.verb == "press") {
         type = QEvent::MouseButtonPress;
         button = Qt::LeftButton;
+        g_bButtonDown = true;
     } else if (line.verb == "release") {
         type = QEvent::MouseButtonRelease;
         button = Qt::LeftButton;
-        buttons = Qt::NoButton;
+        g_bButtonDown = false;
     }
+    const Qt::MouseButtons buttons = g_bButtonDown ? Qt::LeftButton : Qt::NoButton;
+    // The pointer is where the event says, for whoever asks the cursor.
+    QCursor::setPos(global.toPoint());
     QMouseEvent e(type, local, global, button, buttons, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
 
-void SendText(const std::string& utf8) {
+// The window that has the keys: the application's focus, or the frame's own focus child while
+// the desktop keeps the frame inactive.
+QWidget* KeyWindow(CWnd* pFrame) {
+    if (QWidget* w = QApplication::focusWidget()) return w;
+    QWidget* top = pFrame ? pFrame->GetWidget() : nullptr;
+    return top ? top->focusWidget() : nullptr;
+}
+
+void SendText(CWnd* pFrame, const std::string& utf8) {
     for (QChar c : QString::fromStdString(utf8)) {
-        QWidget* w = QApplication::focusWidget();
+        QWidget* w = KeyWindow(pFrame);
         if (!w) return;
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(w, &press);
@@ -104,7 +119,7 @@ private:
         } else if (line.verb == "press" || line.verb == "move" || line.verb == "release") {
             if (view) SendMouse(view, line);
         } else if (line.verb == "type") {
-            SendText(line.text);
+            SendText(frame, line.text);
         } else if (line.verb == "screenshot") {
             if (frame && frame->GetWidget()) frame->GetWidget()->grab().save(QString::fromStdString(line.text));
         } else if (line.verb == "close") {

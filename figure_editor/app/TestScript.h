@@ -9,7 +9,7 @@
 //     close                  the main frame is closed, as its close box does
 //
 // Blank lines and lines starting with "#" are skipped; an unknown line stops the script. Without
-// the variable nothing changes.
+// the variable nothing changes. QM_GORVAN_SCRIPT_TRACE set prints each line as it plays.
 #pragma once
 #include <string>
 #include <vector>
