@@ -40,8 +40,8 @@ void BM_DragOneOf500(benchmark::State& state) {
     // The figure dragged, on top of the others.
     doc->Add(RectFigure(kGroupPolygons, 2, CRect(300, 200, 360, 240)));
     doc->TakeSnapshot();
-    CMainFrame* frame =
-        OpenFrameFor<CMainFrame>(doc, RUNTIME_CLASS(CGorvanView), kOpenWindowResource, nullptr, [](CMainFrame*) {});
+    CMainFrame* frame = OpenFrameFor<CMainFrame>(doc, RUNTIME_CLASS(CGorvanView), kOpenWindowResource,
+                                                 nullptr, [](CMainFrame*) {});
     if (!frame) {
         state.SkipWithError("no window");
         return;
@@ -60,7 +60,8 @@ void BM_DragOneOf500(benchmark::State& state) {
             const auto start = std::chrono::steady_clock::now();
             view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(330 + i, 220 + i / 2));
             view->UpdateWindow();
-            perMove.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            perMove.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
         view->SendMessage(WM_LBUTTONUP, 0, At(330 + kMoves, 220 + kMoves / 2));
         // Back for the next drag, outside the timing.

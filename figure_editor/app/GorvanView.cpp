@@ -39,6 +39,7 @@ ON_CBN_SELCHANGE(1171, OnMethodChosen)
 ON_COMMAND(32787, OnDrawingMenuEntry)
 ON_COMMAND(32788, OnDrawingMenuEntry)
 ON_COMMAND(32789, OnDrawingMenuEntry)
+ON_COMMAND(32769, OnEndInPlace)
 // End of pointer and key input.
 ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint)

@@ -160,11 +160,7 @@ public:
     afx_msg void OnUpdateViewFigureBar(CCmdUI* pCmdUI);
     afx_msg void OnViewMethodBar();
     afx_msg void OnUpdateViewMethodBar(CCmdUI* pCmdUI);
-    afx_msg void OnDrawingMenuChoice(UINT nID);
     afx_msg void OnShapeCommand(UINT nID);
-    afx_msg void OnGroupButton(UINT nID);
-    afx_msg void OnUpdateGroupButton(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateSelectTool(CCmdUI* pCmdUI);
     // --- end of the editing commands ---
     // --- pointer and key input, the tools (GorvanViewInput.cpp) ---
     // Makes the shape (low 16 bits) current and restarts the construction; some shapes ask for
@@ -198,6 +194,8 @@ public:
     afx_msg void OnKindChosen();
     afx_msg void OnMethodChosen();
     afx_msg void OnDrawingMenuEntry();
+    // Command 32769 (Escape while edited in place): the document ends the in-place activation.
+    afx_msg void OnEndInPlace();
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);

@@ -361,9 +361,6 @@ void CGorvanView::OnUpdateViewMethodBar(CCmdUI* pCmdUI) {
     pCmdUI->SetCheck(bars && bars->GetMethodBar() && bars->GetMethodBar()->IsVisible());
 }
 
-// The drawing menu's choices are read by the tool that opened it.
-void CGorvanView::OnDrawingMenuChoice(UINT) {}
-
 // Text, font, graph and property commands are the current tool's operations.
 
 void CGorvanView::OnTextAdd() {

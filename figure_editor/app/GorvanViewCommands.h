@@ -86,9 +86,5 @@
     ON_UPDATE_COMMAND_UI(ID_VIEW_FIGURE_BAR, OnUpdateViewFigureBar)                                          \
     ON_COMMAND(ID_VIEW_METHOD_BAR, OnViewMethodBar)                                                          \
     ON_UPDATE_COMMAND_UI(ID_VIEW_METHOD_BAR, OnUpdateViewMethodBar)                                          \
-    ON_COMMAND_RANGE(ID_DRAWING_CONTINUE, ID_DRAWING_DISCARD, OnDrawingMenuChoice)                        \
     ON_COMMAND_RANGE(ID_SHAPE_FIRST, ID_SHAPE_LAST, OnShapeCommand)                                          \
-    ON_COMMAND_RANGE(ID_POPUP_SHAPE_FIRST, ID_POPUP_SHAPE_LAST, OnShapeCommand)                              \
-    ON_COMMAND_RANGE(ID_GROUP_FIRST, ID_GROUP_LAST, OnGroupButton)                                           \
-    ON_UPDATE_COMMAND_UI_RANGE(ID_GROUP_FIRST, ID_GROUP_LAST, OnUpdateGroupButton)                           \
-    ON_UPDATE_COMMAND_UI(ID_SELECT_TOOL, OnUpdateSelectTool)
+    ON_COMMAND_RANGE(ID_POPUP_SHAPE_FIRST, ID_POPUP_SHAPE_LAST, OnShapeCommand)

@@ -139,7 +139,8 @@ void CGorvanView::DrawRubberBand(CDC* pDC) {
         return;
     CRect band(s.ptDown, s.ptLast);
     band.NormalizeRect();
-    band = CRect(band.left * kBandScale, band.top * kBandScale, band.right * kBandScale, band.bottom * kBandScale);
+    band = CRect(band.left * kBandScale, band.top * kBandScale, band.right * kBandScale,
+                 band.bottom * kBandScale);
     CPen pen(PS_DOT, 0, kBandColor);
     CPen* oldPen = pDC->SelectObject(&pen);
     CGdiObject* oldBrush = pDC->SelectStockObject(NULL_BRUSH);
@@ -189,7 +190,8 @@ void CGorvanView::ShowToolPopup(int nGroup) {
 
 void CGorvanView::ShowMathPopup(int nGroup) {
     if (nGroup < 1 || nGroup > kMathGroupCount) return;
-    if (CMainFrame* frame = BarsFrame(this)) frame->ShowMathPopup(nGroup, (int)kCmdFirstMathGroup + nGroup - 1);
+    if (CMainFrame* frame = BarsFrame(this))
+        frame->ShowMathPopup(nGroup, (int)kCmdFirstMathGroup + nGroup - 1);
 }
 
 void CGorvanView::OnToolGroup(UINT nID) {
@@ -236,6 +238,10 @@ void CGorvanView::OnMethodChosen() {
 
 // The drawing menu's entries are answered by the menu itself.
 void CGorvanView::OnDrawingMenuEntry() {}
+
+void CGorvanView::OnEndInPlace() {
+    if (CGorvanDoc* doc = GetDocument()) doc->OnDeactivateUI(FALSE);
+}
 
 // Menus.
 

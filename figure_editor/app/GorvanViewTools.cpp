@@ -3,9 +3,6 @@
 #include "figure_editor/app/GorvanView.h"
 #include "figure_editor/app/GorvanViewCommands.h"
 #include "figure_editor/app/tools/DrawTool.h"
-#include "figure_editor/app/ToolState.h"
-#include "figure_editor/app/frames/FigureBars.h"
-#include "figure_editor/app/frames/InPlaceFrame.h"
 #include "figure_editor/dialogs/NumberInputDlg.h"
 #include "figure_editor/objects/ShapeCodes.h"
 
@@ -54,34 +51,4 @@ void CGorvanView::OnShapeCommand(UINT nID) {
             SetTool((UINT)code);
             return;
         }
-}
-
-namespace {
-
-// The group of a group button: the buttons stand in the bar's order, not the groups'.
-int GroupOfButton(UINT nID) {
-    static const UINT kButtons[] = {32796, 32797, 32800, 32798, 32801, 32799, 32802, 32803, 32804, 32805, 32806};
-    for (int g = 0; g < (int)(sizeof kButtons / sizeof kButtons[0]); ++g)
-        if (kButtons[g] == nID) return g + 1;
-    return 0;
-}
-
-} // namespace
-
-void CGorvanView::OnGroupButton(UINT nID) {
-    const int group = GroupOfButton(nID);
-    CFrameWnd* frame = GetBarFrame();
-    CFigureBars* bars = CFigureBars::Of(frame);
-    if (!group || !bars) return;
-    // The in-place bar has the four edit buttons and a separator before the selection tool.
-    const int button = dynamic_cast<CInPlaceFrame*>(frame) ? group + 6 : group + 1;
-    bars->ShowToolPopup(group, button);
-}
-
-void CGorvanView::OnUpdateGroupButton(CCmdUI* pCmdUI) {
-    pCmdUI->SetRadio(ShapeGroupOf(g_ToolState.nCurShape) == GroupOfButton(pCmdUI->m_nID));
-}
-
-void CGorvanView::OnUpdateSelectTool(CCmdUI* pCmdUI) {
-    pCmdUI->SetRadio(g_ToolState.nCurShape == 0);
 }

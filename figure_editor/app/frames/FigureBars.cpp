@@ -197,9 +197,8 @@ void CFigureBars::TrackObjectMenu(int x, int y, int nGroup, int) {
 }
 
 UINT CFigureBars::TrackDrawingMenu(int x, int y, UINT nFlags) {
-    const UINT chosen =
-        TrackIconPopup(m_contextMenu, kGeneralIcons, kMenuDrawing, x, y, nFlags | TPM_RIGHTBUTTON | TPM_RETURNCMD);
-    return chosen == ID_DRAWING_FINISH ? 1 : chosen == ID_DRAWING_DISCARD ? 2 : 0;
+    // The command itself: the view turns it into the tool's answer.
+    return TrackIconPopup(m_contextMenu, kGeneralIcons, kMenuDrawing, x, y, nFlags | TPM_RIGHTBUTTON | TPM_RETURNCMD);
 }
 
 // The position field.

@@ -8,9 +8,12 @@ UINT ObjectMenuFor(int nGroup) {
     case 1:
     case 3:
     case 8:
-    case 9: return kMenuPlainFigure;
-    case 10: return kMenuGraph;
-    default: return kMenuFigure;
+    case 9:
+        return kMenuPlainFigure;
+    case 10:
+        return kMenuGraph;
+    default:
+        return kMenuFigure;
     }
 }
 

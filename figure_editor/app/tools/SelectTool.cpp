@@ -59,8 +59,10 @@ int CandidateHandle(CDrawObj* obj, CGorvanView* pView, const CPoint& p, int* pH0
     if (s.nClickCount == 0) return obj->HitTestNear(p, pView, TRUE, s.nDragHandle);
     const CPoint a = s.ptRef1Down, b = s.ptRef1Last;
     switch (shape) {
-    case 2: return obj->HitTestNear0102(p, pView, TRUE, s.nDragHandle, a.x, a.y, b.x, b.y);
-    case 4: return obj->HitTestNear0104(p, a.x, a.y, b.x, b.y);
+    case 2:
+        return obj->HitTestNear0102(p, pView, TRUE, s.nDragHandle, a.x, a.y, b.x, b.y);
+    case 4:
+        return obj->HitTestNear0104(p, a.x, a.y, b.x, b.y);
     case 5: {
         if (s.nClickCount < 2) return obj->HitTestNear(p, pView, TRUE, s.nDragHandle);
         const CPoint c = s.ptRef2Down, d = s.ptRef2Last, x = s.ptCross;
@@ -68,7 +70,8 @@ int CandidateHandle(CDrawObj* obj, CGorvanView* pView, const CPoint& p, int* pH0
         s.nDragHandle = *pH0 = h;
         return h;
     }
-    default: break;
+    default:
+        break;
     }
     if (DragsConstructionPoint(shape)) {
         s.nDragHandle = *pH0 = 9;
@@ -87,8 +90,12 @@ void MoveDragged(CDrawObj* obj, CGorvanView* pView, const CPoint& p) {
     }
     const CPoint a = s.ptRef1Down, b = s.ptRef1Last;
     switch (shape) {
-    case 2: obj->MovePointTo0102(a.x, a.y, b.x, b.y, h, p.x, p.y, pView); return;
-    case 4: obj->MovePointTo0104(a.x, a.y, b.x, b.y, h, p.x, p.y, pView); return;
+    case 2:
+        obj->MovePointTo0102(a.x, a.y, b.x, b.y, h, p.x, p.y, pView);
+        return;
+    case 4:
+        obj->MovePointTo0104(a.x, a.y, b.x, b.y, h, p.x, p.y, pView);
+        return;
     case 5:
         if (s.nClickCount == 1) {
             obj->MoveHandleTo(h, p, pView);
@@ -97,7 +104,8 @@ void MoveDragged(CDrawObj* obj, CGorvanView* pView, const CPoint& p) {
             obj->MovePointTo0105(a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y, x.x, x.y, p.x, p.y, pView);
         }
         return;
-    default: break;
+    default:
+        break;
     }
     if (DragsConstructionPoint(shape))
         obj->MovePointTo(h, p, pView);

@@ -49,8 +49,8 @@ CRect ScreenBox(CGorvanView* pView, const CDrawObj* obj) {
 
 void OpenTextEditor(CGorvanView* pView, CDrawObj* obj, BOOL bWithText) {
     if (obj->m_editText.GetSafeHwnd()) return;
-    if (!obj->m_editText.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, ScreenBox(pView, obj), pView,
-                                kTextEditId))
+    if (!obj->m_editText.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, ScreenBox(pView, obj),
+                                pView, kTextEditId))
         return;
     obj->m_editText.SetLimitText(kTextLimit);
     obj->m_font.DeleteObject();
@@ -128,7 +128,8 @@ void CDrawTool::ChangeFont(CGorvanView* pView) {
     if (!obj || (obj->m_nGroup != kGroupText && obj->m_strText.IsEmpty())) return;
     LOGFONTA lf;
     obj->GetLogFont(&lf, nullptr);
-    CFontDialog dlg(&lf, CF_SCREENFONTS | CF_ENABLEHOOK | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS, nullptr, pView);
+    CFontDialog dlg(&lf, CF_SCREENFONTS | CF_ENABLEHOOK | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS, nullptr,
+                    pView);
     dlg.m_cf.rgbColors = obj->m_charFont.rgb;
     dlg.m_cf.iPointSize = obj->m_charFont.point != 0 ? obj->m_charFont.point : DefaultTextSize;
     if (dlg.DoModal() != IDOK) return;

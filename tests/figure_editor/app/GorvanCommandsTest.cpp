@@ -255,6 +255,28 @@ TEST_F(GorvanCommands, UndoAndRedoRules) {
     EXPECT_EQ(static_cast<CDrawObj*>(m_doc.GetFigureList()->GetHead())->m_position, CRect(15, 15, 65, 45));
 }
 
+// A loaded document starts at its oldest snapshot: nothing to undo or redo.
+TEST_F(GorvanCommands, NothingToUndoAfterLoad) {
+    Add(kGroupPolygons, 1);
+    m_doc.TakeSnapshot();
+    Add(kGroupPolygons, 2);
+    m_doc.TakeSnapshot();
+    const std::string xml = Xml();
+    CGorvanDoc loaded;
+    CScriptedView view;
+    Prepare(loaded, view);
+    {
+        CMemFile file(reinterpret_cast<BYTE*>(const_cast<char*>(xml.data())), (UINT)xml.size());
+        CArchive ar(&file, CArchive::load);
+        ar.m_pDocument = &loaded;
+        loaded.Serialize(ar);
+    }
+    EXPECT_EQ(loaded.GetFigureList()->GetCount(), 2);
+    EXPECT_FALSE(AfxQueryCommandState(&view, ID_EDIT_UNDO).m_bEnabled);
+    EXPECT_FALSE(AfxQueryCommandState(&view, ID_EDIT_REDO).m_bEnabled);
+    Release(loaded, view);
+}
+
 // A triangle turns into a three-point triangle inside its new bounding box; a square keeps its
 // box and stores the angle; a cancelled prompt changes nothing.
 TEST_F(GorvanCommands, RotateTriangleAndSquare) {

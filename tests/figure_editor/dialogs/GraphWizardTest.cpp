@@ -399,6 +399,7 @@ TEST(GraphPictures, EveryTemplateHasItsPicture) {
                           picture);
     }
     painter.end();
-    EXPECT_TRUE(AfxLoadBitmapImage(244).isNull());
+    // 244 in the gap is the formula bar's bitmap, not a template picture.
+    EXPECT_NE(AfxLoadBitmapImage(244).size(), QSize(300, 56));
     EXPECT_TRUE(sheet.save(QString::fromStdString(ScreenshotPath("graph_pictures"))));
 }

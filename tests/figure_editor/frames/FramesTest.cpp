@@ -26,6 +26,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -261,6 +263,13 @@ TEST_F(GorvanFrames, PopupsAndUndoPaths) {
     AfxPumpMessages();
     EXPECT_EQ(left(), 10) << "toolbar";
     move(9);
+    // A copy saved as a file keeps the undo ring (and the document's state) as it was.
+    ui.AnswerFileDialog(Tmp("copy.qmz").c_str());
+    frame->SendMessage(WM_COMMAND, ID_FILE_SAVE_COPY_AS);
+    std::ifstream copy(Tmp("copy.qmz"));
+    const std::string text((std::istreambuf_iterator<char>(copy)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("<gorvan"), std::string::npos);
+    EXPECT_TRUE(AfxQueryCommandState(view, ID_EDIT_UNDO).m_bEnabled) << "after save copy";
     view->SetFocus();
     QTest::keyClick(view->GetWidget(), Qt::Key_Z, Qt::ControlModifier);
     AfxPumpMessages();

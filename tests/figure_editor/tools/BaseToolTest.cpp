@@ -29,11 +29,13 @@ TEST_F(BaseTool, ThePressThatCompletesAStepContinuesOrFinishesByShape) {
         int shape, method;
         Outcome outcome;
     } cases[] = {
-        {1, 1, kFinishes},  {2, 1, kContinues}, {6, 1, kContinues}, {7, 1, kFinishes},  {8, 2, kContinues},
-        {9, 2, kContinues}, {10, 1, kContinues}, {13, 1, kContinues}, {14, 1, kMarkEnds}, {20, 1, kMarkEnds},
-        {21, 1, kFinishes}, {21, 2, kContinues}, {22, 1, kFinishes}, {22, 2, kContinues}, {23, 1, kContinues},
-        {24, 1, kFinishes}, {26, 1, kContinues}, {27, 1, kContinues}, {28, 1, kStays},    {29, 1, kContinues},
-        {40, 1, kContinues}, {41, 1, kFinishes}, {42, 1, kFinishes}, {57, 1, kFinishes}, {63, 1, kFinishes},
+        {1, 1, kFinishes},   {2, 1, kContinues},  {6, 1, kContinues},  {7, 1, kFinishes},
+        {8, 2, kContinues},  {9, 2, kContinues},  {10, 1, kContinues}, {13, 1, kContinues},
+        {14, 1, kMarkEnds},  {20, 1, kMarkEnds},  {21, 1, kFinishes},  {21, 2, kContinues},
+        {22, 1, kFinishes},  {22, 2, kContinues}, {23, 1, kContinues}, {24, 1, kFinishes},
+        {26, 1, kContinues}, {27, 1, kContinues}, {28, 1, kStays},     {29, 1, kContinues},
+        {40, 1, kContinues}, {41, 1, kFinishes},  {42, 1, kFinishes},  {57, 1, kFinishes},
+        {63, 1, kFinishes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "shape " << c.shape << " method " << c.method);
@@ -176,4 +178,54 @@ TEST_F(BaseTool, OneSnapshotForAMovedReleaseNoneForAClick) {
     // A drag that ends where it began takes none either.
     Drag(CPoint(90, 40), CPoint(90, 40));
     EXPECT_EQ(m_doc->GetCurrentSnapshot(), moved);
+}
+
+TEST_F(BaseTool, TheFontDialogOnTheSoleTextFigure) {
+    CDrawObj* text = AddBox(kGroupText, 1, CRect(20, 20, 120, 45));
+    text->m_charFont.face = "Times New Roman";
+    text->m_charFont.rgb = RGB(128, 0, 0);
+    CDrawObj* plain = AddBox(kGroupPolygons, 2, CRect(200, 20, 260, 60));
+    // Nothing for a figure without text, nor for two figures.
+    m_view->SelectFigure(plain, FALSE);
+    CDrawTool::ChangeFont(m_view);
+    m_view->SelectFigure(text, TRUE);
+    CDrawTool::ChangeFont(m_view);
+    EXPECT_EQ(ui.CountRequests(CScriptedUiServices::CRequest::Modal), 0);
+    // Cancel leaves the figure as it was; OK writes the dialog's font back.
+    m_view->SelectFigure(text, FALSE);
+    ui.AnswerModal(IDCANCEL);
+    CDrawTool::ChangeFont(m_view);
+    EXPECT_EQ(text->m_charFont.point, 0);
+    ui.AnswerModal(IDOK);
+    CDrawTool::ChangeFont(m_view);
+    EXPECT_EQ(ui.CountRequests(CScriptedUiServices::CRequest::Modal), 2);
+    EXPECT_EQ(text->m_charFont.point, 100); // the program's default size, now the figure's own
+    EXPECT_EQ(text->m_charFont.face, "Times New Roman");
+    EXPECT_EQ(text->m_charFont.rgb, RGB(128, 0, 0));
+}
+
+TEST_F(BaseTool, TheGraphEditorSquaresOnlyAFixedAspectBox) {
+    SetGraphEditorRunner([](CWnd*, GraphEditRecords& r) {
+        r.axis.minx = -5, r.axis.maxx = 5, r.axis.miny = -10, r.axis.maxy = 10;
+        return TRUE;
+    });
+    CDrawObj* free = AddBox(kGroupGraph, 1, CRect(20, 20, 220, 120));
+    free->InitGraphData();
+    m_view->SelectFigure(free, FALSE);
+    CDrawTool::EditGraph(m_view);
+    EXPECT_EQ(free->m_graphAxis.maxy, 10);
+    EXPECT_EQ(free->m_position, CRect(20, 20, 220, 120));
+    EXPECT_EQ(free->m_dAspect, 0.0);
+
+    CDrawObj* fixed = AddBox(kGroupGraph, 1, CRect(20, 200, 220, 300));
+    fixed->InitGraphData();
+    fixed->m_dAspect = 1.0;
+    m_view->SelectFigure(fixed, FALSE);
+    CDrawTool::EditGraph(m_view);
+    // The plane is half as wide as it is high: so is the box, from a square of the shorter side.
+    EXPECT_EQ(fixed->m_dAspect, 0.5);
+    EXPECT_EQ(fixed->m_ptTopLeft, CPoint(20, 200));
+    EXPECT_EQ(fixed->m_position.Width(), 100);
+    EXPECT_EQ(fixed->m_position.Height(), 200);
+    SetGraphEditorRunner(nullptr);
 }

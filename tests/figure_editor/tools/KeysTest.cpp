@@ -39,21 +39,9 @@ END_MESSAGE_MAP()
 
 class Keys : public ToolView {
 protected:
+    CRuntimeClass* ViewClass() const override { return RUNTIME_CLASS(CKeyView); }
     void SetUp() override {
-        AfxTest::SetUp();
-        ZoomPer = 100;
-        CDrawTool::Abandon();
-        g_ToolState = CToolState();
-        m_doc = new CGorvanDoc;
-        m_doc->m_bAutoDelete = FALSE;
-        m_doc->InitPaperSize();
-        m_frame = OpenFrameFor<CMainFrame>(m_doc, RUNTIME_CLASS(CKeyView), kOpenWindowResource, nullptr,
-                                           [](CMainFrame*) {});
-        ASSERT_NE(m_frame, nullptr);
-        m_view = m_frame->GetFigureView();
-        m_frame->MoveWindow(0, 0, 640, 520);
-        m_frame->ShowWindow(SW_SHOW);
-        m_view->OnActivateView(TRUE, m_view, nullptr);
+        ToolView::SetUp();
         m_a = AddBox(kGroupPolygons, 2, CRect(20, 20, 80, 60));
         m_b = AddBox(kGroupCurves, 1, CRect(200, 100, 260, 160));
         m_doc->TakeSnapshot();
@@ -108,7 +96,9 @@ TEST_F(Keys, ARunOfNudgesIsOneUndoStep) {
     struct Case {
         Qt::Key key;
         CSize step;
-    } cases[] = {{Qt::Key_Right, CSize(1, 0)}, {Qt::Key_Left, CSize(-1, 0)}, {Qt::Key_Down, CSize(0, 1)},
+    } cases[] = {{Qt::Key_Right, CSize(1, 0)},
+                 {Qt::Key_Left, CSize(-1, 0)},
+                 {Qt::Key_Down, CSize(0, 1)},
                  {Qt::Key_Up, CSize(0, -1)}};
     Click(CPoint(50, 40));
     Click(CPoint(230, 130), Qt::ShiftModifier);

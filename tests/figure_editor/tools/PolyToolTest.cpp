@@ -21,7 +21,9 @@ protected:
         Move(next);
     }
     CDrawPoly* Poly() { return dynamic_cast<CDrawPoly*>(Figure(FigureCount() - 1)); }
-    std::vector<CPoint> Vertices(CDrawPoly* poly) { return std::vector<CPoint>(poly->m_points, poly->m_points + poly->m_nPoints); }
+    std::vector<CPoint> Vertices(CDrawPoly* poly) {
+        return std::vector<CPoint>(poly->m_points, poly->m_points + poly->m_nPoints);
+    }
 };
 
 } // namespace

@@ -208,8 +208,9 @@ TEST_F(SelectTool, ARightClickShowsTheMenuOfTheGroup) {
         UINT menu;
         UINT mustHave, mustLack;
     } cases[] = {
-        {kGroupLines, 160, 32814, 32786},   {kGroupMarks, 160, 32776, 32777},  {kGroupLattice, 160, 32791, 32778},
-        {kGroupScience, 160, 32770, 32780}, {kGroupGraph, 161, 32779, 32814}, {kGroupPolygons, 133, 32786, 32779},
+        {kGroupLines, 160, 32814, 32786},   {kGroupMarks, 160, 32776, 32777},
+        {kGroupLattice, 160, 32791, 32778}, {kGroupScience, 160, 32770, 32780},
+        {kGroupGraph, 161, 32779, 32814},   {kGroupPolygons, 133, 32786, 32779},
         {kGroupText, 133, 32777, 32779},    {0, 133, 57637, 32779},
     };
     for (const Case& c : cases) {

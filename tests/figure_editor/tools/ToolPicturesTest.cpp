@@ -17,7 +17,8 @@ protected:
     static int Count(const QImage& image, const QRect& r, QRgb colour) {
         int n = 0;
         for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
         return n;
     }
     CDrawObj* m_a = nullptr;
@@ -52,7 +53,8 @@ TEST_F(ToolPictures, ThreeFiguresSelectedWithTheirHandles) {
         const QRect corner(p->m_position.right - 3, p->m_position.bottom - 3, 7, 7);
         int changed = 0;
         for (int y = corner.top(); y <= corner.bottom(); ++y)
-            for (int x = corner.left(); x <= corner.right(); ++x) changed += shot.pixel(x, y) != none.pixel(x, y);
+            for (int x = corner.left(); x <= corner.right(); ++x)
+                changed += shot.pixel(x, y) != none.pixel(x, y);
         EXPECT_GT(changed, 4) << p->m_position.left;
     }
 }

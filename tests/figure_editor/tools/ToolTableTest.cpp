@@ -35,10 +35,10 @@ TEST(ToolTable, EveryShapeHasOneToolInTableOrder) {
 TEST(ToolTable, GroupsAndSubkindsByTheShapeTable) {
     struct Case {
         int code, group, subkind;
-    } cases[] = {{0, 0, 1},   {1, 1, 1},   {7, 1, 7},   {8, 2, 1},   {13, 2, 6},  {14, 3, 1},  {20, 3, 7},
-                 {21, 4, 1},  {28, 4, 8},  {29, 5, 1},  {33, 5, 5},  {34, 6, 1},  {41, 6, 8},  {42, 7, 1},
-                 {56, 7, 15}, {57, 8, 1},  {58, 8, 2},  {59, 9, 1},  {63, 9, 5},  {64, 10, 1}, {65, 11, 1},
-                 {66, 11, 2}, {67, 0, 1},  {-1, 0, 1}};
+    } cases[] = {{0, 0, 1},  {1, 1, 1},   {7, 1, 7},   {8, 2, 1},   {13, 2, 6}, {14, 3, 1},
+                 {20, 3, 7}, {21, 4, 1},  {28, 4, 8},  {29, 5, 1},  {33, 5, 5}, {34, 6, 1},
+                 {41, 6, 8}, {42, 7, 1},  {56, 7, 15}, {57, 8, 1},  {58, 8, 2}, {59, 9, 1},
+                 {63, 9, 5}, {64, 10, 1}, {65, 11, 1}, {66, 11, 2}, {67, 0, 1}, {-1, 0, 1}};
     for (const Case& c : cases) {
         EXPECT_EQ(GetShapeGroup(c.code), c.group) << c.code;
         EXPECT_EQ(GetShapeSubkind(c.code), c.subkind) << c.code;

@@ -31,8 +31,8 @@ protected:
         m_doc->m_bAutoDelete = FALSE;
         m_doc->InitPaperSize();
         m_doc->m_bSnap = 0;
-        m_frame = OpenFrameFor<CMainFrame>(m_doc, RUNTIME_CLASS(CGorvanView), kOpenWindowResource, nullptr,
-                                           [](CMainFrame*) {});
+        m_frame =
+            OpenFrameFor<CMainFrame>(m_doc, ViewClass(), kOpenWindowResource, nullptr, [](CMainFrame*) {});
         ASSERT_NE(m_frame, nullptr);
         m_view = m_frame->GetFigureView();
         ASSERT_NE(m_view, nullptr);
@@ -53,6 +53,8 @@ protected:
         AfxTest::TearDown();
     }
 
+    // The class of the view the window holds.
+    virtual CRuntimeClass* ViewClass() const { return RUNTIME_CLASS(CGorvanView); }
     QWidget* W() const { return m_view->GetWidget(); }
     static QPoint Q(CPoint p) { return QPoint(p.x, p.y); }
     void Press(CPoint p, Qt::KeyboardModifiers m = Qt::NoModifier) {
@@ -62,7 +64,9 @@ protected:
         QTest::mouseRelease(W(), Qt::LeftButton, m, Q(p));
     }
     void Move(CPoint p) { QTest::mouseMove(W(), Q(p)); }
-    void Click(CPoint p, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::mouseClick(W(), Qt::LeftButton, m, Q(p)); }
+    void Click(CPoint p, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::mouseClick(W(), Qt::LeftButton, m, Q(p));
+    }
     // As Windows reports one: a press and a release, then the double click and its release.
     void DoubleClick(CPoint p, Qt::KeyboardModifiers m = Qt::NoModifier) {
         Click(p, m);

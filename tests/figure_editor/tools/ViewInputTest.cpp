@@ -18,7 +18,8 @@ struct MethodBar {
     // The list's choice as the bar reports it to the view.
     void Choose(CGorvanView* view, CComboBox& list, int entry) {
         list.SetCurSel(entry);
-        view->SendMessage(WM_COMMAND, MAKEWPARAM(list.GetDlgCtrlID(), CBN_SELCHANGE), (LPARAM)list.GetSafeHwnd());
+        view->SendMessage(WM_COMMAND, MAKEWPARAM(list.GetDlgCtrlID(), CBN_SELCHANGE),
+                          (LPARAM)list.GetSafeHwnd());
     }
     CComboBox kinds, methods;
 };
@@ -145,7 +146,7 @@ TEST_F(ViewInput, TheGroupButtonsAndTheirUpdatePass) {
     struct Case {
         UINT button;
         int shape;
-    } cases[] = {{32795, 0}, {32796, 1}, {32797, 13}, {32800, 14}, {32798, 28}, {32801, 29},
+    } cases[] = {{32795, 0},  {32796, 1},  {32797, 13}, {32800, 14}, {32798, 28}, {32801, 29},
                  {32799, 41}, {32802, 42}, {32803, 58}, {32804, 59}, {32805, 64}, {32806, 66}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
