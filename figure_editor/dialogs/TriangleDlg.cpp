@@ -82,8 +82,8 @@ BOOL CTriangleDlg::OnInitDialog() {
 
 BOOL CTriangleDlg::CheckValues() {
     if (m_nMode == 2 && m_nAngle1 + m_nAngle2 >= 180) {
-        AfxGetUiServices()->MessageBox(this, CString(u"両端角度の合計は１８０°未満で入力してください"), CString(),
-                                       MB_OK);
+        AfxGetUiServices()->MessageBox(this, CString(u"両端角度の合計は１８０°未満で入力してください"),
+                                       CString(), MB_OK);
         FocusEditSelected(this, kAngle1);
         return FALSE;
     }
@@ -91,7 +91,8 @@ BOOL CTriangleDlg::CheckValues() {
         const UINT a = m_nSide1, b = m_nSide2, c = m_nSide3;
         if (a >= b + c || b >= a + c || c >= a + b) {
             AfxGetUiServices()->MessageBox(
-                this, CString(u"短２辺の長さの合計は長１辺の長さより大きい値を入力してください"), CString(), MB_OK);
+                this, CString(u"短２辺の長さの合計は長１辺の長さより大きい値を入力してください"), CString(),
+                MB_OK);
             // The first of the two shorter sides.
             FocusEditSelected(this, a >= b + c ? kSide2 : kSide1);
             return FALSE;

@@ -76,19 +76,27 @@ int RectFromPoints(int x1, int y1, int x2, int y2, CRect* pRect) {
 
 CPoint CornerAtHandle(const CCorners& c, int nHandle) {
     switch (nHandle) {
-    case 3: return c.tr;
-    case 5: return c.br;
-    case 7: return c.bl;
-    default: return c.tl;
+    case 3:
+        return c.tr;
+    case 5:
+        return c.br;
+    case 7:
+        return c.bl;
+    default:
+        return c.tl;
     }
 }
 
 CPoint OppositeCorner(const CCorners& c, int nHandle) {
     switch (nHandle) {
-    case 3: return c.bl;
-    case 5: return c.tl;
-    case 7: return c.tr;
-    default: return c.br;
+    case 3:
+        return c.bl;
+    case 5:
+        return c.tl;
+    case 7:
+        return c.tr;
+    default:
+        return c.br;
     }
 }
 

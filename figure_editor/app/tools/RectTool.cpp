@@ -100,15 +100,21 @@ struct ShapeMethods {
 };
 bool Matches(const ShapeMethods* rows, int n, int nShape, int nMethod) {
     for (int i = 0; i < n; ++i)
-        if (nShape >= rows[i].nFirstShape && nShape <= rows[i].nLastShape && (rows[i].methods & Method(nMethod)))
+        if (nShape >= rows[i].nFirstShape && nShape <= rows[i].nLastShape &&
+            (rows[i].methods & Method(nMethod)))
             return true;
     return false;
 }
 constexpr unsigned kAbove1 = ~(Method(0) | Method(1));
 // Figures that start 5 x 5 rather than as a point.
-const ShapeMethods kStartBig[] = {{8, 9, kAbove1},   {12, 13, kAbove1},           {21, 22, kAbove1},
-                                  {27, 27, kAbove1}, {10, 11, Method(2) | Method(3)}, {14, 20, kAnyMethod},
-                                  {26, 26, Method(5)}, {30, 31, kAnyMethod}};
+const ShapeMethods kStartBig[] = {{8, 9, kAbove1},
+                                  {12, 13, kAbove1},
+                                  {21, 22, kAbove1},
+                                  {27, 27, kAbove1},
+                                  {10, 11, Method(2) | Method(3)},
+                                  {14, 20, kAnyMethod},
+                                  {26, 26, Method(5)},
+                                  {30, 31, kAnyMethod}};
 // Figures whose first press fixes a point at once: the first step completes in the same press,
 // and for the second list the second step too.
 const ShapeMethods kFixedStart[] = {{8, 13, Method(2)}, {21, 22, Method(2)}, {27, 27, Method(2)}};
@@ -151,6 +157,28 @@ void RescaleOverHandle(CDrawObj* obj, int i, CSize size) {
     src = size;
 }
 
+// A picked figure takes the kind of the tool's shape and its drawing method.
+void TakeKind(CDrawObj* obj, int nShape, int nMethod) {
+    obj->m_nGroup = GetShapeGroup(nShape);
+    obj->m_nSubkind = GetShapeSubkind(nShape);
+    obj->m_nHowto = nMethod;
+}
+
+void ClearConstructionPoints(CDrawObj* obj) {
+    for (int i = 0; i < 2; ++i) obj->m_overLen[i] = obj->m_overSrc[i] = CSize(0, 0);
+}
+
+// A solid on a picked base: its second construction point starts on the first, the box is free
+// and upright, and the pointer goes onto the first point.
+void StartSolidOnBase(CGorvanView* pView, CDrawObj* obj, CSize size) {
+    obj->m_overSrc[0] = size;
+    obj->m_overLen[1] = obj->m_overLen[0];
+    obj->m_overSrc[1] = obj->m_overSrc[0];
+    obj->m_dAspect = 0.0;
+    obj->m_nRotate = 0;
+    WarpPointer(pView, obj->m_ptTopLeft + obj->m_overLen[0], kWarpPick);
+}
+
 void ShowBox(CGorvanView* pView, const char16_t* text, const char16_t* title, UINT nType) {
     AfxGetUiServices()->MessageBox(pView, CString(text), CString(title), nType);
 }
@@ -191,7 +219,8 @@ const CCompletionRule* CRectTool::CompletionRules(int* pCount) {
 namespace {
 const PickRow* PickRowFor(int nShape, int nMethod, int nClickCount) {
     for (const PickRow& row : kPickRows)
-        if (row.rule.nShape == nShape && (row.rule.methods & Method(nMethod)) && row.rule.nClickCount == nClickCount)
+        if (row.rule.nShape == nShape && (row.rule.methods & Method(nMethod)) &&
+            row.rule.nClickCount == nClickCount)
             return &row;
     return nullptr;
 }
@@ -212,24 +241,36 @@ Completion CRectTool::CompletionFor(int nShape, int nMethod, int nClickCount) {
 
 const char16_t* CRectTool::PickMessage(PickKind kind) {
     switch (kind) {
-    case kPickLine: return u"直線を選択してください";
-    case kPickCircle: return u"円を選択してください";
-    case kPickEllipse: return u"楕円を選択してください";
-    case kPickTriangle: return u"底辺が水平な三角形を選択してください";
-    case kPickParallelogram: return u"平行四辺形を選択してください";
-    default: return u"";
+    case kPickLine:
+        return u"直線を選択してください";
+    case kPickCircle:
+        return u"円を選択してください";
+    case kPickEllipse:
+        return u"楕円を選択してください";
+    case kPickTriangle:
+        return u"底辺が水平な三角形を選択してください";
+    case kPickParallelogram:
+        return u"平行四辺形を選択してください";
+    default:
+        return u"";
     }
 }
 
 BOOL CRectTool::PickAccepts(PickKind kind, const CDrawObj* obj) {
     if (!obj) return FALSE;
     switch (kind) {
-    case kPickLine: return obj->m_nGroup == kGroupLines;
-    case kPickCircle: return obj->m_nGroup == kGroupCurves && obj->m_nSubkind == 1;
-    case kPickEllipse: return obj->m_nGroup == kGroupCurves && obj->m_nSubkind == 2;
-    case kPickTriangle: return obj->m_nGroup == kGroupPolygons && obj->m_nSubkind == 6 && obj->m_nHowto != 5;
-    case kPickParallelogram: return obj->m_nGroup == kGroupPolygons && obj->m_nSubkind == 3;
-    default: return FALSE;
+    case kPickLine:
+        return obj->m_nGroup == kGroupLines;
+    case kPickCircle:
+        return obj->m_nGroup == kGroupCurves && obj->m_nSubkind == 1;
+    case kPickEllipse:
+        return obj->m_nGroup == kGroupCurves && obj->m_nSubkind == 2;
+    case kPickTriangle:
+        return obj->m_nGroup == kGroupPolygons && obj->m_nSubkind == 6 && obj->m_nHowto != 5;
+    case kPickParallelogram:
+        return obj->m_nGroup == kGroupPolygons && obj->m_nSubkind == 3;
+    default:
+        return FALSE;
     }
 }
 
@@ -315,11 +356,13 @@ void CRectTool::OnLButtonDown(CGorvanView* pView, UINT nFlags, const CPoint& poi
         case 38:
         case 39:
             if (s.nClickCount == 1)
-                if (CDrawObj* obj = FirstSelected(pView)) WarpPointer(pView, obj->GetOverHandlePoint(1), kWarpBoxStep);
+                if (CDrawObj* obj = FirstSelected(pView))
+                    WarpPointer(pView, obj->GetOverHandlePoint(1), kWarpBoxStep);
             return;
         case 40:
             if (s.nClickCount == 1 && MethodOf(pView) == 2)
-                if (CDrawObj* obj = FirstSelected(pView)) WarpPointer(pView, obj->GetOverHandlePoint(1), kWarpBoxStep);
+                if (CDrawObj* obj = FirstSelected(pView))
+                    WarpPointer(pView, obj->GetOverHandlePoint(1), kWarpBoxStep);
             return;
         default:
             return;
@@ -380,26 +423,17 @@ BOOL CRectTool::Pick(CGorvanView* pView, CPoint p) {
         return s.nClickCount >= 2;
     }
     case kPickCircle:
-        obj->m_nGroup = GetShapeGroup(shape);
-        obj->m_nSubkind = GetShapeSubkind(shape);
-        obj->m_nHowto = method;
-        for (int i = 0; i < 2; ++i) obj->m_overLen[i] = obj->m_overSrc[i] = CSize(0, 0);
+        TakeKind(obj, shape, method);
+        ClearConstructionPoints(obj);
         break;
     case kPickEllipse:
-        obj->m_nGroup = GetShapeGroup(shape);
-        obj->m_nSubkind = GetShapeSubkind(shape);
-        obj->m_nHowto = method;
+        TakeKind(obj, shape, method);
         if (shape == 12 || shape == 13) {
-            for (int i = 0; i < 2; ++i) obj->m_overLen[i] = obj->m_overSrc[i] = CSize(0, 0);
+            ClearConstructionPoints(obj);
         } else {
             // The cone's apex starts above the middle, the cylinder's slant at the corner.
             obj->m_overLen[0] = shape == 36 ? CSize(size.cx / 2, 0) : CSize(0, 0);
-            obj->m_overSrc[0] = size;
-            obj->m_overLen[1] = obj->m_overLen[0];
-            obj->m_overSrc[1] = obj->m_overSrc[0];
-            obj->m_dAspect = 0.0;
-            obj->m_nRotate = 0;
-            WarpPointer(pView, obj->m_ptTopLeft + obj->m_overLen[0], kWarpPick);
+            StartSolidOnBase(pView, obj, size);
         }
         break;
     case kPickTriangle:
@@ -412,13 +446,9 @@ BOOL CRectTool::Pick(CGorvanView* pView, CPoint p) {
         if (kind == kPickTriangle)
             obj->m_overLen[0].cy = 0; // the apex's x stays
         else
-            obj->m_overLen[0] = CSize((obj->m_ptBottomRight.x - obj->m_ptTopLeft.x) - obj->m_overLen[0].cx, 0);
-        obj->m_overSrc[0] = size;
-        obj->m_overLen[1] = obj->m_overLen[0];
-        obj->m_overSrc[1] = obj->m_overSrc[0];
-        obj->m_dAspect = 0.0;
-        obj->m_nRotate = 0;
-        WarpPointer(pView, obj->m_ptTopLeft + obj->m_overLen[0], kWarpPick);
+            obj->m_overLen[0] =
+                CSize((obj->m_ptBottomRight.x - obj->m_ptTopLeft.x) - obj->m_overLen[0].cx, 0);
+        StartSolidOnBase(pView, obj, size);
         break;
     default:
         return TRUE;
@@ -485,8 +515,8 @@ void CRectTool::NewFigure(CGorvanView* pView, UINT nFlags, CPoint p) {
     obj->m_nGroup = GetShapeGroup(shape);
     obj->m_nSubkind = GetShapeSubkind(shape);
     obj->m_nHowto = method;
-    const bool round = obj->m_nGroup == kGroupCurves && (obj->m_nSubkind == 1 || obj->m_nSubkind == 3 ||
-                                                         obj->m_nSubkind == 4);
+    const bool round = obj->m_nGroup == kGroupCurves &&
+                       (obj->m_nSubkind == 1 || obj->m_nSubkind == 3 || obj->m_nSubkind == 4);
     if (round || obj->m_nGroup == kGroupGraph) obj->m_dAspect = 1.0;
     doc->Add(obj);
     pView->SelectFigure(obj, FALSE);

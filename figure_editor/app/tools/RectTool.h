@@ -24,17 +24,17 @@ struct CPickRule {
 
 // What a press without the capture does, by shape, method and click count (first row wins).
 enum Completion {
-    kCompletionThrough,     // a new figure at the press
-    kCompletionEnd,         // the press ends
-    kCompletionNext,        // the click count goes up and the press ends
-    kCompletionDone,        // the construction is finished
-    kCompletionCopy,        // a same-length parallel copy through the press
-    kCompletionAskAngle,    // the angle of two lines is asked
-    kCompletionSecondLine,  // the second of two lines at an angle
+    kCompletionThrough,       // a new figure at the press
+    kCompletionEnd,           // the press ends
+    kCompletionNext,          // the click count goes up and the press ends
+    kCompletionDone,          // the construction is finished
+    kCompletionCopy,          // a same-length parallel copy through the press
+    kCompletionAskAngle,      // the angle of two lines is asked
+    kCompletionSecondLine,    // the second of two lines at an angle
     kCompletionPerpendicular, // a perpendicular from the press
     kCompletionTypedTriangle, // the triangle of the typed values
-    kCompletionTangents,    // the tangent lines
-    kCompletionSolidStep,   // the apex or slant of a solid
+    kCompletionTangents,      // the tangent lines
+    kCompletionSolidStep,     // the apex or slant of a solid
 };
 struct CCompletionRule {
     int nFirstShape, nLastShape;

@@ -22,7 +22,8 @@ namespace {
 typedef CScriptedUiServices::CRequest Req;
 
 std::string RangeText(int lo, int hi) {
-    return Utf8(AfxFormatString2(AFX_IDP_PARSE_INT_RANGE, std::to_string(lo).c_str(), std::to_string(hi).c_str()));
+    return Utf8(
+        AfxFormatString2(AFX_IDP_PARSE_INT_RANGE, std::to_string(lo).c_str(), std::to_string(hi).c_str()));
 }
 
 // The field has the focus with all its text selected, as a refusal leaves it.
@@ -209,8 +210,20 @@ TEST_F(InputDialogsTest, AngleMarkTypesAndRadiusBounds) {
         dlg.SetType(t[0]);
         EXPECT_EQ(dlg.GetType(), t[1]) << t[0];
     }
-    EXPECT_EQ([] { CAngleMarkDlg d; d.SetType(1); return d.m_nPosition; }(), 2);
-    EXPECT_EQ([] { CAngleMarkDlg d; d.SetType(11); return d.m_nPosition; }(), 1);
+    EXPECT_EQ(
+        [] {
+            CAngleMarkDlg d;
+            d.SetType(1);
+            return d.m_nPosition;
+        }(),
+        2);
+    EXPECT_EQ(
+        [] {
+            CAngleMarkDlg d;
+            d.SetType(11);
+            return d.m_nPosition;
+        }(),
+        1);
 
     struct Case {
         const char* typed;
@@ -284,8 +297,16 @@ struct TriangleCase {
     const char* name;
 };
 const TriangleCase kTriangleModes[] = {
-    {2, "１辺の長さ＋両端角度 指定", "底辺の長さと両端角度を入力してください。", {1181, 1182, 1184}, "input_triangle_2"},
-    {3, "２辺の長さ＋角度 指定", "２辺の長さと角度を入力してください。", {1181, 1174, 1182}, "input_triangle_3"},
+    {2,
+     "１辺の長さ＋両端角度 指定",
+     "底辺の長さと両端角度を入力してください。",
+     {1181, 1182, 1184},
+     "input_triangle_2"},
+    {3,
+     "２辺の長さ＋角度 指定",
+     "２辺の長さと角度を入力してください。",
+     {1181, 1174, 1182},
+     "input_triangle_3"},
     {4, "３辺の長さ 指定", "３辺の長さを入力してください。", {1181, 1174, 1177}, "input_triangle_4"},
 };
 
@@ -335,9 +356,12 @@ TEST_F(InputDialogsTest, TriangleRefusesImpossibleValues) {
         {2, "0", "20", "20", "45", "45", false, RangeText(1, 254), 0},
         {3, "20", "20", "20", "0", "45", false, RangeText(1, 178), 0},
         {3, "20", "30", "20", "178", "45", true, "", 0},
-        {4, "3", "4", "8", "45", "45", false, "短２辺の長さの合計は長１辺の長さより大きい値を入力してください", 1181},
-        {4, "10", "5", "5", "45", "45", false, "短２辺の長さの合計は長１辺の長さより大きい値を入力してください", 1174},
-        {4, "5", "10", "5", "45", "45", false, "短２辺の長さの合計は長１辺の長さより大きい値を入力してください", 1181},
+        {4, "3", "4", "8", "45", "45", false,
+         "短２辺の長さの合計は長１辺の長さより大きい値を入力してください", 1181},
+        {4, "10", "5", "5", "45", "45", false,
+         "短２辺の長さの合計は長１辺の長さより大きい値を入力してください", 1174},
+        {4, "5", "10", "5", "45", "45", false,
+         "短２辺の長さの合計は長１辺の長さより大きい値を入力してください", 1181},
         {4, "3", "4", "5", "45", "45", true, "", 0},
     };
     for (const Case& c : cases) {

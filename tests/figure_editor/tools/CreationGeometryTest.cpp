@@ -24,7 +24,8 @@ TEST(CreationGeometry, ParallelTestCountsTwoUnitsAsEqual) {
         {{0, 0, 100, 100, 0, 100, 100, 0}, FALSE},
     };
     for (const ParallelCase& t : cases)
-        EXPECT_EQ(AreLinesParallel(t.c[0], t.c[1], t.c[2], t.c[3], t.c[4], t.c[5], t.c[6], t.c[7]), t.parallel)
+        EXPECT_EQ(AreLinesParallel(t.c[0], t.c[1], t.c[2], t.c[3], t.c[4], t.c[5], t.c[6], t.c[7]),
+                  t.parallel)
             << t.c[0] << "," << t.c[1] << "-" << t.c[2] << "," << t.c[3] << " / " << t.c[4] << "," << t.c[5]
             << "-" << t.c[6] << "," << t.c[7];
 }

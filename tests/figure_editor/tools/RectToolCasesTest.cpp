@@ -7,7 +7,7 @@
 #include "platform/afx/File.h"
 #include "platform/afxwin/Icon.h"
 #include "platform/afxwin/WinApp.h"
-#include "tests/figure_editor/tools/ToolViewFixture.h"
+#include "tests/figure_editor/tools/RectToolFixture.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -19,25 +19,8 @@ namespace {
 
 typedef CScriptedUiServices::CRequest Req;
 
-class RectToolCase : public ToolView {
+class RectToolCase : public RectToolView {
 protected:
-    void SetUp() override {
-        ToolView::SetUp();
-        m_doc->TakeSnapshot();
-        m_nSnapshot = m_doc->GetNewestSnapshot();
-    }
-    int NewSnapshots() const {
-        return (m_doc->GetNewestSnapshot() - m_nSnapshot + CGorvanDoc::kUndoSlots) % CGorvanDoc::kUndoSlots;
-    }
-    void Method(int nShape, int nMethod) { m_doc->m_nHowTo[CGorvanDoc::HowToIndex(nShape)] = nMethod; }
-    void Glide(CPoint from, CPoint to, int steps = 8) {
-        for (int i = 1; i <= steps; ++i)
-            Move(CPoint(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps));
-    }
-    void Tap(CPoint p) {
-        Press(p);
-        Release(p);
-    }
     // Glides from the last tap to the point and taps it.
     void Step(CPoint p) {
         Glide(m_last, p);
@@ -65,7 +48,9 @@ protected:
         m_doc->Serialize(ar);
         ar.Close();
     }
-    static double Angle(CPoint a, CPoint b) { return std::atan2(-(double)(b.y - a.y), (double)(b.x - a.x)) * 180 / M_PI; }
+    static double Angle(CPoint a, CPoint b) {
+        return std::atan2(-(double)(b.y - a.y), (double)(b.x - a.x)) * 180 / M_PI;
+    }
     // A line figure's two ends, start first.
     static std::pair<CPoint, CPoint> Ends(const CDrawObj* p) {
         const CCorners c{p->m_ptTopLeft, p->m_ptTopRight, p->m_ptBottomLeft, p->m_ptBottomRight};
@@ -75,7 +60,6 @@ protected:
         const double dx = b.x - a.x, dy = b.y - a.y;
         return std::fabs(dy * (p.x - a.x) - dx * (p.y - a.y)) / std::sqrt(dx * dx + dy * dy);
     }
-    int m_nSnapshot = 0;
     CPoint m_last{5, 5};
 };
 
@@ -99,7 +83,8 @@ TEST_F(RectToolCase, CircleByItsDiagonalWritesItsConstructionPoints) {
     EXPECT_EQ(NewSnapshots(), 1);
     const std::string xml = Xml();
     EXPECT_NE(xml.find("<aspect frame='1.00000' />"), std::string::npos) << xml;
-    EXPECT_NE(xml.find("<overhandle1 srclenx='60' srcleny='60' lenx='60' leny='30' />"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<overhandle1 srclenx='60' srcleny='60' lenx='60' leny='30' />"), std::string::npos)
+        << xml;
 }
 
 TEST_F(RectToolCase, NewFiguresTakeTheDocumentsDefaults) {
@@ -311,7 +296,7 @@ TEST_F(RectToolCase, PointerJumpsAreAskedForAndTheFigureNeedsNoMove) {
         if (moveThere) Move(target);
         Tap(target);
         return std::make_pair(target, std::vector<CPoint>{p->m_ptTopLeft, p->m_ptTopRight, p->m_ptBottomLeft,
-                                                           p->m_ptBottomRight, p->GetOverHandlePoint(1)});
+                                                          p->m_ptBottomRight, p->GetOverHandlePoint(1)});
     };
     const auto still = draw(false);
     CPoint screen = still.first;
@@ -513,4 +498,91 @@ TEST_F(RectToolCase, ACircleByCentreAndRadiusFixesItsCentreAtOnce) {
     EXPECT_EQ(g_ToolState.nCurShape, 0);
     EXPECT_EQ(FigureCount(), 1);
     EXPECT_EQ(NewSnapshots(), 1);
+}
+
+TEST(RectToolTables, PicksCompletionsAndStartSizes) {
+    // Every pick row is found again, and only at its click count.
+    int n = 0;
+    const CPickRule* picks = CRectTool::PickRules(&n);
+    ASSERT_EQ(n, 17);
+    for (int i = 0; i < n; ++i) {
+        const CPickRule& r = picks[i];
+        for (int m = 1; m <= 5; ++m) {
+            if (r.methods & Method(m)) {
+                EXPECT_EQ(CRectTool::PickFor(r.nShape, m, r.nClickCount), r.kind) << r.nShape << "/" << m;
+            }
+        }
+        EXPECT_STRNE(Utf8(CString(CRectTool::PickMessage(r.kind))).c_str(), "");
+    }
+    EXPECT_EQ(CRectTool::PickFor(5, 2, 1), kPickLine);
+    EXPECT_EQ(CRectTool::PickFor(5, 2, 2), kPickNone);
+    EXPECT_EQ(CRectTool::PickFor(29, 3, 0), kPickNone);
+    EXPECT_EQ(CRectTool::PickFor(2, 1, 0), kPickNone);
+
+    struct Case {
+        int shape, method, clicks;
+        Completion action;
+    } const cases[] = {
+        {0, 1, 0, kCompletionEnd},
+        {2, 2, 3, kCompletionCopy},
+        {2, 1, 1, kCompletionThrough},
+        {3, 1, 1, kCompletionAskAngle},
+        {3, 2, 2, kCompletionSecondLine},
+        {3, 1, 0, kCompletionThrough},
+        {4, 2, 5, kCompletionPerpendicular},
+        {6, 1, 4, kCompletionEnd},
+        {8, 2, 1, kCompletionDone},
+        {8, 3, 1, kCompletionNext},
+        {8, 3, 2, kCompletionDone},
+        {8, 4, 3, kCompletionDone},
+        {9, 1, 1, kCompletionNext},
+        {10, 3, 2, kCompletionNext},
+        {10, 3, 3, kCompletionDone},
+        {11, 4, 2, kCompletionDone},
+        {12, 2, 2, kCompletionNext},
+        {13, 1, 2, kCompletionDone},
+        {21, 2, 1, kCompletionDone},
+        {22, 1, 1, kCompletionThrough},
+        {25, 1, 1, kCompletionNext},
+        {25, 1, 2, kCompletionDone},
+        {26, 3, 0, kCompletionTypedTriangle},
+        {26, 5, 2, kCompletionNext},
+        {26, 5, 3, kCompletionDone},
+        {26, 1, 1, kCompletionDone},
+        {29, 4, 1, kCompletionTangents},
+        {29, 2, 1, kCompletionNext},
+        {29, 2, 2, kCompletionTangents},
+        {31, 1, 2, kCompletionNext},
+        {34, 1, 1, kCompletionSolidStep},
+        {39, 2, 2, kCompletionDone},
+        {40, 1, 1, kCompletionDone},
+        {41, 1, 1, kCompletionThrough},
+        {64, 1, 0, kCompletionThrough},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(CRectTool::CompletionFor(k.shape, k.method, k.clicks), k.action)
+            << k.shape << "/" << k.method << " c" << k.clicks;
+
+    const int big[][2] = {{8, 2},  {9, 3},  {12, 2}, {21, 2}, {27, 2}, {10, 2},
+                          {11, 3}, {14, 1}, {20, 1}, {26, 5}, {30, 1}};
+    const int point[][2] = {{8, 1}, {10, 1}, {10, 4}, {26, 1}, {27, 1}, {1, 1}, {29, 1}};
+    for (const auto& b : big)
+        EXPECT_EQ(CRectTool::InitialSize(b[0], b[1]), CSize(5, 5)) << b[0] << "/" << b[1];
+    for (const auto& p : point)
+        EXPECT_EQ(CRectTool::InitialSize(p[0], p[1]), CSize(0, 0)) << p[0] << "/" << p[1];
+}
+
+TEST_F(RectToolCase, NoTangentFromAPointInsideTheCircle) {
+    Method(29, 4);
+    CDrawObj* picked = AddBox(2, 1, CRect(100, 100, 200, 200));
+    picked->m_dAspect = 1.0;
+    m_view->SetTool(29);
+    Tap(CPoint(150, 150));
+    m_last = CPoint(150, 150);
+    Step(CPoint(160, 170));
+    // The circle stays a plain circle; no line runs to the paper's corner.
+    ASSERT_EQ(FigureCount(), 1);
+    EXPECT_EQ(picked->m_nGroup, 2);
+    EXPECT_EQ(picked->m_nSubkind, 1);
+    EXPECT_EQ(g_ToolState.nCurShape, 0);
 }

@@ -1,9 +1,9 @@
-// The creation tool through the real view: presses, releases and moves of QTest on the figure
-// window, scripted message boxes, dialogs and menus.
+// Every figure kind by each of its drawing methods through the real view: presses, releases and
+// moves of QTest on the figure window, scripted dialogs and menus, and a picture of them all.
 #include "figure_editor/app/tools/RectTool.h"
 #include "figure_editor/objects/ShapeCodes.h"
 #include "platform/afxwin/Icon.h"
-#include "tests/figure_editor/tools/ToolViewFixture.h"
+#include "tests/figure_editor/tools/RectToolFixture.h"
 
 #include <QPainter>
 
@@ -14,54 +14,6 @@
 namespace {
 
 typedef CScriptedUiServices::CRequest Req;
-
-class RectTool : public ToolView {
-protected:
-    void SetUp() override {
-        ToolView::SetUp();
-        m_doc->TakeSnapshot();
-        m_nSnapshot = m_doc->GetNewestSnapshot();
-    }
-    // Snapshots taken since the set-up.
-    int NewSnapshots() const { return (m_doc->GetNewestSnapshot() - m_nSnapshot + CGorvanDoc::kUndoSlots) % CGorvanDoc::kUndoSlots; }
-    void Method(int nShape, int nMethod) { m_doc->m_nHowTo[CGorvanDoc::HowToIndex(nShape)] = nMethod; }
-    // The pointer from one point to another as a hand moves it, in small steps.
-    void Glide(CPoint from, CPoint to, int steps = 8) {
-        for (int i = 1; i <= steps; ++i)
-            Move(CPoint(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps));
-    }
-    // A press and release at one point, as a click of a construction is.
-    void Tap(CPoint p) {
-        Press(p);
-        Release(p);
-    }
-    int m_nSnapshot = 0;
-};
-
-} // namespace
-
-TEST_F(RectTool, CircleByItsDiagonal) {
-    Method(8, 1);
-    m_view->SetTool(8);
-    Tap(CPoint(100, 100));
-    Glide(CPoint(100, 100), CPoint(160, 160));
-    Tap(CPoint(160, 160));
-    ASSERT_EQ(FigureCount(), 1);
-    CDrawObj* c = Figure(0);
-    EXPECT_EQ(c->m_nGroup, 2);
-    EXPECT_EQ(c->m_nSubkind, 1);
-    EXPECT_EQ(c->m_position, CRect(100, 100, 160, 160));
-    EXPECT_EQ(c->m_dAspect, 1.0);
-    EXPECT_EQ(c->m_overLen[0], CSize(60, 30));
-    EXPECT_EQ(c->m_overLen[1], CSize(0, 30));
-    EXPECT_EQ(c->m_overLen[2], CSize(0, 30));
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(c->m_overSrc[i], CSize(60, 60)) << i;
-    EXPECT_EQ(g_ToolState.nCurShape, 0);
-    EXPECT_FALSE(g_ToolState.bToolCapture);
-    EXPECT_EQ(NewSnapshots(), 1);
-}
-
-namespace {
 
 // One creation sequence: the shape and method, the steps in its grid cell, and what it leaves.
 // Steps: "T x y" glides to the point and taps it, "B kind" puts a base figure in the cell to pick
@@ -106,10 +58,10 @@ const Sequence kSequences[] = {
     {11, 3, "T 20 50 T 80 50 T 50 20", 1, 2, 4},
     {11, 4, "B circle T 40 40 T 60 20 T 20 40", 0, 2, 4},
     {12, 1, "T 10 25 T 95 75 T 95 50 T 50 25", 1, 2, 5},
-    {12, 2, "T 50 50 T 50 25 T 95 50 T 95 50 T 50 25", 1, 2, 5},
+    {12, 2, "T 50 50 T 90 25 T 95 50 T 50 15", 1, 2, 5},
     {12, 3, "B ellipse T 40 40 T 90 50 T 50 25", 0, 2, 5},
     {13, 1, "T 10 25 T 95 75 T 95 50 T 50 25", 1, 2, 6},
-    {13, 2, "T 50 50 T 50 25 T 95 50 T 95 50 T 50 25", 1, 2, 6},
+    {13, 2, "T 50 50 T 90 25 T 95 50 T 50 15", 1, 2, 6},
     {13, 3, "B ellipse T 40 40 T 90 50 T 50 25", 0, 2, 6},
     {14, 1, "T 50 50", 1, 3, 1},
     {15, 1, "T 50 50", 1, 3, 2},
@@ -163,10 +115,10 @@ namespace {
 
 constexpr int kCellWidth = 110, kCellHeight = 100, kColumns = 12;
 
-class RectToolSequences : public RectTool {
+class RectToolSequences : public RectToolView {
 protected:
     void SetUp() override {
-        RectTool::SetUp();
+        RectToolView::SetUp();
         m_doc->SetPaperSize(kColumns * kCellWidth, 9 * kCellHeight);
         m_frame->MoveWindow(0, 0, kColumns * kCellWidth + 60, 9 * kCellHeight + 120);
         AfxPumpMessages();
@@ -242,8 +194,8 @@ protected:
 std::vector<Sequence> AllSequences() {
     std::vector<Sequence> rows(std::begin(kSequences), std::end(kSequences));
     for (int shape = 42; shape <= 66; ++shape)
-        rows.push_back({shape, 1, shape == 64 ? "T 15 25 C T 95 85" : "T 15 25 T 95 85", 1, ShapeGroupOf(shape),
-                        ShapeSubkindOf(shape)});
+        rows.push_back({shape, 1, shape == 64 ? "T 15 25 C T 95 85" : "T 15 25 T 95 85", 1,
+                        ShapeGroupOf(shape), ShapeSubkindOf(shape)});
     return rows;
 }
 
@@ -274,7 +226,9 @@ TEST_F(RectToolSequences, EveryKindByEachOfItsMethods) {
         EXPECT_FALSE(g_ToolState.bToolCapture);
         EXPECT_EQ(ui.CountRequests(Req::MessageBox), boxes);
         // A finished construction ends with one snapshot; an open one ended by another tool with none.
-        if (!std::strchr(q.steps, 'E')) EXPECT_NE(m_doc->GetNewestSnapshot(), snapshots);
+        if (!std::strchr(q.steps, 'E')) {
+            EXPECT_NE(m_doc->GetNewestSnapshot(), snapshots);
+        }
         CDrawObj* fig = made.empty() ? (FigureCount() ? Figure(FigureCount() - 1) : nullptr) : made.front();
         if (made.empty())
             for (int f = 0; f < FigureCount(); ++f)
