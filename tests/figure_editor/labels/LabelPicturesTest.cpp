@@ -25,7 +25,9 @@
 
 namespace {
 
-QString Out(const char* name) { return QString(QM_LABELS_TEST_OUT) + "/" + name; }
+QString Out(const char* name) {
+    return QString(QM_LABELS_TEST_OUT) + "/" + name;
+}
 
 class LabelPictures : public AfxTest {
 protected:
