@@ -2,11 +2,13 @@
 // the sheet editor inserts a figure, Gorvan shows its window and plays a script of a person's
 // edits (a rectangle, a formula label typed "x+1", a click outside it, a picture, closing), and
 // the sheet keeps, draws, prints, saves and reloads what came back, with no server once saved.
+#include "gui/NodeClipboard.h"
 #include "platform/afxwin/print/PrintInfo.h"
 #include "platform/ole/OleClassRegistry.h"
 #include "platform/xml/XmlDom.h"
 #include "sheet_editor/document/TolvaCntrItem.h"
 #include "sheet_editor/view/ObjectTexts.h"
+#include "sheet_editor/view/ViewInputIds.h"
 #include "tests/platform/gdi/PdfTestUtil.h"
 #include "tests/sheet_editor/objects/ObjectTestUtil.h"
 
@@ -100,7 +102,8 @@ protected:
         return pdftest::RenderPdfPage(QString::fromStdString(pdf), 1, 72, name);
     }
     CEditNode* FigureNode() {
-        CEditNode* frame = FindInParagraphs([](CEditNode* n) { return NodeTypeOf(n) == NodeCode::EditFloat; });
+        CEditNode* frame =
+            FindInParagraphs([](CEditNode* n) { return NodeTypeOf(n) == NodeCode::EditFloat; });
         if (frame && frame->GetChildCount() > 0) return frame->GetEditChild(0);
         return FindInParagraphs([](CEditNode* n) { return NodeTypeOf(n) == NodeCode::EditObject; });
     }
@@ -118,7 +121,9 @@ TEST_F(FigureEndToEnd, AFigureDrawnAndLabelledInGorvanPrintsAndReloadsWithoutIt)
                 "type x+1\n"
                 // The selection tool is current again: a click outside the label ends its editing.
                 "press 60 180\nrelease 60 180\n"
-                "screenshot " + out + "/gorvan-window.png\n"
+                "screenshot " +
+                out +
+                "/gorvan-window.png\n"
                 "close\n");
     OpenWindow();
     Open(1);
@@ -186,7 +191,8 @@ TEST_F(FigureEndToEnd, AFigureDrawnAndLabelledInGorvanPrintsAndReloadsWithoutIt)
     // text in its own quoting and adds the label's font, so a load and save is no identity.)
     IXMLDOMDocumentPtr reopened = ParseNative(again->GetNativeData());
     ASSERT_TRUE(reopened);
-    EXPECT_TRUE(reopened->selectSingleNode(u"/gorvan/item[seltool/@no='4']/position[@left='30'][@right='110']"));
+    EXPECT_TRUE(
+        reopened->selectSingleNode(u"/gorvan/item[seltool/@no='4']/position[@left='30'][@right='110']"));
     IXMLDOMNodePtr plusAgain = reopened->selectSingleNode(u"/gorvan/item[seltool/@no='11']//math//mo");
     ASSERT_TRUE(plusAgain);
     EXPECT_EQ(plusAgain->text(), u"＋");
@@ -194,3 +200,19 @@ TEST_F(FigureEndToEnd, AFigureDrawnAndLabelledInGorvanPrintsAndReloadsWithoutIt)
 }
 
 } // namespace
+
+// F12 from the sheet's side: a formula label's node list, under its own clipboard name, never
+// reaches the sheet's list reader; even bytes the sheet could read paste nothing there.
+TEST_F(FigureEndToEnd, ALabelsNodeListPastesNothingInTheSheet) {
+    OpenWindow();
+    Open(1);
+    PutCaret(MidLine());
+    std::vector<BYTE> list;
+    ASSERT_TRUE(StoreNodeList({view->GetCaret().m_pNode}, &list));
+    const UINT labelFormat = RegisterClipboardFormatA("QM_CF_LIST_CHAR_FIGURE");
+    ASSERT_NE(labelFormat, GetNodeListFormat());
+    const int before = Actions();
+    Ui().SetClipboard({{labelFormat, list}});
+    EXPECT_EQ(view->PasteClipboard(), VIEW_PASTE_NOTHING);
+    EXPECT_EQ(Actions(), before);
+}
