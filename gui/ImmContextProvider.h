@@ -1,7 +1,3 @@
-// The model's input-method helpers (open state, composition window and font) over the window
-// layer's input contexts. The program installs it once at start (SetImeContextProvider).
+// The input-method provider lives beside the model's helpers, where the figure editor finds it too.
 #pragma once
-#include "model/draw/Ime.h"
-
-// The one provider over the window layer's input method.
-CImeContextProvider* GetImmContextProvider();
+#include "model/draw/ImmContextProvider.h"

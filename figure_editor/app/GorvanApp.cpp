@@ -12,6 +12,7 @@
 #include "model/draw/DefaultFonts.h"
 #include "model/draw/FontList.h"
 #include "model/draw/GdiResourceSet.h"
+#include "model/draw/ImmContextProvider.h"
 #include "platform/afxwin/DocTemplate.h"
 #include "platform/afxwin/Resources.h"
 #include "platform/registry/Registry.h"
@@ -79,6 +80,8 @@ BOOL CGorvanApp::InitInstance() {
     CreateGdiResources();
     UseWideTextOut = 0;
     SetLabelDefaultFonts();
+    // The labels' input method goes through the window layer's input contexts.
+    SetImeContextProvider(GetImmContextProvider());
     IsSupportedWindows();
     // The tools reach the graph editor through a runner: its library draws with the figures.
     SetGraphEditorRunner(RunFigureGraphEditor);

@@ -4,6 +4,7 @@
 
 #include "figure_editor/app/GorvanSrvrItem.h"
 #include "figure_editor/app/GorvanView.h"
+#include "figure_editor/app/TestScript.h"
 #include "figure_editor/app/frames/MainFrm.h"
 #include "figure_editor/objects/DrawObj.h"
 #include "platform/afxwin/WinUser.h"
@@ -55,6 +56,8 @@ void CGorvanDoc::OnShowDocument(BOOL bShow) {
     UpdateAllViews(nullptr, 0, nullptr);
     UpdateAllItems(nullptr, 0, nullptr, DVASPECT_CONTENT);
     CMainFrame::ShowFor(this, bShow);
+    // A test's script of user actions starts with the first showing.
+    if (bShow) StartTestScript(this);
 }
 
 void CGorvanDoc::OnDeactivateUI(BOOL) {

@@ -44,6 +44,9 @@ ON_COMMAND(32769, OnEndInPlace)
 ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
+// Formula labels: the templates and the formula font.
+ON_COMMAND_RANGE(45001, 45101, OnMathTemplate)
+ON_COMMAND(32883, OnMathFont)
 GORVAN_VIEW_EDITING_COMMANDS()
 END_MESSAGE_MAP()
 

@@ -7,6 +7,7 @@
 #include "platform/afxwin/ScrollView.h"
 
 class CDrawObj;
+class CFormulaLabelCtrl;
 class CGorvanDoc;
 class CFrameWnd;
 class CCmdUI;
@@ -90,6 +91,16 @@ public:
     CPoint m_ptLast{0, 0};
     int m_nShapeOnBars = -1;
 
+    // --- formula labels (GorvanViewMath.cpp) ---
+    // The formula bar's commands go to the edit window of the selected figure, and only while
+    // exactly one figure is selected: null otherwise.
+    CFormulaLabelCtrl* GetSelectedMathCtrl();
+    // The template of a group (1 to 14) and item (1 to n) of the formula bar.
+    void InsertMathTemplate(int nGroup, int nItem);
+    // The font dialog for the formula being edited.
+    void MathFontChange();
+    // The size dialog of matrices and equations, started at the given size; FALSE on cancel.
+    virtual BOOL AskMatrixSize(int* pRows, int* pColumns);
     // --- editing commands and the clipboard (GorvanViewCommands.cpp, GorvanClipboard.cpp) ---
     // The undo and redo rules of the document's ring, which the handlers apply themselves too.
     BOOL CanUndoNow() const;
@@ -198,6 +209,8 @@ public:
     // --- end of pointer and key input ---
 
 protected:
+    afx_msg void OnMathTemplate(UINT nID);
+    afx_msg void OnMathFont();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     DECLARE_MESSAGE_MAP()
 

@@ -84,11 +84,11 @@ BOOL CFontDialog::BeginModal(CWnd* pOwner) {
         DialogItem("ComboBox", "", IDC_FD_STYLE, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 118, 17, 72, 80),
         DialogItem("Static", "サイズ(&S):", -1, 0, 197, 7, 48, 9),
         DialogItem("ComboBox", "", IDC_FD_SIZE, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 197, 17, 48, 120),
-        DialogItem("Button", "文字飾り", -1, BS_GROUPBOX, 7, 36, 104, 76),
+        DialogItem("Button", "文字飾り", IDC_FD_EFFECTS, BS_GROUPBOX, 7, 36, 104, 76),
         DialogItem("Button", "取り消し線(&K)", IDC_FD_STRIKEOUT, BS_AUTOCHECKBOX | WS_TABSTOP, 14, 48, 90,
                    10),
         DialogItem("Button", "下線(&U)", IDC_FD_UNDERLINE, BS_AUTOCHECKBOX | WS_TABSTOP, 14, 62, 90, 10),
-        DialogItem("Static", "色(&C):", -1, 0, 14, 78, 60, 9),
+        DialogItem("Static", "色(&C):", IDC_FD_COLOR_LABEL, 0, 14, 78, 60, 9),
         DialogItem("ComboBox", "", IDC_FD_COLOR,
                    CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP, 14, 89,
                    90, 120),
@@ -146,7 +146,9 @@ BOOL CFontDialog::OnInitDialog() {
     }
     color->SetCurSel(sel);
     const BOOL effects = (m_cf.Flags & CF_EFFECTS) != 0;
-    for (int id : {(int)IDC_FD_STRIKEOUT, (int)IDC_FD_UNDERLINE, (int)IDC_FD_COLOR})
+    // Without effects the whole group goes, its frame and the colour's label with it.
+    for (int id : {(int)IDC_FD_EFFECTS, (int)IDC_FD_STRIKEOUT, (int)IDC_FD_UNDERLINE, (int)IDC_FD_COLOR_LABEL,
+                   (int)IDC_FD_COLOR})
         GetDlgItem(id)->ShowWindow(effects ? SW_SHOW : SW_HIDE);
     face->SetFocus();
     return FALSE;

@@ -53,7 +53,9 @@ public:
         IDC_FD_COLOR = 1139,
         IDC_FD_STRIKEOUT = 1040,
         IDC_FD_UNDERLINE = 1041,
-        IDC_FD_SAMPLE = 1092
+        IDC_FD_SAMPLE = 1092,
+        IDC_FD_EFFECTS = 1072,
+        IDC_FD_COLOR_LABEL = 1091
     };
 
 protected:

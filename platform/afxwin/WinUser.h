@@ -113,6 +113,10 @@ typedef MSG* LPMSG;
 #define WM_CLEAR 0x0303
 #define WM_UNDO 0x0304
 #define WM_USER 0x0400
+// Dialog navigation: what a control wants of the keys, and the focus move a control asks for.
+#define WM_GETDLGCODE 0x0087
+#define WM_NEXTDLGCTL 0x0028
+#define DLGC_WANTALLKEYS 0x0004
 #define WM_APP 0x8000
 
 // Messages of the class library.

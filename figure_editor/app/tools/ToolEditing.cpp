@@ -64,11 +64,9 @@ void OpenTextEditor(CGorvanView* pView, CDrawObj* obj, BOOL bWithText) {
 
 void OpenFormulaEditor(CGorvanView* pView, CDrawObj* obj) {
     if (obj->m_mathCtrl.GetSafeHwnd()) return;
-    if (!obj->m_mathCtrl.Create(nullptr, "", WS_CHILD | WS_VISIBLE, ScreenBox(pView, obj), pView,
-                                kFormulaEditId))
-        return;
-    obj->m_mathCtrl.m_root.Clear();
-    obj->m_mathCtrl.m_root.SetMathXml(obj->m_strMath);
+    // The window gives itself an empty formula; the label's own text then replaces it.
+    if (!obj->m_mathCtrl.Create(ScreenBox(pView, obj), pView, kFormulaEditId)) return;
+    obj->m_mathCtrl.SetMathXml(obj->m_strMath);
     obj->m_dispMath.Clear();
     obj->m_dispMath.SetMathXml(obj->m_strMath);
     pView->ShowFormulaBar(TRUE);

@@ -1,4 +1,4 @@
-#include "gui/ImmContextProvider.h"
+#include "model/draw/ImmContextProvider.h"
 
 #include "platform/ime/Imm.h"
 
