@@ -3,6 +3,7 @@
 #include "figure_editor/app/GorvanView.h"
 #include "figure_editor/app/GorvanViewCommands.h"
 #include "figure_editor/app/tools/DrawTool.h"
+#include "figure_editor/app/tools/FormatSheet.h"
 #include "figure_editor/dialogs/NumberInputDlg.h"
 #include "figure_editor/objects/ShapeCodes.h"
 
@@ -39,10 +40,13 @@ BOOL CGorvanView::AskRotation(int* pDegrees) {
     return TRUE;
 }
 
-// The grid and paper sheets come with their pages.
-void CGorvanView::OnGridSettings() {}
+void CGorvanView::OnGridSettings() {
+    RunGridSheet(this);
+}
 
-void CGorvanView::OnPaperSize() {}
+void CGorvanView::OnPaperSize() {
+    RunPaperSheet(this);
+}
 
 // The shape commands of both ranges make their shape the current tool.
 void CGorvanView::OnShapeCommand(UINT nID) {

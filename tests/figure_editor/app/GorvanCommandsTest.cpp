@@ -473,3 +473,17 @@ TEST_F(GorvanCommands, HostileClipboardDataPastesNothing) {
     EXPECT_TRUE(m_view.PasteFromData(good.data(), good.size()));
     EXPECT_EQ(m_doc.GetFigureList()->GetCount(), 3);
 }
+
+// The grid and paper commands open their sheets; cancelled, they change nothing.
+TEST_F(GorvanCommands, GridAndPaperCommandsOpenTheirSheets) {
+    m_doc.SetModifiedFlag(FALSE);
+    const int span = m_doc.m_nGridSpan;
+    for (UINT id : {(UINT)ID_GRID_SETTINGS, (UINT)ID_PAPER_SIZE}) {
+        const int modals = ui.CountRequests(CScriptedUiServices::CRequest::Modal);
+        ui.AnswerModal(IDCANCEL);
+        Run(id);
+        EXPECT_EQ(ui.CountRequests(CScriptedUiServices::CRequest::Modal), modals + 1) << id;
+    }
+    EXPECT_EQ(m_doc.m_nGridSpan, span);
+    EXPECT_FALSE(m_doc.IsModified());
+}
