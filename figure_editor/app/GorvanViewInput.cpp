@@ -191,7 +191,7 @@ void CGorvanView::ShowToolPopup(int nGroup) {
 void CGorvanView::ShowMathPopup(int nGroup) {
     if (nGroup < 1 || nGroup > kMathGroupCount) return;
     if (CMainFrame* frame = BarsFrame(this))
-        frame->ShowMathPopup(nGroup, (int)kCmdFirstMathGroup + nGroup - 1);
+        frame->ShowMathPopup(nGroup, nGroup + 1); // after the bar toggle and its separator
 }
 
 void CGorvanView::OnToolGroup(UINT nID) {

@@ -39,10 +39,11 @@ void CScriptedUiServices::AnswerPopupMenu(UINT nID) {
     m_menus.push_back(nID);
 }
 
-UINT CScriptedUiServices::TrackPopupMenu(HMENU hMenu, UINT, POINT, CWnd* pOwner) {
+UINT CScriptedUiServices::TrackPopupMenu(HMENU hMenu, UINT, POINT pt, CWnd* pOwner) {
     if (pOwner) pOwner->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), 0);
     CRequest q{CRequest::PopupMenu, CString(), CString(), 0, 0, CString(), 0, {}};
     for (int i = 0; i < GetMenuItemCount(hMenu); ++i) q.ids.push_back(GetMenuItemID(hMenu, i));
+    q.pt = pt;
     if (m_menus.empty()) {
         ++m_nUnexpected;
     } else {

@@ -33,6 +33,7 @@ public:
         CString className;
         INT_PTR result = 0;      // what the request answered
         std::vector<UINT> ids{}; // a popup menu's command ids, as it opened
+        POINT pt{};              // a popup menu: where it opened, in screen coordinates
     };
 
     CScriptedUiServices();

@@ -247,6 +247,20 @@ TEST_F(GorvanFrames, PopupsAndUndoPaths) {
     ASSERT_NE(asked, nullptr);
     EXPECT_EQ(asked->ids.front(), 40406u);
     view->OnCmdMsg(ID_SELECT_TOOL, CN_COMMAND, nullptr, nullptr);
+    // A formula group's popup opens under its button on the formula bar.
+    CToolBar* formulaBar = frame->Bars().GetFormulaBar();
+    ASSERT_NE(formulaBar, nullptr);
+    CRect group3;
+    formulaBar->GetItemRect(formulaBar->CommandToIndex(45203), &group3);
+    CPoint under(group3.left, group3.bottom);
+    formulaBar->ClientToScreen(&under);
+    const int popups = ui.CountRequests(CScriptedUiServices::CRequest::PopupMenu);
+    ui.AnswerPopupMenu(0);
+    frame->SendMessage(WM_COMMAND, 45203);
+    AfxPumpMessages();
+    ASSERT_EQ(ui.CountRequests(CScriptedUiServices::CRequest::PopupMenu), popups + 1);
+    EXPECT_EQ(CPoint(ui.Last(CScriptedUiServices::CRequest::PopupMenu)->pt), under);
+    EXPECT_GT(group3.left, 0);
 
     auto move = [&](int dx) {
         a = static_cast<CDrawObj*>(m_doc.GetFigureList()->GetHead());
