@@ -168,18 +168,6 @@ bool COleServerSession::ReplyError(uint32_t seq, const CString& text) {
 // Draws before it asks for the extent: a drawing may take a new size into the item, which the
 // extent then reports. When the extent is not the frame the drawing was made for, it is drawn
 // again for the right frame.
-std::vector<BYTE> COleServerSession::StoreNative(COleServerItem* item) {
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    item->Serialize(ar);
-    ar.Close();
-    const UINT n = (UINT)file.GetLength();
-    BYTE* bits = file.Detach();
-    std::vector<BYTE> native(bits, bits + n);
-    std::free(bits);
-    return native;
-}
-
 bool COleServerSession::SendState(uint32_t kind, uint32_t seq) {
     COleServerItem* item = Item();
     if (!item) return ReplyError(seq, "the document has no object");
@@ -210,10 +198,14 @@ bool COleServerSession::SendState(uint32_t kind, uint32_t seq) {
             }
             DeleteEnhMetaFile(mf);
         }
-        s.native = StoreNative(item);
-        // An object the user left as it was goes back in the container's own bytes: a read and
-        // write need not be an identity.
-        if (!m_loaded.empty() && s.native == m_loadedStored) s.native = m_loaded;
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        item->Serialize(ar);
+        ar.Close();
+        const UINT n = (UINT)file.GetLength();
+        BYTE* bits = file.Detach();
+        s.native.assign(bits, bits + n);
+        std::free(bits);
     } catch (CException* e) {
         return ReplyError(seq, "the object could not be stored: " + ExceptionText(e));
     } catch (...) {
@@ -221,34 +213,22 @@ bool COleServerSession::SendState(uint32_t kind, uint32_t seq) {
     }
     if (s.presentation.size() + s.native.size() + 16 > kMaxPayload)
         return ReplyError(seq, "the object is too large to hand over");
-    std::vector<BYTE> state = EncodeState(s);
-    // A change notification of what the container already holds says nothing.
-    if (seq == 0 && kind == kChanged && state == m_lastSent) return true;
-    if (!Reply(kind, seq, state)) return false;
-    m_lastSent = std::move(state);
-    return true;
+    return Reply(kind, seq, EncodeState(s));
 }
 
 bool COleServerSession::Handle(uint32_t kind, uint32_t seq, const std::vector<BYTE>& payload) {
     switch (kind) {
     case kNew:
-        m_loaded.clear();
-        m_loadedStored.clear();
         if (!m_pDoc->OnNewDocument()) return ReplyError(seq, "a new object could not be made");
         return SendState(kChanged, seq);
     case kLoad: {
         COleServerItem* item = Item();
         if (!item) return ReplyError(seq, "the document has no object");
-        m_loaded.clear();
-        m_loadedStored.clear();
         try {
             m_pDoc->DeleteContents();
             CMemFile file(const_cast<BYTE*>(payload.data()), (UINT)payload.size());
             CArchive ar(&file, CArchive::load);
             item->Serialize(ar);
-            // What the document writes for the data as read: while it writes that, it is unchanged.
-            m_loadedStored = StoreNative(item);
-            m_loaded = payload;
         } catch (CException* e) {
             return ReplyError(seq, "the object's data could not be read: " + ExceptionText(e));
         } catch (...) {

@@ -56,7 +56,6 @@ private:
     struct Impl;
     bool Handle(uint32_t kind, uint32_t seq, const std::vector<BYTE>& payload);
     bool SendState(uint32_t kind, uint32_t seq);
-    static std::vector<BYTE> StoreNative(COleServerItem* item);
     bool Reply(uint32_t kind, uint32_t seq, const std::vector<BYTE>& payload = {});
     bool ReplyError(uint32_t seq, const CString& text);
     COleServerItem* Item();
@@ -67,8 +66,5 @@ private:
     CLSID m_clsid = CLSID_NULL;
     SIZE m_lastExtent{0, 0};
     bool m_closed = false; // by the container
-    // The native data last loaded, what the document stored for it right after, and the last
-    // state the container was sent.
-    std::vector<BYTE> m_loaded, m_loadedStored, m_lastSent;
     CString m_strError;
 };

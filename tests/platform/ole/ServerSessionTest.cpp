@@ -83,46 +83,6 @@ TEST(ServerSession, GreetsServesAndCloses) {
     EXPECT_EQ(w.session.Run(), 0);
 }
 
-// Data the document reads but would write otherwise goes back as the container gave it while the
-// object is unchanged; a change sends the document's own, and telling of no change sends nothing.
-TEST(ServerSession, AnUnchangedObjectKeepsTheContainersBytes) {
-    Wire w;
-    ASSERT_TRUE(w.Connect());
-    Message m;
-    w.peer.Receive(m, 1000);
-    const std::string text = "box  4000   3000 as given";
-    std::vector<BYTE> given{(BYTE)text.size()};
-    given.insert(given.end(), text.begin(), text.end());
-    ASSERT_EQ(w.Ask(kLoad, 1, given, m), Channel::Got);
-    ASSERT_EQ(m.kind, (uint32_t)kChanged);
-    ObjectState s;
-    std::string why;
-    ASSERT_TRUE(DecodeState(m.payload, s, why)) << why;
-    EXPECT_EQ(s.native, given);
-
-    // Shown and left as it was: no notification; saving hands back the same bytes.
-    EXPECT_TRUE(w.session.NotifyChanged());
-    EXPECT_EQ(w.peer.Receive(m, 100), Channel::Timeout);
-    ASSERT_EQ(w.Ask(kSave, 2, {}, m), Channel::Got);
-    ASSERT_EQ(m.kind, (uint32_t)kSaved);
-    ASSERT_TRUE(DecodeState(m.payload, s, why));
-    EXPECT_EQ(s.native, given);
-
-    w.doc.m_strLabel = "edited";
-    EXPECT_TRUE(w.session.NotifyChanged());
-    ASSERT_EQ(w.peer.Receive(m, 1000), Channel::Got);
-    EXPECT_EQ(m.kind, (uint32_t)kChanged);
-    ASSERT_TRUE(DecodeState(m.payload, s, why));
-    EXPECT_EQ(std::string(s.native.begin() + 1, s.native.end()), "box 4000 3000 edited");
-
-    // Edited back to what was loaded, it is the container's bytes again.
-    w.doc.m_strLabel = "as given";
-    EXPECT_TRUE(w.session.NotifyChanged());
-    ASSERT_EQ(w.peer.Receive(m, 1000), Channel::Got);
-    ASSERT_TRUE(DecodeState(m.payload, s, why));
-    EXPECT_EQ(s.native, given);
-}
-
 // Requests that make no sense are refused one by one; the session goes on.
 TEST(ServerSession, RefusesBadRequestsAndGoesOn) {
     Wire w;
