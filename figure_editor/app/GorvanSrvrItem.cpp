@@ -3,8 +3,12 @@
 #include "figure_editor/app/GorvanDoc.h"
 #include "figure_editor/app/GorvanView.h"
 #include "figure_editor/objects/DrawObj.h"
+#include "platform/afx/MemFile.h"
 #include "platform/gdi/DC.h"
 #include "platform/win/MulDiv.h"
+#include "platform/xml/XmlLoadBounds.h"
+
+#include <cstdlib>
 
 IMPLEMENT_DYNAMIC(CGorvanSrvrItem, COleServerItem)
 
@@ -23,18 +27,49 @@ CGorvanSrvrItem::CGorvanSrvrItem(CGorvanDoc* pDoc)
 
 CGorvanSrvrItem::~CGorvanSrvrItem() = default;
 
+// The document's XML as it writes it now.
+std::vector<BYTE> CGorvanSrvrItem::StoreDocument() const {
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    m_pDoc->Serialize(ar);
+    ar.Close();
+    const UINT n = (UINT)file.GetLength();
+    BYTE* bits = file.Detach();
+    std::vector<BYTE> bytes(bits, bits + n);
+    std::free(bits);
+    return bytes;
+}
+
+// A figure left as it was goes back in the bytes it came in: the reader rebuilds formulas in its
+// own quoting and the writer adds default lines, so a read and a write is no identity, and the
+// container would take an unchanged object for a changed one.
 // Data that does not parse is refused with the parser's words and leaves the document empty;
 // answered with an empty figure instead, the container would put that over the one it has.
 void CGorvanSrvrItem::Serialize(CArchive& ar) {
     if (!m_pDoc || m_pDoc->GetEmbeddedItem() != this) return;
     if (ar.IsStoring()) {
-        m_pDoc->Serialize(ar);
+        const std::vector<BYTE> now = StoreDocument();
+        const std::vector<BYTE>& out = !m_loaded.empty() && now == m_loadedStored ? m_loaded : now;
+        if (!out.empty()) ar.Write(out.data(), (UINT)out.size());
         return;
     }
+    m_loaded.clear();
+    m_loadedStored.clear();
+    // The archive reads whole counts or throws at the end, so the data is taken a byte at a time.
+    std::vector<BYTE> given;
+    const size_t limit = GetXmlLoadLimits().fileBytes;
+    try {
+        for (BYTE c; given.size() <= limit; given.push_back(c)) ar.Read(&c, 1);
+    } catch (CArchiveException* e) {
+        e->Delete();
+    }
+    CMemFile file(given.data(), (UINT)given.size());
+    CArchive in(&file, CArchive::load);
+    in.m_pDocument = ar.m_pDocument;
     CString why;
     m_pDoc->SetParseErrorSink([&why](const CString& text) { why = text; });
     try {
-        m_pDoc->Serialize(ar);
+        m_pDoc->Serialize(in);
     } catch (...) {
         m_pDoc->SetParseErrorSink(nullptr);
         throw;
@@ -44,6 +79,9 @@ void CGorvanSrvrItem::Serialize(CArchive& ar) {
         m_pDoc->DeleteAll();
         throw new COleDataException(why.IsEmpty() ? CString("the data is not a figure document") : why);
     }
+    if (given.size() > limit) return;
+    m_loadedStored = StoreDocument();
+    m_loaded = std::move(given);
 }
 
 // The extent is the document's paper as it is now: a size cached before the paper changed

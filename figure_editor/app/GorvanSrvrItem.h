@@ -5,6 +5,8 @@
 #include "platform/ole/OleServerItem.h"
 #include "platform/win/Rect.h"
 
+#include <vector>
+
 class CGorvanDoc;
 
 class CGorvanSrvrItem : public COleServerItem {
@@ -24,6 +26,10 @@ public:
     CSize GetItemSize() const { return m_size; }
 
 private:
+    std::vector<BYTE> StoreDocument() const;
+
     CGorvanDoc* m_pDoc;
     CSize m_size;
+    // The data last loaded whole, and what the document wrote for it right after.
+    std::vector<BYTE> m_loaded, m_loadedStored;
 };

@@ -757,3 +757,37 @@ TEST_F(GorvanXmlTest, DrawAllPaintsTheFiguresHeadFirst) {
 }
 
 } // namespace
+
+// A read and a write keep which end a figure starts at, and so which end of a line carries its
+// arrow; other figures write no arrows.
+TEST_F(GorvanXmlTest, ALinesDirectionAndArrowsComeBack) {
+    const struct {
+        int group, subkind, start, end;
+        const char* more;
+    } cases[] = {{1, 1, 1, 5, ""},
+                 {1, 1, 5, 1, ""},
+                 {1, 1, 3, 7, ""},
+                 {1, 1, 7, 3, ""},
+                 {4, 2, 3, 7, ""},
+                 {4, 8, 7, 3, "<polygon count='3' alloc='3' path='10,20-110,20-10,70' />"},
+                 {11, 2, 7, 3, "<math><mi>x</mi></math>"}};
+    for (const auto& c : cases) {
+        char handle[64];
+        std::snprintf(handle, sizeof handle, "<handle start='%d' end='%d' />", c.start, c.end);
+        const std::string arrow = "<arrow stsize='3' ststyle='2' edsize='0' edstyle='0' />";
+        char seltool[64];
+        std::snprintf(seltool, sizeof seltool, "<seltool no='%d' subno='%d' howto='1' />", c.group,
+                      c.subkind);
+        LoadItem(std::string(seltool) + "<position top='20' bottom='70' left='10' right='110' />" + arrow +
+                 handle + c.more);
+        ASSERT_NE(Figure(), nullptr) << handle;
+        EXPECT_EQ(Figure()->m_nStHandle, c.start) << handle;
+        EXPECT_EQ(Figure()->m_nEdHandle, c.end) << handle;
+        const std::string lines = ItemLines();
+        EXPECT_NE(lines.find(handle), std::string::npos) << lines;
+        EXPECT_EQ(lines.find(arrow) != std::string::npos, c.group == 1) << lines;
+        const std::string text = Store();
+        Load(text);
+        EXPECT_EQ(Store(), text) << handle;
+    }
+}

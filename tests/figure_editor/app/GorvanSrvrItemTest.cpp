@@ -29,6 +29,18 @@ protected:
         AfxTest::TearDown();
     }
     CGorvanSrvrItem* Item() { return m_doc.OnGetEmbeddedItem(); }
+    // The native data the item stores.
+    std::string Stored() {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        Item()->Serialize(ar);
+        ar.Close();
+        const UINT n = (UINT)file.GetLength();
+        BYTE* bits = file.Detach();
+        const std::string text(reinterpret_cast<char*>(bits), n);
+        std::free(bits);
+        return text;
+    }
     CGorvanDoc m_doc;
 };
 
@@ -107,14 +119,7 @@ TEST_F(GorvanItem, TextTypedInPlaceShowsInTheNextPicture) {
 
 TEST_F(GorvanItem, TheNativeDataIsTheDocumentsXml) {
     m_doc.Add(RectFigure(kGroupPolygons, 2, CRect(10, 20, 110, 70)));
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    Item()->Serialize(ar);
-    ar.Close();
-    const UINT n = (UINT)file.GetLength();
-    BYTE* bits = file.Detach();
-    const std::string text(reinterpret_cast<char*>(bits), n);
-    std::free(bits);
+    const std::string text = Stored();
     EXPECT_NE(text.find("<gorvan"), std::string::npos);
     EXPECT_NE(text.find("sizex='224' sizey='224'"), std::string::npos) << text;
 
@@ -134,6 +139,38 @@ TEST_F(GorvanItem, TheNativeDataIsTheDocumentsXml) {
     EXPECT_NE(std::string(why.GetString()).find("XML Parsing Error"), std::string::npos) << why.GetString();
     EXPECT_TRUE(m_doc.GetFigureList()->IsEmpty());
     EXPECT_EQ(ui.CountRequests(CScriptedUiServices::CRequest::MessageBox), 0);
+}
+
+// Data the reader takes but the writer would put otherwise goes back as it came while the figure
+// is unchanged; a change writes the document's own, and a refused load leaves nothing to echo.
+TEST_F(GorvanItem, AnUnchangedFigureGoesBackInTheBytesItCameIn) {
+    auto load = [this](std::string text) {
+        CMemFile in(reinterpret_cast<BYTE*>(text.data()), (UINT)text.size());
+        CArchive ar(&in, CArchive::load);
+        try {
+            Item()->Serialize(ar);
+        } catch (CException* e) {
+            e->Delete();
+        }
+    };
+    const std::string given = "<gorvan><item><seltool no=\"11\" subno=\"2\"/>"
+                              "<position top=\"30\" bottom=\"70\" left=\"130\" right=\"215\"/>"
+                              "<math><mi mathvariant=\"italic\">x</mi></math></item></gorvan>";
+    load(given);
+    ASSERT_EQ(m_doc.GetFigureList()->GetCount(), 1);
+    EXPECT_EQ(Stored(), given);
+
+    CDrawObj* label = static_cast<CDrawObj*>(m_doc.GetFigureList()->GetHead());
+    label->m_position.OffsetRect(5, 0);
+    const std::string moved = Stored();
+    EXPECT_NE(moved.find("left='135'"), std::string::npos) << moved;
+    label->m_position.OffsetRect(-5, 0);
+    EXPECT_EQ(Stored(), given);
+
+    load(given.substr(0, given.size() / 2));
+    EXPECT_TRUE(m_doc.GetFigureList()->IsEmpty());
+    EXPECT_EQ(Stored().find("<item>"), std::string::npos);
+    EXPECT_EQ(Stored().find("<math"), std::string::npos);
 }
 
 TEST_F(GorvanItem, TheSplashIsItsPictureAndNothingElse) {

@@ -182,20 +182,18 @@ TEST_F(FigureEndToEnd, AFigureDrawnAndLabelledInGorvanPrintsAndReloadsWithoutIt)
     EXPECT_NEAR(pageInk(reprinted), pageInk(printed), pageInk(printed) / 100);
     EXPECT_TRUE(Ui().Messages().empty());
 
-    // With the figure editor back, opening the object and closing it unchanged keeps the bytes.
+    // With the figure editor back, opening the object and closing it unchanged keeps the bytes,
+    // and the sheet has nothing new to save.
     RegisterGorvan(QM_GORVAN);
     WriteScript("close\n");
+    const std::vector<BYTE> picture = again->GetPresentationData();
+    ASSERT_FALSE(doc->IsModified());
     ASSERT_TRUE(view->OpenItem(again));
     ASSERT_TRUE(WaitForServerEnd(again));
-    // The figure comes back whole. (Its bytes do not: the document's reader rebuilds the formula's
-    // text in its own quoting and adds the label's font, so a load and save is no identity.)
-    IXMLDOMDocumentPtr reopened = ParseNative(again->GetNativeData());
-    ASSERT_TRUE(reopened);
-    EXPECT_TRUE(
-        reopened->selectSingleNode(u"/gorvan/item[seltool/@no='4']/position[@left='30'][@right='110']"));
-    IXMLDOMNodePtr plusAgain = reopened->selectSingleNode(u"/gorvan/item[seltool/@no='11']//math//mo");
-    ASSERT_TRUE(plusAgain);
-    EXPECT_EQ(plusAgain->text(), u"＋");
+    const std::vector<BYTE> closed = again->GetNativeData();
+    EXPECT_EQ(std::string(closed.begin(), closed.end()), std::string(native.begin(), native.end()));
+    EXPECT_TRUE(again->GetPresentationData() == picture);
+    EXPECT_FALSE(doc->IsModified());
     EXPECT_TRUE(Ui().Messages().empty());
 }
 
