@@ -340,6 +340,16 @@ bool RunChildMode(int argc, char** argv, int* pCode) {
             faults[i] = MinorFaults() - before;
         }
         std::printf("%.3f %.3f %ld %ld\n", ms[0], ms[1], faults[0], faults[1]);
+    } else if (mine == "write-samples") {
+        // The sample sheets and their halves into the folder argv[1], for a profiler to open.
+        const std::string folder = std::string(argv[1]) + "/";
+        for (int pages : {1, 10, 50}) {
+            const std::string file = benchsupport::SampleFile(folder, pages);
+            const std::string n = std::to_string(pages);
+            if (!benchsupport::SplitPrintFile(file, folder + "data" + n + ".xml", folder + "style" + n + ".xsl"))
+                return true;
+            std::printf("%s\n", file.c_str());
+        }
     } else if (mine == "open-once") {
         CTolvaDoc doc;
         doc.m_bAutoDelete = FALSE;

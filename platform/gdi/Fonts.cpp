@@ -1,8 +1,16 @@
 // Face names, the project's gaiji face and the enumeration of installed fonts.
 #include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHash>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
 
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/GdiApi.h"
@@ -10,6 +18,7 @@
 #include "platform/gdi/Text.h"
 #include "platform/win/CodePage.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -100,11 +109,13 @@ bool IsFaceInstalled(const QString& face) {
 
 namespace {
 
+// A face as the enumeration hands it, with its metrics at the enumeration's reference em.
 struct Entry {
     QString face;
     QString family;
     BYTE charSet;
     BYTE pitchAndFamily;
+    NEWTEXTMETRICA tm;
 };
 
 bool ToAnsi(const QString& s, char* out) {
@@ -118,13 +129,13 @@ bool ToAnsi(const QString& s, char* out) {
     return true;
 }
 
-std::vector<Entry> Families(BYTE wanted) {
-    RegisterProjectFonts();
+// Every face of every character set, in the enumeration's order. Measuring a family opens its
+// font files, which costs far more than the rest of a start-up's font work.
+std::vector<Entry> BuildFaces() {
     std::vector<Entry> out;
     auto add = [&](const QString& face, const QString& family, BYTE cs, BYTE pf) {
-        if (wanted != DEFAULT_CHARSET && wanted != cs) return;
-        out.push_back(Entry{face, family, cs, pf});
-        if (cs == SHIFTJIS_CHARSET) out.push_back(Entry{"@" + face, family, cs, pf});
+        out.push_back(Entry{face, family, cs, pf, {}});
+        if (cs == SHIFTJIS_CHARSET) out.push_back(Entry{"@" + face, family, cs, pf, {}});
     };
     for (const Alias& a : kAliases)
         if (QFontDatabase::hasFamily(a.family))
@@ -140,10 +151,139 @@ std::vector<Entry> Families(BYTE wanted) {
         if (ws.contains(QFontDatabase::Japanese)) add(fam, fam, SHIFTJIS_CHARSET, pf);
         if (ws.contains(QFontDatabase::Latin)) add(fam, fam, ANSI_CHARSET, pf);
     }
+    // Only faces whose names the enumeration can hand out are measured.
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [](const Entry& e) {
+                                 char name[LF_FACESIZE];
+                                 return !ToAnsi(e.face, name);
+                             }),
+              out.end());
+    QHash<QString, NEWTEXTMETRICA> measured;
+    for (Entry& e : out) {
+        auto it = measured.constFind(e.family);
+        if (it == measured.constEnd()) {
+            NEWTEXTMETRICA tm{};
+            gdi::FaceMetrics(e.family, tm);
+            it = measured.insert(e.family, tm);
+        }
+        e.tm = it.value();
+    }
     return out;
 }
 
+// --- the faces kept between runs, in the user's cache folder ---
+
+const char kCacheMagic[] = "qm-font-faces 1";
+
+void AddStat(QByteArray& key, const QByteArray& path) {
+    struct stat st {};
+    key += path;
+    if (::stat(path.constData(), &st) == 0)
+        key += ' ' + QByteArray::number((qlonglong)st.st_size) + ' ' + QByteArray::number((qlonglong)st.st_mtim.tv_sec) +
+               '.' + QByteArray::number((qlonglong)st.st_mtim.tv_nsec);
+    key += '\n';
+}
+
+void AddStats(QByteArray& key, FcStrList* list) {
+    if (!list) return;
+    while (FcChar8* s = FcStrListNext(list)) AddStat(key, QByteArray(reinterpret_cast<const char*>(s)));
+    FcStrListDone(list);
+}
+
+// What the faces depend on: the font configuration's files and every font folder (a font
+// added, removed or replaced changes its folder), the project's own face, the families Qt knows
+// and the layout of the records.
+QByteArray FacesKey() {
+    QByteArray key(kCacheMagic);
+    key += '\n' + QByteArray(qVersion()) + ' ' + QByteArray::number((int)sizeof(NEWTEXTMETRICA)) + '\n';
+    AddStats(key, FcConfigGetConfigFiles(nullptr));
+    AddStats(key, FcConfigGetFontDirs(nullptr));
+    if (!g_gaijiPath.isEmpty()) AddStat(key, QFile::encodeName(g_gaijiPath));
+    for (const QString& fam : QFontDatabase::families()) key += fam.toUtf8() + '\n';
+    return key;
+}
+
+void PutString(QDataStream& out, const QString& s) {
+    out << s.toUtf8();
+}
+
+bool ReadCache(const QString& path, const QByteArray& key, std::vector<Entry>* pOut) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    QDataStream in(&f);
+    QByteArray storedKey;
+    quint32 count = 0;
+    in >> storedKey >> count;
+    if (in.status() != QDataStream::Ok || storedKey != key || count > 100000) return false;
+    std::vector<Entry> faces;
+    for (quint32 i = 0; i < count; ++i) {
+        QByteArray face, family, tm;
+        quint8 cs = 0, pf = 0;
+        in >> face >> family >> cs >> pf >> tm;
+        if (in.status() != QDataStream::Ok || tm.size() != (int)sizeof(NEWTEXTMETRICA)) return false;
+        Entry e{QString::fromUtf8(face), QString::fromUtf8(family), cs, pf, {}};
+        std::memcpy(&e.tm, tm.constData(), sizeof e.tm);
+        faces.push_back(std::move(e));
+    }
+    if (!in.atEnd()) return false;
+    *pOut = std::move(faces);
+    return true;
+}
+
+// Written whole beside the old one and then put in its place: a reader never sees half a file.
+void WriteCache(const QString& path, const QByteArray& key, const std::vector<Entry>& faces) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return;
+    QDataStream out(&f);
+    out << key << (quint32)faces.size();
+    for (const Entry& e : faces) {
+        PutString(out, e.face);
+        PutString(out, e.family);
+        out << (quint8)e.charSet << (quint8)e.pitchAndFamily
+            << QByteArray(reinterpret_cast<const char*>(&e.tm), (int)sizeof e.tm);
+    }
+    if (out.status() == QDataStream::Ok) f.commit();
+}
+
+struct Faces {
+    QStringList families; // what Qt knew when the list was made
+    std::vector<Entry> entries;
+    bool made = false;
+};
+
+Faces& ProcessFaces() {
+    static Faces faces;
+    return faces;
+}
+
+// The faces, made once a process (again only when Qt's families change, as when a program adds
+// a font), from the cache where it is still good.
+const std::vector<Entry>& AllFaces() {
+    RegisterProjectFonts();
+    Faces& f = ProcessFaces();
+    const QStringList families = QFontDatabase::families();
+    if (f.made && f.families == families) return f.entries;
+    f.families = families;
+    f.made = true;
+    const QString path = FontFaceCacheFile();
+    const QByteArray key = path.isEmpty() ? QByteArray() : FacesKey();
+    if (!path.isEmpty() && ReadCache(path, key, &f.entries)) return f.entries;
+    f.entries = BuildFaces();
+    if (!path.isEmpty()) WriteCache(path, key, f.entries);
+    return f.entries;
+}
+
 } // namespace
+
+QString FontFaceCacheFile() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return folder.isEmpty() ? QString() : folder + "/orvane/font-faces";
+}
+
+void ForgetFontFaces() {
+    ProcessFaces() = Faces();
+}
 
 int EnumFontFamiliesExA(HDC hdc, LOGFONTA* lf, FONTENUMPROCA proc, LPARAM lparam, DWORD) {
     if (!proc || !lf) return 0;
@@ -152,12 +292,14 @@ int EnumFontFamiliesExA(HDC hdc, LOGFONTA* lf, FONTENUMPROCA proc, LPARAM lparam
     char wantFace[LF_FACESIZE + 1] = {};
     std::memcpy(wantFace, lf->lfFaceName, LF_FACESIZE);
     int result = 1;
-    for (const Entry& e : Families(lf->lfCharSet)) {
+    const BYTE wanted = lf->lfCharSet;
+    for (const Entry& e : AllFaces()) {
+        if (wanted != DEFAULT_CHARSET && wanted != e.charSet) continue;
         ENUMLOGFONTEXA elf{};
         if (!ToAnsi(e.face, elf.elfLogFont.lfFaceName)) continue;
         if (wantFace[0] && std::strcmp(wantFace, elf.elfLogFont.lfFaceName) != 0) continue;
         NEWTEXTMETRICEXA ntm{};
-        gdi::FaceMetrics(e.family, ntm.ntmTm);
+        ntm.ntmTm = e.tm;
         LOGFONTA& l = elf.elfLogFont;
         l.lfHeight = ntm.ntmTm.tmHeight;
         l.lfWidth = ntm.ntmTm.tmAveCharWidth;

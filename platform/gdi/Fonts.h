@@ -23,3 +23,10 @@ bool IsFaceInstalled(const QString& face);
 
 // The file the gaiji face was built into (empty when it was not found).
 QString GaijiFontPath();
+
+// The file in the user's cache folder ($XDG_CACHE_HOME) where the enumeration keeps the installed
+// faces and their metrics between runs (empty without a cache folder). It holds what the faces
+// depend on, and is made again when the fonts or the font configuration change.
+QString FontFaceCacheFile();
+// Forgets the faces this process enumerated: the next enumeration reads the cache or measures.
+void ForgetFontFaces();

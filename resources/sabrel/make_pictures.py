@@ -3,12 +3,14 @@
 
     make_pictures.py [OUTPUT_FOLDER]     (default: the folder of this script)
 
-Writes pictures/splash.xpm and pictures/app.xpm. Text is drawn from the outlines of IPAPGothic
+Writes pictures/splash.png and pictures/app.xpm. Text is drawn from the outlines of IPAPGothic
 (fonts-ipafont-gothic), read with fontTools (python3-fonttools); everything else is drawn here.
 Colours are kept to 6 bits a channel, which keeps the file small and the gradient smooth.
 """
 import os
 import sys
+import struct
+import zlib
 
 from fontTools.pens.basePen import BasePen
 from fontTools.ttLib import TTFont
@@ -237,12 +239,27 @@ def icon(face):
     return c, mask
 
 
+def write_png(path, canvas):
+    # A large picture reads far faster as PNG than as XPM text.
+    raw = b"".join(b"\0" + bytes(v for x in range(canvas.width) for v in quantise(canvas.pixels[y][x]))
+                   for y in range(canvas.height))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", canvas.width, canvas.height, 8, 2, 0, 0, 0)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
+                chunk(b"IEND", b""))
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     pictures = os.path.join(out, "pictures")
     os.makedirs(pictures, exist_ok=True)
     face = Face(GOTHIC)
-    write_xpm(os.path.join(pictures, "splash.xpm"), "splash", splash(face))
+    write_png(os.path.join(pictures, "splash.png"), splash(face))
     canvas, mask = icon(face)
     write_xpm(os.path.join(pictures, "app.xpm"), "app", canvas, mask)
 
