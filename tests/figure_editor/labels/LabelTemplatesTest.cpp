@@ -106,7 +106,26 @@ const Case kCases[] = {
     T(InsertArrow, 12, "/", "0"),
 };
 
-class LabelTemplates : public LabelTest {};
+class LabelTemplates : public LabelTest {
+protected:
+    // A document with one view and a formula label opened over it, taken apart at the end.
+    template <class View> struct LabelInView {
+        CGorvanDoc doc;
+        View view;
+        std::unique_ptr<CDrawObj> label{new CDrawRect(CRect(0, 0, 100, 40), CPoint(0, 0), CPoint(100, 0),
+                                                      CPoint(0, 40), CPoint(100, 40))};
+        CFormulaLabelCtrl& ctrl = label->m_mathCtrl;
+        LabelInView(LabelTemplates& test, const char* xml) {
+            doc.m_bAutoDelete = FALSE;
+            doc.AddView(&view);
+            test.Open(ctrl, xml, CRect(10, 100, 400, 180));
+        }
+        ~LabelInView() {
+            ctrl.DestroyWindow();
+            doc.RemoveView(&view);
+        }
+    };
+};
 
 TEST_F(LabelTemplates, EachInserterBuildsItsTreeAndPutsTheCaretInItsSlot) {
     for (const Case& c : kCases) {
@@ -202,14 +221,10 @@ TEST_F(LabelTemplates, EveryTemplateCommandOfTheViewReachesItsInserter) {
         {45100, 45100, [](L& c, UINT) { c.InsertEquations(3, 2); }},
         {45101, 45101, [](L& c, UINT) { c.InsertCombination(2); }},
     };
-    CGorvanDoc doc;
-    doc.m_bAutoDelete = FALSE;
-    CAskingView view;
-    doc.AddView(&view);
-    std::unique_ptr<CDrawObj> label(new CDrawRect(CRect(0, 0, 100, 40), CPoint(0, 0), CPoint(100, 0),
-                                                  CPoint(0, 40), CPoint(100, 40)));
-    CFormulaLabelCtrl& viewCtrl = label->m_mathCtrl;
-    Open(viewCtrl, "", CRect(10, 100, 400, 180));
+    LabelInView<CAskingView> shown(*this, "");
+    CAskingView& view = shown.view;
+    CFormulaLabelCtrl& viewCtrl = shown.ctrl;
+    CDrawObj* label = shown.label.get();
     int commands = 0;
     for (const Route& r : routes) {
         for (UINT id = r.first; id <= r.last; ++id, ++commands) {
@@ -219,7 +234,7 @@ TEST_F(LabelTemplates, EveryTemplateCommandOfTheViewReachesItsInserter) {
             view.m_selection.RemoveAll();
             view.OnCmdMsg(id, CN_COMMAND, nullptr, nullptr);
             EXPECT_EQ(Row(viewCtrl), "q/") << id;
-            view.m_selection.AddTail(label.get());
+            view.m_selection.AddTail(label);
             view.OnCmdMsg(id, CN_COMMAND, nullptr, nullptr);
             r.expected(ctrl, id);
             EXPECT_EQ(Row(viewCtrl), Row(ctrl)) << id;
@@ -242,20 +257,13 @@ TEST_F(LabelTemplates, EveryTemplateCommandOfTheViewReachesItsInserter) {
     view.InsertMathTemplate(15, 1);
     view.InsertMathTemplate(3, 0);
     EXPECT_EQ(Row(viewCtrl), "q/");
-    viewCtrl.DestroyWindow();
-    doc.RemoveView(&view);
 }
 
 TEST_F(LabelTemplates, TheFontDialogSeedsFromTheLabelAndOffersNoEffects) {
-    CGorvanDoc doc;
-    doc.m_bAutoDelete = FALSE;
-    CGorvanView view;
-    doc.AddView(&view);
-    std::unique_ptr<CDrawObj> label(new CDrawRect(CRect(0, 0, 100, 40), CPoint(0, 0), CPoint(100, 0),
-                                                  CPoint(0, 40), CPoint(100, 40)));
-    CFormulaLabelCtrl& c = label->m_mathCtrl;
-    Open(c, "<math><mi>q</mi></math>", CRect(10, 100, 400, 180));
-    view.m_selection.AddTail(label.get());
+    LabelInView<CGorvanView> shown(*this, "<math><mi>q</mi></math>");
+    CGorvanDoc& doc = shown.doc;
+    CGorvanView& view = shown.view;
+    view.m_selection.AddTail(shown.label.get());
     DWORD flags = 0;
     ui.AnswerModal(IDCANCEL, [&](CWnd& dlg) {
         flags = static_cast<CFontDialog&>(dlg).m_cf.Flags;
@@ -267,24 +275,13 @@ TEST_F(LabelTemplates, TheFontDialogSeedsFromTheLabelAndOffersNoEffects) {
     ui.AnswerModal(IDOK);
     view.OnCmdMsg(32883, CN_COMMAND, nullptr, nullptr);
     EXPECT_EQ(doc.IsModified(), TRUE);
-    c.DestroyWindow();
-    doc.RemoveView(&view);
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(LabelTemplates, TheMatrixDialogOpensAtTheTemplatesSize) {
-    CGorvanDoc doc;
-    doc.m_bAutoDelete = FALSE;
-    CGorvanView view;
-    doc.AddView(&view);
-    std::unique_ptr<CDrawObj> label(new CDrawRect(CRect(0, 0, 100, 40), CPoint(0, 0), CPoint(100, 0),
-                                                  CPoint(0, 40), CPoint(100, 40)));
-    CFormulaLabelCtrl& c = label->m_mathCtrl;
-    Open(c, "", CRect(10, 100, 400, 180));
-    view.m_selection.AddTail(label.get());
+    LabelInView<CGorvanView> shown(*this, "");
+    CGorvanView& view = shown.view;
+    CFormulaLabelCtrl& c = shown.ctrl;
+    view.m_selection.AddTail(shown.label.get());
     CString rows, columns;
     ui.AnswerModal(IDOK, [&](CWnd& dlg) {
         dlg.GetDlgItem(3001)->GetWindowText(rows);
@@ -300,8 +297,6 @@ TEST_F(LabelTemplates, TheMatrixDialogOpensAtTheTemplatesSize) {
     ui.AnswerModal(IDCANCEL);
     view.OnCmdMsg(45061, CN_COMMAND, nullptr, nullptr);
     EXPECT_EQ(Row(c), "Matrix[//////]/");
-    c.DestroyWindow();
-    doc.RemoveView(&view);
 }
 
 } // namespace

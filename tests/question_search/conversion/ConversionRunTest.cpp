@@ -76,19 +76,14 @@ class ConversionRunTest : public SearchTest {
 protected:
     void SetUp() override {
         SearchTest::SetUp();
-        fs::create_directories(Tmp("inst"));
-        const std::string setup =
-            std::string(QM_BANK_SETUP) + " --program-folder " + Tmp("inst") + " >/dev/null";
-        ASSERT_EQ(std::system(setup.c_str()), 0);
+        InstallDemoBank(QM_BANK_SETUP, QM_BANK_FOLDER);
         std::error_code ignored;
-        fs::create_symlink(std::string(QM_TOLVAPV_FOLDER) + "/libtolvapv.so", Tmp("inst/libtolvapv.so"), ignored);
         fs::create_symlink(QM_QMPCNV, Tmp("inst/libqmpcnv.so"), ignored);
         // The library's version section, where the path manager reads it.
         fs::create_symlink(QM_VERSION_PROBE, Tmp("inst/libulmarc.so"), ignored);
         fs::create_directories(Tmp("editor"));
         fs::create_directories(Tmp("out dir"));
         SetValue(HKEY_LOCAL_MACHINE, kProductPath, "EditPath", Tmp("editor"));
-        setenv("QM_CD_ROOTS", (std::string(QM_BANK_FOLDER) + "/cd").c_str(), 1);
     }
     void TearDown() override {
         unsetenv("QM_CD_ROOTS");

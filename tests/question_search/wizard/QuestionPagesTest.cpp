@@ -41,14 +41,7 @@ class QuestionPagesTest : public SearchTest {
 protected:
     void SetUp() override {
         SearchTest::SetUp();
-        std::filesystem::create_directories(Tmp("inst"));
-        const std::string setup =
-            std::string(QM_BANK_SETUP) + " --program-folder " + Tmp("inst") + " >/dev/null";
-        ASSERT_EQ(std::system(setup.c_str()), 0);
-        std::error_code ignored;
-        std::filesystem::create_symlink(std::string(QM_TOLVAPV_FOLDER) + "/libtolvapv.so",
-                                        Tmp("inst/libtolvapv.so"), ignored);
-        setenv("QM_CD_ROOTS", (std::string(QM_BANK_FOLDER) + "/cd").c_str(), 1);
+        InstallDemoBank(QM_BANK_SETUP, QM_BANK_FOLDER);
         m_info = Tmp("research.txt");
         std::ofstream(m_info, std::ios::binary) << Utf16File(kInfo);
     }

@@ -43,17 +43,9 @@ class WizardTest : public SearchTest {
 protected:
     void SetUp() override {
         SearchTest::SetUp();
-        fs::create_directories(Tmp("inst"));
-        const std::string setup =
-            std::string(QM_BANK_SETUP) + " --program-folder " + Tmp("inst") + " >/dev/null";
-        ASSERT_EQ(std::system(setup.c_str()), 0);
-        // The preview library the question page's viewer loads, in the program folder.
-        std::error_code ignored;
-        fs::create_symlink(std::string(QM_TOLVAPV_FOLDER) + "/libtolvapv.so", Tmp("inst/libtolvapv.so"),
-                           ignored);
+        InstallDemoBank(QM_BANK_SETUP, QM_BANK_FOLDER);
         fs::create_directories(Tmp("editor"));
         SetValue(HKEY_LOCAL_MACHINE, kProductPath, "EditPath", Tmp("editor"));
-        setenv("QM_CD_ROOTS", (std::string(QM_BANK_FOLDER) + "/cd").c_str(), 1);
     }
 
     // One plain search run whose window the script drives; the run's result.
