@@ -11,6 +11,7 @@
 #include "storage/FileBounds.h"
 #include "storage/PrintStorage.h"
 #include "storage/QuestionIdText.h"
+#include "storage/TemplateModes.h"
 #include "storage/TemplateResources.h"
 
 #include <cstdio>
@@ -284,6 +285,8 @@ BOOL CPrintStorage::BuildSheet(CEditPrint* pSheet, const IXMLDOMDocument2Ptr& pD
         }
 
         if (!root->removeChild(style)) return FALSE;
+        // One template per part: without modes each node would be tested against them all.
+        GivePartTemplatesModes(style);
         std::u16string fo;
         bool asTree = false;
         pDom->put_preserveWhiteSpace(VARIANT_FALSE);
