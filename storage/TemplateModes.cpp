@@ -12,7 +12,15 @@
 //  - nothing brings in other rules or keeps the current mode (import, include, apply-imports).
 // An apply-templates without a mode attribute applies the default mode whatever the current
 // one, so what T's own body does is the same in any mode.
+//
+// The stylesheet's own libxml2 nodes are read directly: a pointer object and a UTF-16 string
+// for each of its thousands of XSLT elements would cost as much as the lookups saved.
 #include "storage/TemplateModes.h"
+
+#include <libxml/tree.h>
+
+#include <cstdint>
+#include <cstring>
 
 #include <string>
 #include <unordered_map>
@@ -21,22 +29,16 @@
 
 namespace {
 
-const char16_t kXslUri[] = u"http://www.w3.org/1999/XSL/Transform";
-// A prefix of our own for the search, so the document's selection prefixes do not matter.
-const char16_t kXslPrefix[] = u"xmlns:qmxsl='http://www.w3.org/1999/XSL/Transform'";
-// The elements that decide which template a node takes.
-const char16_t kRuleElements[] =
-    u"descendant::qmxsl:*[local-name()='template' or local-name()='apply-templates' or "
-    u"local-name()='apply-imports' or local-name()='import' or local-name()='include']";
+const char kXslUri[] = "http://www.w3.org/1999/XSL/Transform";
 // The modes given here; a stylesheet that already names a mode so is left as it is.
-const char16_t kModePrefix[] = u"qm-part-";
+const char kModePrefix[] = "qm-part-";
 const int kAnyPosition = -1;
 
-bool IsSpace(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-std::u16string Trimmed(const std::u16string& s) {
+std::string Trimmed(const std::string& s) {
     size_t b = 0, e = s.size();
     while (b < e && IsSpace(s[b])) ++b;
     while (e > b && IsSpace(s[e - 1])) --e;
@@ -44,12 +46,12 @@ std::u16string Trimmed(const std::u16string& s) {
 }
 
 // Plain ASCII names only: anything else is left to the processor as it stands.
-bool IsNameChar(char16_t c, bool first) {
-    if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_') return true;
-    return !first && ((c >= u'0' && c <= u'9') || c == u'-' || c == u'.');
+bool IsNameChar(char c, bool first) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_') return true;
+    return !first && ((c >= '0' && c <= '9') || c == '-' || c == '.');
 }
 
-bool IsName(const std::u16string& s) {
+bool IsName(const std::string& s) {
     if (s.empty()) return false;
     for (size_t i = 0; i < s.size(); ++i)
         if (!IsNameChar(s[i], i == 0)) return false;
@@ -59,120 +61,170 @@ bool IsName(const std::u16string& s) {
 // One child step of an absolute path: an element name, and its position among the siblings of
 // that name when the step has one.
 struct CStep {
-    std::u16string name;
+    std::string name;
+    size_t nameHash = 0;
     int position = kAnyPosition;
 };
-using CPath = std::vector<CStep>;
+
+// A mask of the numbered steps fits one word.
+const size_t kMaxSteps = 64;
+
+struct CPath {
+    std::vector<CStep> steps;
+    uint64_t numbered = 0; // bit i: step i has a position
+    size_t size() const { return steps.size(); }
+};
 
 // `/name[n]/name/...`: an absolute path of child steps, each an unprefixed element name with at
 // most a whole number in brackets. The same text is the same nodes as a pattern and as a select.
-bool ParsePath(const std::u16string& text, CPath* pPath) {
-    const std::u16string t = Trimmed(text);
-    pPath->clear();
-    size_t i = 0;
-    if (t.empty()) return false;
-    while (i < t.size()) {
-        if (t[i++] != u'/') return false;
+bool ParsePath(const std::string& text, CPath* pPath) {
+    size_t i = 0, end = text.size();
+    while (i < end && IsSpace(text[i])) ++i;
+    while (end > i && IsSpace(text[end - 1])) --end;
+    pPath->steps.clear();
+    pPath->numbered = 0;
+    if (i == end) return false;
+    while (i < end) {
+        if (text[i++] != '/' || pPath->size() == kMaxSteps) return false;
         const size_t start = i;
-        while (i < t.size() && IsNameChar(t[i], i == start)) ++i;
+        while (i < end && IsNameChar(text[i], i == start)) ++i;
         if (i == start) return false;
         CStep step;
-        step.name = t.substr(start, i - start);
-        if (i < t.size() && t[i] == u'[') {
+        step.name.assign(text, start, i - start);
+        step.nameHash = std::hash<std::string>()(step.name);
+        if (i < end && text[i] == '[') {
             const size_t digits = ++i;
             int value = 0;
-            while (i < t.size() && t[i] >= u'0' && t[i] <= u'9' && i - digits < 9)
-                value = value * 10 + (t[i++] - u'0');
-            if (i == digits || i >= t.size() || t[i] != u']') return false;
+            while (i < end && text[i] >= '0' && text[i] <= '9' && i - digits < 9)
+                value = value * 10 + (text[i++] - '0');
+            if (i == digits || i >= end || text[i] != ']') return false;
             ++i;
             step.position = value;
+            pPath->numbered |= uint64_t(1) << pPath->size();
         }
-        pPath->push_back(std::move(step));
+        pPath->steps.push_back(std::move(step));
     }
     return true;
 }
 
-bool IsNumbered(const CPath& p, size_t n) {
-    for (size_t i = 0; i < n; ++i)
-        if (p[i].position == kAnyPosition) return false;
-    return true;
+size_t Mix(size_t h, size_t v) {
+    return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
 }
 
-std::u16string Digits(int value) {
-    std::u16string out;
-    for (char c : std::to_string(value)) out += (char16_t)c;
-    return out;
+size_t NamesHash(const CPath& p, size_t n) {
+    size_t h = n;
+    for (size_t i = 0; i < n; ++i) h = Mix(h, p.steps[i].nameHash);
+    return h;
 }
 
-std::u16string KeyOf(const CPath& p, size_t n) {
-    std::u16string key;
-    for (size_t i = 0; i < n; ++i) {
-        key += p[i].name;
-        if (p[i].position != kAnyPosition) key += u'[' + Digits(p[i].position) + u']';
-        key += u'/';
-    }
-    return key;
+uint64_t NumberedOf(const CPath& p, size_t n) {
+    return n >= kMaxSteps ? p.numbered : p.numbered & ((uint64_t(1) << n) - 1);
+}
+
+size_t PositionsHash(const CPath& p, uint64_t mask) {
+    size_t h = 0;
+    for (size_t i = 0; i < p.size() && i < kMaxSteps; ++i)
+        if (mask & (uint64_t(1) << i)) h = Mix(h, (size_t)p.steps[i].position);
+    return h;
 }
 
 // Whether one node could be the end of the first n steps of both (each has at least n): a
 // node's ancestor at each depth is one, so steps of different names or positions never meet.
 bool Meet(const CPath& a, const CPath& b, size_t n) {
     for (size_t i = 0; i < n; ++i) {
-        if (a[i].name != b[i].name) return false;
-        if (a[i].position != kAnyPosition && b[i].position != kAnyPosition && a[i].position != b[i].position)
+        const CStep &x = a.steps[i], &y = b.steps[i];
+        if (x.name != y.name) return false;
+        if (x.position != kAnyPosition && y.position != kAnyPosition && x.position != y.position)
             return false;
     }
     return true;
 }
 
-// The paths of one kind (patterns or selects), found by key where every step is numbered, so a
-// stylesheet of one template per part is checked in time proportional to its size.
+bool SameSteps(const CPath& a, const CPath& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a.steps[i].name != b.steps[i].name || a.steps[i].position != b.steps[i].position) return false;
+    return true;
+}
+
+// The paths of one kind (patterns or selects), to find those that may end on the node a given
+// path ends on in time that does not grow with their number. Two paths meet when they have the
+// same names and the same position at every step both number: the paths are grouped by their
+// names and the steps they number (a shape), and each shape is hashed by its positions on the
+// steps it shares with the question, once per such set of steps. Hashes only narrow the search:
+// every path counted has been compared step by step.
 class CPathIndex {
 public:
-    void Add(const CPath* p) {
-        m_all.push_back(p);
-        if (IsNumbered(*p, p->size()))
-            ++m_numbered[KeyOf(*p, p->size())];
-        else
-            m_loose.push_back(p);
+    void Add(const CPath* p, size_t tag = 0) {
+        std::vector<CShape>& shapes = m_byNames[NamesHash(*p, p->size())];
+        CShape* shape = nullptr;
+        for (CShape& s : shapes)
+            if (s.numbered == p->numbered) shape = &s;
+        if (!shape) {
+            shapes.emplace_back();
+            shape = &shapes.back();
+            shape->numbered = p->numbered;
+        }
+        shape->paths.push_back(CEntry{p, tag});
     }
-    // How many of the paths have n steps and may end on the node the first n steps of p end on.
-    int Meeting(const CPath& p, size_t n) const {
+
+    // Of the paths of n steps, how many may end on the node the first n steps of p end on: 0, 1,
+    // or 2 for two or more; *pTag is the tag of one of them.
+    int Meeting(const CPath& p, size_t n, size_t* pTag = nullptr) {
+        auto group = m_byNames.find(NamesHash(p, n));
+        if (group == m_byNames.end()) return 0;
+        const uint64_t numbered = NumberedOf(p, n);
         int count = 0;
-        if (IsNumbered(p, n)) {
-            auto it = m_numbered.find(KeyOf(p, n));
-            if (it != m_numbered.end()) count = it->second;
-            for (const CPath* q : m_loose)
-                if (q->size() == n && Meet(p, *q, n)) ++count;
-        } else {
-            for (const CPath* q : m_all)
-                if (q->size() == n && Meet(p, *q, n)) ++count;
+        for (CShape& shape : group->second) {
+            const uint64_t common = shape.numbered & numbered;
+            auto table = shape.byCommon.find(common);
+            if (table == shape.byCommon.end()) {
+                table = shape.byCommon.emplace(common, CTable()).first;
+                for (const CEntry& e : shape.paths)
+                    table->second[PositionsHash(*e.path, common)].push_back(e);
+            }
+            auto found = table->second.find(PositionsHash(p, common));
+            if (found == table->second.end()) continue;
+            for (const CEntry& e : found->second) {
+                if (e.path->size() != n || !Meet(p, *e.path, n)) continue;
+                if (pTag) *pTag = e.tag;
+                if (++count == 2) return count;
+            }
         }
         return count;
     }
 
 private:
-    std::vector<const CPath*> m_all, m_loose;
-    std::unordered_map<std::u16string, int> m_numbered;
+    struct CEntry {
+        const CPath* path;
+        size_t tag;
+    };
+    using CTable = std::unordered_map<size_t, std::vector<CEntry>>;
+    struct CShape {
+        uint64_t numbered = 0;
+        std::vector<CEntry> paths;
+        std::unordered_map<uint64_t, CTable> byCommon;
+    };
+    std::unordered_map<size_t, std::vector<CShape>> m_byNames;
 };
 
 // The alternatives of a pattern, split at the `|` outside brackets, parentheses and quotes.
-std::vector<std::u16string> Alternatives(const std::u16string& pattern) {
-    std::vector<std::u16string> out;
+std::vector<std::string> Alternatives(const std::string& pattern) {
+    std::vector<std::string> out;
     int depth = 0;
-    char16_t quote = 0;
+    char quote = 0;
     size_t start = 0;
     for (size_t i = 0; i < pattern.size(); ++i) {
-        const char16_t c = pattern[i];
+        const char c = pattern[i];
         if (quote) {
             if (c == quote) quote = 0;
-        } else if (c == u'\'' || c == u'"') {
+        } else if (c == '\'' || c == '"') {
             quote = c;
-        } else if (c == u'[' || c == u'(') {
+        } else if (c == '[' || c == '(') {
             ++depth;
-        } else if (c == u']' || c == u')') {
+        } else if (c == ']' || c == ')') {
             --depth;
-        } else if (c == u'|' && depth == 0) {
+        } else if (c == '|' && depth == 0) {
             out.push_back(Trimmed(pattern.substr(start, i - start)));
             start = i + 1;
         }
@@ -186,74 +238,75 @@ std::vector<std::u16string> Alternatives(const std::u16string& pattern) {
 // those of one name, or any (`*`, `node()`, `id()`, `key()` and whatever is not understood here).
 enum class EReach { None, Named, Any };
 
-EReach ReachOf(const std::u16string& alternative, std::u16string* pName) {
-    if (alternative == u"/") return EReach::None;
+EReach ReachOf(const std::string& alternative, std::string* pName) {
+    if (alternative == "/") return EReach::None;
     int depth = 0;
-    char16_t quote = 0;
-    size_t last = std::u16string::npos, firstBracket = std::u16string::npos;
+    char quote = 0;
+    size_t last = std::string::npos, firstBracket = std::string::npos;
     for (size_t i = 0; i < alternative.size(); ++i) {
-        const char16_t c = alternative[i];
+        const char c = alternative[i];
         if (quote) {
             if (c == quote) quote = 0;
-        } else if (c == u'\'' || c == u'"') {
+        } else if (c == '\'' || c == '"') {
             quote = c;
-        } else if (c == u'[' || c == u'(') {
-            if (c == u'[' && depth == 0 && firstBracket == std::u16string::npos) firstBracket = i;
+        } else if (c == '[' || c == '(') {
+            if (c == '[' && depth == 0 && firstBracket == std::string::npos) firstBracket = i;
             ++depth;
-        } else if (c == u']' || c == u')') {
+        } else if (c == ']' || c == ')') {
             --depth;
-        } else if (c == u'/' && depth == 0) {
+        } else if (c == '/' && depth == 0) {
             last = i;
-            firstBracket = std::u16string::npos;
+            firstBracket = std::string::npos;
         }
     }
-    const size_t from = last == std::u16string::npos ? 0 : last + 1;
-    const size_t to = firstBracket == std::u16string::npos ? alternative.size() : firstBracket;
-    std::u16string test;
+    const size_t from = last == std::string::npos ? 0 : last + 1;
+    const size_t to = firstBracket == std::string::npos ? alternative.size() : firstBracket;
+    std::string test;
     for (size_t i = from; i < to; ++i)
         if (!IsSpace(alternative[i])) test += alternative[i];
     if (test.empty()) return EReach::Any;
-    if (test[0] == u'@' || test.rfind(u"attribute::", 0) == 0) return EReach::None;
-    if (test == u"text()" || test == u"comment()" || test.rfind(u"processing-instruction(", 0) == 0)
+    if (test[0] == '@' || test.rfind("attribute::", 0) == 0) return EReach::None;
+    if (test == "text()" || test == "comment()" || test.rfind("processing-instruction(", 0) == 0)
         return EReach::None;
-    if (test.rfind(u"child::", 0) == 0) test.erase(0, 7);
-    if (test.find(u"::") != std::u16string::npos || test.find(u'(') != std::u16string::npos)
-        return EReach::Any;
-    const size_t colon = test.find(u':');
-    if (colon != std::u16string::npos) return IsName(test.substr(0, colon)) ? EReach::None : EReach::Any;
+    if (test.rfind("child::", 0) == 0) test.erase(0, 7);
+    if (test.find("::") != std::string::npos || test.find('(') != std::string::npos) return EReach::Any;
+    const size_t colon = test.find(':');
+    if (colon != std::string::npos) return IsName(test.substr(0, colon)) ? EReach::None : EReach::Any;
     if (!IsName(test)) return EReach::Any;
     *pName = test;
     return EReach::Named;
 }
 
-// The document's selection prefixes, ours while the search runs.
-class CXslPrefixScope {
-public:
-    explicit CXslPrefixScope(const IXMLDOMDocumentPtr& pDoc)
-        : m_doc(pDoc), m_old(pDoc->getProperty(u"SelectionNamespaces")) {
-        m_doc->setProperty(u"SelectionNamespaces", kXslPrefix);
-    }
-    ~CXslPrefixScope() {
-        try {
-            m_doc->setProperty(u"SelectionNamespaces", m_old.c_str());
-        } catch (...) {
+// An attribute of no namespace, as its text; false when the element has none.
+bool AttributeText(xmlNodePtr n, const char* name, std::string* pText) {
+    for (xmlAttrPtr a = n->properties; a; a = a->next) {
+        if (a->ns || std::strcmp((const char*)a->name, name) != 0) continue;
+        // A value is one text node, unless entity references split it.
+        if (a->children && !a->children->next && a->children->type == XML_TEXT_NODE) {
+            *pText = a->children->content ? (const char*)a->children->content : "";
+        } else {
+            xmlChar* v = xmlNodeGetContent((xmlNodePtr)a);
+            *pText = v ? (const char*)v : "";
+            xmlFree(v);
         }
+        return true;
     }
-    CXslPrefixScope(const CXslPrefixScope&) = delete;
-    CXslPrefixScope& operator=(const CXslPrefixScope&) = delete;
+    return false;
+}
 
-private:
-    IXMLDOMDocumentPtr m_doc;
-    std::u16string m_old;
-};
+bool IsXslElement(xmlNodePtr n, const char* name) {
+    return n->type == XML_ELEMENT_NODE && n->ns && n->ns->href &&
+           std::strcmp((const char*)n->ns->href, kXslUri) == 0 &&
+           (!name || std::strcmp((const char*)n->name, name) == 0);
+}
 
 struct CTemplate {
-    IXMLDOMElementPtr element;
+    xmlNodePtr element;
     CPath path;
 };
 
 struct CApply {
-    IXMLDOMElementPtr element;
+    xmlNodePtr element;
     CPath path;
 };
 
@@ -261,29 +314,29 @@ struct CApply {
 struct CRules {
     std::vector<CTemplate> candidates; // default mode, a plain path as the whole pattern
     std::vector<CPath> patternPaths;   // every plain-path alternative of the default mode
-    std::unordered_set<std::u16string> namesReached;
+    std::unordered_set<std::string> namesReached;
     bool anyReached = false;
     bool rootTaken = false;
     std::vector<CApply> applies; // every apply-templates of the default mode
 };
 
-// The mode attribute as it stands, and whether it keeps the stylesheet from being judged.
-bool ReadMode(const IXMLDOMElementPtr& e, bool* pHasMode) {
-    std::optional<std::u16string> mode = e->getAttribute(u"mode");
-    *pHasMode = mode.has_value();
-    return !mode || Trimmed(*mode).rfind(kModePrefix, 0) != 0;
+// Whether the element has a mode, and whether that mode keeps the stylesheet from being judged.
+bool ReadMode(xmlNodePtr e, bool* pHasMode) {
+    std::string mode;
+    *pHasMode = AttributeText(e, "mode", &mode);
+    return !*pHasMode || Trimmed(mode).rfind(kModePrefix, 0) != 0;
 }
 
-bool ReadTemplate(const IXMLDOMElementPtr& e, CRules* pRules) {
+bool ReadTemplate(xmlNodePtr e, CRules* pRules) {
     bool hasMode = false;
     if (!ReadMode(e, &hasMode)) return false;
-    std::optional<std::u16string> match = e->getAttribute(u"match");
-    if (hasMode || !match) return true;
-    const std::vector<std::u16string> alternatives = Alternatives(*match);
-    for (const std::u16string& a : alternatives) {
+    std::string match;
+    if (hasMode || !AttributeText(e, "match", &match)) return true;
+    const std::vector<std::string> alternatives = Alternatives(match);
+    for (const std::string& a : alternatives) {
         CPath path;
-        std::u16string name;
-        if (a == u"/") pRules->rootTaken = true;
+        std::string name;
+        if (a == "/") pRules->rootTaken = true;
         if (ParsePath(a, &path)) {
             if (alternatives.size() == 1) pRules->candidates.push_back(CTemplate{e, path});
             pRules->patternPaths.push_back(std::move(path));
@@ -303,43 +356,72 @@ bool ReadTemplate(const IXMLDOMElementPtr& e, CRules* pRules) {
     return true;
 }
 
-bool ReadApply(const IXMLDOMElementPtr& e, CRules* pRules) {
+bool ReadApply(xmlNodePtr e, CRules* pRules) {
     bool hasMode = false;
     if (!ReadMode(e, &hasMode)) return false;
     if (hasMode) return true;
-    std::optional<std::u16string> select = e->getAttribute(u"select");
+    std::string select;
     CPath path;
-    if (!select || !ParsePath(*select, &path)) return false;
+    if (!AttributeText(e, "select", &select) || !ParsePath(select, &path)) return false;
     pRules->applies.push_back(CApply{e, std::move(path)});
     return true;
 }
 
-bool ReadRules(const IXMLDOMNodePtr& pStylesheet, CRules* pRules) {
-    IXMLDOMNodeListPtr found = pStylesheet->selectNodes(kRuleElements);
-    for (LONG i = 0; i < found->length(); ++i) {
-        IXMLDOMElementPtr e = found->item(i);
-        if (!e) return false;
-        const std::u16string name = e->baseName();
-        if (name == u"template") {
-            if (e->parentNode() != pStylesheet || !ReadTemplate(e, pRules)) return false;
-        } else if (name == u"apply-templates") {
-            if (!ReadApply(e, pRules)) return false;
-        } else {
-            return false;
+// Whether an element is in the XSLT namespace. Elements share a few declarations, so the
+// last one of each kind is remembered by its address (which keeps its name while nothing
+// changes the tree).
+class CXslTest {
+public:
+    bool Holds(xmlNodePtr n) {
+        if (n->type != XML_ELEMENT_NODE || !n->ns) return false;
+        if (n->ns == m_xsl) return true;
+        if (n->ns == m_other) return false;
+        const bool xsl = n->ns->href && std::strcmp((const char*)n->ns->href, kXslUri) == 0;
+        (xsl ? m_xsl : m_other) = n->ns;
+        return xsl;
+    }
+
+private:
+    const xmlNs* m_xsl = nullptr;
+    const xmlNs* m_other = nullptr;
+};
+
+// Every XSLT element below the stylesheet, in document order.
+bool ReadRules(xmlNodePtr top, CRules* pRules) {
+    CXslTest xsl;
+    for (xmlNodePtr n = top->children; n;) {
+        if (xsl.Holds(n)) {
+            const char* name = (const char*)n->name;
+            if (std::strcmp(name, "template") == 0) {
+                if (n->parent != top || !ReadTemplate(n, pRules)) return false;
+            } else if (std::strcmp(name, "apply-templates") == 0) {
+                if (!ReadApply(n, pRules)) return false;
+            } else if (std::strcmp(name, "apply-imports") == 0 || std::strcmp(name, "import") == 0 ||
+                       std::strcmp(name, "include") == 0) {
+                return false;
+            }
         }
+        if (n->children && n->type == XML_ELEMENT_NODE) {
+            n = n->children;
+            continue;
+        }
+        while (n && n != top && !n->next) n = n->parent;
+        n = n && n != top ? n->next : nullptr;
     }
     return pRules->rootTaken && !pRules->anyReached;
 }
 
-void GiveMode(const IXMLDOMElementPtr& pTemplate, const IXMLDOMElementPtr& pApply, int number) {
-    const std::u16string mode = kModePrefix + Digits(number);
-    pTemplate->setAttribute(u"mode", mode.c_str());
-    try {
-        pApply->setAttribute(u"mode", mode.c_str());
-    } catch (...) {
-        pTemplate->removeAttribute(u"mode");
-        throw;
-    }
+bool SetMode(xmlNodePtr e, const std::string& mode) {
+    return xmlSetProp(e, BAD_CAST "mode", BAD_CAST mode.c_str()) != nullptr;
+}
+
+// Both get the mode, or neither.
+bool GiveMode(xmlNodePtr pTemplate, xmlNodePtr pApply, int number) {
+    const std::string mode = kModePrefix + std::to_string(number);
+    if (!SetMode(pTemplate, mode)) return false;
+    if (SetMode(pApply, mode)) return true;
+    xmlUnsetProp(pTemplate, BAD_CAST "mode");
+    return false;
 }
 
 } // namespace
@@ -347,35 +429,25 @@ void GiveMode(const IXMLDOMElementPtr& pTemplate, const IXMLDOMElementPtr& pAppl
 int GivePartTemplatesModes(const IXMLDOMNodePtr& pStylesheet) {
     int given = 0;
     try {
-        if (!pStylesheet || pStylesheet->nodeType() != NODE_ELEMENT || pStylesheet->namespaceURI() != kXslUri)
-            return 0;
-        const std::u16string kind = pStylesheet->baseName();
-        if (kind != u"stylesheet" && kind != u"transform") return 0;
-        IXMLDOMDocumentPtr doc = pStylesheet->ownerDocument();
-        if (!doc) return 0;
+        if (!pStylesheet) return 0;
+        xmlNodePtr top = pStylesheet->Raw();
+        if (!top || !(IsXslElement(top, "stylesheet") || IsXslElement(top, "transform"))) return 0;
         CRules rules;
-        {
-            CXslPrefixScope scope(doc);
-            if (!ReadRules(pStylesheet, &rules)) return 0;
-        }
+        if (!ReadRules(top, &rules)) return 0;
         CPathIndex patterns, selects;
         for (const CPath& p : rules.patternPaths) patterns.Add(&p);
-        std::unordered_map<std::u16string, std::vector<size_t>> appliesByKey;
-        for (size_t i = 0; i < rules.applies.size(); ++i) {
-            const CPath& p = rules.applies[i].path;
-            selects.Add(&p);
-            appliesByKey[KeyOf(p, p.size())].push_back(i);
-        }
+        for (size_t i = 0; i < rules.applies.size(); ++i) selects.Add(&rules.applies[i].path, i);
         for (const CTemplate& t : rules.candidates) {
             const CPath& p = t.path;
-            if (rules.namesReached.count(p.back().name)) continue;
-            if (patterns.Meeting(p, p.size()) != 1 || selects.Meeting(p, p.size()) != 1) continue;
-            auto same = appliesByKey.find(KeyOf(p, p.size()));
-            if (same == appliesByKey.end() || same->second.size() != 1) continue;
+            const size_t n = p.size();
+            size_t apply = 0;
+            if (rules.namesReached.count(p.steps.back().name) || patterns.Meeting(p, n) != 1 ||
+                selects.Meeting(p, n, &apply) != 1 || !SameSteps(rules.applies[apply].path, p))
+                continue;
             bool above = false;
-            for (size_t n = 1; n < p.size() && !above; ++n) above = selects.Meeting(p, n) != 0;
+            for (size_t m = 1; m < n && !above; ++m) above = selects.Meeting(p, m) != 0;
             if (above) continue;
-            GiveMode(t.element, rules.applies[same->second.front()].element, given + 1);
+            if (!GiveMode(t.element, rules.applies[apply].element, given + 1)) break;
             ++given;
         }
     } catch (...) {
