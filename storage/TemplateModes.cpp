@@ -23,6 +23,7 @@
 #include <cstring>
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -38,7 +39,7 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-std::string Trimmed(const std::string& s) {
+std::string_view Trimmed(std::string_view s) {
     size_t b = 0, e = s.size();
     while (b < e && IsSpace(s[b])) ++b;
     while (e > b && IsSpace(s[e - 1])) --e;
@@ -51,7 +52,7 @@ bool IsNameChar(char c, bool first) {
     return !first && ((c >= '0' && c <= '9') || c == '-' || c == '.');
 }
 
-bool IsName(const std::string& s) {
+bool IsName(std::string_view s) {
     if (s.empty()) return false;
     for (size_t i = 0; i < s.size(); ++i)
         if (!IsNameChar(s[i], i == 0)) return false;
@@ -77,11 +78,12 @@ struct CPath {
 
 // `/name[n]/name/...`: an absolute path of child steps, each an unprefixed element name with at
 // most a whole number in brackets. The same text is the same nodes as a pattern and as a select.
-bool ParsePath(const std::string& text, CPath* pPath) {
+bool ParsePath(std::string_view text, CPath* pPath) {
     size_t i = 0, end = text.size();
     while (i < end && IsSpace(text[i])) ++i;
     while (end > i && IsSpace(text[end - 1])) --end;
     pPath->steps.clear();
+    pPath->steps.reserve(8);
     pPath->numbered = 0;
     if (i == end) return false;
     while (i < end) {
@@ -90,7 +92,7 @@ bool ParsePath(const std::string& text, CPath* pPath) {
         while (i < end && IsNameChar(text[i], i == start)) ++i;
         if (i == start) return false;
         CStep step;
-        step.name.assign(text, start, i - start);
+        step.name.assign(text.substr(start, i - start));
         step.nameHash = std::hash<std::string>()(step.name);
         if (i < end && text[i] == '[') {
             const size_t digits = ++i;
@@ -209,8 +211,8 @@ private:
 };
 
 // The alternatives of a pattern, split at the `|` outside brackets, parentheses and quotes.
-std::vector<std::string> Alternatives(const std::string& pattern) {
-    std::vector<std::string> out;
+std::vector<std::string_view> Alternatives(std::string_view pattern) {
+    std::vector<std::string_view> out;
     int depth = 0;
     char quote = 0;
     size_t start = 0;
@@ -238,11 +240,11 @@ std::vector<std::string> Alternatives(const std::string& pattern) {
 // those of one name, or any (`*`, `node()`, `id()`, `key()` and whatever is not understood here).
 enum class EReach { None, Named, Any };
 
-EReach ReachOf(const std::string& alternative, std::string* pName) {
+EReach ReachOf(std::string_view alternative, std::string* pName) {
     if (alternative == "/") return EReach::None;
     int depth = 0;
     char quote = 0;
-    size_t last = std::string::npos, firstBracket = std::string::npos;
+    size_t last = std::string_view::npos, firstBracket = std::string_view::npos;
     for (size_t i = 0; i < alternative.size(); ++i) {
         const char c = alternative[i];
         if (quote) {
@@ -250,17 +252,17 @@ EReach ReachOf(const std::string& alternative, std::string* pName) {
         } else if (c == '\'' || c == '"') {
             quote = c;
         } else if (c == '[' || c == '(') {
-            if (c == '[' && depth == 0 && firstBracket == std::string::npos) firstBracket = i;
+            if (c == '[' && depth == 0 && firstBracket == std::string_view::npos) firstBracket = i;
             ++depth;
         } else if (c == ']' || c == ')') {
             --depth;
         } else if (c == '/' && depth == 0) {
             last = i;
-            firstBracket = std::string::npos;
+            firstBracket = std::string_view::npos;
         }
     }
-    const size_t from = last == std::string::npos ? 0 : last + 1;
-    const size_t to = firstBracket == std::string::npos ? alternative.size() : firstBracket;
+    const size_t from = last == std::string_view::npos ? 0 : last + 1;
+    const size_t to = firstBracket == std::string_view::npos ? alternative.size() : firstBracket;
     std::string test;
     for (size_t i = from; i < to; ++i)
         if (!IsSpace(alternative[i])) test += alternative[i];
@@ -277,8 +279,9 @@ EReach ReachOf(const std::string& alternative, std::string* pName) {
     return EReach::Named;
 }
 
-// An attribute of no namespace, as its text; false when the element has none.
-bool AttributeText(xmlNodePtr n, const char* name, std::string* pText) {
+// An attribute of no namespace, as its text (in the tree, or in *pScratch); false when the
+// element has none.
+bool AttributeText(xmlNodePtr n, const char* name, std::string_view* pText, std::string* pScratch) {
     for (xmlAttrPtr a = n->properties; a; a = a->next) {
         if (a->ns || std::strcmp((const char*)a->name, name) != 0) continue;
         // A value is one text node, unless entity references split it.
@@ -286,8 +289,9 @@ bool AttributeText(xmlNodePtr n, const char* name, std::string* pText) {
             *pText = a->children->content ? (const char*)a->children->content : "";
         } else {
             xmlChar* v = xmlNodeGetContent((xmlNodePtr)a);
-            *pText = v ? (const char*)v : "";
+            *pScratch = v ? (const char*)v : "";
             xmlFree(v);
+            *pText = *pScratch;
         }
         return true;
     }
@@ -302,7 +306,7 @@ bool IsXslElement(xmlNodePtr n, const char* name) {
 
 struct CTemplate {
     xmlNodePtr element;
-    CPath path;
+    size_t path; // in the patterns' paths
 };
 
 struct CApply {
@@ -322,23 +326,26 @@ struct CRules {
 
 // Whether the element has a mode, and whether that mode keeps the stylesheet from being judged.
 bool ReadMode(xmlNodePtr e, bool* pHasMode) {
-    std::string mode;
-    *pHasMode = AttributeText(e, "mode", &mode);
+    std::string_view mode;
+    std::string scratch;
+    *pHasMode = AttributeText(e, "mode", &mode, &scratch);
     return !*pHasMode || Trimmed(mode).rfind(kModePrefix, 0) != 0;
 }
 
 bool ReadTemplate(xmlNodePtr e, CRules* pRules) {
     bool hasMode = false;
     if (!ReadMode(e, &hasMode)) return false;
-    std::string match;
-    if (hasMode || !AttributeText(e, "match", &match)) return true;
-    const std::vector<std::string> alternatives = Alternatives(match);
-    for (const std::string& a : alternatives) {
+    std::string_view match;
+    std::string scratch;
+    if (hasMode || !AttributeText(e, "match", &match, &scratch)) return true;
+    const std::vector<std::string_view> alternatives = Alternatives(match);
+    for (std::string_view a : alternatives) {
         CPath path;
         std::string name;
         if (a == "/") pRules->rootTaken = true;
         if (ParsePath(a, &path)) {
-            if (alternatives.size() == 1) pRules->candidates.push_back(CTemplate{e, path});
+            if (alternatives.size() == 1)
+                pRules->candidates.push_back(CTemplate{e, pRules->patternPaths.size()});
             pRules->patternPaths.push_back(std::move(path));
             continue;
         }
@@ -360,9 +367,10 @@ bool ReadApply(xmlNodePtr e, CRules* pRules) {
     bool hasMode = false;
     if (!ReadMode(e, &hasMode)) return false;
     if (hasMode) return true;
-    std::string select;
+    std::string_view select;
+    std::string scratch;
     CPath path;
-    if (!AttributeText(e, "select", &select) || !ParsePath(select, &path)) return false;
+    if (!AttributeText(e, "select", &select, &scratch) || !ParsePath(select, &path)) return false;
     pRules->applies.push_back(CApply{e, std::move(path)});
     return true;
 }
@@ -424,21 +432,29 @@ bool GiveMode(xmlNodePtr pTemplate, xmlNodePtr pApply, int number) {
     return false;
 }
 
+size_t TopLevelTemplates(xmlNodePtr top) {
+    size_t count = 0;
+    for (xmlNodePtr n = top->children; n; n = n->next)
+        if (IsXslElement(n, "template")) ++count;
+    return count;
+}
+
 } // namespace
 
-int GivePartTemplatesModes(const IXMLDOMNodePtr& pStylesheet) {
+int GivePartTemplatesModes(const IXMLDOMNodePtr& pStylesheet, size_t minTemplates) {
     int given = 0;
     try {
         if (!pStylesheet) return 0;
         xmlNodePtr top = pStylesheet->Raw();
         if (!top || !(IsXslElement(top, "stylesheet") || IsXslElement(top, "transform"))) return 0;
+        if (TopLevelTemplates(top) < minTemplates) return 0;
         CRules rules;
         if (!ReadRules(top, &rules)) return 0;
         CPathIndex patterns, selects;
         for (const CPath& p : rules.patternPaths) patterns.Add(&p);
         for (size_t i = 0; i < rules.applies.size(); ++i) selects.Add(&rules.applies[i].path, i);
         for (const CTemplate& t : rules.candidates) {
-            const CPath& p = t.path;
+            const CPath& p = rules.patternPaths[t.path];
             const size_t n = p.size();
             size_t apply = 0;
             if (rules.namesReached.count(p.steps.back().name) || patterns.Meeting(p, n) != 1 ||

@@ -7,7 +7,14 @@
 
 #include "platform/xml/XmlDom.h"
 
+#include <cstddef>
+
+// Below about this many templates the processor's own lookups cost less than finding the pairs
+// (measured on the sample sheets: even at 10 pages, 73 templates).
+const size_t kTemplatesWorthModes = 100;
+
 // Gives each template that can only ever be reached through its one apply-templates a mode of
 // its own (on both), before the stylesheet is compiled; leaves every other template, and the
-// whole stylesheet where it cannot tell, as it stands. Returns how many templates it moved.
-int GivePartTemplatesModes(const IXMLDOMNodePtr& pStylesheet);
+// whole stylesheet where it cannot tell or where it has fewer than minTemplates templates, as it
+// stands. Returns how many templates it moved.
+int GivePartTemplatesModes(const IXMLDOMNodePtr& pStylesheet, size_t minTemplates = kTemplatesWorthModes);

@@ -64,7 +64,7 @@ std::u16string ResultOf(const IXMLDOMDocument2Ptr& dom, const IXMLDOMNodePtr& st
 
 // The print file of the data and the stylesheet, transformed as the load does (the stylesheet
 // taken out of the file first), with and without the modes.
-CRun Transform(const std::u16string& file, const char16_t* root = u"stylesheet") {
+CRun Transform(const std::u16string& file, const char16_t* root = u"stylesheet", size_t minTemplates = 0) {
     CRun run;
     IXMLDOMDocument2Ptr dom;
     EXPECT_TRUE(SUCCEEDED(dom.CreateInstance(u"Msxml2.DOMDocument.4.0")));
@@ -78,7 +78,7 @@ CRun Transform(const std::u16string& file, const char16_t* root = u"stylesheet")
     dom->documentElement()->removeChild(style);
     IXMLDOMNodePtr plain = style->cloneNode(VARIANT_TRUE);
     const std::u16string before = style->xml();
-    run.moved = GivePartTemplatesModes(style);
+    run.moved = GivePartTemplatesModes(style, minTemplates);
     run.unchanged = style->xml() == before;
     EXPECT_EQ(dom->getProperty(u"SelectionNamespaces"), kXslNamespaces);
     run.plainResult = ResultOf(dom, plain);
@@ -180,11 +180,12 @@ TEST(TemplateModesTest, TakesTransformAsTheRootAndNothingElse) {
     IXMLDOMDocument2Ptr dom;
     ASSERT_TRUE(SUCCEEDED(dom.CreateInstance(u"Msxml2.DOMDocument.4.0")));
     ASSERT_TRUE(dom->loadXML(u"<stylesheet><template match=\"/a\"/></stylesheet>"));
-    EXPECT_EQ(GivePartTemplatesModes(dom->documentElement()), 0);
-    EXPECT_EQ(GivePartTemplatesModes(nullptr), 0);
+    EXPECT_EQ(GivePartTemplatesModes(dom->documentElement(), 0), 0);
+    EXPECT_EQ(GivePartTemplatesModes(nullptr, 0), 0);
 }
 
-// The sample sheets as the editor writes them: every part's template moves, the result does not.
+// The sample sheets as the editor writes them: every part's template moves, the result does not;
+// the load leaves the small ones as they are.
 TEST(TemplateModesTest, SampleFilesTransformToTheSameText) {
     for (int pages : {1, 10, 50}) {
         SCOPED_TRACE(pages);
@@ -198,6 +199,8 @@ TEST(TemplateModesTest, SampleFilesTransformToTheSameText) {
         EXPECT_EQ((size_t)run.moved, templates - 1);
         EXPECT_GT(run.movedResult.size(), 1000u);
         EXPECT_TRUE(run.movedResult == run.plainResult);
+        EXPECT_EQ(Transform(file, u"stylesheet", kTemplatesWorthModes).moved,
+                  templates < kTemplatesWorthModes ? 0 : run.moved);
     }
 }
 
