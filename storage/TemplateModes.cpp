@@ -210,27 +210,34 @@ private:
     std::unordered_map<size_t, std::vector<CShape>> m_byNames;
 };
 
-// The alternatives of a pattern, split at the `|` outside brackets, parentheses and quotes.
-std::vector<std::string_view> Alternatives(std::string_view pattern) {
-    std::vector<std::string_view> out;
+// Calls onChar(i, c, depth) for each character outside quotes, depth counting the brackets and
+// parentheses open around it.
+template <class F> void ScanOutsideQuotes(std::string_view text, F onChar) {
     int depth = 0;
     char quote = 0;
-    size_t start = 0;
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        const char c = pattern[i];
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (quote) {
             if (c == quote) quote = 0;
         } else if (c == '\'' || c == '"') {
             quote = c;
-        } else if (c == '[' || c == '(') {
-            ++depth;
-        } else if (c == ']' || c == ')') {
-            --depth;
-        } else if (c == '|' && depth == 0) {
-            out.push_back(Trimmed(pattern.substr(start, i - start)));
-            start = i + 1;
+        } else {
+            onChar(i, c, depth);
+            if (c == '[' || c == '(') ++depth;
+            if (c == ']' || c == ')') --depth;
         }
     }
+}
+
+// The alternatives of a pattern, split at the `|` outside brackets, parentheses and quotes.
+std::vector<std::string_view> Alternatives(std::string_view pattern) {
+    std::vector<std::string_view> out;
+    size_t start = 0;
+    ScanOutsideQuotes(pattern, [&](size_t i, char c, int depth) {
+        if (c != '|' || depth != 0) return;
+        out.push_back(Trimmed(pattern.substr(start, i - start)));
+        start = i + 1;
+    });
     out.push_back(Trimmed(pattern.substr(start)));
     return out;
 }
@@ -242,25 +249,15 @@ enum class EReach { None, Named, Any };
 
 EReach ReachOf(std::string_view alternative, std::string* pName) {
     if (alternative == "/") return EReach::None;
-    int depth = 0;
-    char quote = 0;
     size_t last = std::string_view::npos, firstBracket = std::string_view::npos;
-    for (size_t i = 0; i < alternative.size(); ++i) {
-        const char c = alternative[i];
-        if (quote) {
-            if (c == quote) quote = 0;
-        } else if (c == '\'' || c == '"') {
-            quote = c;
-        } else if (c == '[' || c == '(') {
-            if (c == '[' && depth == 0 && firstBracket == std::string_view::npos) firstBracket = i;
-            ++depth;
-        } else if (c == ']' || c == ')') {
-            --depth;
-        } else if (c == '/' && depth == 0) {
+    ScanOutsideQuotes(alternative, [&](size_t i, char c, int depth) {
+        if (depth != 0) return;
+        if (c == '[' && firstBracket == std::string_view::npos) firstBracket = i;
+        if (c == '/') {
             last = i;
             firstBracket = std::string_view::npos;
         }
-    }
+    });
     const size_t from = last == std::string_view::npos ? 0 : last + 1;
     const size_t to = firstBracket == std::string_view::npos ? alternative.size() : firstBracket;
     std::string test;
