@@ -31,8 +31,10 @@
 namespace {
 
 const char kXslUri[] = "http://www.w3.org/1999/XSL/Transform";
-// The modes given here; a stylesheet that already names a mode so is left as it is.
-const char kModePrefix[] = "qm-part-";
+// The modes given here; a stylesheet that already names a mode so is left as it is. Short: the
+// processor keeps each in the dictionary its result document shares, and every string freed with
+// that document is looked up there.
+const char kModePrefix[] = "qm.";
 const int kAnyPosition = -1;
 
 bool IsSpace(char c) {

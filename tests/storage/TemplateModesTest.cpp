@@ -156,7 +156,7 @@ TEST(TemplateModesTest, MovesOnlyTemplatesNoOtherRuleCanReachAndKeepsTheResult) 
          u"<xsl:template match=\"/print/kim\"><out>" + Apply(dmon1) + u"</out></xsl:template>" +
              PartTemplate(dmon1),
          0},
-        {"a mode named as ours", PartsStylesheet(u"", OtherTemplate(u"sp", u" mode=\"qm-part-1\"")), 0},
+        {"a mode named as ours", PartsStylesheet(u"", OtherTemplate(u"sp", u" mode=\"qm.1\"")), 0},
         {"numbers written otherwise",
          u"<xsl:template match=\"/\"><out>" + Apply(u"/print/dmon[01]/mon/dai") + u"</out></xsl:template>" +
              PartTemplate(u" /print/dmon[1]/mon/dai "),
