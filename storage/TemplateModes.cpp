@@ -397,6 +397,8 @@ private:
 bool ReadRules(xmlNodePtr top, CRules* pRules) {
     CXslTest xsl;
     for (xmlNodePtr n = top->children; n;) {
+        // What an entity reference holds is not walked here (a load expands them).
+        if (n->type == XML_ENTITY_REF_NODE) return false;
         if (xsl.Holds(n)) {
             const char* name = (const char*)n->name;
             if (std::strcmp(name, "template") == 0) {
