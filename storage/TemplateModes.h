@@ -10,7 +10,7 @@
 #include <cstddef>
 
 // Below about this many templates the processor's own lookups cost less than finding the pairs
-// (measured on the sample sheets: even at 10 pages, 73 templates).
+// (on the sample sheets the two break even near 10 pages, 73 templates).
 const size_t kTemplatesWorthModes = 100;
 
 // Gives each template that can only ever be reached through its one apply-templates a mode of
