@@ -9,6 +9,7 @@
 #include "platform/xml/XmlLoadBounds.h"
 #include "storage/DomWalk.h"
 #include "storage/FileBounds.h"
+#include "storage/LoadHeap.h"
 #include "storage/PrintStorage.h"
 #include "storage/QuestionIdText.h"
 #include "storage/TemplateResources.h"
@@ -193,6 +194,7 @@ BOOL CPrintStorage::LoadXml(CEditPrint* pSheet, const char* path) {
         if (!pSheet || !path) return FALSE;
         // Reading, the DOM, its copies, the transformation and the FO are one budget.
         CXmlLoadBound bound;
+        CLoadPrefault prefault(path);
         IXMLDOMDocument2Ptr dom = NewDom(true);
         if (!dom->load(PathToWide(path).c_str())) {
             if (dom->parseError()->errorCode() == kXmlFileTooLarge)
