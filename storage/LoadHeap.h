@@ -4,6 +4,23 @@
 // first load.
 #pragma once
 
+#include <thread>
+
 // Grows the heap in large steps, keeps it once grown, and lets the kernel back it with huge
 // pages where the system allows them (transparent huge pages on "madvise" or "always").
 void PrepareLoadHeap();
+
+// While one lives, the fresh heap that a load of the file is about to fill is faulted in on a
+// thread of its own, beside the load instead of in its way. Only after PrepareLoadHeap, for a
+// file within the size limit, only as much as its load fills at least, and only where the kernel
+// can fault pages in without writing them; else nothing happens.
+class CLoadPrefault {
+public:
+    explicit CLoadPrefault(const char* path);
+    ~CLoadPrefault();
+    CLoadPrefault(const CLoadPrefault&) = delete;
+    CLoadPrefault& operator=(const CLoadPrefault&) = delete;
+
+private:
+    std::thread m_thread;
+};

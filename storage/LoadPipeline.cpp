@@ -9,6 +9,7 @@
 #include "platform/xml/XmlLoadBounds.h"
 #include "storage/DomWalk.h"
 #include "storage/FileBounds.h"
+#include "storage/LoadHeap.h"
 #include "storage/PrintStorage.h"
 #include "storage/QuestionIdText.h"
 #include "storage/TemplateModes.h"
@@ -194,6 +195,7 @@ BOOL CPrintStorage::LoadXml(CEditPrint* pSheet, const char* path) {
         if (!pSheet || !path) return FALSE;
         // Reading, the DOM, its copies, the transformation and the FO are one budget.
         CXmlLoadBound bound;
+        CLoadPrefault prefault(path);
         IXMLDOMDocument2Ptr dom = NewDom(true);
         if (!dom->load(PathToWide(path).c_str())) {
             if (dom->parseError()->errorCode() == kXmlFileTooLarge)
@@ -206,7 +208,7 @@ BOOL CPrintStorage::LoadXml(CEditPrint* pSheet, const char* path) {
         }
         pSheet->SetFilePath(path);
         m_Storage.SetPath(path);
-        const BOOL built = TransformToFo(pSheet, dom);
+        const BOOL built = TransformToFo(pSheet, std::move(dom));
         if (!built && bound.Exceeded()) m_Storage.ShowMessage(LoadMemoryText());
         return built;
     } catch (...) {
@@ -226,7 +228,7 @@ BOOL CPrintStorage::LoadXmlText(CEditPrint* pSheet, const CStringW& text) {
         }
         pSheet->SetFilePath(m_Storage.m_strPath);
         m_Storage.SetPath(m_Storage.m_strPath);
-        const BOOL built = TransformToFo(pSheet, dom);
+        const BOOL built = TransformToFo(pSheet, std::move(dom));
         if (!built && bound.Exceeded()) m_Storage.ShowMessage(LoadMemoryText());
         return built;
     } catch (...) {
@@ -234,14 +236,14 @@ BOOL CPrintStorage::LoadXmlText(CEditPrint* pSheet, const CStringW& text) {
     }
 }
 
-BOOL CPrintStorage::TransformToFo(CEditPrint* pSheet, const IXMLDOMDocument2Ptr& pDom) {
-    if (BuildSheet(pSheet, pDom)) return TRUE;
+BOOL CPrintStorage::TransformToFo(CEditPrint* pSheet, IXMLDOMDocument2Ptr pDom) {
+    if (BuildSheet(pSheet, std::move(pDom))) return TRUE;
     // The owner discards a sheet that failed; until it does, the sheet holds nothing half-read.
     if (pSheet) EmptySheet(pSheet);
     return FALSE;
 }
 
-BOOL CPrintStorage::BuildSheet(CEditPrint* pSheet, const IXMLDOMDocument2Ptr& pDom) {
+BOOL CPrintStorage::BuildSheet(CEditPrint* pSheet, IXMLDOMDocument2Ptr pDom) {
     std::unique_ptr<CQMXMLNode> tree;
     try {
         if (!pSheet || !pDom) return FALSE;
@@ -289,10 +291,13 @@ BOOL CPrintStorage::BuildSheet(CEditPrint* pSheet, const IXMLDOMDocument2Ptr& pD
         GivePartTemplatesModes(style);
         std::u16string fo;
         bool asTree = false;
-        pDom->put_preserveWhiteSpace(VARIANT_FALSE);
+        // The result tree goes to a document of its own (only an odd result comes as text), and
+        // the print DOM goes once it is transformed: nothing reads it after.
+        IXMLDOMDocument2Ptr result = NewDom(false);
+        result->setProperty(u"SelectionLanguage", u"XPath");
+        result->setProperty(u"SelectionNamespaces", kXslFoNamespaces);
         try {
-            // The result tree takes the print DOM's place; only an odd result comes as text.
-            asTree = pDom->transformNodeToObject(style, *pDom, &fo);
+            asTree = pDom->transformNodeToObject(style, *result, &fo);
         } catch (_com_error& e) {
             // A stylesheet stopped at the bounds of a transformation is an XSLT error the user
             // is told of; a transformation that fails by itself ends the load without a word.
@@ -301,6 +306,7 @@ BOOL CPrintStorage::BuildSheet(CEditPrint* pSheet, const IXMLDOMDocument2Ptr& pD
             m_Storage.ShowMessage(ErrorText("XSLT Error", e.Error(), 0, 0, e.Description()));
             return FALSE;
         }
+        root = nullptr, style = nullptr, pDom = std::move(result);
         if (!asTree) {
             if (IsEmptyOutput(fo)) {
                 m_Storage.ShowMessage(CStringW(u"XSLTでのエラー"));
@@ -343,6 +349,8 @@ BOOL CPrintStorage::BuildSheet(CEditPrint* pSheet, const IXMLDOMDocument2Ptr& pD
         pDom->setProperty(u"SelectionNamespaces", kFoNamespace);
         IXMLDOMElementPtr master = FindFirstElement(pDom, "simple-page-master", kFoUri);
         std::optional<std::u16string> mode = master ? master->getAttribute(u"writing-mode") : std::nullopt;
+        // The FO tree holds all the sheet needs of the DOM, which goes before the sheet is built.
+        master = nullptr, foRoot = nullptr, pDom = nullptr;
         pSheet->m_Layout.nVertical = mode && *mode == u"tb-rl" ? 1 : 0;
         SheetIsVertical = pSheet->m_Layout.nVertical;
         m_Storage.m_bSheetIsVertical = SheetIsVertical;

@@ -84,8 +84,9 @@ public:
     // context's current path.
     BOOL LoadXmlText(CEditPrint* pSheet, const CStringW& text);
     // Everything after the print XML is in the DOM: header, stylesheet, transformation, the
-    // FO reader and the completion of the sheet.
-    BOOL TransformToFo(CEditPrint* pSheet, const IXMLDOMDocument2Ptr& pDom);
+    // FO reader and the completion of the sheet. The DOM is freed as soon as what it holds has
+    // been taken from it.
+    BOOL TransformToFo(CEditPrint* pSheet, IXMLDOMDocument2Ptr pDom);
 
     // --- FO reader ---
     // Block-level content of an element into the target; a failure abandons the rest of the
@@ -139,7 +140,7 @@ protected:
     CStorageContext m_Storage;
 
 private:
-    BOOL BuildSheet(CEditPrint* pSheet, const IXMLDOMDocument2Ptr& pDom);
+    BOOL BuildSheet(CEditPrint* pSheet, IXMLDOMDocument2Ptr pDom);
     // What a failed load had put into the sheet goes again.
     static void EmptySheet(CEditPrint* pSheet);
     void ReadFoBlockChild(CQMXMLNode* pChild, CEditNode* pTarget);

@@ -350,6 +350,13 @@ bool RunChildMode(int argc, char** argv, int* pCode) {
                 return true;
             std::printf("%s\n", file.c_str());
         }
+    } else if (mine == "load-save") {
+        // What a load makes, written back as a print file to argv[2]: two builds compared byte
+        // for byte.
+        if (argc < 3) return true;
+        CPrintStorage storage;
+        std::unique_ptr<CEditPrint> sheet(new CEditPrint);
+        if (!storage.LoadXml(sheet.get(), argv[1]) || !storage.SaveXml(sheet.get(), argv[2])) return true;
     } else if (mine == "open-once") {
         CTolvaDoc doc;
         doc.m_bAutoDelete = FALSE;

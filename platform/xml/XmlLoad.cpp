@@ -282,16 +282,22 @@ VARIANT_BOOL IXMLDOMDocument::load(const char16_t* path) {
     }
     const unsigned char* b = (const unsigned char*)bytes.data();
     size_t len = bytes.size();
-    if (len >= 2 && b[0] == 0xFF && b[1] == 0xFE)
-        return Parse(*m_doc, Utf8FromBytes(bytes, 2, false), true, url);
-    if (len >= 2 && b[0] == 0xFE && b[1] == 0xFF)
-        return Parse(*m_doc, Utf8FromBytes(bytes, 2, true), true, url);
-    if (len >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)
-        return Parse(*m_doc, bytes.substr(3), true, url);
+    // The file's bytes go as soon as their text in UTF-8 is made: never two whole copies beside
+    // the tree being built.
+    auto parseConverted = [&](std::string text) {
+        std::string().swap(bytes);
+        return Parse(*m_doc, text, true, url);
+    };
+    if (len >= 2 && b[0] == 0xFF && b[1] == 0xFE) return parseConverted(Utf8FromBytes(bytes, 2, false));
+    if (len >= 2 && b[0] == 0xFE && b[1] == 0xFF) return parseConverted(Utf8FromBytes(bytes, 2, true));
+    if (len >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+        bytes.erase(0, 3);
+        return Parse(*m_doc, bytes, true, url);
+    }
     if (len >= 4 && b[0] == '<' && b[1] == 0 && b[2] == '?' && b[3] == 0)
-        return Parse(*m_doc, Utf8FromBytes(bytes, 0, false), true, url);
+        return parseConverted(Utf8FromBytes(bytes, 0, false));
     if (len >= 4 && b[0] == 0 && b[1] == '<' && b[2] == 0 && b[3] == '?')
-        return Parse(*m_doc, Utf8FromBytes(bytes, 0, true), true, url);
+        return parseConverted(Utf8FromBytes(bytes, 0, true));
     std::string version, encoding, standalone;
     ReadDeclaration(bytes.data(), bytes.size(), version, encoding, standalone);
     if (IsUtf8Name(encoding)) return Parse(*m_doc, bytes, true, url);
@@ -302,7 +308,10 @@ VARIANT_BOOL IXMLDOMDocument::load(const char16_t* path) {
             w.resize(units);
             if (units > 0) MultiByteToWideChar(CP_932, 0, bytes.data(), (int)len, (LPWSTR)w.data(), units);
         }
-        return Parse(*m_doc, ToUtf8(w), true, url);
+        std::string().swap(bytes);
+        std::string text = ToUtf8(w);
+        std::u16string().swap(w);
+        return Parse(*m_doc, text, true, url);
     }
     return Parse(*m_doc, bytes, false, url);
 }

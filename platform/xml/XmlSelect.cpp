@@ -6,6 +6,7 @@
 #include <libxml/xmlIO.h>
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
+#include <libxslt/imports.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
 #include <libxslt/xsltInternals.h>
@@ -79,6 +80,55 @@ xmlDocPtr CopyAsDocument(xmlNodePtr n) {
     return d;
 }
 
+// Whether the stylesheet strips white space from its input (xsl:strip-space here or in an
+// import): the only change the processor makes to the document it runs over.
+bool StripsInput(xsltStylesheetPtr style) {
+    for (xsltStylesheetPtr s = style; s; s = xsltNextImport(s))
+        if (s->stripSpaces) return true;
+    return false;
+}
+
+// The document a transformation runs over: the node's own document where the processor leaves
+// it as it was, its XML declaration put aside meanwhile; else a copy.
+class CTransformSource {
+public:
+    CTransformSource(xmlNodePtr n, xsltStylesheetPtr style) {
+        if (n->type != XML_DOCUMENT_NODE || StripsInput(style)) {
+            m_doc = CopyAsDocument(n);
+            m_copy = true;
+            return;
+        }
+        m_doc = (xmlDocPtr)n;
+        xmlNodePtr c = m_doc->children;
+        if (c && c->type == XML_PI_NODE && xmlStrEqual(c->name, BAD_CAST "xml")) {
+            m_declaration = c;
+            xmlUnlinkNode(c);
+        }
+    }
+    ~CTransformSource() {
+        if (m_copy) {
+            xmlFreeDoc(m_doc);
+        } else if (m_declaration) {
+            xmlNodePtr first = m_doc->children;
+            m_declaration->parent = (xmlNodePtr)m_doc;
+            m_declaration->next = first;
+            if (first)
+                first->prev = m_declaration;
+            else
+                m_doc->last = m_declaration;
+            m_doc->children = m_declaration;
+        }
+    }
+    CTransformSource(const CTransformSource&) = delete;
+    CTransformSource& operator=(const CTransformSource&) = delete;
+    xmlDocPtr Doc() const { return m_doc; }
+
+private:
+    xmlDocPtr m_doc = nullptr;
+    xmlNodePtr m_declaration = nullptr;
+    bool m_copy = false;
+};
+
 } // namespace
 
 IXMLDOMNodePtr IXMLDOMNode::selectSingleNode(const char16_t* xpath) const {
@@ -115,7 +165,7 @@ struct CTransformRun {
 void RunTransform(const IXMLDOMNode& node, const IXMLDOMNodePtr& stylesheet, CTransformRun& run,
                   CErrorCapture& cap) {
     if (!stylesheet) Fail(E_INVALIDARG, "The stylesheet is null.");
-    // Both sides are copies: the processor may strip or mark nodes of its input.
+    // The stylesheet is compiled from a copy: compiling strips and rewrites its nodes.
     xmlDocPtr sdoc = CopyAsDocument(stylesheet.Object().Raw());
     run.style = xsltParseStylesheetDoc(sdoc);
     if (!run.style) {
@@ -124,7 +174,8 @@ void RunTransform(const IXMLDOMNode& node, const IXMLDOMNodePtr& stylesheet, CTr
     }
     if (run.style->errors > 0)
         Fail(E_FAIL, cap.Text().empty() ? std::string("The stylesheet is not valid XSLT.") : cap.Text());
-    xmlDocPtr src = CopyAsDocument(node.Raw());
+    CTransformSource source(node.Raw(), run.style);
+    xmlDocPtr src = source.Doc();
     // The stylesheet comes with the document: it runs within bounds of time, memory and work.
     CTransformBound bound;
     xsltTransformContextPtr ctxt = xsltNewTransformContext(run.style, src);
@@ -133,7 +184,6 @@ void RunTransform(const IXMLDOMNode& node, const IXMLDOMNodePtr& stylesheet, CTr
     if (!ctxt || !sec) {
         if (sec) xsltFreeSecurityPrefs(sec);
         if (ctxt) xsltFreeTransformContext(ctxt);
-        xmlFreeDoc(src);
         Fail(E_OUTOFMEMORY, "out of memory");
     }
     // Transformation never writes files or reaches the network.
@@ -148,7 +198,6 @@ void RunTransform(const IXMLDOMNode& node, const IXMLDOMNodePtr& stylesheet, CTr
     bound.Watch(nullptr);
     xsltFreeTransformContext(ctxt);
     xsltFreeSecurityPrefs(sec);
-    xmlFreeDoc(src);
     if (!over.empty()) Fail(E_ABORT, over);
     if (failed) Fail(E_FAIL, cap.Text().empty() ? std::string("The transformation failed.") : cap.Text());
 }

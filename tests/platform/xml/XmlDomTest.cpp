@@ -269,6 +269,44 @@ TEST(XmlDomTransform, AnEmbeddedStylesheetTransformsTheRestOfItsDocument) {
     EXPECT_EQ(sheet->childNodes()->length(), 2);
 }
 
+// A transformation reads the document itself where it can: whatever the stylesheet does, and
+// whether it succeeds or fails, the document is as it was after it, declaration first.
+TEST(XmlDomTransform, TheTransformedDocumentStaysAsItWas) {
+    const std::u16string head = u"<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>";
+    struct Case {
+        const char16_t* body;
+        const char* result; // null: the transformation fails
+    } cases[] = {
+        // The declaration is not a node of what the stylesheet sees.
+        {u"<xsl:template match='/'><r><xsl:value-of select='count(/node())'/></r></xsl:template>", "<r>2</r>"},
+        {u"<xsl:strip-space elements='*'/>"
+         u"<xsl:template match='/'><r><xsl:value-of select='count(/a/node())'/></r></xsl:template>",
+         "<r>1</r>"},
+        {u"<xsl:template match='/'><r><xsl:value-of select='count(/a/node())'/></r></xsl:template>", "<r>3</r>"},
+        {u"<xsl:template match='/'><xsl:copy-of select='/a'/></xsl:template>", "<a> <b/> </a>"},
+        {u"<xsl:template match='/'><xsl:message terminate='yes'>no</xsl:message></xsl:template>", nullptr},
+    };
+    for (const Case& c : cases) {
+        IXMLDOMDocument2Ptr doc = NewDoc();
+        doc->put_preserveWhiteSpace(VARIANT_TRUE);
+        ASSERT_EQ(doc->loadXML(u"<?xml version='1.0'?><!--c--><a> <b/> </a>"), VARIANT_TRUE);
+        const std::u16string before = doc->xml();
+        IXMLDOMDocument2Ptr sheet = Load((head + c.body + u"</xsl:stylesheet>").c_str());
+        if (c.result) {
+            IXMLDOMDocument2Ptr out = NewDoc();
+            out->put_preserveWhiteSpace(VARIANT_TRUE);
+            std::u16string text;
+            doc->transformNodeToObject(sheet, *out, &text);
+            EXPECT_NE(Narrow(out->xml() + text).find(c.result), std::string::npos) << Narrow(out->xml() + text);
+        } else {
+            EXPECT_THROW(doc->transformNode(sheet), _com_error);
+        }
+        EXPECT_EQ(Narrow(doc->xml()), Narrow(before));
+        EXPECT_EQ(doc->firstChild()->nodeType(), NODE_PROCESSING_INSTRUCTION);
+        EXPECT_EQ(Children(doc->documentElement()), "3: ,1:b,3: ");
+    }
+}
+
 TEST(XmlDomTransform, FailuresAreExceptions) {
     IXMLDOMDocument2Ptr doc = Load(u"<a/>");
     IXMLDOMDocument2Ptr bad =
