@@ -76,7 +76,7 @@ QByteArray TextProbe() {
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(QGuiApplication::font());
     p.setPen(Qt::black);
-    p.drawText(QRectF(0, 0, 48, 16), Qt::AlignCenter, QStringLiteral("Ag字"));
+    p.drawText(QRectF(0, 0, 48, 16), Qt::AlignCenter, QStringLiteral("Ag"));
     p.end();
     return QCryptographicHash::hash(QByteArray::fromRawData(reinterpret_cast<const char*>(probe.constBits()),
                                                             (int)probe.sizeInBytes()),
