@@ -52,7 +52,7 @@ BOOL CCabCompressor::Create(const CCabParameters& params) {
         params.m_nCabinet > 1 || params.m_strCabinetName.IsEmpty() ||
         params.m_nMaxCabinetSize < CAB_HEADER_SIZE)
         return Fail(CCabError::badParameters);
-    if (!GcabLoaded()) return Fail(CCabError::openFile, errno);
+    if (!OpenedLibraryLoaded(QM_LIBGCAB_SONAME)) return Fail(CCabError::openFile, errno);
     m_Params = params;
     m_bCreated = TRUE;
     return TRUE;

@@ -51,7 +51,7 @@ BOOL CCabDecompressor::Fail(int code, int err) {
 
 BOOL CCabDecompressor::Create() {
     m_Error = CCabError();
-    if (!GcabLoaded()) return Fail(CCabError::openFile, errno);
+    if (!OpenedLibraryLoaded(QM_LIBGCAB_SONAME)) return Fail(CCabError::openFile, errno);
     m_bCreated = TRUE;
     return TRUE;
 }

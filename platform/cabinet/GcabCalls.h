@@ -1,17 +1,17 @@
 // libgcab, with the GIO it brings, is opened when a cabinet is first made or read: most runs of
-// the programs never touch one, and the loader's work on those libraries at start was a large
-// part of a start. Included instead of <libgcab.h>, this routes the calls the engines make to
-// gcab and GIO through the opened library (GLib itself is loaded with Qt and is called directly).
+// the programs never touch one. Included instead of <libgcab.h>, this routes the calls the engines
+// make to gcab and GIO through the opened library (GLib itself comes with Qt and is called
+// directly).
 #pragma once
+#include "platform/win/OpenedLibrary.h"
+
 #include <libgcab.h>
 
-// Whether the library is open (it is opened at the first call); errno is ELIBACC when it is
-// missing.
-bool GcabLoaded();
-// The opened library's function of that name; null when it is missing.
-void* GcabCall(const char* name);
+#ifndef QM_LIBGCAB_SONAME
+#define QM_LIBGCAB_SONAME "libgcab-1.0.so.0"
+#endif
 
-#define QM_GCAB_CALL(name) (*reinterpret_cast<decltype(&::name)>(GcabCall(#name)))
+#define QM_GCAB_CALL(name) QM_OPENED_CALL(QM_LIBGCAB_SONAME, name)
 #define gcab_cabinet_add_folder QM_GCAB_CALL(gcab_cabinet_add_folder)
 #define gcab_cabinet_extract_simple QM_GCAB_CALL(gcab_cabinet_extract_simple)
 #define gcab_cabinet_get_folders QM_GCAB_CALL(gcab_cabinet_get_folders)

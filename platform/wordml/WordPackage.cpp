@@ -4,6 +4,7 @@
 #include "platform/wordml/WordPackage.h"
 
 #include "platform/win/CodePage.h"
+#include "platform/win/OpenedLibrary.h"
 
 #include <libxml/xmlwriter.h>
 #include <zip.h>
@@ -12,7 +13,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <dlfcn.h>
 #include <memory>
 #include <utility>
 #include <unistd.h>
@@ -620,53 +620,9 @@ CWmlPackageParts BuildWordPackageParts(CWmlDocument& doc) {
     return parts;
 }
 
-namespace {
-
 // libzip is opened at the first package written: the programs link the stand-in, but most runs
-// never export, and libzip with the crypto library it brings costs a start much of its linking.
-struct ZipCalls {
-    decltype(&::zip_open) open = nullptr;
-    decltype(&::zip_source_buffer) sourceBuffer = nullptr;
-    decltype(&::zip_file_add) fileAdd = nullptr;
-    decltype(&::zip_source_free) sourceFree = nullptr;
-    decltype(&::zip_strerror) strError = nullptr;
-    decltype(&::zip_discard) discard = nullptr;
-    decltype(&::zip_close) close = nullptr;
-};
-
-template <typename F>
-bool Resolve(void* lib, const char* name, F* pOut) {
-    *pOut = reinterpret_cast<F>(dlsym(lib, name));
-    return *pOut != nullptr;
-}
-
-// The calls, or null (with the loader's reason) when the library or one of them is missing.
-const ZipCalls* Zip(std::string* pWhy) {
-    static ZipCalls calls;
-    static std::string why;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        void* lib = dlopen(QM_LIBZIP_SONAME, RTLD_NOW | RTLD_LOCAL);
-        if (!lib) {
-            const char* e = dlerror();
-            why = e ? e : "cannot load " QM_LIBZIP_SONAME;
-        } else if (!Resolve(lib, "zip_open", &calls.open) || !Resolve(lib, "zip_source_buffer", &calls.sourceBuffer) ||
-                   !Resolve(lib, "zip_file_add", &calls.fileAdd) || !Resolve(lib, "zip_source_free", &calls.sourceFree) ||
-                   !Resolve(lib, "zip_strerror", &calls.strError) || !Resolve(lib, "zip_discard", &calls.discard) ||
-                   !Resolve(lib, "zip_close", &calls.close)) {
-            why = QM_LIBZIP_SONAME " lacks a call the package needs";
-            calls.open = nullptr;
-        }
-    }
-    if (!calls.open) {
-        *pWhy = why;
-        return nullptr;
-    }
-    return &calls;
-}
-
-} // namespace
+// never export, and libzip with the crypto library it brings cost a start much of its linking.
+#define QM_ZIP_CALL(name) QM_OPENED_CALL(QM_LIBZIP_SONAME, name)
 
 BOOL WriteZipPackage(const CWmlPackageParts& parts, const std::string& path, std::string* pError) {
     auto fail = [&](const std::string& why) {
@@ -674,27 +630,26 @@ BOOL WriteZipPackage(const CWmlPackageParts& parts, const std::string& path, std
         return FALSE;
     };
     if (path.empty()) return fail("no file name");
-    std::string unloaded;
-    const ZipCalls* z = Zip(&unloaded);
-    if (!z) return fail(unloaded);
+    if (!OpenedLibraryLoaded(QM_LIBZIP_SONAME))
+        return fail(std::string("cannot open ") + QM_LIBZIP_SONAME + ": " + std::strerror(errno));
     const std::string temp = path + ".part" + std::to_string(getpid());
     int error = 0;
-    zip_t* zip = z->open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t* zip = QM_ZIP_CALL(zip_open)(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!zip) return fail(std::string("cannot create ") + temp + ": " + std::strerror(errno));
     for (const auto& part : parts) {
         // The zip reads the bytes when it is closed; parts outlive the call.
-        zip_source_t* source = z->sourceBuffer(zip, part.second.data(), part.second.size(), 0);
-        if (!source || z->fileAdd(zip, part.first.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
-            if (source) z->sourceFree(source);
-            const std::string why = z->strError(zip);
-            z->discard(zip);
+        zip_source_t* source = QM_ZIP_CALL(zip_source_buffer)(zip, part.second.data(), part.second.size(), 0);
+        if (!source || QM_ZIP_CALL(zip_file_add)(zip, part.first.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+            if (source) QM_ZIP_CALL(zip_source_free)(source);
+            const std::string why = QM_ZIP_CALL(zip_strerror)(zip);
+            QM_ZIP_CALL(zip_discard)(zip);
             std::remove(temp.c_str());
             return fail(why);
         }
     }
-    if (z->close(zip) != 0) {
-        const std::string why = z->strError(zip);
-        z->discard(zip);
+    if (QM_ZIP_CALL(zip_close)(zip) != 0) {
+        const std::string why = QM_ZIP_CALL(zip_strerror)(zip);
+        QM_ZIP_CALL(zip_discard)(zip);
         std::remove(temp.c_str());
         return fail(why);
     }
