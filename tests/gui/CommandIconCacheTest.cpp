@@ -3,16 +3,13 @@
 #include <QByteArray>
 #include <QDataStream>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "gui/CommandIconCache.h"
 #include "gui/CommandIcons.h"
 #include "gui/FormulaTemplates.h"
 #include "model/draw/DefaultFonts.h"
-
-#include <cstdlib>
-#include <string>
+#include "tests/platform/gdi/TemporaryCacheFolder.h"
 
 namespace {
 
@@ -43,19 +40,9 @@ class CommandPictures : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        const char* old = std::getenv("XDG_CACHE_HOME");
-        m_hadOld = old != nullptr;
-        if (old) m_old = old;
-        setenv("XDG_CACHE_HOME", m_dir.path().toLocal8Bit().constData(), 1);
         ForgetCommandPictures();
     }
-    void TearDown() override {
-        ForgetCommandPictures();
-        if (m_hadOld)
-            setenv("XDG_CACHE_HOME", m_old.c_str(), 1);
-        else
-            unsetenv("XDG_CACHE_HOME");
-    }
+    void TearDown() override { ForgetCommandPictures(); }
     // Every case as a fresh process sees it with the cache folder as it is; how many were drawn.
     int FreshRun() {
         ForgetCommandPictures();
@@ -82,9 +69,7 @@ protected:
         f.write(bytes);
     }
 
-    QTemporaryDir m_dir;
-    bool m_hadOld = false;
-    std::string m_old;
+    TemporaryCacheFolder m_dir;
 };
 
 TEST_F(CommandPictures, AFreshRunDrawsAndALaterOneReadsTheSamePictures) {
