@@ -1,5 +1,6 @@
 #include "gui/CommandIcons.h"
 
+#include "gui/CommandIconCache.h"
 #include "gui/FormulaTemplates.h"
 #include "gui/PickerTables.h"
 
@@ -692,6 +693,11 @@ bool DrawOwn(UINT id, Canvas& c) {
     }
 }
 
+QImage TemplatePicture(UINT id, int width, int height) {
+    return CachedCommandPicture(COMMAND_PICTURE_TEMPLATE, id, width, height,
+                                [=] { return RenderFormulaTemplate(id, width, height); });
+}
+
 } // namespace
 
 const char* CommandIconThemeName(UINT id) {
@@ -713,8 +719,8 @@ QImage DrawCommandIcon(UINT id, int width, int height) {
 QImage CommandIconImage(UINT id, int width, int height, bool useTheme) {
     if (width <= 0 || height <= 0) return QImage();
     for (const GroupPicture& g : kGroupPictures)
-        if (g.command == id) return RenderFormulaTemplate(g.templateId, width, height);
-    if (FindTemplatePickerId(id) >= 0) return RenderFormulaTemplate(id, width, height);
+        if (g.command == id) return TemplatePicture(g.templateId, width, height);
+    if (FindTemplatePickerId(id) >= 0) return TemplatePicture(id, width, height);
     if (useTheme) {
         for (const Turned& t : kTurned)
             if (t.id == id) {
@@ -730,7 +736,8 @@ QImage CommandIconImage(UINT id, int width, int height, bool useTheme) {
             }
         }
     }
-    return DrawCommandIcon(id, width, height);
+    return CachedCommandPicture(COMMAND_PICTURE_OWN, id, width, height,
+                                [=] { return DrawCommandIcon(id, width, height); });
 }
 
 QImage DrawHoverButtonBitmap(UINT bitmapId, int width, int height) {
@@ -808,4 +815,9 @@ QImage DrawHoverButtonBitmap(UINT bitmapId, int width, int height) {
     }
     p.end();
     return image;
+}
+
+QImage HoverButtonPicture(UINT bitmapId, int width, int height) {
+    return CachedCommandPicture(COMMAND_PICTURE_HOVER, bitmapId, width, height,
+                                [=] { return DrawHoverButtonBitmap(bitmapId, width, height); });
 }

@@ -16,10 +16,12 @@ QImage DrawCommandIcon(UINT id, int width, int height);
 
 // The picture a toolbar or menu shows: the theme's icon when `useTheme` and the theme has it,
 // else our drawing; a formula template's picture for a template id or a template group's
-// toolbar command.
+// toolbar command. Our drawings come from the pictures kept between runs (CommandIconCache.h).
 QImage CommandIconImage(UINT id, int width, int height, bool useTheme = true);
 
 // The pictures of the two large buttons with a hover state: the further-formats button
 // (33006: normal 453, pressed 452, hover 454, disabled 455) and the add-and-research button
 // (32884: normal 365, pressed 366, hover 364, disabled 363). Empty for other ids.
 QImage DrawHoverButtonBitmap(UINT bitmapId, int width, int height);
+// The same, as the button shows it: kept between runs as the command pictures are.
+QImage HoverButtonPicture(UINT bitmapId, int width, int height);

@@ -1,10 +1,10 @@
 #include "platform/cabinet/CabCompressor.h"
 
 #include "platform/cabinet/CabFormat.h"
+#include "platform/cabinet/GcabCalls.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <libgcab.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,6 +52,7 @@ BOOL CCabCompressor::Create(const CCabParameters& params) {
         params.m_nCabinet > 1 || params.m_strCabinetName.IsEmpty() ||
         params.m_nMaxCabinetSize < CAB_HEADER_SIZE)
         return Fail(CCabError::badParameters);
+    if (!OpenedLibraryLoaded(QM_LIBGCAB_SONAME)) return Fail(CCabError::openFile, errno);
     m_Params = params;
     m_bCreated = TRUE;
     return TRUE;

@@ -1,10 +1,10 @@
 #include "platform/cabinet/CabDecompressor.h"
 
 #include "platform/cabinet/CabFormat.h"
+#include "platform/cabinet/GcabCalls.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <libgcab.h>
 #include <sys/stat.h>
 #include <string>
 #include <unistd.h>
@@ -51,6 +51,7 @@ BOOL CCabDecompressor::Fail(int code, int err) {
 
 BOOL CCabDecompressor::Create() {
     m_Error = CCabError();
+    if (!OpenedLibraryLoaded(QM_LIBGCAB_SONAME)) return Fail(CCabError::openFile, errno);
     m_bCreated = TRUE;
     return TRUE;
 }

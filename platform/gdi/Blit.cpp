@@ -73,6 +73,19 @@ static void Blt(DC* dst, const QRect& d, bool flipX, bool flipY, const Source* s
             }
         return;
     }
+    // Without a source, an operation that ignores the destination under a solid brush gives one
+    // colour everywhere: a window's new surface is filled this way.
+    const bool ignoresDest = ((t >> 1) & 0x55) == (t & 0x55);
+    if (!UsesSource(t) && ignoresDest && (!useP || (brush && brush->lb.lbStyle == BS_SOLID))) {
+        const uint32_t P = useP ? DeviceColor(dst, brush->lb.lbColor) & 0xFFFFFF : 0;
+        const QRgb v = 0xFF000000u | (Rop3(t, P, 0, 0) & 0xFFFFFF);
+        for (const QRect& r : clip)
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                QRgb* row = reinterpret_cast<QRgb*>(img->scanLine(y));
+                std::fill(row + r.left(), row + r.right() + 1, v);
+            }
+        return;
+    }
     for (const QRect& r : clip)
         for (int y = r.top(); y <= r.bottom(); ++y) {
             QRgb* row = reinterpret_cast<QRgb*>(img->scanLine(y));

@@ -196,11 +196,7 @@ void AddStats(QByteArray& key, FcStrList* list) {
 QByteArray FacesKey() {
     QByteArray key(kCacheMagic);
     key += '\n' + QByteArray(qVersion()) + ' ' + QByteArray::number((int)sizeof(NEWTEXTMETRICA)) + '\n';
-    AddStats(key, FcConfigGetConfigFiles(nullptr));
-    AddStats(key, FcConfigGetFontDirs(nullptr));
-    if (!g_gaijiPath.isEmpty()) AddStat(key, QFile::encodeName(g_gaijiPath));
-    for (const QString& fam : QFontDatabase::families()) key += fam.toUtf8() + '\n';
-    return key;
+    return key + InstalledFontsKey();
 }
 
 void PutString(QDataStream& out, const QString& s) {
@@ -275,6 +271,16 @@ const std::vector<Entry>& AllFaces() {
 }
 
 } // namespace
+
+QByteArray InstalledFontsKey() {
+    RegisterProjectFonts();
+    QByteArray key;
+    AddStats(key, FcConfigGetConfigFiles(nullptr));
+    AddStats(key, FcConfigGetFontDirs(nullptr));
+    if (!g_gaijiPath.isEmpty()) AddStat(key, QFile::encodeName(g_gaijiPath));
+    for (const QString& fam : QFontDatabase::families()) key += fam.toUtf8() + '\n';
+    return key;
+}
 
 QString FontFaceCacheFile() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);

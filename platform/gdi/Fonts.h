@@ -3,6 +3,7 @@
 #pragma once
 #include "platform/gdi/GdiTypes.h"
 
+#include <QByteArray>
 #include <QString>
 
 // Registers the project's fonts (the gaiji face "Orvane Gaiji") with Qt. Programs call it at start;
@@ -30,3 +31,8 @@ QString GaijiFontPath();
 QString FontFaceCacheFile();
 // Forgets the faces this process enumerated: the next enumeration reads the cache or measures.
 void ForgetFontFaces();
+
+// What the installed fonts' drawing depends on, for a cache of something drawn with them: the
+// font configuration's files and every font folder (size and change time), the gaiji face's file
+// and the families Qt knows.
+QByteArray InstalledFontsKey();

@@ -1,4 +1,8 @@
+// libgsf, with the GIO it brings, is opened at the first compound file: its casts are plain casts
+// and its calls go through the opened library (GLib itself comes with Qt).
+#define G_DISABLE_CAST_CHECKS
 #include "platform/wordml/OleCompound.h"
+#include "platform/win/OpenedLibrary.h"
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
@@ -7,6 +11,27 @@
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-utils.h>
+
+#ifndef QM_LIBGSF_SONAME
+#define QM_LIBGSF_SONAME "libgsf-1.so.114"
+#endif
+#define QM_GSF_CALL(name) QM_OPENED_CALL(QM_LIBGSF_SONAME, name)
+#define gsf_init QM_GSF_CALL(gsf_init)
+#define gsf_infile_child_by_name QM_GSF_CALL(gsf_infile_child_by_name)
+#define gsf_infile_msole_get_class_id QM_GSF_CALL(gsf_infile_msole_get_class_id)
+#define gsf_infile_msole_new QM_GSF_CALL(gsf_infile_msole_new)
+#define gsf_input_memory_new QM_GSF_CALL(gsf_input_memory_new)
+#define gsf_input_read QM_GSF_CALL(gsf_input_read)
+#define gsf_input_size QM_GSF_CALL(gsf_input_size)
+#define gsf_outfile_msole_new QM_GSF_CALL(gsf_outfile_msole_new)
+#define gsf_outfile_msole_set_class_id QM_GSF_CALL(gsf_outfile_msole_set_class_id)
+#define gsf_outfile_new_child QM_GSF_CALL(gsf_outfile_new_child)
+#define gsf_output_close QM_GSF_CALL(gsf_output_close)
+#define gsf_output_memory_get_bytes QM_GSF_CALL(gsf_output_memory_get_bytes)
+#define gsf_output_memory_new QM_GSF_CALL(gsf_output_memory_new)
+#define gsf_output_size QM_GSF_CALL(gsf_output_size)
+#define gsf_output_write QM_GSF_CALL(gsf_output_write)
+#define g_object_unref QM_GSF_CALL(g_object_unref)
 
 #include <cstring>
 #include <string>
@@ -23,12 +48,14 @@ const BYTE kCompObjHeader[] = {0x01, 0x00, 0xFE, 0xFF, 0x03, 0x0A, 0x00, 0x00, 0
 // "\1Ole": version 0x02000001, then flags, link update option, reserved and moniker size, all 0.
 const BYTE kOleStreamBytes[20] = {0x01, 0x00, 0x00, 0x02};
 
-void InitLibrary() {
+// False when the library cannot be opened.
+bool InitLibrary() {
     static const bool done = [] {
+        if (!OpenedLibraryLoaded(QM_LIBGSF_SONAME)) return false;
         gsf_init();
         return true;
     }();
-    (void)done;
+    return done;
 }
 
 void PutLong(std::vector<BYTE>& out, uint32_t v) {
@@ -93,8 +120,7 @@ bool ReadStream(GsfInfile* file, const char* name, std::vector<BYTE>* out) {
 } // namespace
 
 BOOL WriteOleCompoundObject(const COleCompoundObject& object, std::vector<BYTE>* pBytes) {
-    if (!pBytes) return FALSE;
-    InitLibrary();
+    if (!pBytes || !InitLibrary()) return FALSE;
     GsfOutput* sink = gsf_output_memory_new();
     GsfOutfile* file = gsf_outfile_msole_new(sink);
     bool ok = file != nullptr;
@@ -127,7 +153,7 @@ BOOL WriteOleCompoundObject(const COleCompoundObject& object, std::vector<BYTE>*
 BOOL ReadOleCompoundObject(const std::vector<BYTE>& bytes, COleCompoundObject* pObject) {
     // A compound file is whole sectors: a header and at least a directory and an allocation table.
     if (!pObject || bytes.size() < 3 * kSectorSize || bytes.size() % kSectorSize != 0) return FALSE;
-    InitLibrary();
+    if (!InitLibrary()) return FALSE;
     GsfInput* source = gsf_input_memory_new(bytes.data(), (gsf_off_t)bytes.size(), FALSE);
     if (!source) return FALSE;
     GError* error = nullptr;

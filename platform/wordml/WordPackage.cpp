@@ -4,6 +4,7 @@
 #include "platform/wordml/WordPackage.h"
 
 #include "platform/win/CodePage.h"
+#include "platform/win/OpenedLibrary.h"
 
 #include <libxml/xmlwriter.h>
 #include <zip.h>
@@ -15,6 +16,10 @@
 #include <memory>
 #include <utility>
 #include <unistd.h>
+
+#ifndef QM_LIBZIP_SONAME
+#define QM_LIBZIP_SONAME "libzip.so.4"
+#endif
 
 namespace {
 
@@ -615,30 +620,36 @@ CWmlPackageParts BuildWordPackageParts(CWmlDocument& doc) {
     return parts;
 }
 
+// libzip is opened at the first package written: the programs link the stand-in, but most runs
+// never export, and libzip with the crypto library it brings cost a start much of its linking.
+#define QM_ZIP_CALL(name) QM_OPENED_CALL(QM_LIBZIP_SONAME, name)
+
 BOOL WriteZipPackage(const CWmlPackageParts& parts, const std::string& path, std::string* pError) {
     auto fail = [&](const std::string& why) {
         if (pError) *pError = why;
         return FALSE;
     };
     if (path.empty()) return fail("no file name");
+    if (!OpenedLibraryLoaded(QM_LIBZIP_SONAME))
+        return fail(std::string("cannot open ") + QM_LIBZIP_SONAME + ": " + std::strerror(errno));
     const std::string temp = path + ".part" + std::to_string(getpid());
     int error = 0;
-    zip_t* zip = zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t* zip = QM_ZIP_CALL(zip_open)(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!zip) return fail(std::string("cannot create ") + temp + ": " + std::strerror(errno));
     for (const auto& part : parts) {
         // The zip reads the bytes when it is closed; parts outlive the call.
-        zip_source_t* source = zip_source_buffer(zip, part.second.data(), part.second.size(), 0);
-        if (!source || zip_file_add(zip, part.first.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
-            if (source) zip_source_free(source);
-            const std::string why = zip_strerror(zip);
-            zip_discard(zip);
+        zip_source_t* source = QM_ZIP_CALL(zip_source_buffer)(zip, part.second.data(), part.second.size(), 0);
+        if (!source || QM_ZIP_CALL(zip_file_add)(zip, part.first.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+            if (source) QM_ZIP_CALL(zip_source_free)(source);
+            const std::string why = QM_ZIP_CALL(zip_strerror)(zip);
+            QM_ZIP_CALL(zip_discard)(zip);
             std::remove(temp.c_str());
             return fail(why);
         }
     }
-    if (zip_close(zip) != 0) {
-        const std::string why = zip_strerror(zip);
-        zip_discard(zip);
+    if (QM_ZIP_CALL(zip_close)(zip) != 0) {
+        const std::string why = QM_ZIP_CALL(zip_strerror)(zip);
+        QM_ZIP_CALL(zip_discard)(zip);
         std::remove(temp.c_str());
         return fail(why);
     }

@@ -30,7 +30,7 @@ BOOL CHoverBitmapButton::Reload() {
     for (int i = 0; i < 4; ++i) {
         m_pictures[i].DeleteObject();
         const CSize size = HoverBitmapSize(m_ids[i]);
-        const QImage image = DrawHoverButtonBitmap(m_ids[i], size.cx, size.cy);
+        const QImage image = HoverButtonPicture(m_ids[i], size.cx, size.cy);
         HBITMAP h = image.isNull() ? nullptr : CreateBitmapFromImage(image);
         if (!h || !m_pictures[i].Attach(h)) all = FALSE;
     }

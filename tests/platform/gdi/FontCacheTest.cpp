@@ -3,13 +3,12 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/GdiApi.h"
+#include "tests/platform/gdi/TemporaryCacheFolder.h"
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -37,19 +36,9 @@ class FontCache : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        const char* old = std::getenv("XDG_CACHE_HOME");
-        m_hadOld = old != nullptr;
-        if (old) m_old = old;
-        setenv("XDG_CACHE_HOME", m_dir.path().toLocal8Bit().constData(), 1);
         ForgetFontFaces();
     }
-    void TearDown() override {
-        if (m_hadOld)
-            setenv("XDG_CACHE_HOME", m_old.c_str(), 1);
-        else
-            unsetenv("XDG_CACHE_HOME");
-        ForgetFontFaces();
-    }
+    void TearDown() override { ForgetFontFaces(); }
     // What a fresh process enumerates with the cache folder as it is.
     std::string Fresh() {
         ForgetFontFaces();
@@ -61,9 +50,7 @@ protected:
         f.write(bytes);
     }
 
-    QTemporaryDir m_dir;
-    bool m_hadOld = false;
-    std::string m_old;
+    TemporaryCacheFolder m_dir;
 };
 
 TEST_F(FontCache, AFreshRunMeasuresAndALaterOneReadsTheSameFaces) {
@@ -95,7 +82,8 @@ TEST_F(FontCache, ADamagedOrStaleCacheIsMeasuredAgainAndReplaced) {
     }
     QByteArray padded = good;
     padded.append('x');
-    const QByteArray cases[] = {good.left(good.size() / 2), QByteArray("not a cache"), QByteArray(), stale, padded};
+    const QByteArray cases[] = {good.left(good.size() / 2), QByteArray("not a cache"), QByteArray(), stale,
+                                padded};
     for (const QByteArray& bytes : cases) {
         Overwrite(path, bytes);
         EXPECT_EQ(Fresh(), measured) << bytes.size() << " bytes";

@@ -147,6 +147,49 @@ TEST(Primitives, RasterOperations) {
     DeleteObject(blue);
 }
 
+TEST(Primitives, PatBltFillsOnlyTheClipWithEachBrush) {
+    // Solid brushes with operations that ignore the destination fill in one colour; a hatch and
+    // an operation that reads the destination go pixel by pixel: all keep to the clip.
+    struct Case {
+        DWORD rop;
+        bool hatched;
+        COLORREF inside, hatchGap;
+    };
+    const Case cases[] = {
+        {PATCOPY, false, RGB(10, 20, 30), RGB(10, 20, 30)},
+        {WHITENESS, false, RGB(255, 255, 255), RGB(255, 255, 255)},
+        {BLACKNESS, false, RGB(0, 0, 0), RGB(0, 0, 0)},
+        {0x000F0001, false, RGB(245, 235, 225), RGB(245, 235, 225)}, // the brush inverted
+        {PATINVERT, false, RGB(10 ^ 200, 20 ^ 200, 30 ^ 200), RGB(10 ^ 200, 20 ^ 200, 30 ^ 200)},
+        {PATCOPY, true, RGB(10, 20, 30), RGB(255, 255, 255)},
+    };
+    for (const Case& c : cases) {
+        ImageDC d(20, 20);
+        HBRUSH ground = CreateSolidBrush(RGB(200, 200, 200));
+        RECT all{0, 0, 20, 20};
+        FillRect(d.dc, &all, ground);
+        DeleteObject(ground);
+        HBRUSH brush =
+            c.hatched ? CreateHatchBrush(HS_HORIZONTAL, RGB(10, 20, 30)) : CreateSolidBrush(RGB(10, 20, 30));
+        HGDIOBJ old = SelectObject(d.dc, brush);
+        IntersectClipRect(d.dc, 5, 5, 10, 10);
+        PatBlt(d.dc, 0, 0, 20, 20, c.rop);
+        SelectObject(d.dc, old);
+        DeleteObject(brush);
+        SelectClipRgn(d.dc, nullptr); // pixels outside a clip cannot be read
+        bool sawLine = false, sawGap = false;
+        for (int y = 5; y < 10; ++y) {
+            const COLORREF at = d.at(7, y);
+            sawLine |= at == c.inside;
+            sawGap |= at == c.hatchGap;
+            EXPECT_TRUE(at == c.inside || at == c.hatchGap) << std::hex << c.rop << " at row " << y;
+        }
+        EXPECT_TRUE(sawLine && sawGap) << std::hex << c.rop;
+        for (POINT p : {POINT{4, 7}, POINT{10, 7}, POINT{7, 4}, POINT{7, 10}})
+            EXPECT_EQ(d.at(p.x, p.y), RGB(200, 200, 200)) << std::hex << c.rop << " outside the clip";
+    }
+}
+
 TEST(Primitives, MonochromePatternBrushTakesTextAndBackgroundColours) {
     const WORD rows[8] = {0x0F, 0xF0, 0x0F, 0xF0, 0x0F, 0xF0, 0x0F, 0xF0}; // set bits are white
     HBITMAP bm = CreateBitmap(8, 8, 1, 1, rows);
