@@ -11,6 +11,7 @@
 #include "platform/win/CodePage.h"
 #include "storage/DomWalk.h"
 #include "storage/PrintStorage.h"
+#include "storage/TemplateModes.h"
 
 #include <climits>
 #include <cstdio>
@@ -136,6 +137,8 @@ BOOL CXmlConverter::LoadAndTransform(const char* path) {
 
     IXMLDOMElementPtr root = m_pDocument->documentElement();
     if (!root || !root->removeChild(style)) return FALSE;
+    // As in a load: one template per part would otherwise be tested against every node.
+    GivePartTemplatesModes(style);
 
     // The result tree takes the print XML's place directly; only a result that is no single
     // element comes back as text, and is then loaded as the text of the XSL-FO.
