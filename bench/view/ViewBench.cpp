@@ -16,6 +16,8 @@
 #include "tests/storage/support/TestFiles.h"
 
 #include <benchmark/benchmark.h>
+#include <valgrind/callgrind.h>
+#include <string>
 
 #include <algorithm>
 #include <chrono>
@@ -201,6 +203,10 @@ void BM_TypingBurst(benchmark::State& state) {
         s.view->SetCaretNode(paragraph->GetEditChild(3));
         state.ResumeTiming();
         for (int k = 0; k < burst; ++k) {
+            static const char* prof = std::getenv("QM_KEYPROF");
+            static int profRound = 0;
+            const bool profiled = prof && profRound == 0 && (std::string(",") + prof + ",").find("," + std::to_string(k) + ",") != std::string::npos;
+            if (profiled) CALLGRIND_TOGGLE_COLLECT;
             const auto start = std::chrono::steady_clock::now();
             const double cpuStart = ThreadCpuMs();
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, keys[k % 3]);
@@ -210,6 +216,8 @@ void BM_TypingBurst(benchmark::State& state) {
             const auto edited = std::chrono::steady_clock::now();
             s.view->UpdateWindow();
             const auto painted = std::chrono::steady_clock::now();
+            if (profiled) CALLGRIND_TOGGLE_COLLECT;
+            if (prof && k == burst - 1) ++profRound;
             mostCpu = std::max(mostCpu, ThreadCpuMs() - cpuStart);
             const double ms = std::chrono::duration<double, std::milli>(painted - start).count();
             if (ms > slowest) {
@@ -219,6 +227,12 @@ void BM_TypingBurst(benchmark::State& state) {
             }
             total += ms;
             ++strokes;
+            if (std::getenv("QM_KEYLOG"))
+                std::fprintf(stderr, "key %d edit %.2f paint %.2f pages %d height %d measured %d\n", k,
+                             std::chrono::duration<double, std::milli>(edited - start).count(),
+                             std::chrono::duration<double, std::milli>(painted - edited).count(),
+                             s.view->GetSheet()->m_nPageCount, paragraph->m_Layout.nHeight,
+                             s.view->GetSheet()->GetLastMeasuredCount());
         }
         state.PauseTiming();
         for (int k = 0; k < burst; ++k) s.view->SendMessage(WM_COMMAND, ID_VIEW_EDIT_UNDO);

@@ -225,6 +225,7 @@ int CEditSentence::ComputeLineMetrics(EDIT_LINE_INFO* pLine, int availWidth, int
 }
 
 void CEditSentence::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) {
+    SettleMoves();
     CFont* pFont = nullptr;
     try {
         m_Layout.nWidth = m_Layout.nHeight = m_Layout.nAscent = m_Layout.nAxis = 0;
@@ -497,6 +498,7 @@ void CEditSentence::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* 
 }
 
 bool CEditSentence::SplitLinesAgain(int heightLeft, int columnHeight) {
+    SettleMoves();
     if (!IsVisible() || GetBoxCount() == 0) return false;
     const int n = GetChildCount();
     for (int i = 0; i < n; ++i)
@@ -567,6 +569,7 @@ int CEditSentence::AlignLineStart(const EDIT_LINE_INFO& line, int alignment, int
 }
 
 int CEditSentence::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
+    SettleMoves();
     try {
         if (!IsVisible()) return 0;
         const int boxIndex = pCtx->nBox;
@@ -687,6 +690,57 @@ int CEditSentence::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     return 0;
 }
 
+namespace {
+
+// The walk of a moved box over its children, as its last arrangement placed them: each line's
+// children move by the offset lineOffset gives at the line's first child (the line's index and
+// the height of the box's lines above it).
+template <class LineOffset>
+void MoveBoxChildren(CEditSentence* self, CEditBox* pBox, int boxIndex, int page, int vertical, int spacing,
+                     int letter, LineOffset lineOffset) {
+    const int n = self->GetChildCount();
+    const int lines = pBox->GetLineCount();
+    int line = -1, yIn = 0, dx = 0, dy = 0;
+    for (int i = 0; i < n; ++i) {
+        CEditNode* c = self->GetEditChild(i);
+        if (c->m_Layout.nBox < boxIndex) continue;
+        if (c->m_Layout.nBox > boxIndex) break;
+        const int lineIdx = c->m_Layout.nLine;
+        if (lineIdx < line || lineIdx >= lines) break;
+        for (; line < lineIdx; ++line)
+            if (line >= 0) yIn += pBox->Line(line).info.nHeight;
+        EDIT_LINE_INFO& info = pBox->Line(lineIdx);
+        if (c->m_Layout.nIndexInLine == 0) lineOffset(lineIdx, yIn, &dx, &dy);
+        // The child's cell is where the last arrangement gave it its place.
+        const int cx = c->m_Layout.rcCell.left + dx, cy = c->m_Layout.rcCell.top + dy;
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(CEditChar) || type == typeid(CEditCR)) {
+            // Its arrangement is a translation of the place it is given.
+            EDIT_LAYOUT_INFO& L = c->m_Layout;
+            L.rcRef.left += dx;
+            L.rcRef.top += dy;
+            L.rcNode = RECT{L.rcNode.left + dx, L.rcNode.top + dy, L.rcNode.right + dx, L.rcNode.bottom + dy};
+        } else {
+            EDIT_LAYOUT_CONTEXT cc = ZeroLayoutContext();
+            cc.x = cx;
+            cc.y = cy;
+            cc.nPage = page;
+            cc.nLineAscent = info.info.nAscent;
+            cc.nLineAxis = info.info.nAxis;
+            cc.nLineSpacing = spacing;
+            cc.nLetterSpacing = letter;
+            c->Arrange(&cc, vertical);
+        }
+        c->m_Layout.nPage = page;
+        c->m_Layout.rcCell = RECT{cx, cy, cx + c->m_Layout.nWidth, cy + info.info.nHeight};
+        if (c->m_Layout.nIndexInLine == 0)
+            info.info.rcNode = RECT{cx, cy, cx + info.info.nWidth, cy + info.info.nHeight};
+        if (NodeTypeOf(c) & NodeBits::QuestionNumber) self->m_MarginAttr.m_left = c->m_Layout.nWidth;
+    }
+}
+
+} // namespace
+
 int CEditSentence::ArrangeMoved(EDIT_LAYOUT_CONTEXT* pCtx, int vertical, bool bSplit) {
     const int n = GetChildCount();
     const int boxIndex = pCtx->nBox;
@@ -695,6 +749,8 @@ int CEditSentence::ArrangeMoved(EDIT_LAYOUT_CONTEXT* pCtx, int vertical, bool bS
     if (!IsVisible() || boxIndex < 0 || boxIndex >= GetBoxCount() || n == 0 ||
         !IsLineBreak(GetEditChild(n - 1)))
         return Arrange(pCtx, vertical);
+    if (!bSplit && DeferMove(pCtx, vertical)) return 0;
+    SettleMoves();
     // The first line of the box in the paragraph's order, for the boxes the lines came from.
     int firstLine = 0;
     for (int b = 0; b < boxIndex; ++b) firstLine += GetBox(b)->GetLineCount();
@@ -703,70 +759,107 @@ int CEditSentence::ArrangeMoved(EDIT_LAYOUT_CONTEXT* pCtx, int vertical, bool bS
     if (bSplit && (size_t)(firstLine + lines) > m_SplitLineX.size()) return Arrange(pCtx, vertical);
     try {
         const int wasX = pBox->m_Layout.rcNode.left;
-        // As Arrange writes them.
-        if (boxIndex == 0) {
-            EDIT_LAYOUT_CONTEXT lc = ZeroLayoutContext();
-            lc.x = pCtx->x - 1000;
-            lc.y = pCtx->y;
-            lc.nLineAscent = m_Label.m_Layout.nAscent;
-            m_Label.Arrange(&lc, vertical);
-            m_Layout.rcNode = RECT{pCtx->x, pCtx->y, pCtx->x + m_Layout.nWidth, pCtx->y + m_Layout.nHeight};
-            m_Layout.rcCell = m_Layout.rcNode;
-        }
-        pBox->m_Layout.rcNode =
-            RECT{pCtx->x, pCtx->y, pCtx->x + pBox->m_Layout.nWidth, pCtx->y + pBox->m_Layout.nHeight};
-        pBox->m_Layout.rcCell = pBox->m_Layout.rcNode;
+        PlaceMovedBox(pCtx, vertical);
         if (lines == 0) return 0;
         const int spacing = ClampLength(pCtx->nLineSpacing);
         // Each line moves by the offset between where its first child stood and where the walk
         // would now start it: below the box's earlier lines, from the box's left edge.
-        int line = -1, yIn = 0, dx = 0, dy = 0;
-        for (int i = 0; i < n; ++i) {
-            CEditNode* c = GetEditChild(i);
-            if (c->m_Layout.nBox < boxIndex) continue;
-            if (c->m_Layout.nBox > boxIndex) break;
-            const int lineIdx = c->m_Layout.nLine;
-            if (lineIdx < line || lineIdx >= lines) break;
-            for (; line < lineIdx; ++line)
-                if (line >= 0) yIn += pBox->Line(line).info.nHeight;
-            EDIT_LINE_INFO& info = pBox->Line(lineIdx);
-            if (c->m_Layout.nIndexInLine == 0) {
-                dx = pCtx->x - (bSplit ? m_SplitLineX[(size_t)(firstLine + lineIdx)] : wasX);
-                dy = pCtx->y + yIn + (spacing > 0 ? spacing : 0) - info.info.rcNode.top;
-            }
-            // The child's cell is where the last arrangement gave it its place.
-            const int cx = c->m_Layout.rcCell.left + dx, cy = c->m_Layout.rcCell.top + dy;
-            const std::type_info& type = typeid(*c);
-            if (type == typeid(CEditChar) || type == typeid(CEditCR)) {
-                // Its arrangement is a translation of the place it is given.
-                EDIT_LAYOUT_INFO& L = c->m_Layout;
-                L.rcRef.left += dx;
-                L.rcRef.top += dy;
-                L.rcNode =
-                    RECT{L.rcNode.left + dx, L.rcNode.top + dy, L.rcNode.right + dx, L.rcNode.bottom + dy};
-            } else {
-                EDIT_LAYOUT_CONTEXT cc = ZeroLayoutContext();
-                cc.x = cx;
-                cc.y = cy;
-                cc.nPage = pCtx->nPage;
-                cc.nLineAscent = info.info.nAscent;
-                cc.nLineAxis = info.info.nAxis;
-                cc.nLineSpacing = spacing;
-                cc.nLetterSpacing = pCtx->nLetterSpacing;
-                c->Arrange(&cc, vertical);
-            }
-            c->m_Layout.nPage = pCtx->nPage;
-            c->m_Layout.rcCell = RECT{cx, cy, cx + c->m_Layout.nWidth, cy + info.info.nHeight};
-            if (c->m_Layout.nIndexInLine == 0)
-                info.info.rcNode = RECT{cx, cy, cx + info.info.nWidth, cy + info.info.nHeight};
-            if (NodeTypeOf(c) & NodeBits::QuestionNumber) m_MarginAttr.m_left = c->m_Layout.nWidth;
-        }
+        MoveBoxChildren(this, pBox, boxIndex, pCtx->nPage, vertical, spacing, pCtx->nLetterSpacing,
+                        [&](int lineIdx, int yIn, int* dx, int* dy) {
+                            *dx = pCtx->x - (bSplit ? m_SplitLineX[(size_t)(firstLine + lineIdx)] : wasX);
+                            *dy = pCtx->y + yIn + (spacing > 0 ? spacing : 0) -
+                                  pBox->Line(lineIdx).info.rcNode.top;
+                        });
     } catch (...) {
     }
     return 0;
 }
 
+void CEditSentence::PlaceMovedBox(const EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
+    // As Arrange writes them.
+    if (pCtx->nBox == 0) {
+        EDIT_LAYOUT_CONTEXT lc = ZeroLayoutContext();
+        lc.x = pCtx->x - 1000;
+        lc.y = pCtx->y;
+        lc.nLineAscent = m_Label.m_Layout.nAscent;
+        m_Label.Arrange(&lc, vertical);
+        m_Layout.rcNode = RECT{pCtx->x, pCtx->y, pCtx->x + m_Layout.nWidth, pCtx->y + m_Layout.nHeight};
+        m_Layout.rcCell = m_Layout.rcNode;
+    }
+    CEditBox* pBox = GetBox(pCtx->nBox);
+    pBox->m_Layout.rcNode =
+        RECT{pCtx->x, pCtx->y, pCtx->x + pBox->m_Layout.nWidth, pCtx->y + pBox->m_Layout.nHeight};
+    pBox->m_Layout.rcCell = pBox->m_Layout.rcNode;
+}
+
+// A box whose every line moves by the box's own offset moves at once; its lines and children
+// take the offset later, as the walk would have given it to them now.
+bool CEditSentence::DeferMove(const EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
+    const int boxIndex = pCtx->nBox;
+    CEditBox* pBox = GetBox(boxIndex);
+    const int lines = pBox->GetLineCount();
+    if (lines == 0) return false;
+    const int spacing = ClampLength(pCtx->nLineSpacing);
+    PendingMove owed;
+    if ((size_t)boxIndex < m_Pending.size() && m_Pending[(size_t)boxIndex].on) {
+        owed = m_Pending[(size_t)boxIndex];
+        if (owed.vertical != vertical || owed.spacing != spacing || owed.letter != pCtx->nLetterSpacing)
+            return false;
+    }
+    // The walk's first child of the box opens the box's first line, so that every child it
+    // reaches takes some line's offset.
+    const int n = GetChildCount();
+    int first = 0;
+    while (first < n && GetEditChild(first)->m_Layout.nBox < boxIndex) ++first;
+    if (first == n) return false;
+    const EDIT_LAYOUT_INFO& f = GetEditChild(first)->m_Layout;
+    if (f.nBox != boxIndex || f.nLine != 0 || f.nIndexInLine != 0) return false;
+    // The offsets of the lines, as the walk would take them now: every one the box's.
+    const int dx = pCtx->x - pBox->m_Layout.rcNode.left;
+    const int lead = spacing > 0 ? spacing : 0;
+    const int dy = pCtx->y + lead - (pBox->Line(0).info.rcNode.top + owed.dy);
+    for (int l = 0, yIn = 0; l < lines; yIn += pBox->Line(l).info.nHeight, ++l)
+        if (pCtx->y + yIn + lead - (pBox->Line(l).info.rcNode.top + owed.dy) != dy) return false;
+    PlaceMovedBox(pCtx, vertical);
+    if (m_Pending.size() <= (size_t)boxIndex) m_Pending.resize((size_t)boxIndex + 1);
+    PendingMove& m = m_Pending[(size_t)boxIndex];
+    m.on = true;
+    m.dx = owed.dx + dx;
+    m.dy = owed.dy + dy;
+    m.page = pCtx->nPage;
+    m.vertical = vertical;
+    m.spacing = spacing;
+    m.letter = pCtx->nLetterSpacing;
+    return true;
+}
+
+void CEditSentence::SettleBox(int box, const PendingMove& move) {
+    if (box >= GetBoxCount()) return;
+    try {
+        MoveBoxChildren(this, GetBox(box), box, move.page, move.vertical, move.spacing, move.letter,
+                        [&](int, int, int* dx, int* dy) {
+                            *dx = move.dx;
+                            *dy = move.dy;
+                        });
+    } catch (...) {
+    }
+}
+
+void CEditSentence::SettleMoves() {
+    if (m_Pending.empty()) return;
+    std::vector<PendingMove> owed;
+    owed.swap(m_Pending);
+    for (size_t b = 0; b < owed.size(); ++b)
+        if (owed[b].on) SettleBox((int)b, owed[b]);
+}
+
+void CEditSentence::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) SettleMoves();
+    CEditContainer::Serialize(ar);
+}
+
 void CEditSentence::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) {
+    SettleMoves();
     try {
         if (!IsVisible() || !pDC) return;
         HDC hdc = pDC->m_hDC;
@@ -801,6 +894,7 @@ void CEditSentence::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pC
 }
 
 CEditNode* CEditSentence::HitTest(int x, int y, int* pAfter) {
+    SettleMoves();
     try {
         if (!IsVisible()) return nullptr;
         CEditNode* hit = CEditContainer::HitTest(x, y, pAfter);
@@ -855,6 +949,7 @@ CEditNode* LineNodeAt(CEditNode* pSelf, const EDIT_LINE_INFO& line, int refX, CE
 } // namespace
 
 CEditNode* CEditSentence::GetPrevLineNodeInBox(CEditNode* pNode, CEditCaret* pCaret) {
+    SettleMoves();
     try {
         if (!pNode || GetBoxCount() == 0 || pNode->m_Layout.nLine <= 0) return pNode;
         const int refX = pCaret && pCaret->m_nNodeSide ? pNode->m_Layout.rcNode.left : -1;
@@ -868,6 +963,7 @@ CEditNode* CEditSentence::GetPrevLineNodeInBox(CEditNode* pNode, CEditCaret* pCa
 }
 
 CEditNode* CEditSentence::GetNextLineNodeInBox(CEditNode* pNode, CEditCaret* pCaret) {
+    SettleMoves();
     try {
         if (!pNode || GetBoxCount() == 0) return pNode;
         CEditBox* pBox = GetBox(0);

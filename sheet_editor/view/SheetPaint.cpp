@@ -194,6 +194,7 @@ void DrawSheet(CDC* pDC, CEditMapper* pMapper, CEditNode* pRoot, CEditCaret* pCa
         pRoot->Draw(pDC, pMapper, &ctx);
     }
     if (pDC->IsPrinting() || !pCaret) return;
+    if (CEditPrint* sheet = SheetRootOf(pRoot); sheet && pCaret->m_pAnchor) sheet->SettleMoves();
     pRoot->DrawSelection(pDC, pMapper, pCaret);
     if (pCaret->m_pNode && NodeTypeOf(pCaret->m_pNode->GetParent()) != NodeCode::EditSentence)
         DrawCaretBoxFrame(pDC, *pMapper, pCaret);
