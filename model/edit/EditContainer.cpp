@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <typeinfo>
 
 IMPLEMENT_SERIAL(CEditContainer, CEditNode, 1)
 
@@ -432,6 +433,7 @@ void CEditContainer::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* p
         SetBkMode(hdc, TRANSPARENT);
         SetTextAlign(hdc, TA_BASELINE | TA_LEFT);
         const LONG* filter = pCtx ? pCtx->pFilter : nullptr;
+        const RECT* area = pCtx ? pCtx->pDrawArea : nullptr;
         const int count = GetChildCount();
         auto inFilter = [&](CEditNode* c) { return !filter || c->m_Layout.nBox == filter[1]; };
 
@@ -484,6 +486,11 @@ void CEditContainer::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* p
                 }
             }
             if (HasBits(c, NodeBits::Character)) prevChar = c;
+            if (area && (typeid(*c) == typeid(CEditChar) || typeid(*c) == typeid(CEditCR))) {
+                const RECT& r = c->m_Layout.rcNode;
+                if (r.right < area->left || r.left > area->right || r.bottom < area->top || r.top > area->bottom)
+                    continue;
+            }
             EDIT_LAYOUT_CONTEXT cc = ZeroLayoutContext();
             cc.hFont = current;
             c->Draw(pDC, pMapper, &cc);

@@ -749,14 +749,14 @@ int CEditSentence::ArrangeMoved(EDIT_LAYOUT_CONTEXT* pCtx, int vertical, bool bS
     if (!IsVisible() || boxIndex < 0 || boxIndex >= GetBoxCount() || n == 0 ||
         !IsLineBreak(GetEditChild(n - 1)))
         return Arrange(pCtx, vertical);
-    if (!bSplit && DeferMove(pCtx, vertical)) return 0;
-    SettleMoves();
     // The first line of the box in the paragraph's order, for the boxes the lines came from.
     int firstLine = 0;
     for (int b = 0; b < boxIndex; ++b) firstLine += GetBox(b)->GetLineCount();
     CEditBox* pBox = GetBox(boxIndex);
     const int lines = pBox->GetLineCount();
     if (bSplit && (size_t)(firstLine + lines) > m_SplitLineX.size()) return Arrange(pCtx, vertical);
+    if (DeferMove(pCtx, vertical, bSplit, firstLine)) return 0;
+    SettleMoves();
     try {
         const int wasX = pBox->m_Layout.rcNode.left;
         PlaceMovedBox(pCtx, vertical);
@@ -792,44 +792,42 @@ void CEditSentence::PlaceMovedBox(const EDIT_LAYOUT_CONTEXT* pCtx, int vertical)
     pBox->m_Layout.rcCell = pBox->m_Layout.rcNode;
 }
 
-// A box whose every line moves by the box's own offset moves at once; its lines and children
-// take the offset later, as the walk would have given it to them now.
-bool CEditSentence::DeferMove(const EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
+// The box moves at once; its lines and children owe the offsets the walk would give them now,
+// added to what they owed before.
+bool CEditSentence::DeferMove(const EDIT_LAYOUT_CONTEXT* pCtx, int vertical, bool bSplit, int firstLine) {
     const int boxIndex = pCtx->nBox;
     CEditBox* pBox = GetBox(boxIndex);
     const int lines = pBox->GetLineCount();
     if (lines == 0) return false;
     const int spacing = ClampLength(pCtx->nLineSpacing);
-    PendingMove owed;
+    const PendingMove* owed = nullptr;
     if ((size_t)boxIndex < m_Pending.size() && m_Pending[(size_t)boxIndex].on) {
-        owed = m_Pending[(size_t)boxIndex];
-        if (owed.vertical != vertical || owed.spacing != spacing || owed.letter != pCtx->nLetterSpacing)
+        owed = &m_Pending[(size_t)boxIndex];
+        // The split's places are those of settled lines.
+        if (bSplit || owed->vertical != vertical || owed->spacing != spacing ||
+            owed->letter != pCtx->nLetterSpacing || owed->lines.size() != (size_t)lines)
             return false;
     }
-    // The walk's first child of the box opens the box's first line, so that every child it
-    // reaches takes some line's offset.
-    const int n = GetChildCount();
-    int first = 0;
-    while (first < n && GetEditChild(first)->m_Layout.nBox < boxIndex) ++first;
-    if (first == n) return false;
-    const EDIT_LAYOUT_INFO& f = GetEditChild(first)->m_Layout;
-    if (f.nBox != boxIndex || f.nLine != 0 || f.nIndexInLine != 0) return false;
-    // The offsets of the lines, as the walk would take them now: every one the box's.
-    const int dx = pCtx->x - pBox->m_Layout.rcNode.left;
+    // As the walk takes them: from the box's (or, split again, the line's old box's) left edge,
+    // and from where the line stands now to below the box's earlier lines.
+    const int wasX = pBox->m_Layout.rcNode.left;
     const int lead = spacing > 0 ? spacing : 0;
-    const int dy = pCtx->y + lead - (pBox->Line(0).info.rcNode.top + owed.dy);
-    for (int l = 0, yIn = 0; l < lines; yIn += pBox->Line(l).info.nHeight, ++l)
-        if (pCtx->y + yIn + lead - (pBox->Line(l).info.rcNode.top + owed.dy) != dy) return false;
+    std::vector<POINT> offsets((size_t)lines);
+    for (int l = 0, yIn = 0; l < lines; yIn += pBox->Line(l).info.nHeight, ++l) {
+        const POINT was = owed ? owed->lines[(size_t)l] : POINT{0, 0};
+        const int fromX = bSplit ? m_SplitLineX[(size_t)(firstLine + l)] : wasX;
+        offsets[(size_t)l] = POINT{was.x + pCtx->x - fromX,
+                                   was.y + pCtx->y + yIn + lead - (pBox->Line(l).info.rcNode.top + was.y)};
+    }
     PlaceMovedBox(pCtx, vertical);
     if (m_Pending.size() <= (size_t)boxIndex) m_Pending.resize((size_t)boxIndex + 1);
     PendingMove& m = m_Pending[(size_t)boxIndex];
     m.on = true;
-    m.dx = owed.dx + dx;
-    m.dy = owed.dy + dy;
     m.page = pCtx->nPage;
     m.vertical = vertical;
     m.spacing = spacing;
     m.letter = pCtx->nLetterSpacing;
+    m.lines.swap(offsets);
     return true;
 }
 
@@ -837,9 +835,9 @@ void CEditSentence::SettleBox(int box, const PendingMove& move) {
     if (box >= GetBoxCount()) return;
     try {
         MoveBoxChildren(this, GetBox(box), box, move.page, move.vertical, move.spacing, move.letter,
-                        [&](int, int, int* dx, int* dy) {
-                            *dx = move.dx;
-                            *dy = move.dy;
+                        [&](int line, int, int* dx, int* dy) {
+                            *dx = move.lines[(size_t)line].x;
+                            *dy = move.lines[(size_t)line].y;
                         });
     } catch (...) {
     }

@@ -42,9 +42,9 @@ public:
     // lines were split into boxes again since. For a paragraph without floating frames; one that
     // does not end its last line is arranged afresh.
     int ArrangeMoved(EDIT_LAYOUT_CONTEXT* pCtx, int vertical, bool bSplit);
-    // A box moved whole, every line by the box's offset, stands at its new place at once; its
-    // lines and children are moved when something reads or changes them (the paragraph's own
-    // operations do it first; readers from outside call this).
+    // A moved box stands at its new place at once; its lines and children are moved when
+    // something reads or changes them (the paragraph's own operations do it first; readers from
+    // outside call this).
     void SettleMoves();
     bool HasUnsettledMoves() const { return !m_Pending.empty(); }
     void Serialize(CArchive& ar) override;
@@ -76,13 +76,15 @@ protected:
 private:
     int m_nLabelState;             // part kind and direction the label was last prepared for
     std::vector<int> m_SplitLineX; // by line, the left of the box it stood in before the split
-    // By box: the offset its lines and children still owe, and what ArrangeMoved gives them.
+    // By box: the offset each of its lines (and the line's children) still owes, and what
+    // ArrangeMoved gives them.
     struct PendingMove {
         bool on = false;
-        int dx = 0, dy = 0, page = 0, vertical = 0, spacing = 0, letter = 0;
+        int page = 0, vertical = 0, spacing = 0, letter = 0;
+        std::vector<POINT> lines;
     };
     std::vector<PendingMove> m_Pending;
-    bool DeferMove(const EDIT_LAYOUT_CONTEXT* pCtx, int vertical);
+    bool DeferMove(const EDIT_LAYOUT_CONTEXT* pCtx, int vertical, bool bSplit, int firstLine);
     void PlaceMovedBox(const EDIT_LAYOUT_CONTEXT* pCtx, int vertical);
     void SettleBox(int box, const PendingMove& move);
     void Init();

@@ -44,6 +44,8 @@ void DrawSheetContent(CDC* pDC, CEditMapper* pMapper, CEditPrint* pSheet, const 
     EDIT_LAYOUT_CONTEXT ctx = ZeroLayoutContext();
     for (int i = 0; i < pSheet->m_NameLayer.GetChildCount(); ++i)
         pSheet->m_NameLayer.GetEditChild(i)->Draw(pDC, pMapper, &ctx);
+    // The characters of a paragraph that reaches into the area are left out where they do not.
+    ctx.pDrawArea = &area;
     for (int i = 0; i < pSheet->GetChildCount(); ++i) {
         CEditNode* child = pSheet->GetEditChild(i);
         if (Meets(ExtentOf(child), area)) child->Draw(pDC, pMapper, &ctx);
