@@ -178,6 +178,18 @@ POINT SetSheetScreenOrigin(CDC* pDC, BOOL bVertical, int nClientWidth) {
     return origin;
 }
 
+BOOL ExcludeSheetPaper(CDC* pDC, const CEditMapper& mapper, CEditNode* pRoot, const RECT& clip) {
+    CEditPrint* sheet = SheetRootOf(pRoot);
+    if (!pDC || !sheet || mapper.m_bVertical) return FALSE;
+    for (int page = 1; page <= sheet->m_nPageCount; ++page) {
+        RECT rc = SheetPageRect(sheet, page);
+        mapper.DocToDeviceRect(&rc);
+        if (rc.right > clip.left && rc.left < clip.right && rc.bottom > clip.top && rc.top < clip.bottom)
+            pDC->ExcludeClipRect(&rc);
+    }
+    return TRUE;
+}
+
 void DrawSheet(CDC* pDC, CEditMapper* pMapper, CEditNode* pRoot, CEditCaret* pCaret) {
     if (!pDC || !pMapper || !pRoot) return;
     RECT clip;

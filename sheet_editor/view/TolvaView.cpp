@@ -836,7 +836,11 @@ void CTolvaView::OnPaint() {
     CBitmap* old = memory.SelectObject(&m_Offscreen);
     // Only what is to be painted is drawn again; the bitmap keeps the rest.
     memory.IntersectClipRect(&clip);
+    // The background round the pages only: the drawing fills the paper.
+    const int saved = memory.SaveDC();
+    ExcludeSheetPaper(&memory, m_Mapper, GetSheet(), clip);
     memory.FillRect(&clip, &m_BackgroundBrush);
+    memory.RestoreDC(saved);
     OnPrepareDC(&memory, nullptr);
     OnDraw(&memory);
     if (m_Mapper.m_bVertical)
