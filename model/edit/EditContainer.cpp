@@ -487,8 +487,11 @@ void CEditContainer::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* p
             }
             if (HasBits(c, NodeBits::Character)) prevChar = c;
             if (area && (typeid(*c) == typeid(CEditChar) || typeid(*c) == typeid(CEditCR))) {
+                // Its ink stays within its cell grown by its own size, whichever way it is turned.
                 const RECT& r = c->m_Layout.rcNode;
-                if (r.right < area->left || r.left > area->right || r.bottom < area->top || r.top > area->bottom)
+                const LONG room = std::max(std::abs(c->m_Layout.nHeight), std::abs(c->m_Layout.nWidth));
+                if (r.right + room < area->left || r.left - room > area->right || r.bottom + room < area->top ||
+                    r.top - room > area->bottom)
                     continue;
             }
             EDIT_LAYOUT_CONTEXT cc = ZeroLayoutContext();

@@ -37,15 +37,15 @@ BOOL Meets(const RECT& a, const RECT& b) {
 // The sheet's own drawing, less what lies outside the clip: a screen shows one or two pages of
 // a sheet that may have fifty.
 void DrawSheetContent(CDC* pDC, CEditMapper* pMapper, CEditPrint* pSheet, const RECT& clip) {
-    RECT area = clip;
-    pMapper->DeviceToDocRect(&area);
-    area = RECT{area.left - kDrawSlack, area.top - kDrawSlack, area.right + kDrawSlack,
-                area.bottom + kDrawSlack};
+    RECT exact = clip;
+    pMapper->DeviceToDocRect(&exact);
+    const RECT area = RECT{exact.left - kDrawSlack, exact.top - kDrawSlack, exact.right + kDrawSlack,
+                           exact.bottom + kDrawSlack};
     EDIT_LAYOUT_CONTEXT ctx = ZeroLayoutContext();
     for (int i = 0; i < pSheet->m_NameLayer.GetChildCount(); ++i)
         pSheet->m_NameLayer.GetEditChild(i)->Draw(pDC, pMapper, &ctx);
     // The characters of a paragraph that reaches into the area are left out where they do not.
-    ctx.pDrawArea = &area;
+    ctx.pDrawArea = &exact;
     for (int i = 0; i < pSheet->GetChildCount(); ++i) {
         CEditNode* child = pSheet->GetEditChild(i);
         if (Meets(ExtentOf(child), area)) child->Draw(pDC, pMapper, &ctx);
