@@ -575,19 +575,9 @@ int CEditSentence::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
         const int boxIndex = pCtx->nBox;
         if (boxIndex < 0 || boxIndex >= GetBoxCount()) return 0;
         const int spacing = ClampLength(pCtx->nLineSpacing);
-        if (boxIndex == 0) {
-            EDIT_LAYOUT_CONTEXT lc = ZeroLayoutContext();
-            lc.x = pCtx->x - 1000;
-            lc.y = pCtx->y;
-            lc.nLineAscent = m_Label.m_Layout.nAscent;
-            m_Label.Arrange(&lc, vertical);
-            m_Layout.rcNode = RECT{pCtx->x, pCtx->y, pCtx->x + m_Layout.nWidth, pCtx->y + m_Layout.nHeight};
-            m_Layout.rcCell = m_Layout.rcNode;
-        }
+        PlaceBox(pCtx, vertical);
         CEditBox* pBox = GetBox(boxIndex);
         const int boxWidth = pBox->m_Layout.nWidth;
-        pBox->m_Layout.rcNode = RECT{pCtx->x, pCtx->y, pCtx->x + boxWidth, pCtx->y + pBox->m_Layout.nHeight};
-        pBox->m_Layout.rcCell = pBox->m_Layout.rcNode;
         const int n = GetChildCount();
         if (n == 0 || pBox->GetLineCount() == 0) return 0;
 
@@ -759,7 +749,7 @@ int CEditSentence::ArrangeMoved(EDIT_LAYOUT_CONTEXT* pCtx, int vertical, bool bS
     SettleMoves();
     try {
         const int wasX = pBox->m_Layout.rcNode.left;
-        PlaceMovedBox(pCtx, vertical);
+        PlaceBox(pCtx, vertical);
         if (lines == 0) return 0;
         const int spacing = ClampLength(pCtx->nLineSpacing);
         // Each line moves by the offset between where its first child stood and where the walk
@@ -775,8 +765,7 @@ int CEditSentence::ArrangeMoved(EDIT_LAYOUT_CONTEXT* pCtx, int vertical, bool bS
     return 0;
 }
 
-void CEditSentence::PlaceMovedBox(const EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
-    // As Arrange writes them.
+void CEditSentence::PlaceBox(const EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     if (pCtx->nBox == 0) {
         EDIT_LAYOUT_CONTEXT lc = ZeroLayoutContext();
         lc.x = pCtx->x - 1000;
@@ -819,7 +808,7 @@ bool CEditSentence::DeferMove(const EDIT_LAYOUT_CONTEXT* pCtx, int vertical, boo
         offsets[(size_t)l] = POINT{was.x + pCtx->x - fromX,
                                    was.y + pCtx->y + yIn + lead - (pBox->Line(l).info.rcNode.top + was.y)};
     }
-    PlaceMovedBox(pCtx, vertical);
+    PlaceBox(pCtx, vertical);
     if (m_Pending.size() <= (size_t)boxIndex) m_Pending.resize((size_t)boxIndex + 1);
     PendingMove& m = m_Pending[(size_t)boxIndex];
     m.on = true;

@@ -85,7 +85,8 @@ private:
     };
     std::vector<PendingMove> m_Pending;
     bool DeferMove(const EDIT_LAYOUT_CONTEXT* pCtx, int vertical, bool bSplit, int firstLine);
-    void PlaceMovedBox(const EDIT_LAYOUT_CONTEXT* pCtx, int vertical);
+    // The box pCtx names at its place, with the label and the paragraph's own place for the first.
+    void PlaceBox(const EDIT_LAYOUT_CONTEXT* pCtx, int vertical);
     void SettleBox(int box, const PendingMove& move);
     void Init();
     int AlignLineStart(const EDIT_LINE_INFO& line, int alignment, int x0, int avail, int floatPart,
