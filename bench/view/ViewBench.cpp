@@ -16,13 +16,19 @@
 #include "tests/storage/support/TestFiles.h"
 
 #include <benchmark/benchmark.h>
+#include <valgrind/callgrind.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -196,11 +202,22 @@ void BM_TypingBurst(benchmark::State& state) {
     const int burst = 100;
     double slowest = 0, slowestEdit = 0, slowestPaint = 0, total = 0, mostCpu = 0;
     long long strokes = 0;
+    // QM_KEYPROF=3,11 under callgrind (--collect-atstart=no): the first burst's keystrokes 3 and
+    // 11 are collected, each dumped on its own, and the program ends after that burst.
+    // QM_KEYLOG=1 prints every keystroke's two halves.
+    std::set<int> profiled;
+    if (const char* list = std::getenv("QM_KEYPROF")) {
+        std::istringstream in(list);
+        for (std::string item; std::getline(in, item, ',');) profiled.insert(std::atoi(item.c_str()));
+    }
+    const bool log = std::getenv("QM_KEYLOG") != nullptr;
     for (auto _ : state) {
         state.PauseTiming();
         s.view->SetCaretNode(paragraph->GetEditChild(3));
         state.ResumeTiming();
         for (int k = 0; k < burst; ++k) {
+            const bool collect = profiled.count(k) != 0;
+            if (collect) CALLGRIND_TOGGLE_COLLECT;
             const auto start = std::chrono::steady_clock::now();
             const double cpuStart = ThreadCpuMs();
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, keys[k % 3]);
@@ -210,6 +227,10 @@ void BM_TypingBurst(benchmark::State& state) {
             const auto edited = std::chrono::steady_clock::now();
             s.view->UpdateWindow();
             const auto painted = std::chrono::steady_clock::now();
+            if (collect) {
+                CALLGRIND_TOGGLE_COLLECT;
+                CALLGRIND_DUMP_STATS_AT(("key " + std::to_string(k)).c_str());
+            }
             mostCpu = std::max(mostCpu, ThreadCpuMs() - cpuStart);
             const double ms = std::chrono::duration<double, std::milli>(painted - start).count();
             if (ms > slowest) {
@@ -219,7 +240,14 @@ void BM_TypingBurst(benchmark::State& state) {
             }
             total += ms;
             ++strokes;
+            if (log)
+                std::fprintf(stderr, "key %d edit %.2f paint %.2f pages %d height %d measured %d\n", k,
+                             std::chrono::duration<double, std::milli>(edited - start).count(),
+                             std::chrono::duration<double, std::milli>(painted - edited).count(),
+                             s.view->GetSheet()->m_nPageCount, paragraph->m_Layout.nHeight,
+                             s.view->GetSheet()->GetLastMeasuredCount());
         }
+        if (!profiled.empty() && RUNNING_ON_VALGRIND) std::_Exit(0);
         state.PauseTiming();
         for (int k = 0; k < burst; ++k) s.view->SendMessage(WM_COMMAND, ID_VIEW_EDIT_UNDO);
         s.view->UpdateWindow();

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <typeinfo>
 
 IMPLEMENT_SERIAL(CEditContainer, CEditNode, 1)
 
@@ -432,6 +433,7 @@ void CEditContainer::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* p
         SetBkMode(hdc, TRANSPARENT);
         SetTextAlign(hdc, TA_BASELINE | TA_LEFT);
         const LONG* filter = pCtx ? pCtx->pFilter : nullptr;
+        const RECT* area = pCtx ? pCtx->pDrawArea : nullptr;
         const int count = GetChildCount();
         auto inFilter = [&](CEditNode* c) { return !filter || c->m_Layout.nBox == filter[1]; };
 
@@ -484,6 +486,14 @@ void CEditContainer::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* p
                 }
             }
             if (HasBits(c, NodeBits::Character)) prevChar = c;
+            if (area && (typeid(*c) == typeid(CEditChar) || typeid(*c) == typeid(CEditCR))) {
+                // Its ink stays within its cell grown by its own size, whichever way it is turned.
+                const RECT& r = c->m_Layout.rcNode;
+                const LONG room = std::max(std::abs(c->m_Layout.nHeight), std::abs(c->m_Layout.nWidth));
+                if (r.right + room < area->left || r.left - room > area->right || r.bottom + room < area->top ||
+                    r.top - room > area->bottom)
+                    continue;
+            }
             EDIT_LAYOUT_CONTEXT cc = ZeroLayoutContext();
             cc.hFont = current;
             c->Draw(pDC, pMapper, &cc);

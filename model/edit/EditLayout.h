@@ -104,6 +104,8 @@ struct EDIT_LAYOUT_CONTEXT {
     LONG nBox;             // arrange: which box of the node
     const LONG* pFilter;   // draw: null, or a pair (0, box index)
     CEditNode* pLastDrawn; // draw: in, last node of the previous box; out, last child in the box
+    const RECT* pDrawArea; // draw: null, or the area to be painted: a plain character farther
+                           // from it than its own size is left out
 };
 
 // A zeroed context.

@@ -177,10 +177,12 @@ void CEditPrint::Paginate(bool place, int* pPages, CDC* pDC, CEditMapper* pMappe
             c.nLineSpacing = spacing;
             c.nLetterSpacing = letter;
             node->m_Layout.nPage = s.p;
-            if (movedChild)
+            if (movedChild) {
                 static_cast<CEditSentence*>(node)->ArrangeMoved(&c, vertical, splitChild);
-            else if (arrangeChild)
+                m_bMovesOwed = true;
+            } else if (arrangeChild) {
                 node->Arrange(&c, vertical);
+            }
             if ((NodeTypeOf(node) & NodeBits::Container) && box < BoxCount(node))
                 static_cast<CEditContainer*>(node)->GetBox(box)->m_Layout.nPage = s.p;
         }
@@ -484,6 +486,7 @@ void CEditPrint::ShareIndent(CEditSentence* pText, int indent) {
 
 void CEditPrint::ArrangePrintPage(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     // The boxes of the page now stand where the paper has them, not where the sheet does.
+    SettleMoves();
     ForgetLayout();
     try {
         const int page = pCtx->nPage;
@@ -560,6 +563,7 @@ void CEditPrint::ArrangePrintPage(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
 }
 
 void CEditPrint::DrawPrintPage(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) {
+    SettleMoves();
     try {
         const int page = pCtx->nPage;
         if (GetPageNameField(page)) {
@@ -680,6 +684,7 @@ bool FindWideTable(CEditNode* p, int columnWidth) {
 
 BOOL CEditPrint::HasOverflowingTable(int columns) {
     if (columns <= 1) return FALSE;
+    SettleMoves();
     Geometry g;
     GetGeometry(&g);
     const int Wc = Geometry::ColumnWidth(g.W, columns, g.gap);

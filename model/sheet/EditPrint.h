@@ -53,6 +53,9 @@ public:
     // After the last layout and arrangement: child index kept its measure and its place from
     // the layout before (so it draws as it did).
     bool IsKeptInPlace(int index) const;
+    // Moves the lines and children of every box a relayout moved as it stood (each paragraph
+    // does it for itself when drawn, hit or laid out): for readers of node places from outside.
+    void SettleMoves();
 
     // --- page geometry ---
     SIZE GetPageSize(SIZE* pOut);
@@ -182,6 +185,7 @@ private:
     RetiredNodeSink m_pfnRetiredSink;
     void* m_pRetiredContext;
     int m_nLayoutDepth;
+    bool m_bMovesOwed = false; // an arrangement after a relayout moved boxes as they stood
 
     // The sheet's measures as its passes use them, each held to the sheet's bounds, so that
     // values from a hostile file cannot overflow the pagination's sums.

@@ -63,6 +63,13 @@ bool CEditPrint::IsKeptInPlace(int index) const {
     return index >= 0 && index < GetChildCount() && memo->arrange[(size_t)index] == 0;
 }
 
+void CEditPrint::SettleMoves() {
+    if (!m_bMovesOwed) return;
+    m_bMovesOwed = false;
+    for (int i = 0, n = GetChildCount(); i < n; ++i)
+        if (CEditSentence* s = dynamic_cast<CEditSentence*>(GetEditChild(i))) s->SettleMoves();
+}
+
 namespace {
 
 bool HoldsFloats(CEditNode* pNode) {

@@ -225,6 +225,7 @@ int CEditSentence::ComputeLineMetrics(EDIT_LINE_INFO* pLine, int availWidth, int
 }
 
 void CEditSentence::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) {
+    SettleMoves();
     CFont* pFont = nullptr;
     try {
         m_Layout.nWidth = m_Layout.nHeight = m_Layout.nAscent = m_Layout.nAxis = 0;
@@ -497,6 +498,7 @@ void CEditSentence::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* 
 }
 
 bool CEditSentence::SplitLinesAgain(int heightLeft, int columnHeight) {
+    SettleMoves();
     if (!IsVisible() || GetBoxCount() == 0) return false;
     const int n = GetChildCount();
     for (int i = 0; i < n; ++i)
@@ -567,24 +569,15 @@ int CEditSentence::AlignLineStart(const EDIT_LINE_INFO& line, int alignment, int
 }
 
 int CEditSentence::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
+    SettleMoves();
     try {
         if (!IsVisible()) return 0;
         const int boxIndex = pCtx->nBox;
         if (boxIndex < 0 || boxIndex >= GetBoxCount()) return 0;
         const int spacing = ClampLength(pCtx->nLineSpacing);
-        if (boxIndex == 0) {
-            EDIT_LAYOUT_CONTEXT lc = ZeroLayoutContext();
-            lc.x = pCtx->x - 1000;
-            lc.y = pCtx->y;
-            lc.nLineAscent = m_Label.m_Layout.nAscent;
-            m_Label.Arrange(&lc, vertical);
-            m_Layout.rcNode = RECT{pCtx->x, pCtx->y, pCtx->x + m_Layout.nWidth, pCtx->y + m_Layout.nHeight};
-            m_Layout.rcCell = m_Layout.rcNode;
-        }
+        PlaceBox(pCtx, vertical);
         CEditBox* pBox = GetBox(boxIndex);
         const int boxWidth = pBox->m_Layout.nWidth;
-        pBox->m_Layout.rcNode = RECT{pCtx->x, pCtx->y, pCtx->x + boxWidth, pCtx->y + pBox->m_Layout.nHeight};
-        pBox->m_Layout.rcCell = pBox->m_Layout.rcNode;
         const int n = GetChildCount();
         if (n == 0 || pBox->GetLineCount() == 0) return 0;
 
@@ -687,6 +680,57 @@ int CEditSentence::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     return 0;
 }
 
+namespace {
+
+// The walk of a moved box over its children, as its last arrangement placed them: each line's
+// children move by the offset lineOffset gives at the line's first child (the line's index and
+// the height of the box's lines above it).
+template <class LineOffset>
+void MoveBoxChildren(CEditSentence* self, CEditBox* pBox, int boxIndex, int page, int vertical, int spacing,
+                     int letter, LineOffset lineOffset) {
+    const int n = self->GetChildCount();
+    const int lines = pBox->GetLineCount();
+    int line = -1, yIn = 0, dx = 0, dy = 0;
+    for (int i = 0; i < n; ++i) {
+        CEditNode* c = self->GetEditChild(i);
+        if (c->m_Layout.nBox < boxIndex) continue;
+        if (c->m_Layout.nBox > boxIndex) break;
+        const int lineIdx = c->m_Layout.nLine;
+        if (lineIdx < line || lineIdx >= lines) break;
+        for (; line < lineIdx; ++line)
+            if (line >= 0) yIn += pBox->Line(line).info.nHeight;
+        EDIT_LINE_INFO& info = pBox->Line(lineIdx);
+        if (c->m_Layout.nIndexInLine == 0) lineOffset(lineIdx, yIn, &dx, &dy);
+        // The child's cell is where the last arrangement gave it its place.
+        const int cx = c->m_Layout.rcCell.left + dx, cy = c->m_Layout.rcCell.top + dy;
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(CEditChar) || type == typeid(CEditCR)) {
+            // Its arrangement is a translation of the place it is given.
+            EDIT_LAYOUT_INFO& L = c->m_Layout;
+            L.rcRef.left += dx;
+            L.rcRef.top += dy;
+            L.rcNode = RECT{L.rcNode.left + dx, L.rcNode.top + dy, L.rcNode.right + dx, L.rcNode.bottom + dy};
+        } else {
+            EDIT_LAYOUT_CONTEXT cc = ZeroLayoutContext();
+            cc.x = cx;
+            cc.y = cy;
+            cc.nPage = page;
+            cc.nLineAscent = info.info.nAscent;
+            cc.nLineAxis = info.info.nAxis;
+            cc.nLineSpacing = spacing;
+            cc.nLetterSpacing = letter;
+            c->Arrange(&cc, vertical);
+        }
+        c->m_Layout.nPage = page;
+        c->m_Layout.rcCell = RECT{cx, cy, cx + c->m_Layout.nWidth, cy + info.info.nHeight};
+        if (c->m_Layout.nIndexInLine == 0)
+            info.info.rcNode = RECT{cx, cy, cx + info.info.nWidth, cy + info.info.nHeight};
+        if (NodeTypeOf(c) & NodeBits::QuestionNumber) self->m_MarginAttr.m_left = c->m_Layout.nWidth;
+    }
+}
+
+} // namespace
+
 int CEditSentence::ArrangeMoved(EDIT_LAYOUT_CONTEXT* pCtx, int vertical, bool bSplit) {
     const int n = GetChildCount();
     const int boxIndex = pCtx->nBox;
@@ -701,72 +745,108 @@ int CEditSentence::ArrangeMoved(EDIT_LAYOUT_CONTEXT* pCtx, int vertical, bool bS
     CEditBox* pBox = GetBox(boxIndex);
     const int lines = pBox->GetLineCount();
     if (bSplit && (size_t)(firstLine + lines) > m_SplitLineX.size()) return Arrange(pCtx, vertical);
+    if (DeferMove(pCtx, vertical, bSplit, firstLine)) return 0;
+    SettleMoves();
     try {
         const int wasX = pBox->m_Layout.rcNode.left;
-        // As Arrange writes them.
-        if (boxIndex == 0) {
-            EDIT_LAYOUT_CONTEXT lc = ZeroLayoutContext();
-            lc.x = pCtx->x - 1000;
-            lc.y = pCtx->y;
-            lc.nLineAscent = m_Label.m_Layout.nAscent;
-            m_Label.Arrange(&lc, vertical);
-            m_Layout.rcNode = RECT{pCtx->x, pCtx->y, pCtx->x + m_Layout.nWidth, pCtx->y + m_Layout.nHeight};
-            m_Layout.rcCell = m_Layout.rcNode;
-        }
-        pBox->m_Layout.rcNode =
-            RECT{pCtx->x, pCtx->y, pCtx->x + pBox->m_Layout.nWidth, pCtx->y + pBox->m_Layout.nHeight};
-        pBox->m_Layout.rcCell = pBox->m_Layout.rcNode;
+        PlaceBox(pCtx, vertical);
         if (lines == 0) return 0;
         const int spacing = ClampLength(pCtx->nLineSpacing);
         // Each line moves by the offset between where its first child stood and where the walk
         // would now start it: below the box's earlier lines, from the box's left edge.
-        int line = -1, yIn = 0, dx = 0, dy = 0;
-        for (int i = 0; i < n; ++i) {
-            CEditNode* c = GetEditChild(i);
-            if (c->m_Layout.nBox < boxIndex) continue;
-            if (c->m_Layout.nBox > boxIndex) break;
-            const int lineIdx = c->m_Layout.nLine;
-            if (lineIdx < line || lineIdx >= lines) break;
-            for (; line < lineIdx; ++line)
-                if (line >= 0) yIn += pBox->Line(line).info.nHeight;
-            EDIT_LINE_INFO& info = pBox->Line(lineIdx);
-            if (c->m_Layout.nIndexInLine == 0) {
-                dx = pCtx->x - (bSplit ? m_SplitLineX[(size_t)(firstLine + lineIdx)] : wasX);
-                dy = pCtx->y + yIn + (spacing > 0 ? spacing : 0) - info.info.rcNode.top;
-            }
-            // The child's cell is where the last arrangement gave it its place.
-            const int cx = c->m_Layout.rcCell.left + dx, cy = c->m_Layout.rcCell.top + dy;
-            const std::type_info& type = typeid(*c);
-            if (type == typeid(CEditChar) || type == typeid(CEditCR)) {
-                // Its arrangement is a translation of the place it is given.
-                EDIT_LAYOUT_INFO& L = c->m_Layout;
-                L.rcRef.left += dx;
-                L.rcRef.top += dy;
-                L.rcNode =
-                    RECT{L.rcNode.left + dx, L.rcNode.top + dy, L.rcNode.right + dx, L.rcNode.bottom + dy};
-            } else {
-                EDIT_LAYOUT_CONTEXT cc = ZeroLayoutContext();
-                cc.x = cx;
-                cc.y = cy;
-                cc.nPage = pCtx->nPage;
-                cc.nLineAscent = info.info.nAscent;
-                cc.nLineAxis = info.info.nAxis;
-                cc.nLineSpacing = spacing;
-                cc.nLetterSpacing = pCtx->nLetterSpacing;
-                c->Arrange(&cc, vertical);
-            }
-            c->m_Layout.nPage = pCtx->nPage;
-            c->m_Layout.rcCell = RECT{cx, cy, cx + c->m_Layout.nWidth, cy + info.info.nHeight};
-            if (c->m_Layout.nIndexInLine == 0)
-                info.info.rcNode = RECT{cx, cy, cx + info.info.nWidth, cy + info.info.nHeight};
-            if (NodeTypeOf(c) & NodeBits::QuestionNumber) m_MarginAttr.m_left = c->m_Layout.nWidth;
-        }
+        MoveBoxChildren(this, pBox, boxIndex, pCtx->nPage, vertical, spacing, pCtx->nLetterSpacing,
+                        [&](int lineIdx, int yIn, int* dx, int* dy) {
+                            *dx = pCtx->x - (bSplit ? m_SplitLineX[(size_t)(firstLine + lineIdx)] : wasX);
+                            *dy = pCtx->y + yIn + (spacing > 0 ? spacing : 0) -
+                                  pBox->Line(lineIdx).info.rcNode.top;
+                        });
     } catch (...) {
     }
     return 0;
 }
 
+void CEditSentence::PlaceBox(const EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
+    if (pCtx->nBox == 0) {
+        EDIT_LAYOUT_CONTEXT lc = ZeroLayoutContext();
+        lc.x = pCtx->x - 1000;
+        lc.y = pCtx->y;
+        lc.nLineAscent = m_Label.m_Layout.nAscent;
+        m_Label.Arrange(&lc, vertical);
+        m_Layout.rcNode = RECT{pCtx->x, pCtx->y, pCtx->x + m_Layout.nWidth, pCtx->y + m_Layout.nHeight};
+        m_Layout.rcCell = m_Layout.rcNode;
+    }
+    CEditBox* pBox = GetBox(pCtx->nBox);
+    pBox->m_Layout.rcNode =
+        RECT{pCtx->x, pCtx->y, pCtx->x + pBox->m_Layout.nWidth, pCtx->y + pBox->m_Layout.nHeight};
+    pBox->m_Layout.rcCell = pBox->m_Layout.rcNode;
+}
+
+// The box moves at once; its lines and children owe the offsets the walk would give them now,
+// added to what they owed before.
+bool CEditSentence::DeferMove(const EDIT_LAYOUT_CONTEXT* pCtx, int vertical, bool bSplit, int firstLine) {
+    const int boxIndex = pCtx->nBox;
+    CEditBox* pBox = GetBox(boxIndex);
+    const int lines = pBox->GetLineCount();
+    if (lines == 0) return false;
+    const int spacing = ClampLength(pCtx->nLineSpacing);
+    const PendingMove* owed = nullptr;
+    if ((size_t)boxIndex < m_Pending.size() && m_Pending[(size_t)boxIndex].on) {
+        owed = &m_Pending[(size_t)boxIndex];
+        // The split's places are those of settled lines.
+        if (bSplit || owed->vertical != vertical || owed->spacing != spacing ||
+            owed->letter != pCtx->nLetterSpacing || owed->lines.size() != (size_t)lines)
+            return false;
+    }
+    // As the walk takes them: from the box's (or, split again, the line's old box's) left edge,
+    // and from where the line stands now to below the box's earlier lines.
+    const int wasX = pBox->m_Layout.rcNode.left;
+    const int lead = spacing > 0 ? spacing : 0;
+    std::vector<POINT> offsets((size_t)lines);
+    for (int l = 0, yIn = 0; l < lines; yIn += pBox->Line(l).info.nHeight, ++l) {
+        const POINT was = owed ? owed->lines[(size_t)l] : POINT{0, 0};
+        const int fromX = bSplit ? m_SplitLineX[(size_t)(firstLine + l)] : wasX;
+        offsets[(size_t)l] = POINT{was.x + pCtx->x - fromX,
+                                   was.y + pCtx->y + yIn + lead - (pBox->Line(l).info.rcNode.top + was.y)};
+    }
+    PlaceBox(pCtx, vertical);
+    if (m_Pending.size() <= (size_t)boxIndex) m_Pending.resize((size_t)boxIndex + 1);
+    PendingMove& m = m_Pending[(size_t)boxIndex];
+    m.on = true;
+    m.page = pCtx->nPage;
+    m.vertical = vertical;
+    m.spacing = spacing;
+    m.letter = pCtx->nLetterSpacing;
+    m.lines.swap(offsets);
+    return true;
+}
+
+void CEditSentence::SettleBox(int box, const PendingMove& move) {
+    if (box >= GetBoxCount()) return;
+    try {
+        MoveBoxChildren(this, GetBox(box), box, move.page, move.vertical, move.spacing, move.letter,
+                        [&](int line, int, int* dx, int* dy) {
+                            *dx = move.lines[(size_t)line].x;
+                            *dy = move.lines[(size_t)line].y;
+                        });
+    } catch (...) {
+    }
+}
+
+void CEditSentence::SettleMoves() {
+    if (m_Pending.empty()) return;
+    std::vector<PendingMove> owed;
+    owed.swap(m_Pending);
+    for (size_t b = 0; b < owed.size(); ++b)
+        if (owed[b].on) SettleBox((int)b, owed[b]);
+}
+
+void CEditSentence::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) SettleMoves();
+    CEditContainer::Serialize(ar);
+}
+
 void CEditSentence::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) {
+    SettleMoves();
     try {
         if (!IsVisible() || !pDC) return;
         HDC hdc = pDC->m_hDC;
@@ -801,6 +881,7 @@ void CEditSentence::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pC
 }
 
 CEditNode* CEditSentence::HitTest(int x, int y, int* pAfter) {
+    SettleMoves();
     try {
         if (!IsVisible()) return nullptr;
         CEditNode* hit = CEditContainer::HitTest(x, y, pAfter);
@@ -855,6 +936,7 @@ CEditNode* LineNodeAt(CEditNode* pSelf, const EDIT_LINE_INFO& line, int refX, CE
 } // namespace
 
 CEditNode* CEditSentence::GetPrevLineNodeInBox(CEditNode* pNode, CEditCaret* pCaret) {
+    SettleMoves();
     try {
         if (!pNode || GetBoxCount() == 0 || pNode->m_Layout.nLine <= 0) return pNode;
         const int refX = pCaret && pCaret->m_nNodeSide ? pNode->m_Layout.rcNode.left : -1;
@@ -868,6 +950,7 @@ CEditNode* CEditSentence::GetPrevLineNodeInBox(CEditNode* pNode, CEditCaret* pCa
 }
 
 CEditNode* CEditSentence::GetNextLineNodeInBox(CEditNode* pNode, CEditCaret* pCaret) {
+    SettleMoves();
     try {
         if (!pNode || GetBoxCount() == 0) return pNode;
         CEditBox* pBox = GetBox(0);

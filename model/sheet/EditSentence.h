@@ -42,6 +42,12 @@ public:
     // lines were split into boxes again since. For a paragraph without floating frames; one that
     // does not end its last line is arranged afresh.
     int ArrangeMoved(EDIT_LAYOUT_CONTEXT* pCtx, int vertical, bool bSplit);
+    // A moved box stands at its new place at once; its lines and children are moved when
+    // something reads or changes them (the paragraph's own operations do it first; readers from
+    // outside call this).
+    void SettleMoves();
+    bool HasUnsettledMoves() const { return !m_Pending.empty(); }
+    void Serialize(CArchive& ar) override;
     // Completes a line record over its children first .. last; 0 when the record is empty.
     int ComputeLineMetrics(EDIT_LINE_INFO* pLine, int availWidth, int lineSpacing, int box, int lineIndex);
 
@@ -70,6 +76,18 @@ protected:
 private:
     int m_nLabelState;             // part kind and direction the label was last prepared for
     std::vector<int> m_SplitLineX; // by line, the left of the box it stood in before the split
+    // By box: the offset each of its lines (and the line's children) still owes, and what
+    // ArrangeMoved gives them.
+    struct PendingMove {
+        bool on = false;
+        int page = 0, vertical = 0, spacing = 0, letter = 0;
+        std::vector<POINT> lines;
+    };
+    std::vector<PendingMove> m_Pending;
+    bool DeferMove(const EDIT_LAYOUT_CONTEXT* pCtx, int vertical, bool bSplit, int firstLine);
+    // The box pCtx names at its place, with the label and the paragraph's own place for the first.
+    void PlaceBox(const EDIT_LAYOUT_CONTEXT* pCtx, int vertical);
+    void SettleBox(int box, const PendingMove& move);
     void Init();
     int AlignLineStart(const EDIT_LINE_INFO& line, int alignment, int x0, int avail, int floatPart,
                        int* pExtraSpace, int* pExtraChar);

@@ -593,13 +593,30 @@ BOOL Rectangle(HDC hdc, int l, int t, int r, int b) {
     }
     if (box.width() < 1 || box.height() < 1) return TRUE;
     const int w = PenWidth(dc, pen);
-    Shape s(ShapeBox(dc, box.adjusted(-w, -w, w, w)));
-    if (s.empty()) return TRUE;
-    if (brush->lb.lbStyle != BS_NULL) s.fillRect(box, 1);
     std::vector<POINT> c{{box.left(), box.top()},
                          {box.left() + box.width() - 1, box.top()},
                          {box.left() + box.width() - 1, box.top() + box.height() - 1},
                          {box.left(), box.top() + box.height() - 1}};
+    if (w <= 1 && pen->lp.lopnStyle == PS_SOLID && brush->lb.lbStyle == BS_NULL) {
+        // A thin frame touches only the box's edges: each edge is drawn through a mask of its
+        // own (the corners in one of them), not through one the size of the box.
+        const int h = box.height(), wd = box.width();
+        const QRect edges[4] = {QRect(box.left(), box.top(), wd, 1),
+                                h > 1 ? QRect(box.left(), box.bottom(), wd, 1) : QRect(),
+                                QRect(box.left(), box.top() + 1, 1, h - 2),
+                                wd > 1 ? QRect(box.right(), box.top() + 1, 1, h - 2) : QRect()};
+        for (const QRect& edge : edges) {
+            if (edge.isEmpty()) continue;
+            Shape e(ShapeBox(dc, edge));
+            if (e.empty()) continue;
+            StrokePoints(dc, e, c, true);
+            ApplyShape(dc, e, brush);
+        }
+        return TRUE;
+    }
+    Shape s(ShapeBox(dc, box.adjusted(-w, -w, w, w)));
+    if (s.empty()) return TRUE;
+    if (brush->lb.lbStyle != BS_NULL) s.fillRect(box, 1);
     if (w <= 1) {
         StrokePoints(dc, s, c, true);
     } else {

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace gdi {
 
@@ -368,6 +369,8 @@ struct OpenText {
     QPainter painter;
     QRegion clip;
     bool clipSet = false;
+    QRgb pen = 0; // the painter's pen colour, when penSet
+    bool penSet = false;
 };
 
 // Never destroyed: a painter ended at exit could reach a surface already gone.
@@ -411,45 +414,60 @@ static void DrawRun(DC* dc, RealFont* rf, const LOGFONTW& lf, QPointF ref, const
     if (clipRect) clip = clip.intersected(*clipRect);
     // A grey surface keeps its painter open for the next run; the others get one per run, as
     // their pixels are worked on directly after it.
-    QPainter own;
-    QPainter* painter = &own;
+    std::optional<QPainter> own;
+    QPainter* painter = nullptr;
+    OpenText* open = nullptr;
     if (bilevel) {
-        own.begin(img);
-        own.setRenderHint(QPainter::Antialiasing, !dc->mono());
-        own.setRenderHint(QPainter::TextAntialiasing, !dc->mono());
-        own.setClipRegion(clip);
+        own.emplace();
+        own->begin(img);
+        own->setRenderHint(QPainter::Antialiasing, !dc->mono());
+        own->setRenderHint(QPainter::TextAntialiasing, !dc->mono());
+        own->setClipRegion(clip);
+        painter = &*own;
     } else {
-        OpenText& open = TextPainter();
+        open = &TextPainter();
         if (g_textSurface != img) {
             CloseTextPainter();
-            if (!open.painter.begin(img)) return;
+            if (!open->painter.begin(img)) return;
             g_textSurface = img;
-            open.painter.setRenderHint(QPainter::Antialiasing, true);
-            open.painter.setRenderHint(QPainter::TextAntialiasing, true);
-            open.clipSet = false;
+            open->painter.setRenderHint(QPainter::Antialiasing, true);
+            open->painter.setRenderHint(QPainter::TextAntialiasing, true);
+            open->clipSet = false;
+            open->penSet = false;
         }
-        painter = &open.painter;
-        painter->resetTransform();
-        if (!open.clipSet || open.clip != clip) {
+        painter = &open->painter;
+        if (!open->clipSet || open->clip != clip) {
+            // A clip is taken in the painter's coordinates of the moment.
+            painter->setWorldTransform(QTransform());
             painter->setClipRegion(clip);
-            open.clip = clip;
-            open.clipSet = true;
+            open->clip = clip;
+            open->clipSet = true;
         }
     }
     QPainter& p = *painter;
-    if (opaque) p.fillRect(*opaque, QColor(DeviceColor(dc, dc->s.bkColor)));
-    p.translate(ref);
-    p.rotate(angle);
-    if (dc->s.bkMode == OPAQUE && total > 0)
+    // The painter keeps the transform of its last glyph: every drawing below sets its own, the
+    // run's built as translate and rotate would build it on the painter.
+    QTransform runMatrix;
+    runMatrix.translate(ref.x(), ref.y());
+    runMatrix.rotate(angle);
+    if (opaque) {
+        p.setWorldTransform(QTransform());
+        p.fillRect(*opaque, QColor(DeviceColor(dc, dc->s.bkColor)));
+    }
+    if (dc->s.bkMode == OPAQUE && total > 0) {
+        p.setWorldTransform(runMatrix);
         p.fillRect(QRectF(x0, base - rf->ascent, total, rf->ascent + rf->descent),
                    QColor(DeviceColor(dc, dc->s.bkColor)));
+    }
     const QColor ink(DeviceColor(dc, dc->s.textColor));
-    p.setPen(ink);
+    if (!open || !open->penSet || open->pen != ink.rgba()) {
+        p.setPen(ink);
+        if (open) open->pen = ink.rgba(), open->penSet = true;
+    }
     bool fontSet = false; // only text without a glyph is drawn through the painter's font
     const double boldShift = std::max(1.0, rf->em / 24.0);
     // Each glyph's matrix is built from the run's as the painter would build it, and set whole:
     // cheaper than saving and restoring the painter's state around every glyph.
-    const QTransform runMatrix = p.worldTransform();
     QGlyphRun glyphRun;
     if (rf->raw.isValid()) glyphRun.setRawFont(rf->raw);
     const QPointF origin(0, 0);
@@ -504,15 +522,15 @@ static void DrawRun(DC* dc, RealFont* rf, const LOGFONTW& lf, QPointF ref, const
         }
         x += cellW;
     }
-    p.setWorldTransform(runMatrix);
     if ((lf.lfUnderline || lf.lfStrikeOut) && total > 0) {
+        p.setWorldTransform(runMatrix);
         const double t = std::max(1.0, std::round(rf->em / 20.0));
         if (lf.lfUnderline)
             p.fillRect(QRectF(x0, base + std::max(1.0, rf->descent / 2.0) - t / 2, total, t), ink);
         if (lf.lfStrikeOut) p.fillRect(QRectF(x0, base - rf->ascent * 0.35 - t / 2, total, t), ink);
     }
-    const QTransform toDevice = p.worldTransform();
-    if (painter == &own) own.end();
+    const QTransform& toDevice = runMatrix;
+    if (own) own->end();
     for (const QPainterPath& outline : outlines) FillPathBilevel(*img, clip, outline, ink.rgb());
     if (dc->mono()) { // keep a monochrome bitmap two-coloured, within the run's box
         const double m = rf->em;

@@ -37,13 +37,15 @@ BOOL Meets(const RECT& a, const RECT& b) {
 // The sheet's own drawing, less what lies outside the clip: a screen shows one or two pages of
 // a sheet that may have fifty.
 void DrawSheetContent(CDC* pDC, CEditMapper* pMapper, CEditPrint* pSheet, const RECT& clip) {
-    RECT area = clip;
-    pMapper->DeviceToDocRect(&area);
-    area = RECT{area.left - kDrawSlack, area.top - kDrawSlack, area.right + kDrawSlack,
-                area.bottom + kDrawSlack};
+    RECT exact = clip;
+    pMapper->DeviceToDocRect(&exact);
+    const RECT area = RECT{exact.left - kDrawSlack, exact.top - kDrawSlack, exact.right + kDrawSlack,
+                           exact.bottom + kDrawSlack};
     EDIT_LAYOUT_CONTEXT ctx = ZeroLayoutContext();
     for (int i = 0; i < pSheet->m_NameLayer.GetChildCount(); ++i)
         pSheet->m_NameLayer.GetEditChild(i)->Draw(pDC, pMapper, &ctx);
+    // The characters of a paragraph that reaches into the area are left out where they do not.
+    ctx.pDrawArea = &exact;
     for (int i = 0; i < pSheet->GetChildCount(); ++i) {
         CEditNode* child = pSheet->GetEditChild(i);
         if (Meets(ExtentOf(child), area)) child->Draw(pDC, pMapper, &ctx);
@@ -176,6 +178,18 @@ POINT SetSheetScreenOrigin(CDC* pDC, BOOL bVertical, int nClientWidth) {
     return origin;
 }
 
+BOOL ExcludeSheetPaper(CDC* pDC, const CEditMapper& mapper, CEditNode* pRoot, const RECT& clip) {
+    CEditPrint* sheet = SheetRootOf(pRoot);
+    if (!pDC || !sheet || mapper.m_bVertical) return FALSE;
+    for (int page = 1; page <= sheet->m_nPageCount; ++page) {
+        RECT rc = SheetPageRect(sheet, page);
+        mapper.DocToDeviceRect(&rc);
+        if (rc.right > clip.left && rc.left < clip.right && rc.bottom > clip.top && rc.top < clip.bottom)
+            pDC->ExcludeClipRect(&rc);
+    }
+    return TRUE;
+}
+
 void DrawSheet(CDC* pDC, CEditMapper* pMapper, CEditNode* pRoot, CEditCaret* pCaret) {
     if (!pDC || !pMapper || !pRoot) return;
     RECT clip;
@@ -194,6 +208,7 @@ void DrawSheet(CDC* pDC, CEditMapper* pMapper, CEditNode* pRoot, CEditCaret* pCa
         pRoot->Draw(pDC, pMapper, &ctx);
     }
     if (pDC->IsPrinting() || !pCaret) return;
+    if (CEditPrint* sheet = SheetRootOf(pRoot); sheet && pCaret->m_pAnchor) sheet->SettleMoves();
     pRoot->DrawSelection(pDC, pMapper, pCaret);
     if (pCaret->m_pNode && NodeTypeOf(pCaret->m_pNode->GetParent()) != NodeCode::EditSentence)
         DrawCaretBoxFrame(pDC, *pMapper, pCaret);

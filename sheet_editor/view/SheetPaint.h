@@ -37,6 +37,10 @@ POINT SetSheetScreenOrigin(CDC* pDC, BOOL bVertical, int nClientWidth);
 // White paper for every page, the sheet, and on the screen the selection and the frame of the
 // box that holds the caret. Nothing when the context has nothing to draw into.
 void DrawSheet(CDC* pDC, CEditMapper* pMapper, CEditNode* pRoot, CEditCaret* pCaret);
+// Takes the paper DrawSheet fills out of the clip of a context in the screen's pixels (before
+// its origin moves), so that the background under it is not filled first; horizontal writing
+// only, FALSE and nothing changed otherwise.
+BOOL ExcludeSheetPaper(CDC* pDC, const CEditMapper& mapper, CEditNode* pRoot, const RECT& clip);
 
 // What the sheet's drawing on the screen is made of before an edit: where each paragraph and
 // name field stands, the pages, and the caret's box frame.

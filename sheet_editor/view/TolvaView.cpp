@@ -428,6 +428,43 @@ void CTolvaView::OnUpdate(CView*, LPARAM lHint, CObject* pHint) {
     }
 }
 
+namespace {
+
+// Typing and painting read no node places but the edited paragraph's and the drawn ones', which
+// settle themselves; a key that types a character reaches the view as its key-down first.
+bool LeavesMovesPending(UINT message, WPARAM wParam) {
+    switch (message) {
+    case WM_CHAR:
+    case WM_IME_CHAR:
+    case WM_PAINT:
+    case WM_ERASEBKGND:
+        return true;
+    case WM_KEYDOWN:
+    case WM_KEYUP: {
+        if (::GetKeyState(VK_CONTROL) < 0 || ::GetKeyState(VK_MENU) < 0) return false;
+        const UINT vk = (UINT)wParam;
+        return (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z') || vk == VK_SPACE || vk == VK_BACK ||
+               vk == VK_RETURN || vk == VK_SHIFT || (vk >= 0x60 && vk <= 0x6F) || (vk >= 0xBA && vk <= 0xC0) ||
+               (vk >= 0xDB && vk <= 0xDF) || vk == 0xE2 || vk == 0xE5 /* the input method's */;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+LRESULT CTolvaView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!LeavesMovesPending(message, wParam))
+        if (CEditPrint* sheet = GetSheet()) sheet->SettleMoves();
+    return CView::WindowProc(message, wParam, lParam);
+}
+
+BOOL CTolvaView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (CEditPrint* sheet = GetSheet()) sheet->SettleMoves();
+    return CView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 void CTolvaView::OnDraw(CDC* pDC) {
     DrawSheet(pDC, &m_Mapper, GetSheet(), &m_Caret);
 }
@@ -799,7 +836,11 @@ void CTolvaView::OnPaint() {
     CBitmap* old = memory.SelectObject(&m_Offscreen);
     // Only what is to be painted is drawn again; the bitmap keeps the rest.
     memory.IntersectClipRect(&clip);
+    // The background round the pages only: the drawing fills the paper.
+    const int saved = memory.SaveDC();
+    ExcludeSheetPaper(&memory, m_Mapper, GetSheet(), clip);
     memory.FillRect(&clip, &m_BackgroundBrush);
+    memory.RestoreDC(saved);
     OnPrepareDC(&memory, nullptr);
     OnDraw(&memory);
     if (m_Mapper.m_bVertical)

@@ -90,6 +90,10 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     void OnDraw(CDC* pDC) override;
+    // Every message but typing's own first moves what the last relayout left to move, so that
+    // whatever reads node places sees them settled.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     // --- operations for the view's other files and the frame ---
     // Lays the whole sheet out (on a memory context made for the screen when pDC is null).

@@ -11,6 +11,8 @@
 #include "model/sheet/EditTable.h"
 #include "model/textparts/EditKan.h"
 #include "model/textparts/EditRuby.h"
+#include "platform/afx/Archive.h"
+#include "platform/afx/MemFile.h"
 #include "tests/model/sheet/LayoutSnapshot.h"
 #include "tests/model/sheet/SheetTestUtil.h"
 
@@ -116,7 +118,7 @@ struct RelayoutSheet {
         EDIT_LAYOUT_CONTEXT c = ZeroLayoutContext();
         sheet.Layout(&d.dc, &d.mapper, &c);
         EDIT_LAYOUT_CONTEXT a = ZeroLayoutContext();
-        sheet.Arrange(&a, 0);
+        sheet.Arrange(&a, d.mapper.m_bVertical);
     }
     // As the view's editing sequence: the caret's paragraph and what the undo records name are
     // noted, then the sheet is relaid out.
@@ -126,7 +128,7 @@ struct RelayoutSheet {
         EDIT_LAYOUT_CONTEXT c = ZeroLayoutContext();
         sheet.LayoutEdited(&d.dc, &d.mapper, &c);
         EDIT_LAYOUT_CONTEXT a = ZeroLayoutContext();
-        sheet.Arrange(&a, 0);
+        sheet.Arrange(&a, d.mapper.m_bVertical);
     }
     CEditNode* At(int paragraph, int child) { return sheet.GetEditChild(paragraph)->GetEditChild(child); }
     void Type(int paragraph, int child, const char16_t* text) {
@@ -374,6 +376,106 @@ TEST(RelayoutMoves, PushedParagraphsSplitTheirLinesAgainWithoutBeingMeasured) {
                 EXPECT_LE(edited.sheet.GetLastMeasuredCount(), 2);
             }
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Boxes moved whole owe their lines and children the move until something reads them; edits in
+// a row add up what they owe. Settled, the sheet is the whole layout's, horizontal and vertical,
+// with and without furigana, tables, kanbun and formulas among the moved children.
+TEST(RelayoutMoves, MovesOwedInARowSettleToTheWholeLayout) {
+    const struct {
+        const char* name;
+        std::vector<std::function<void(RelayoutSheet&)>> edits;
+    } cases[] = {
+        {"two wraps", {[](RelayoutSheet& t) { t.Type(1, 1, u"一二三四五六七八九十"); },
+                       [](RelayoutSheet& t) { t.Type(1, 1, u"一二三四五六七八九十"); }}},
+        {"a wrap and back", {[](RelayoutSheet& t) { t.Type(1, 1, u"一二三四五六七八九十"); },
+                             [](RelayoutSheet& t) { t.Delete(1, 1, 10); }}},
+        {"over a page foot, then a character", {[](RelayoutSheet& t) { t.Type(7, 1, u"一二三四五六七八九十"); },
+                                                [](RelayoutSheet& t) { t.Type(7, 1, u"字"); }}},
+        {"pulled back over a page foot", {[](RelayoutSheet& t) { t.Delete(15, 1, 10); },
+                                          [](RelayoutSheet& t) { t.Delete(3, 1, 10); }}},
+        {"moves below another edit", {[](RelayoutSheet& t) { t.Type(1, 1, u"一二三四五六七八九十"); },
+                                      [](RelayoutSheet& t) { t.Type(9, 1, u"一二三四五六七八九十"); }}},
+    };
+    for (int columns : {1, 2})
+        for (bool parts : {false, true})
+            for (int vertical : {0, 1})
+                for (const auto& c : cases) {
+                    SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(columns) + " columns" +
+                                 (parts ? ", with parts" : "") + (vertical ? ", vertical" : ""));
+                    RelayoutSheet edited, whole;
+                    for (RelayoutSheet* t : {&edited, &whole}) {
+                        t->d.mapper.m_bVertical = vertical;
+                        t->Build(columns);
+                        if (parts) t->AddParts();
+                        t->Whole();
+                    }
+                    bool owed = false;
+                    for (const auto& edit : c.edits) {
+                        edit(edited);
+                        edited.Edited();
+                        for (int i = 0; i < edited.sheet.GetChildCount(); ++i)
+                            if (auto* s = dynamic_cast<CEditSentence*>(edited.sheet.GetEditChild(i)))
+                                owed = owed || s->HasUnsettledMoves();
+                        edit(whole);
+                    }
+                    whole.Whole();
+                    EXPECT_TRUE(owed); // the shortcut was taken
+                    EXPECT_EQ("", layoutsnapshot::FirstDifference(layoutsnapshot::Of(&edited.sheet),
+                                                                  layoutsnapshot::Of(&whole.sheet)));
+                }
+}
+
+// What reads a moved paragraph's children gets them settled: its own hit test and drawing, a
+// printed page, and what is stored.
+TEST(RelayoutMoves, ReadersSettleWhatTheyRead) {
+    const struct {
+        const char* name;
+        std::function<void(RelayoutSheet&, CEditSentence*)> read;
+    } readers[] = {
+        {"hit test", [](RelayoutSheet&, CEditSentence* s) { s->HitTest(0, 0, nullptr); }},
+        {"drawing",
+         [](RelayoutSheet& t, CEditSentence* s) {
+             EDIT_LAYOUT_CONTEXT c = ZeroLayoutContext();
+             s->Draw(&t.d.dc, &t.d.mapper, &c);
+         }},
+        {"a printed page",
+         [](RelayoutSheet& t, CEditSentence*) {
+             EDIT_LAYOUT_CONTEXT c = ZeroLayoutContext();
+             c.nPage = 1;
+             t.sheet.DrawPrintPage(&t.d.dc, &t.d.mapper, &c);
+         }},
+        {"storing",
+         [](RelayoutSheet&, CEditSentence* s) {
+             CMemFile file;
+             CArchive ar(&file, CArchive::store);
+             s->Serialize(ar);
+         }},
+    };
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.name);
+        RelayoutSheet edited, whole;
+        for (RelayoutSheet* t : {&edited, &whole}) {
+            t->Build(1);
+            t->Whole();
+            t->Type(1, 1, u"一二三四五六七八九十");
+        }
+        edited.Edited();
+        whole.Whole();
+        CEditSentence* later = static_cast<CEditSentence*>(edited.sheet.GetEditChild(4));
+        ASSERT_TRUE(later->HasUnsettledMoves());
+        r.read(edited, later);
+        EXPECT_FALSE(later->HasUnsettledMoves());
+        const CEditNode* a = later->GetEditChild(1);
+        const CEditNode* b = whole.sheet.GetEditChild(4)->GetEditChild(1);
+        EXPECT_EQ(b->m_Layout.rcNode.top, a->m_Layout.rcNode.top);
+        EXPECT_EQ(b->m_Layout.rcRef.top, a->m_Layout.rcRef.top);
+        EXPECT_EQ(b->m_Layout.nPage, a->m_Layout.nPage);
     }
 }
 

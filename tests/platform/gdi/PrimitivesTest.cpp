@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/platform/gdi/GdiTestUtil.h"
 
 namespace {
@@ -67,6 +69,40 @@ TEST(Primitives, RectangleLeavesOutRightAndBottom) {
     EXPECT_EQ(d.inkBox().bottom, 8);
     SelectObject(d.dc, old);
     DeleteObject(red);
+}
+
+// A thin solid frame without a fill sets the pixels a closed polygon through its corners does,
+// whatever its size, the clip and the raster operation.
+TEST(Primitives, ThinFrameIsTheOutlineOfItsCorners) {
+    const RECT boxes[] = {{2, 3, 3, 4}, {2, 3, 9, 4}, {2, 3, 3, 9}, {2, 3, 4, 5}, {2, 3, 17, 12}, {-5, -4, 30, 30}};
+    const RECT clips[] = {{0, 0, 20, 20}, {4, 5, 12, 9}, {0, 3, 20, 4}};
+    for (int rop : {R2_COPYPEN, R2_XORPEN, R2_NOT})
+        for (const RECT& b : boxes)
+            for (const RECT& clip : clips) {
+                SCOPED_TRACE(std::to_string(rop) + " " + std::to_string(b.left) + "," + std::to_string(b.top) + "," +
+                             std::to_string(b.right) + "," + std::to_string(b.bottom) + " clip " +
+                             std::to_string(clip.left) + "," + std::to_string(clip.top));
+                ImageDC frame(20, 20), outline(20, 20);
+                for (ImageDC* d : {&frame, &outline}) {
+                    PatBlt(d->dc, 0, 0, 20, 10, BLACKNESS); // something under the XOR
+                    IntersectClipRect(d->dc, clip.left, clip.top, clip.right, clip.bottom);
+                    SetROP2(d->dc, rop);
+                    SelectObject(d->dc, GetStockObject(NULL_BRUSH));
+                    HPEN pen = CreatePen(PS_SOLID, 1, RGB(10, 120, 200));
+                    HGDIOBJ old = SelectObject(d->dc, pen);
+                    if (d == &frame) {
+                        Rectangle(d->dc, b.left, b.top, b.right, b.bottom);
+                    } else {
+                        const POINT corners[] = {
+                            {b.left, b.top}, {b.right - 1, b.top}, {b.right - 1, b.bottom - 1}, {b.left, b.bottom - 1}};
+                        Polygon(d->dc, corners, 4);
+                    }
+                    SelectObject(d->dc, old);
+                    DeleteObject(pen);
+                    SelectClipRgn(d->dc, nullptr);
+                }
+                EXPECT_TRUE(frame.image() == outline.image());
+            }
 }
 
 TEST(Primitives, EllipseStaysInsideItsBox) {

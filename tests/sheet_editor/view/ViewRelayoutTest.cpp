@@ -219,6 +219,37 @@ TEST_F(ViewRelayoutTest, TypingMeasuresTheEditedParagraphOnly) {
     EXPECT_LT(rc.bottom, view->GetClientSize().cy);
 }
 
+// Typing leaves the paragraphs it pushed owing their move below the screen; any other message
+// settles them before its handler reads a place, and the sheet is then the whole layout's.
+TEST_F(ViewRelayoutTest, TypingLeavesMovesOwedThatOtherMessagesSettle) {
+    OpenRunningText();
+    auto owed = [this] {
+        for (int i = 0; i < Sheet()->GetChildCount(); ++i)
+            if (auto* s = dynamic_cast<CEditSentence*>(Sheet()->GetEditChild(i)); s && s->HasUnsettledMoves())
+                return true;
+        return false;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> others = {
+        {"a cursor key", [this] { view->SendMessage(WM_KEYDOWN, VK_RIGHT, 1); }},
+        {"the mouse moved", [this] { view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(300, 300)); }},
+        {"a click", [this] { view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 200)); }},
+    };
+    for (const auto& other : others) {
+        SCOPED_TRACE(other.first);
+        PutCaret(MidText(0));
+        PaintNow();
+        Type(u"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十");
+        PaintNow();
+        EXPECT_TRUE(owed());
+        other.second();
+        EXPECT_FALSE(owed());
+        const std::vector<std::string> settled = layoutsnapshot::Of(Sheet());
+        view->LayoutSheet(nullptr);
+        EXPECT_EQ("", layoutsnapshot::FirstDifference(settled, layoutsnapshot::Of(Sheet())));
+        view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(200, 200));
+    }
+}
+
 // An edit off the screen (a command's, which does not scroll) paints nothing.
 TEST_F(ViewRelayoutTest, AnEditBelowTheScreenPaintsNothing) {
     OpenRunningText();
