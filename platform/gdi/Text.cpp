@@ -371,6 +371,12 @@ struct OpenText {
     bool clipSet = false;
     QRgb pen = 0; // the painter's pen colour, when penSet
     bool penSet = false;
+    // Upright, unscaled glyphs not yet drawn, at their device positions, all in one font and
+    // drawn in one call with the painter's clip and pen of the moment: a sheet draws each
+    // character as a run of its own, and a call per glyph costs more than its pixels.
+    QGlyphRun pending;
+    std::vector<quint32> glyphs;
+    std::vector<QPointF> positions;
 };
 
 // Never destroyed: a painter ended at exit could reach a surface already gone.
@@ -381,10 +387,22 @@ OpenText& TextPainter() {
 
 } // namespace
 
+// Draws the glyphs held back, in the order they came; the painter is left untransformed.
+static void FlushGlyphs(OpenText& open) {
+    if (open.glyphs.empty()) return;
+    open.painter.setWorldTransform(QTransform());
+    open.pending.setRawData(open.glyphs.data(), open.positions.data(), (int)open.glyphs.size());
+    open.painter.drawGlyphRun(QPointF(0, 0), open.pending);
+    open.glyphs.clear();
+    open.positions.clear();
+}
+
 void CloseTextPainter() {
     if (!g_textSurface) return;
     g_textSurface = nullptr;
-    TextPainter().painter.end();
+    OpenText& open = TextPainter();
+    FlushGlyphs(open);
+    open.painter.end();
 }
 
 // Draws a run in device space: ref is the device reference point, adv the device advances; the
@@ -437,6 +455,7 @@ static void DrawRun(DC* dc, RealFont* rf, const LOGFONTW& lf, QPointF ref, const
         }
         painter = &open->painter;
         if (!open->clipSet || open->clip != clip) {
+            FlushGlyphs(*open);
             // A clip is taken in the painter's coordinates of the moment.
             painter->setWorldTransform(QTransform());
             painter->setClipRegion(clip);
@@ -450,6 +469,11 @@ static void DrawRun(DC* dc, RealFont* rf, const LOGFONTW& lf, QPointF ref, const
     QTransform runMatrix;
     runMatrix.translate(ref.x(), ref.y());
     runMatrix.rotate(angle);
+    const bool batch = open && rf->raw.isValid() && lf.lfEscapement == 0 && !rf->fixed && rf->sx == 1.0 &&
+                       !rf->synthItalic && !(dc->mono());
+    if (open && (!batch || (!open->glyphs.empty() && open->pending.rawFont() != rf->raw))) FlushGlyphs(*open);
+    if (batch && open->glyphs.empty()) open->pending.setRawFont(rf->raw);
+    if (open && (opaque || dc->s.bkMode == OPAQUE)) FlushGlyphs(*open);
     if (opaque) {
         p.setWorldTransform(QTransform());
         p.fillRect(*opaque, QColor(DeviceColor(dc, dc->s.bkColor)));
@@ -461,6 +485,7 @@ static void DrawRun(DC* dc, RealFont* rf, const LOGFONTW& lf, QPointF ref, const
     }
     const QColor ink(DeviceColor(dc, dc->s.textColor));
     if (!open || !open->penSet || open->pen != ink.rgba()) {
+        if (open) FlushGlyphs(*open);
         p.setPen(ink);
         if (open) open->pen = ink.rgba(), open->penSet = true;
     }
@@ -468,8 +493,7 @@ static void DrawRun(DC* dc, RealFont* rf, const LOGFONTW& lf, QPointF ref, const
     const double boldShift = std::max(1.0, rf->em / 24.0);
     // Each glyph's matrix is built from the run's as the painter would build it, and set whole:
     // cheaper than saving and restoring the painter's state around every glyph.
-    QGlyphRun glyphRun;
-    if (rf->raw.isValid()) glyphRun.setRawFont(rf->raw);
+    std::optional<QGlyphRun> glyphRun; // made for the first glyph drawn on its own
     const QPointF origin(0, 0);
     double x = x0;
     for (size_t i = 0; i < cps.size(); ++i) {
@@ -479,6 +503,15 @@ static void DrawRun(DC* dc, RealFont* rf, const LOGFONTW& lf, QPointF ref, const
             const quint32 glyph = GlyphOf(rf, ch);
             const bool haveGlyph = glyph != 0;
             const bool upright = rf->vertical && IsFullWidth(ch);
+            if (batch && haveGlyph && !upright) { // at the place the glyph's own matrix gives it
+                for (int pass = 0; pass < (rf->synthBold ? 2 : 1); ++pass) {
+                    open->glyphs.push_back(glyph);
+                    open->positions.emplace_back(ref.x() + x + pass * boldShift, ref.y() + base);
+                }
+                x += cellW;
+                continue;
+            }
+            if (open) FlushGlyphs(*open);
             QTransform m = runMatrix;
             if (upright) { // stand up in the cell, turned back a quarter
                 m.translate(x + cellW / 2.0, base + (rf->descent - rf->ascent) / 2.0);
@@ -512,8 +545,9 @@ static void DrawRun(DC* dc, RealFont* rf, const LOGFONTW& lf, QPointF ref, const
                                         QString::fromUcs4(reinterpret_cast<const char32_t*>(&ch), 1));
                     outlines.push_back(p.combinedTransform().map(outline.translated(at)));
                 } else if (haveGlyph) {
-                    glyphRun.setRawData(&shown, &origin, 1);
-                    p.drawGlyphRun(at, glyphRun);
+                    if (!glyphRun) glyphRun.emplace(), glyphRun->setRawFont(rf->raw);
+                    glyphRun->setRawData(&shown, &origin, 1);
+                    p.drawGlyphRun(at, *glyphRun);
                 } else {
                     if (!fontSet) p.setFont(rf->qfont), fontSet = true;
                     p.drawText(at, QString::fromUcs4(reinterpret_cast<const char32_t*>(&ch), 1));
@@ -523,6 +557,7 @@ static void DrawRun(DC* dc, RealFont* rf, const LOGFONTW& lf, QPointF ref, const
         x += cellW;
     }
     if ((lf.lfUnderline || lf.lfStrikeOut) && total > 0) {
+        if (open) FlushGlyphs(*open);
         p.setWorldTransform(runMatrix);
         const double t = std::max(1.0, std::round(rf->em / 20.0));
         if (lf.lfUnderline)

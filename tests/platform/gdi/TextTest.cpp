@@ -356,3 +356,79 @@ TEST(Text, RunsAndOtherDrawingOnOneSurfaceLandInTheirOrder) {
 }
 
 } // namespace
+
+namespace {
+
+struct RunLook {
+    const char* face;
+    LONG height, weight;
+    COLORREF color;
+    UINT align;
+};
+
+// A sheet draws each character as a run of its own: a line of such runs, in faces, weights,
+// colours and alignments that change along it, clipped, with fills over some of it.
+void DrawScene(HDC dc, bool oneCallPerCharacter, bool withFills) {
+    const RunLook looks[] = {
+        {"ＭＳ 明朝", -22, FW_NORMAL, RGB(0, 0, 0), TA_TOP | TA_LEFT},
+        {"ＭＳ ゴシック", -17, FW_BOLD, RGB(255, 0, 0), TA_BASELINE | TA_LEFT},
+        {"Times New Roman", -19, FW_NORMAL, RGB(0, 0, 255), TA_BOTTOM | TA_LEFT},
+        {"ＭＳ Ｐ明朝", -15, FW_BOLD, RGB(0, 0, 0), TA_TOP | TA_LEFT},
+    };
+    const std::u16string lines[] = {u"問題１ 次の式を計算せよ。", u"ax + b = 0 の解（丸括弧）",
+                                    u"太字の語と、「括弧」", u"a1　ア イ ウ f(x)"};
+    SetBkMode(dc, TRANSPARENT);
+    for (int row = 0; row < 8; ++row) {
+        const RunLook& look = looks[row % 4];
+        LOGFONTA lf{};
+        lf.lfHeight = look.height, lf.lfWeight = look.weight, lf.lfCharSet = SHIFTJIS_CHARSET;
+        std::strncpy(lf.lfFaceName, Ansi(look.face).c_str(), LF_FACESIZE - 1);
+        HFONT f = CreateFontIndirectA(&lf);
+        HGDIOBJ old = SelectObject(dc, f);
+        SetTextColor(dc, look.color);
+        SetTextAlign(dc, look.align);
+        if (row == 5) IntersectClipRect(dc, 0, 0, 200, 400);
+        const std::u16string& s = lines[row % 4];
+        const int x0 = 10 + row % 3, y0 = 12 + row * 30;
+        if (oneCallPerCharacter) {
+            int x = x0;
+            for (size_t i = 0; i < s.size(); ++i) {
+                TextOutW(dc, x, y0, &s[i], 1);
+                SIZE sz;
+                GetTextExtentPoint32W(dc, &s[i], 1, &sz);
+                x += sz.cx;
+            }
+        } else {
+            TextOutW(dc, x0, y0, s.data(), (int)s.size());
+        }
+        SetTextAlign(dc, TA_TOP | TA_CENTER); // an odd width centred falls between pixels
+        TextOutW(dc, 380, y0, u"i字", 2);
+        if (withFills && row % 3 == 1) { // a fill over the line's start, then more glyphs on it
+            RECT r{0, y0 - 8, 60, y0 + 4};
+            FillRect(dc, &r, (HBRUSH)GetStockObject(LTGRAY_BRUSH));
+            TextOutW(dc, 64, y0, u"字", 1);
+        }
+        if (row == 6) SelectClipRgn(dc, nullptr);
+        SelectObject(dc, old);
+        DeleteObject(f);
+    }
+}
+
+TEST(Text, ALineDrawnCharacterByCharacterIsTheLineDrawnWhole) {
+    ImageDC whole(400, 260), apart(400, 260), filled(400, 260);
+    DrawScene(whole.dc, false, false);
+    DrawScene(apart.dc, true, false);
+    DrawScene(filled.dc, true, true);
+    EXPECT_EQ(whole.image(), apart.image());
+    EXPECT_GT(whole.inkBox().right, 390);
+    // What is drawn after the glyphs covers them, and glyphs after it stand on it.
+    int grey = 0, inkUnder = 0;
+    for (int y = 34; y < 44; ++y) // the next line reaches a little into the fill's bottom
+        for (int x = 0; x < 60; ++x) grey += filled.at(x, y) == RGB(192, 192, 192), inkUnder += apart.ink(x, y);
+    EXPECT_EQ(60 * 10, grey);
+    EXPECT_GT(inkUnder, 20);
+    EXPECT_NE(filled.image(), apart.image());
+    EXPECT_TRUE(filled.image().save("text_runs.png"));
+}
+
+} // namespace
