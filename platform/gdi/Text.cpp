@@ -293,8 +293,9 @@ static Font* SelectedFont(DC* dc) {
     return dc->s.font ? dc->s.font : DefaultFont();
 }
 
-static std::vector<uint32_t> CodePoints(const char16_t* s, int n, std::vector<int>* units) {
-    std::vector<uint32_t> cps;
+static void CodePoints(const char16_t* s, int n, std::vector<uint32_t>& cps, std::vector<int>* units) {
+    cps.clear();
+    if (units) units->clear();
     for (int i = 0; i < n; ++i) {
         uint32_t c = s[i];
         int u = 1;
@@ -305,27 +306,27 @@ static std::vector<uint32_t> CodePoints(const char16_t* s, int n, std::vector<in
         cps.push_back(c);
         if (units) units->push_back(u);
     }
-    return cps;
 }
 
 // Device advances of each code point; the fixed device advances per UTF-16 unit.
-static std::vector<int> Advances(DC* dc, RealFont* rf, const std::vector<uint32_t>& cps,
-                                 const std::vector<int>& units) {
-    std::vector<int> adv(cps.size());
+static void Advances(DC* dc, RealFont* rf, const std::vector<uint32_t>& cps, const std::vector<int>& units,
+                     std::vector<int>& adv) {
+    adv.resize(cps.size());
     const int extra = dc->s.charExtra ? ScaleX(dc, dc->s.charExtra) * (dc->s.charExtra < 0 ? -1 : 1) : 0;
     for (size_t i = 0; i < cps.size(); ++i)
         adv[i] = (rf->fixed ? rf->maxWidth * units[i] : Advance(rf, cps[i])) + extra;
-    return adv;
 }
 
 static bool Extent(HDC hdc, const std::u16string& text, LPSIZE size) {
     DC* dc = AsDC(hdc);
     if (!dc || !size) return false;
     RealFont* rf = Realize(dc, SelectedFont(dc));
-    std::vector<int> units;
-    std::vector<uint32_t> cps = CodePoints(text.data(), (int)text.size(), &units);
+    std::vector<int> units, adv;
+    std::vector<uint32_t> cps;
+    CodePoints(text.data(), (int)text.size(), cps, &units);
+    Advances(dc, rf, cps, units, adv);
     int w = 0;
-    for (int a : Advances(dc, rf, cps, units)) w += a;
+    for (int a : adv) w += a;
     size->cx = UnscaleX(dc, w);
     size->cy = UnscaleY(dc, rf->ascent + rf->descent);
     return true;
@@ -371,6 +372,9 @@ struct OpenText {
     bool clipSet = false;
     QRgb pen = 0; // the painter's pen colour, when penSet
     bool penSet = false;
+    // The context's clip the painter's was made from, and whether a run's rectangle narrowed it.
+    QRegion fromClip;
+    bool fromHasClip = false, fromClipRect = false;
     // Upright, unscaled glyphs not yet drawn, at their device positions, all in one font and
     // drawn in one call with the painter's clip and pen of the moment: a sheet draws each
     // character as a run of its own, and a call per glyph costs more than its pixels.
@@ -428,14 +432,15 @@ static void DrawRun(DC* dc, RealFont* rf, const LOGFONTW& lf, QPointF ref, const
     const bool bilevel = dc->s.bitmap && dc->s.bitmap->bitsPixel <= 8;
     std::vector<QPainterPath> outlines;
 
-    QRegion clip = DrawClip(dc);
-    if (clipRect) clip = clip.intersected(*clipRect);
+    QRegion clip;
     // A grey surface keeps its painter open for the next run; the others get one per run, as
     // their pixels are worked on directly after it.
     std::optional<QPainter> own;
     QPainter* painter = nullptr;
     OpenText* open = nullptr;
     if (bilevel) {
+        clip = DrawClip(dc);
+        if (clipRect) clip = clip.intersected(*clipRect);
         own.emplace();
         own->begin(img);
         own->setRenderHint(QPainter::Antialiasing, !dc->mono());
@@ -454,13 +459,23 @@ static void DrawRun(DC* dc, RealFont* rf, const LOGFONTW& lf, QPointF ref, const
             open->penSet = false;
         }
         painter = &open->painter;
-        if (!open->clipSet || open->clip != clip) {
-            FlushGlyphs(*open);
-            // A clip is taken in the painter's coordinates of the moment.
-            painter->setWorldTransform(QTransform());
-            painter->setClipRegion(clip);
-            open->clip = clip;
-            open->clipSet = true;
+        // The painter's clip stands while the context's clip it came from does (on this surface).
+        const bool sameClip = open->clipSet && !clipRect && !open->fromClipRect &&
+                              open->fromHasClip == dc->s.hasClip && (!dc->s.hasClip || open->fromClip == dc->s.clip);
+        if (!sameClip) {
+            clip = DrawClip(dc);
+            if (clipRect) clip = clip.intersected(*clipRect);
+            if (!open->clipSet || open->clip != clip) {
+                FlushGlyphs(*open);
+                // A clip is taken in the painter's coordinates of the moment.
+                painter->setWorldTransform(QTransform());
+                painter->setClipRegion(clip);
+                open->clip = clip;
+                open->clipSet = true;
+            }
+            open->fromHasClip = dc->s.hasClip;
+            open->fromClip = dc->s.hasClip ? dc->s.clip : QRegion();
+            open->fromClipRect = clipRect != nullptr;
         }
     }
     QPainter& p = *painter;
@@ -615,9 +630,11 @@ static BOOL TextOutImpl(HDC hdc, int x, int y, UINT options, const RECT* rect, c
     }
     Font* f = SelectedFont(dc);
     RealFont* rf = Realize(dc, f);
-    std::vector<int> units;
-    std::vector<uint32_t> cps = CodePoints(text.data(), (int)text.size(), &units);
-    std::vector<int> adv = Advances(dc, rf, cps, units);
+    // Kept from call to call: a sheet makes a call for every character it draws.
+    static std::vector<int> units, adv;
+    static std::vector<uint32_t> cps;
+    CodePoints(text.data(), (int)text.size(), cps, &units);
+    Advances(dc, rf, cps, units, adv);
     if (dx) { // logical distances between origins, one per UTF-16 unit
         size_t u = 0;
         for (size_t i = 0; i < cps.size(); ++i) {
