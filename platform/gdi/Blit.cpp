@@ -69,7 +69,7 @@ static void Blt(DC* dst, const QRect& d, bool flipX, bool flipY, const Source* s
                 QRgb* row = reinterpret_cast<QRgb*>(img->scanLine(y));
                 const int dx = s.left() - d.left();
                 const int x0 = std::max(r.left(), -dx), x1 = std::min(r.right(), w - 1 - dx);
-                for (int x = x0; x <= x1; ++x) row[x] = 0xFF000000u | (srow[x + dx] & 0xFFFFFF);
+                if (x1 >= x0) CopyOpaquePixels(row + x0, srow + x0 + dx, x1 - x0 + 1);
             }
         return;
     }
@@ -82,7 +82,7 @@ static void Blt(DC* dst, const QRect& d, bool flipX, bool flipY, const Source* s
         for (const QRect& r : clip)
             for (int y = r.top(); y <= r.bottom(); ++y) {
                 QRgb* row = reinterpret_cast<QRgb*>(img->scanLine(y));
-                std::fill(row + r.left(), row + r.right() + 1, v);
+                FillPixels(row + r.left(), r.width(), v);
             }
         return;
     }

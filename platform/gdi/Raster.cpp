@@ -314,7 +314,7 @@ void FillDeviceRect(DC* dc, const QRect& rect, const Brush* brush, int rop2) {
             for (int y = r.top(); y <= r.bottom(); ++y) {
                 QRgb* row = reinterpret_cast<QRgb*>(img->scanLine(y));
                 if (rop2 == R2_COPYPEN)
-                    std::fill(row + r.left(), row + r.right() + 1, copy);
+                    FillPixels(row + r.left(), r.width(), copy);
                 else
                     for (int x = r.left(); x <= r.right(); ++x) row[x] = Rop2(rop2, c, row[x]);
             }
