@@ -186,9 +186,8 @@ template <class T> T* As(HGDIOBJ h, DWORD t) {
     return o && o->type == t ? static_cast<T*>(o) : nullptr;
 }
 DC* AsDC(HDC h);
-// Text keeps one painter open on the surface it drew on last, from run to run, with glyphs it
-// has not drawn yet; looking up a context or a bitmap (to draw, copy, read, select or free)
-// draws them and closes it first. Only calls that
+// Text keeps one painter open on the surface it drew on last, from run to run; looking up a
+// context or a bitmap (to draw, copy, read, select or free) closes it first. Only calls that
 // change or read a context's plain state look it up without closing.
 extern QImage* g_textSurface;
 void CloseTextPainter();

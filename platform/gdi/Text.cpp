@@ -375,9 +375,8 @@ struct OpenText {
     // The context's clip the painter's was made from, and whether a run's rectangle narrowed it.
     QRegion fromClip;
     bool fromHasClip = false, fromClipRect = false;
-    // Upright, unscaled glyphs not yet drawn, at their device positions, all in one font and
-    // drawn in one call with the painter's clip and pen of the moment: a sheet draws each
-    // character as a run of its own, and a call per glyph costs more than its pixels.
+    // A run's upright, unscaled glyphs, at their device positions, drawn in one call with the
+    // painter's clip and pen: a call per glyph costs more than its pixels.
     QGlyphRun pending;
     std::vector<quint32> glyphs;
     std::vector<QPointF> positions;
@@ -579,6 +578,8 @@ static void DrawRun(DC* dc, RealFont* rf, const LOGFONTW& lf, QPointF ref, const
             p.fillRect(QRectF(x0, base + std::max(1.0, rf->descent / 2.0) - t / 2, total, t), ink);
         if (lf.lfStrikeOut) p.fillRect(QRectF(x0, base - rf->ascent * 0.35 - t / 2, total, t), ink);
     }
+    // Drawn before the run returns: a caller may read the surface through a picture it took before.
+    if (open) FlushGlyphs(*open);
     const QTransform& toDevice = runMatrix;
     if (own) own->end();
     for (const QPainterPath& outline : outlines) FillPathBilevel(*img, clip, outline, ink.rgb());
