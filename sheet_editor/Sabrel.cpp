@@ -2,6 +2,7 @@
 #include "platform/afxwin/Resources.h"
 #include "sheet_editor/shell/TolvaApp.h"
 #include "storage/LoadHeap.h"
+#include "storage/LoadPrefetch.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -88,6 +89,8 @@ void SaveMainWindowPicture(const std::string& path) {
 
 int main(int argc, char** argv) {
     PrepareLoadHeap();
+    // A lone file argument is the file the start opens: its load begins beside the start.
+    if (argc == 2 && argv[1][0] && argv[1][0] != '-') StartLoadPrefetch(argv[1]);
     QApplication qt(argc, argv);
     // The search library, loaded at start, brings its own resources into Qt's one tree.
     AfxSetResourceRoot(":/qm", "ulmarc");

@@ -15,11 +15,20 @@
 #include "storage/TemplateModes.h"
 #include "storage/TemplateResources.h"
 
+#include "storage/LoadPrefetch.h"
+
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -190,9 +199,256 @@ BOOL CPrintStorage::LoadTemplate(CEditPrint* pSheet, BOOL vertical) {
     return LoadXmlText(pSheet, text);
 }
 
+// What a load takes from the print DOM before it builds the sheet: the header, the part index,
+// the FO element tree and its writing mode, and the messages of a failure, to be shown in order.
+// `reached` tells how far the DOM half got.
+struct CFoStages {
+    enum Reached { Nothing, Header, PartIndex, FoTree };
+    Reached reached = Nothing;
+    int layoutMode = 0;
+    CStringW searchProgId, searchInfo;
+    bool named = false;
+    bool idsV2 = false;
+    CStringW idText;
+    std::unique_ptr<CQMXMLNode> partIndex;
+    // A bare fragment went into the FO skeleton: the part index is the skeleton's.
+    bool fragment = false;
+    std::unique_ptr<CQMXMLNode> tree;
+    bool vertical = false;
+    std::vector<CStringW> messages;
+};
+
+namespace {
+
+using SkeletonText = std::function<bool(CStringW*)>;
+
+// The DOM half of a load, up to the FO element tree; true when it got there. It touches nothing
+// of the sheet, the GUI or the process's other state, so it may run on a thread of its own.
+// Without `skeleton` a bare fragment fails.
+bool ReadPrintDom(IXMLDOMDocument2Ptr pDom, size_t elementLimit, const SkeletonText& skeleton, CFoStages& s) {
+    try {
+        IXMLDOMElementPtr root = pDom->documentElement();
+        if (!root) return false;
+        s.layoutMode = LayoutModeOf(root);
+        pDom->setProperty(u"SelectionLanguage", u"XPath");
+
+        s.searchProgId = HeaderText(pDom, "SearchProgID", &s.named);
+        s.searchInfo = HeaderText(pDom, "SearchInfo", nullptr);
+        if (IXMLDOMNodePtr v2 = FindFirstElement(pDom, "MondaiID2", nullptr)) {
+            s.idsV2 = true;
+            s.idText = Wide(v2->text());
+        } else if (IXMLDOMNodePtr v1 = FindFirstElement(pDom, "MondaiID", nullptr)) {
+            s.idText = Wide(v1->text());
+        }
+        s.reached = CFoStages::Header;
+
+        IXMLDOMNodePtr style = FindFirstElement(pDom, "stylesheet", kXslUri);
+        if (!style) return false;
+        pDom->setProperty(u"SelectionNamespaces", kXslFoNamespaces);
+        if (IXMLDOMNodePtr flow = FindFirstElement(style, "flow", kFoUri)) {
+            s.partIndex.reset(CreateFoElementTree(flow));
+            if (!s.partIndex) return false;
+        } else {
+            // A stylesheet without a page layout.
+            IXMLDOMNodePtr first = style->selectSingleNode(u"xsl:template");
+            if (!first) return false;
+            s.partIndex.reset(new CFoFlowNode);
+            CQMXMLNode* entry = new CXslApplyTemplatesNode;
+            s.partIndex->AppendChild(entry);
+            CopyFoAttributes(entry, first);
+        }
+        s.reached = CFoStages::PartIndex;
+
+        if (!root->removeChild(style)) return false;
+        // One template per part: without modes each node would be tested against them all.
+        GivePartTemplatesModes(style);
+        std::u16string fo;
+        bool asTree = false;
+        // The result tree goes to a document of its own (only an odd result comes as text), and
+        // the print DOM goes once it is transformed: nothing reads it after.
+        IXMLDOMDocument2Ptr result = NewDom(false);
+        result->setProperty(u"SelectionLanguage", u"XPath");
+        result->setProperty(u"SelectionNamespaces", kXslFoNamespaces);
+        try {
+            asTree = pDom->transformNodeToObject(style, *result, &fo);
+        } catch (_com_error& e) {
+            // A stylesheet stopped at the bounds of a transformation is an XSLT error the user
+            // is told of; a transformation that fails by itself ends the load without a word.
+            if (e.Error() != E_ABORT) return false;
+            s.messages.push_back(CStringW(u"XSLTでのエラー"));
+            s.messages.push_back(ErrorText("XSLT Error", e.Error(), 0, 0, e.Description()));
+            return false;
+        }
+        root = nullptr, style = nullptr, pDom = std::move(result);
+        if (!asTree) {
+            if (IsEmptyOutput(fo)) {
+                s.messages.push_back(CStringW(u"XSLTでのエラー"));
+                s.messages.push_back(ParseErrorText("XSLT Error", pDom));
+                return false;
+            }
+            if (!pDom->loadXML(fo.c_str())) {
+                s.messages.push_back(ParseErrorText("FO Parsing Error", pDom));
+                return false;
+            }
+            fo = std::u16string();
+        }
+
+        IXMLDOMElementPtr foRoot = pDom->documentElement();
+        if (foRoot && foRoot->nodeName() == u"fo:root") {
+            s.tree.reset(CreateFoElementTree(foRoot, elementLimit));
+        } else {
+            // A bare fragment: it becomes the text of big question 1 in the FO skeleton.
+            CStringW text;
+            if (!skeleton || !skeleton(&text)) return false;
+            IXMLDOMDocument2Ptr frame = NewDom(false);
+            if (!frame->loadXML(text.GetString())) {
+                s.messages.push_back(ParseErrorText("XSL Parsing Error", frame));
+                return false;
+            }
+            frame->setProperty(u"SelectionLanguage", u"XPath");
+            frame->setProperty(u"SelectionNamespaces", kFoNamespace);
+            IXMLDOMNodePtr frameFlow = frame->selectSingleNode(u"//fo:flow");
+            if (!frameFlow) return false;
+            if (foRoot) frameFlow->appendChild(foRoot);
+            s.tree.reset(CreateFoElementTree(frame->documentElement(), elementLimit));
+            s.fragment = true;
+        }
+        if (!s.tree) return false;
+
+        pDom->setProperty(u"SelectionNamespaces", kFoNamespace);
+        IXMLDOMElementPtr master = FindFirstElement(pDom, "simple-page-master", kFoUri);
+        std::optional<std::u16string> mode = master ? master->getAttribute(u"writing-mode") : std::nullopt;
+        s.vertical = mode && *mode == u"tb-rl";
+        s.reached = CFoStages::FoTree;
+        return true;
+    } catch (CException* e) {
+        e->Delete();
+    } catch (...) {
+    }
+    return false;
+}
+
+// A file as it was read: the same path with the same identity is the same content.
+struct CFileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified = {};
+};
+
+bool IdentityOf(const char* path, CFileIdentity* pId) {
+    struct stat info;
+    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    *pId = CFileIdentity{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+    return true;
+}
+
+bool operator==(const CFileIdentity& a, const CFileIdentity& b) {
+    return a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
+}
+
+// The DOM half of the load of the command line's file, run on a thread of its own while the
+// window is built. Only a complete, silent success is kept; everything else is left for the open
+// to do again as ever, with its messages at their moment.
+class CLoadPrefetch {
+public:
+    explicit CLoadPrefetch(const char* path)
+        : m_path(path), m_load(GetXmlLoadLimits()), m_xslt(GetXsltLimits()), m_thread([this] { Run(); }) {}
+    ~CLoadPrefetch() { Wait(); }
+    CLoadPrefetch(const CLoadPrefetch&) = delete;
+    CLoadPrefetch& operator=(const CLoadPrefetch&) = delete;
+
+    // The stages, when they are of this file as it stands now, under the limits in force now.
+    bool Take(const char* path, size_t elementLimit, CFoStages* pStages) {
+        Wait();
+        CFileIdentity now;
+        if (!m_bDone || m_path != path || elementLimit != kFoElementLimit ||
+            !CPinnedXmlLimits::AreSet(m_load, m_xslt) || !IdentityOf(path, &now) || !(now == m_identity))
+            return false;
+        *pStages = std::move(m_stages);
+        return true;
+    }
+
+private:
+    void Wait() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+    void Run() {
+        try {
+            CPinnedXmlLimits limits(m_load, m_xslt);
+            CXmlLoadBound bound;
+            CFileIdentity before, after;
+            if (!IdentityOf(m_path.c_str(), &before) || IsCabinet()) return;
+            CLoadPrefault prefault(m_path.c_str());
+            IXMLDOMDocument2Ptr dom = NewDom(true);
+            if (!dom->load(PathToWide(m_path.c_str()).c_str())) return;
+            // Changed while it was read: what was read is of no one file.
+            if (!IdentityOf(m_path.c_str(), &after) || !(after == before)) return;
+            CFoStages stages;
+            if (!ReadPrintDom(std::move(dom), kFoElementLimit, nullptr, stages) || bound.Exceeded()) return;
+            m_identity = after;
+            m_stages = std::move(stages);
+            m_bDone = true;
+        } catch (...) {
+        }
+    }
+
+    // A cabinet is unpacked by the open itself.
+    bool IsCabinet() const {
+        char lead[4] = {};
+        FILE* f = std::fopen(m_path.c_str(), "rb");
+        if (!f) return true;
+        const size_t got = std::fread(lead, 1, 4, f);
+        std::fclose(f);
+        return got == 4 && std::memcmp(lead, "MSCF", 4) == 0;
+    }
+
+    const std::string m_path;
+    const XmlLoadLimits m_load;
+    const XsltLimits m_xslt;
+    CFileIdentity m_identity;
+    CFoStages m_stages;
+    bool m_bDone = false;
+    std::thread m_thread; // last: it starts once the rest is made
+};
+
+// Made and taken on the main thread only.
+std::unique_ptr<CLoadPrefetch> g_prefetch;
+
+} // namespace
+
+void StartLoadPrefetch(const char* path) {
+    if (g_prefetch || !path || !*path) return;
+    PrepareXmlLibraries();
+    try {
+        g_prefetch.reset(new CLoadPrefetch(path));
+    } catch (...) {
+    }
+}
+
+void DiscardLoadPrefetch() {
+    g_prefetch.reset();
+}
+
 BOOL CPrintStorage::LoadXml(CEditPrint* pSheet, const char* path) {
     try {
         if (!pSheet || !path) return FALSE;
+        // The first load after the start takes what was prepared for it, if it is of this file.
+        CFoStages prepared;
+        std::unique_ptr<CLoadPrefetch> prefetch = std::move(g_prefetch);
+        if (prefetch && prefetch->Take(path, m_nElementLimit, &prepared)) {
+            prefetch.reset();
+            CXmlLoadBound bound;
+            pSheet->SetFilePath(path);
+            m_Storage.SetPath(path);
+            const BOOL built = BuildSheetFrom(pSheet, prepared);
+            if (!built) EmptySheet(pSheet);
+            if (!built && bound.Exceeded()) m_Storage.ShowMessage(LoadMemoryText());
+            return built;
+        }
+        prefetch.reset();
         // Reading, the DOM, its copies, the transformation and the FO are one budget.
         CXmlLoadBound bound;
         CLoadPrefault prefault(path);
@@ -244,114 +500,40 @@ BOOL CPrintStorage::TransformToFo(CEditPrint* pSheet, IXMLDOMDocument2Ptr pDom) 
 }
 
 BOOL CPrintStorage::BuildSheet(CEditPrint* pSheet, IXMLDOMDocument2Ptr pDom) {
-    std::unique_ptr<CQMXMLNode> tree;
+    if (!pSheet || !pDom) return FALSE;
+    CFoStages stages;
+    ReadPrintDom(std::move(pDom), m_nElementLimit,
+                 [this](CStringW* pText) { return LoadTemplateText(IDR_XML_FO_SKELETON, pText) != FALSE; }, stages);
+    return BuildSheetFrom(pSheet, stages);
+}
+
+BOOL CPrintStorage::BuildSheetFrom(CEditPrint* pSheet, CFoStages& s) {
+    std::unique_ptr<CQMXMLNode> tree = std::move(s.tree);
     try {
-        if (!pSheet || !pDom) return FALSE;
         m_Storage.m_pSheet = pSheet;
-        IXMLDOMElementPtr root = pDom->documentElement();
-        if (!root) return FALSE;
-        const int layoutMode = LayoutModeOf(root);
-        pDom->setProperty(u"SelectionLanguage", u"XPath");
-
-        bool named = false;
-        pSheet->m_strSearchProgId = HeaderText(pDom, "SearchProgID", &named);
-        m_Storage.m_bReSearch = named ? 1 : 0;
-        pSheet->m_strSearchInfo = HeaderText(pDom, "SearchInfo", nullptr);
-
-        pSheet->ClearIdList();
-        if (IXMLDOMNodePtr v2 = FindFirstElement(pDom, "MondaiID2", nullptr)) {
-            pSheet->m_nIdListForm = 2;
-            ParseQuestionIdsV2(Wide(v2->text()), pSheet->m_IdList);
-        } else {
-            pSheet->m_nIdListForm = 1;
-            IXMLDOMNodePtr v1 = FindFirstElement(pDom, "MondaiID", nullptr);
-            ParseQuestionIdsV1(v1 ? Wide(v1->text()) : CStringW(), pSheet->m_IdList);
+        if (s.reached >= CFoStages::Header) {
+            pSheet->m_strSearchProgId = s.searchProgId;
+            m_Storage.m_bReSearch = s.named ? 1 : 0;
+            pSheet->m_strSearchInfo = s.searchInfo;
+            pSheet->ClearIdList();
+            pSheet->m_nIdListForm = s.idsV2 ? 2 : 1;
+            if (s.idsV2)
+                ParseQuestionIdsV2(s.idText, pSheet->m_IdList);
+            else
+                ParseQuestionIdsV1(s.idText, pSheet->m_IdList);
         }
-
-        IXMLDOMNodePtr style = FindFirstElement(pDom, "stylesheet", kXslUri);
-        if (!style) return FALSE;
-        pDom->setProperty(u"SelectionNamespaces", kXslFoNamespaces);
-        if (IXMLDOMNodePtr flow = FindFirstElement(style, "flow", kFoUri)) {
-            CQMXMLNode* list = CreateFoElementTree(flow);
-            if (!list) return FALSE;
-            pSheet->SetPartIndex(list);
-        } else {
-            // A stylesheet without a page layout.
-            IXMLDOMNodePtr first = style->selectSingleNode(u"xsl:template");
-            if (!first) return FALSE;
-            std::unique_ptr<CQMXMLNode> list(new CFoFlowNode);
-            CQMXMLNode* entry = new CXslApplyTemplatesNode;
-            list->AppendChild(entry);
-            CopyFoAttributes(entry, first);
-            pSheet->SetPartIndex(list.release());
-        }
-
-        if (!root->removeChild(style)) return FALSE;
-        // One template per part: without modes each node would be tested against them all.
-        GivePartTemplatesModes(style);
-        std::u16string fo;
-        bool asTree = false;
-        // The result tree goes to a document of its own (only an odd result comes as text), and
-        // the print DOM goes once it is transformed: nothing reads it after.
-        IXMLDOMDocument2Ptr result = NewDom(false);
-        result->setProperty(u"SelectionLanguage", u"XPath");
-        result->setProperty(u"SelectionNamespaces", kXslFoNamespaces);
-        try {
-            asTree = pDom->transformNodeToObject(style, *result, &fo);
-        } catch (_com_error& e) {
-            // A stylesheet stopped at the bounds of a transformation is an XSLT error the user
-            // is told of; a transformation that fails by itself ends the load without a word.
-            if (e.Error() != E_ABORT) return FALSE;
-            m_Storage.ShowMessage(CStringW(u"XSLTでのエラー"));
-            m_Storage.ShowMessage(ErrorText("XSLT Error", e.Error(), 0, 0, e.Description()));
-            return FALSE;
-        }
-        root = nullptr, style = nullptr, pDom = std::move(result);
-        if (!asTree) {
-            if (IsEmptyOutput(fo)) {
-                m_Storage.ShowMessage(CStringW(u"XSLTでのエラー"));
-                m_Storage.ShowMessage(ParseErrorText("XSLT Error", pDom));
-                return FALSE;
-            }
-            if (!pDom->loadXML(fo.c_str())) {
-                m_Storage.ShowMessage(ParseErrorText("FO Parsing Error", pDom));
-                return FALSE;
-            }
-            fo = std::u16string();
-        }
-
-        IXMLDOMElementPtr foRoot = pDom->documentElement();
-        if (foRoot && foRoot->nodeName() == u"fo:root") {
-            tree.reset(CreateFoElementTree(foRoot, m_nElementLimit));
-        } else {
-            // A bare fragment: it becomes the text of big question 1 in the FO skeleton.
-            CStringW skeleton;
-            if (!LoadTemplateText(IDR_XML_FO_SKELETON, &skeleton)) return FALSE;
-            IXMLDOMDocument2Ptr frame = NewDom(false);
-            if (!frame->loadXML(skeleton.GetString())) {
-                m_Storage.ShowMessage(ParseErrorText("XSL Parsing Error", frame));
-                return FALSE;
-            }
-            frame->setProperty(u"SelectionLanguage", u"XPath");
-            frame->setProperty(u"SelectionNamespaces", kFoNamespace);
-            IXMLDOMNodePtr frameFlow = frame->selectSingleNode(u"//fo:flow");
-            if (!frameFlow) return FALSE;
-            if (foRoot) frameFlow->appendChild(foRoot);
-            tree.reset(CreateFoElementTree(frame->documentElement(), m_nElementLimit));
+        if (s.reached >= CFoStages::PartIndex) pSheet->SetPartIndex(s.partIndex.release());
+        if (s.fragment) {
             CQMXMLNode* list = new CFoFlowNode;
             pSheet->SetPartIndex(list);
             auto* entry = new CXslApplyTemplatesNode;
             entry->m_strSelect = u"/print/dmon[1]/mon/dai";
             list->AppendChild(entry);
         }
-        if (!tree) return FALSE;
+        for (const CStringW& message : s.messages) m_Storage.ShowMessage(message);
+        if (s.reached < CFoStages::FoTree) return FALSE;
 
-        pDom->setProperty(u"SelectionNamespaces", kFoNamespace);
-        IXMLDOMElementPtr master = FindFirstElement(pDom, "simple-page-master", kFoUri);
-        std::optional<std::u16string> mode = master ? master->getAttribute(u"writing-mode") : std::nullopt;
-        // The FO tree holds all the sheet needs of the DOM, which goes before the sheet is built.
-        master = nullptr, foRoot = nullptr, pDom = nullptr;
-        pSheet->m_Layout.nVertical = mode && *mode == u"tb-rl" ? 1 : 0;
+        pSheet->m_Layout.nVertical = s.vertical ? 1 : 0;
         SheetIsVertical = pSheet->m_Layout.nVertical;
         m_Storage.m_bSheetIsVertical = SheetIsVertical;
 
@@ -364,7 +546,7 @@ BOOL CPrintStorage::BuildSheet(CEditPrint* pSheet, IXMLDOMDocument2Ptr pDom) {
         if (m_Budget.IsExceeded()) return FALSE;
 
         if (pSheet->m_Layout.nVertical) RotateVerticalGeometry(pSheet);
-        pSheet->m_nLayoutMode = layoutMode;
+        pSheet->m_nLayoutMode = s.layoutMode;
         if (!pSheet->ApplyPartPathList() || !pSheet->ApplyQuestionIdList()) return FALSE;
         CompleteScoreMarks(pSheet);
         return TRUE;

@@ -35,6 +35,7 @@ class CEditGraphic;
 class CEditObject;
 class CObjectNode;
 class CFoExternalGraphicNode;
+struct CFoStages;
 
 // At most so many elements in the XSL-FO element tree of one load.
 enum : size_t { kFoElementLimit = 1000000 };
@@ -141,6 +142,8 @@ protected:
 
 private:
     BOOL BuildSheet(CEditPrint* pSheet, IXMLDOMDocument2Ptr pDom);
+    // The sheet from what the DOM half of its load took from the print DOM.
+    BOOL BuildSheetFrom(CEditPrint* pSheet, CFoStages& stages);
     // What a failed load had put into the sheet goes again.
     static void EmptySheet(CEditPrint* pSheet);
     void ReadFoBlockChild(CQMXMLNode* pChild, CEditNode* pTarget);

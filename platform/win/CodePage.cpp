@@ -8,7 +8,8 @@
 
 namespace {
 
-// One converter per direction and code page, kept for the life of the process.
+// One converter per direction and code page, kept for the life of its thread (a converter holds
+// its shift state: two threads must not share one).
 struct Converter {
     iconv_t cd = (iconv_t)-1;
     Converter(const char* to, const char* from) { cd = iconv_open(to, from); }
@@ -19,13 +20,13 @@ struct Converter {
 };
 
 Converter& ToWide(UINT cp) {
-    static Converter acp("UTF-16LE", "CP932");
-    static Converter utf8("UTF-16LE", "UTF-8");
+    static thread_local Converter acp("UTF-16LE", "CP932");
+    static thread_local Converter utf8("UTF-16LE", "UTF-8");
     return cp == CP_UTF8 ? utf8 : acp;
 }
 Converter& FromWide(UINT cp) {
-    static Converter acp("CP932", "UTF-16LE");
-    static Converter utf8("UTF-8", "UTF-16LE");
+    static thread_local Converter acp("CP932", "UTF-16LE");
+    static thread_local Converter utf8("UTF-8", "UTF-16LE");
     return cp == CP_UTF8 ? utf8 : acp;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/win/WinTypes.h"
+#include "platform/xml/XmlDom.h"
 
 #include <cstddef>
 
@@ -29,3 +30,24 @@ public:
 private:
     bool m_bOuter;
 };
+
+// While one lives, the load and transformation limits in force on its thread are the given ones,
+// whatever is set meanwhile: a load beside the main thread keeps the limits it began with. Made
+// and ended on the same thread.
+class CPinnedXmlLimits {
+public:
+    CPinnedXmlLimits(const XmlLoadLimits& load, const XsltLimits& xslt);
+    ~CPinnedXmlLimits();
+    CPinnedXmlLimits(const CPinnedXmlLimits&) = delete;
+    CPinnedXmlLimits& operator=(const CPinnedXmlLimits&) = delete;
+    // Whether these are the limits set now.
+    static bool AreSet(const XmlLoadLimits& load, const XsltLimits& xslt);
+
+private:
+    XmlLoadLimits m_load;
+    XsltLimits m_xslt;
+};
+
+// Initialises libxml2 and libxslt and installs this thread's handlers; on the main thread
+// before any other thread uses the libraries.
+void PrepareXmlLibraries();

@@ -65,7 +65,8 @@ std::string Utf8Of(const char16_t* s, size_t n) {
     return Utf8Of(n, [s](size_t i) { return (char32_t)s[i]; });
 }
 
-CErrorCapture* g_capture = nullptr;
+// Per thread, as libxml2 calls its handlers on the thread that parses.
+thread_local CErrorCapture* g_capture = nullptr;
 
 void StructuredHandler(void*, xmlErrorPtr e) {
     if (!g_capture || !e) return;
@@ -95,11 +96,12 @@ void InstallHandlers() {
         xmlInitParser();
         exsltRegisterAll();
         xmlSetExternalEntityLoader(RefuseEntity);
+        // libxslt's handler is one for the process.
+        xsltSetGenericErrorFunc(nullptr, GenericHandler);
     });
     // The handlers are per thread in libxml2; set them each time.
     xmlSetStructuredErrorFunc(nullptr, StructuredHandler);
     xmlSetGenericErrorFunc(nullptr, GenericHandler);
-    xsltSetGenericErrorFunc(nullptr, GenericHandler);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/wordml/WordServer.h"
 #include "sheet_editor/document/TolvaDoc.h"
+#include "storage/LoadPrefetch.h"
 #include "storage/ExportCharMapping.h"
 #include "sheet_editor/shell/KuntenDlg.h"
 #include "sheet_editor/shell/MainFrm.h"
@@ -269,7 +270,9 @@ BOOL CTolvaApp::InitInstance() {
 
     // 12. A new sheet or the file of the command line.
     InstallViewServices();
-    if (!ProcessShellCommand(info) || !m_pMainWnd) {
+    const BOOL processed = ProcessShellCommand(info);
+    DiscardLoadPrefetch(); // a later open, of whatever file, loads as ever
+    if (!processed || !m_pMainWnd) {
         closeSplash();
         return m_bSessionEnding ? StopStart() : FailStart();
     }
