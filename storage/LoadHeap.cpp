@@ -47,6 +47,12 @@ void PrepareLoadHeap() {
     mallopt(M_TOP_PAD, kTopPad);
 }
 
+void ReleaseFreedHeap() {
+    // A pad beyond any heap's top keeps the process heap's reserve; free blocks inside every
+    // heap are released (their contents are of no one).
+    malloc_trim((size_t)1 << 40);
+}
+
 CLoadPrefault::CLoadPrefault(const char* path) {
     struct stat info;
     if (!g_prepared || !path || stat(path, &info) != 0 || !S_ISREG(info.st_mode) ||

@@ -10,6 +10,11 @@
 // pages where the system allows them (transparent huge pages on "madvise" or "always").
 void PrepareLoadHeap();
 
+// What the calling thread's heap holds free goes back to the system, the process heap's reserve
+// excepted: a thread's own heap is not shared with the main thread, so what a load freed on it
+// would otherwise stay resident beside the main thread's.
+void ReleaseFreedHeap();
+
 // While one lives, the fresh heap that a load of the file is about to fill is faulted in on a
 // thread of its own, beside the load instead of in its way. Only after PrepareLoadHeap, for a
 // file within the size limit, only as much as its load fills at least, and only where the kernel

@@ -376,6 +376,11 @@ private:
     }
 
     void Run() {
+        RunLoad();
+        ReleaseFreedHeap();
+    }
+
+    void RunLoad() {
         try {
             CPinnedXmlLimits limits(m_load, m_xslt);
             CXmlLoadBound bound;
