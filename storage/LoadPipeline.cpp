@@ -359,6 +359,11 @@ public:
     CLoadPrefetch(const CLoadPrefetch&) = delete;
     CLoadPrefetch& operator=(const CLoadPrefetch&) = delete;
 
+    bool Ready() {
+        Wait();
+        return m_bDone;
+    }
+
     // The stages, when they are of this file as it stands now, under the limits in force now.
     bool Take(const char* path, size_t elementLimit, CFoStages* pStages) {
         Wait();
@@ -421,6 +426,7 @@ private:
 
 // Made and taken on the main thread only.
 std::unique_ptr<CLoadPrefetch> g_prefetch;
+unsigned g_taken = 0;
 
 } // namespace
 
@@ -437,6 +443,14 @@ void DiscardLoadPrefetch() {
     g_prefetch.reset();
 }
 
+bool LoadPrefetchReady() {
+    return g_prefetch && g_prefetch->Ready();
+}
+
+unsigned LoadPrefetchesTaken() {
+    return g_taken;
+}
+
 BOOL CPrintStorage::LoadXml(CEditPrint* pSheet, const char* path) {
     try {
         if (!pSheet || !path) return FALSE;
@@ -445,6 +459,7 @@ BOOL CPrintStorage::LoadXml(CEditPrint* pSheet, const char* path) {
         std::unique_ptr<CLoadPrefetch> prefetch = std::move(g_prefetch);
         if (prefetch && prefetch->Take(path, m_nElementLimit, &prepared)) {
             prefetch.reset();
+            ++g_taken;
             CXmlLoadBound bound;
             pSheet->SetFilePath(path);
             m_Storage.SetPath(path);

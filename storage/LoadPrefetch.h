@@ -8,3 +8,7 @@
 void StartLoadPrefetch(const char* path);
 // What was not taken goes (waiting for the thread first).
 void DiscardLoadPrefetch();
+// Waits for the thread; whether it has a result to offer.
+bool LoadPrefetchReady();
+// How many loads took a prepared result so far.
+unsigned LoadPrefetchesTaken();
