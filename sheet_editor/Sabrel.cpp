@@ -127,5 +127,7 @@ int main(int argc, char** argv) {
     const std::string picturePath = picture ? picture : "";
     CAfterFirstPaint savePicture([picturePath] { SaveMainWindowPicture(picturePath); });
     if (!picturePath.empty()) qt.installEventFilter(&savePicture);
-    return AfxWinMain(argc, argv);
+    const int code = AfxWinMain(argc, argv);
+    DiscardLoadPrefetch(); // a start that stopped early leaves it running
+    return code;
 }
