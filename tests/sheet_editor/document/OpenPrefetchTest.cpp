@@ -58,6 +58,9 @@ TEST(OpenPrefetch, ThePreparedLoadIsTakenOnlyWhenItIsOfTheFileAsItStands) {
     const std::string folder = storagetest::FreshFolder();
     const std::string sheet1 = storagetest::WriteSample(Folder(folder + "a/"), printsample::SampleSheet(1), "s.qmp");
     const std::string sheet10 = storagetest::WriteSample(Folder(folder + "b/"), printsample::SampleSheet(10), "s.qmp");
+    printsample::CSampleSheet upright = printsample::SampleSheet(2, printsample::Style::Search);
+    upright.builder.m_vertical = true;
+    const std::string vertical = storagetest::WriteSample(Folder(folder + "v/"), upright, "s.qmp");
     const std::string rewritten = storagetest::WriteSample(Folder(folder + "c/"), printsample::SampleSheet(10), "s.qmp");
     const std::string damaged = folder + "damaged.qmp";
     storagetest::WriteBytes(damaged, ReadBytes(sheet1).substr(0, 3001));
@@ -77,6 +80,7 @@ TEST(OpenPrefetch, ThePreparedLoadIsTakenOnlyWhenItIsOfTheFileAsItStands) {
     } cases[] = {
         {"the same file", sheet10, sheet10, true, nullptr, saved},
         {"the same small file", sheet1, sheet1, true, nullptr, saved},
+        {"a vertical sheet of the search", vertical, vertical, true, nullptr, saved},
         {"the file rewritten", rewritten, rewritten, false,
          [&] {
              storagetest::WriteBytes(rewritten + ".new", ReadBytes(sheet1));
