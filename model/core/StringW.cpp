@@ -3,6 +3,7 @@
 #include "platform/afx/ScopedCLocale.h"
 #include "platform/win/CodePage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cwctype>
@@ -60,6 +61,8 @@ std::u16string FromAnsi(const char* psz) {
 
 std::string ToAnsi(const std::u16string& w) {
     if (w.empty()) return std::string();
+    // ASCII is the same bytes in the system code page.
+    if (std::all_of(w.begin(), w.end(), [](char16_t c) { return c < 0x80; })) return std::string(w.begin(), w.end());
     int n = WideCharToMultiByte(CP_ACP, 0, w.data(), (int)w.size(), nullptr, 0, nullptr, nullptr);
     if (n <= 0) return std::string();
     std::string a((size_t)n, '\0');

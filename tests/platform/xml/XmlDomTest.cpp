@@ -696,3 +696,29 @@ TEST(XmlDomTransform, AHandedOverStylesheetGivesWhatItsCopyGives) {
     EXPECT_FALSE(attached.handedOver);
     EXPECT_EQ(attached.result, TransformByOwnStylesheet(inPlace, false, false).result);
 }
+
+// Runs of ASCII of every length between other characters read the same in either byte order.
+TEST(XmlDomLoad, Utf16TextWithAsciiRunsOfEveryLength) {
+    std::u16string body;
+    for (int run = 0; run < 10; ++run) {
+        body += std::u16string((size_t)run, u'a');
+        body += run % 3 == 0 ? u"\U0001D400" : run % 3 == 1 ? u"あ" : u"\x7F\x80";
+    }
+    const std::u16string text = u"<t>" + body + u"</t>";
+    for (bool bigEndian : {false, true}) {
+        for (size_t cut = 0; cut < 4; ++cut) {
+            std::string b;
+            for (char16_t c : text + std::u16string(cut, u' ')) {
+                const char hi = (char)(c >> 8), lo = (char)(c & 0xFF);
+                b += bigEndian ? hi : lo;
+                b += bigEndian ? lo : hi;
+            }
+            const std::string path = TempPath("utf16-runs.xml");
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << (bigEndian ? "\xFE\xFF" : "\xFF\xFE") << b;
+            IXMLDOMDocument2Ptr doc = NewDoc();
+            ASSERT_EQ(doc->load(Wide(path).c_str()), VARIANT_TRUE) << Narrow(doc->parseError()->reason());
+            EXPECT_EQ(doc->documentElement()->text(), body) << bigEndian << cut;
+            std::remove(path.c_str());
+        }
+    }
+}
