@@ -270,7 +270,7 @@ bool ReadPrintDom(IXMLDOMDocument2Ptr pDom, size_t elementLimit, const SkeletonT
         result->setProperty(u"SelectionLanguage", u"XPath");
         result->setProperty(u"SelectionNamespaces", kXslFoNamespaces);
         try {
-            asTree = pDom->transformNodeToObject(style, *result, &fo);
+            asTree = pDom->transformNodeToObjectTaking(style, *result, &fo);
         } catch (_com_error& e) {
             // A stylesheet stopped at the bounds of a transformation is an XSLT error the user
             // is told of; a transformation that fails by itself ends the load without a word.

@@ -90,6 +90,20 @@ void SetAttrFace(char* face, const char* name) {
     std::memset(face + n, 0, ATTR_FACE_SIZE - n);
 }
 
+// A face field copied onto another: its cut is the last one found while the field holds the
+// same bytes (a load copies the same few faces onto every character).
+void CopyAttrFace(char* face, const char* field) {
+    thread_local char last[ATTR_FACE_SIZE];
+    thread_local size_t lastCut = ATTR_FACE_SIZE;
+    if (lastCut == ATTR_FACE_SIZE || std::memcmp(last, field, ATTR_FACE_SIZE) != 0) {
+        std::memcpy(last, field, ATTR_FACE_SIZE);
+        lastCut = FaceCut(field, ATTR_FACE_SIZE - 1);
+    }
+    const size_t n = lastCut;
+    std::memmove(face, field, n);
+    std::memset(face + n, 0, ATTR_FACE_SIZE - n);
+}
+
 void NormalizeAttrFace(char* face) {
     const size_t n = FaceCut(face, ATTR_FACE_SIZE - 1);
     std::memset(face + n, 0, ATTR_FACE_SIZE - n);
@@ -105,7 +119,7 @@ void CFontAttr::Reset() {
 }
 
 void CFontAttr::Copy(const CFontAttr& other) {
-    SetFace(other.m_face);
+    CopyAttrFace(m_face, other.m_face);
     m_size = other.m_size;
     m_stretch = other.m_stretch;
     m_italic = other.m_italic;
@@ -233,7 +247,7 @@ void CBangoAttr::Reset() {
 void CBangoAttr::Copy(const CBangoAttr& other) {
     m_fixedNumber = other.m_fixedNumber;
     m_type = other.m_type;
-    SetFace(other.m_face);
+    CopyAttrFace(m_face, other.m_face);
     m_size = other.m_size;
     m_text = other.m_text;
 }

@@ -24,6 +24,8 @@ void SetAttrFace(char* face, const char* name);
 // Makes a face field read from outside well-formed: NUL-terminated within the field, no lone
 // lead byte before the NUL, zero bytes after it.
 void NormalizeAttrFace(char* face);
+// SetAttrFace from another face field of ATTR_FACE_SIZE bytes.
+void CopyAttrFace(char* face, const char* field);
 
 struct CFontAttr {
     enum { STORED_SIZE = 48 };

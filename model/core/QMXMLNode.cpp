@@ -168,6 +168,8 @@ int CQMXMLNode::HasDescendant(const CQMXMLNode* pNode) const {
 int CQMXMLNode::AppendChild(CQMXMLNode* pNode) {
     if (QMIsNullNode(this) || !pNode) return -1;
     try {
+        // Room for a few at once: a load appends every child one by one.
+        if (m_children.capacity() == 0) m_children.reserve(4);
         m_children.push_back(pNode);
     } catch (...) {
         return -1;

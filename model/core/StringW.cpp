@@ -3,6 +3,7 @@
 #include "platform/afx/ScopedCLocale.h"
 #include "platform/win/CodePage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cwctype>
@@ -60,10 +61,23 @@ std::u16string FromAnsi(const char* psz) {
 
 std::string ToAnsi(const std::u16string& w) {
     if (w.empty()) return std::string();
-    int n = WideCharToMultiByte(CP_ACP, 0, w.data(), (int)w.size(), nullptr, 0, nullptr, nullptr);
-    if (n <= 0) return std::string();
-    std::string a((size_t)n, '\0');
-    WideCharToMultiByte(CP_ACP, 0, w.data(), (int)w.size(), &a[0], n, nullptr, nullptr);
+    // ASCII is the same bytes in the system code page.
+    if (std::all_of(w.begin(), w.end(), [](char16_t c) { return c < 0x80; })) return std::string(w.begin(), w.end());
+    // A load converts the same few face names thousands of times.
+    thread_local std::u16string lastWide;
+    thread_local std::string lastAnsi;
+    if (w == lastWide) return lastAnsi;
+    // A unit gives at most two bytes.
+    std::string a(w.size() * 2, '\0');
+    int n = WideCharToMultiByte(CP_ACP, 0, w.data(), (int)w.size(), &a[0], (int)a.size(), nullptr, nullptr);
+    if (n <= 0) {
+        n = WideCharToMultiByte(CP_ACP, 0, w.data(), (int)w.size(), nullptr, 0, nullptr, nullptr);
+        a.assign(n > 0 ? (size_t)n : 0, '\0');
+        if (n > 0) WideCharToMultiByte(CP_ACP, 0, w.data(), (int)w.size(), &a[0], n, nullptr, nullptr);
+    }
+    a.resize(n > 0 ? (size_t)n : 0);
+    lastWide = w;
+    lastAnsi = a;
     return a;
 }
 

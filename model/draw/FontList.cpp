@@ -2,6 +2,7 @@
 
 #include "platform/gdi/GdiApi.h"
 
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -16,6 +17,9 @@ std::vector<NEWTEXTMETRICEXA>& Metrics() {
     static std::vector<NEWTEXTMETRICEXA> v;
     return v;
 }
+
+// Bumped whenever the list changes: a thread's last found face stands while it holds.
+std::atomic<unsigned> g_listChanges{0};
 
 // Face names are compared as byte strings, as the multibyte comparison of the system does for
 // names of the same code page.
@@ -45,6 +49,7 @@ int CALLBACK CFontList::EnumProc(const LOGFONTA* lf, const TEXTMETRICA* tm, DWOR
     NEWTEXTMETRICEXA m;
     std::memcpy(&m, tm, sizeof m); // the enumeration hands the extended record
     Metrics().push_back(m);
+    ++g_listChanges;
     return 1;
 }
 
@@ -57,6 +62,7 @@ void CFontList::Sort() {
                 std::swap(f[i], f[j]);
                 std::swap(m[i], m[j]);
             }
+    ++g_listChanges;
 }
 
 int GetInstalledFontCount() {
@@ -77,9 +83,20 @@ int GetInstalledFontMetric(int index, NEWTEXTMETRICEXA* tm) {
 
 BOOL FindInstalledFont(const char* face, LOGFONTA* lf) {
     if (!face) return FALSE;
-    for (const LOGFONTA& f : Fonts())
-        if (CompareFace(f.lfFaceName, face) == 0) {
-            if (lf) *lf = f;
+    // A load asks for the same few faces thousands of times: the last one found is tried first.
+    thread_local unsigned lastChanges = ~0u;
+    thread_local size_t lastIndex = 0;
+    const std::vector<LOGFONTA>& fonts = Fonts();
+    const unsigned changes = g_listChanges.load(std::memory_order_relaxed);
+    if (lastChanges == changes && lastIndex < fonts.size() && CompareFace(fonts[lastIndex].lfFaceName, face) == 0) {
+        if (lf) *lf = fonts[lastIndex];
+        return TRUE;
+    }
+    for (size_t i = 0; i < fonts.size(); ++i)
+        if (CompareFace(fonts[i].lfFaceName, face) == 0) {
+            lastChanges = changes;
+            lastIndex = i;
+            if (lf) *lf = fonts[i];
             return TRUE;
         }
     return FALSE;

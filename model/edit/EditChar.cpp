@@ -52,7 +52,11 @@ void CEditChar::Reset() {
 // the defaults (the text font the horizontal one), so every load of a character is not paid
 // for again.
 void CEditChar::ResetConstructed() {
-    CQMXMLNode::SetText(u"");
+    // The text is empty already: only its blank mark is set as SetText("") sets it.
+    if (GetText().IsEmpty())
+        m_bBlank = 1;
+    else
+        CQMXMLNode::SetText(u"");
     if (SheetIsVertical) EditDefaultTextFont(&m_Layout.lf, 1);
 }
 

@@ -168,6 +168,11 @@ public:
     // is no single-element document does not become a tree: FALSE, and its text in `text`.
     bool transformNodeToObject(const IXMLDOMNodePtr& stylesheet, IXMLDOMDocument& out,
                                std::u16string* text) const;
+    // The same with a stylesheet element removed from its document and handed over: it is
+    // compiled itself where that gives what its copy would, and `stylesheet` is then null. The
+    // caller uses no node of it after.
+    bool transformNodeToObjectTaking(IXMLDOMNodePtr& stylesheet, IXMLDOMDocument& out,
+                                     std::u16string* text) const;
 
     // Wrapper plumbing.
     bool IsValid() const { return m_doc != nullptr; }
@@ -178,6 +183,10 @@ public:
 protected:
     std::shared_ptr<xmldom::CDocState> m_doc;
     _xmlNode* m_node = nullptr; // null with a state: the document node itself
+
+private:
+    bool TransformToObject(IXMLDOMNodePtr& stylesheet, bool taken, IXMLDOMDocument& out,
+                           std::u16string* text) const;
 };
 
 class IXMLDOMElement : public IXMLDOMNode {

@@ -12,6 +12,7 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace xmldom;
@@ -77,6 +78,113 @@ xmlDocPtr CopyAsDocument(xmlNodePtr n) {
         xmlAddChild((xmlNodePtr)d, copy);
     }
     DropDeclaration(d);
+    return d;
+}
+
+// The namespace record a node of the tree under `top` names, as a copy of that tree would find
+// it: by prefix, from the node up to `top`. Null where the copy would look outside the tree.
+xmlNsPtr InScopeWithin(xmlNodePtr from, xmlNodePtr top, const xmlChar* prefix) {
+    for (xmlNodePtr p = from;; p = p->parent) {
+        for (xmlNsPtr d = p->nsDef; d; d = d->next)
+            if (xmlStrEqual(d->prefix, prefix)) return d;
+        if (p == top) return nullptr;
+    }
+}
+
+// Whether the node names the namespace a copy of the tree would give it.
+bool NamesOwnNamespace(xmlNodePtr el, xmlNodePtr top, xmlNsPtr ns) {
+    if (!ns) return true;
+    if (ns == el->doc->oldNs) return true; // the xml prefix: every document has its own
+    return InScopeWithin(el, top, ns->prefix) == ns;
+}
+
+bool IsPlainChild(xmlNodePtr c) {
+    return c->type == XML_ELEMENT_NODE || c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE ||
+           c->type == XML_COMMENT_NODE || c->type == XML_PI_NODE;
+}
+
+// A copy merges neighbouring text nodes.
+bool MergesText(xmlNodePtr c) {
+    return c->type == XML_TEXT_NODE && c->prev && c->prev->type == XML_TEXT_NODE && c->prev->name == c->name;
+}
+
+// Whether the tree under the detached element would copy to the very same tree: every namespace
+// it names declared within it, nothing but elements, text, comments and instructions, no IDs, no
+// text nodes side by side, and no node of it remembered as detached but the element itself.
+bool MovesAsCopied(const CDocState& st, xmlNodePtr top) {
+    if (top->type != XML_ELEMENT_NODE || top->parent || !top->doc) return false;
+    for (xmlNodePtr d : st.detached) {
+        if (d == top) continue;
+        for (xmlNodePtr p = d->parent; p; p = p->parent)
+            if (p == top) return false;
+    }
+    for (xmlNodePtr n = top; n;) {
+        if (!IsPlainChild(n) || MergesText(n)) return false;
+        if (n->type == XML_ELEMENT_NODE) {
+            if (!NamesOwnNamespace(n, top, n->ns)) return false;
+            for (xmlAttrPtr a = n->properties; a; a = a->next) {
+                if (a->atype != 0 || !NamesOwnNamespace(n, top, a->ns)) return false;
+                for (xmlNodePtr t = a->children; t; t = t->next)
+                    if (t->type != XML_TEXT_NODE || MergesText(t)) return false;
+            }
+        }
+        if (n->type == XML_ELEMENT_NODE && n->children) {
+            n = n->children;
+            continue;
+        }
+        while (n != top && !n->next) n = n->parent;
+        n = n == top ? nullptr : n->next;
+    }
+    return true;
+}
+
+void MoveNodeTo(xmlNodePtr n, xmlDocPtr from, xmlDocPtr to) {
+    n->doc = to;
+    // What a copy leaves out: the parser's notes in unused fields and lines of anything but
+    // elements.
+    n->psvi = nullptr;
+    n->_private = nullptr;
+    n->extra = 0;
+    if (n->type == XML_ELEMENT_NODE) {
+        n->content = nullptr;
+        if (n->ns && n->ns == from->oldNs) n->ns = xmlSearchNs(to, n, BAD_CAST "xml");
+    } else {
+        n->line = 0;
+    }
+}
+
+// The detached element moved whole into a document of its own, which shares the dictionary
+// its names come from; null, and nothing changed, where a copy would differ from it.
+xmlDocPtr MoveAsDocument(CDocState& st, xmlNodePtr top) {
+    if (!MovesAsCopied(st, top)) return nullptr;
+    xmlDocPtr from = top->doc;
+    xmlDocPtr d = xmlNewDoc(BAD_CAST "1.0");
+    if (!d) Fail(E_OUTOFMEMORY, "out of memory");
+    if (from->dict) {
+        d->dict = from->dict;
+        xmlDictReference(d->dict);
+    }
+    st.detached.erase(std::remove(st.detached.begin(), st.detached.end(), top), st.detached.end());
+    for (xmlNodePtr n = top; n;) {
+        MoveNodeTo(n, from, d);
+        if (n->type == XML_ELEMENT_NODE) {
+            for (xmlAttrPtr a = n->properties; a; a = a->next) {
+                a->doc = d;
+                a->psvi = nullptr;
+                a->_private = nullptr;
+                if (a->ns && a->ns == from->oldNs) a->ns = xmlSearchNs(d, n, BAD_CAST "xml");
+                for (xmlNodePtr t = a->children; t; t = t->next) MoveNodeTo(t, from, d);
+            }
+            if (n->children) {
+                n = n->children;
+                continue;
+            }
+        }
+        while (n != top && !n->next) n = n->parent;
+        n = n == top ? nullptr : n->next;
+    }
+    top->parent = (xmlNodePtr)d;
+    d->children = d->last = top;
     return d;
 }
 
@@ -162,11 +270,18 @@ struct CTransformRun {
 
 // Runs the stylesheet over a copy of the node, within the bounds of a transformation; throws
 // `E_ABORT` past a bound and `E_FAIL` with the processor's messages on any other failure.
-void RunTransform(const IXMLDOMNode& node, const IXMLDOMNodePtr& stylesheet, CTransformRun& run,
+void RunTransform(const IXMLDOMNode& node, IXMLDOMNodePtr& stylesheet, bool taken, CTransformRun& run,
                   CErrorCapture& cap) {
     if (!stylesheet) Fail(E_INVALIDARG, "The stylesheet is null.");
-    // The stylesheet is compiled from a copy: compiling strips and rewrites its nodes.
-    xmlDocPtr sdoc = CopyAsDocument(stylesheet.Object().Raw());
+    // The stylesheet is compiled from a copy: compiling strips and rewrites its nodes. A
+    // stylesheet handed over goes itself where its copy would be the same.
+    xmlDocPtr sdoc = nullptr;
+    if (taken) {
+        const IXMLDOMNode& owner = stylesheet.Object();
+        sdoc = MoveAsDocument(*owner.State(), owner.Raw());
+        if (sdoc) stylesheet = nullptr;
+    }
+    if (!sdoc) sdoc = CopyAsDocument(stylesheet.Object().Raw());
     run.style = xsltParseStylesheetDoc(sdoc);
     if (!run.style) {
         xmlFreeDoc(sdoc);
@@ -256,15 +371,27 @@ bool IsPlainResultTree(const CTransformRun& run) {
 std::u16string IXMLDOMNode::transformNode(const IXMLDOMNodePtr& stylesheet) const {
     CErrorCapture cap;
     CTransformRun run;
-    RunTransform(*this, stylesheet, run, cap);
+    IXMLDOMNodePtr kept = stylesheet;
+    RunTransform(*this, kept, false, run, cap);
     return ResultText(run, cap);
 }
 
 bool IXMLDOMNode::transformNodeToObject(const IXMLDOMNodePtr& stylesheet, IXMLDOMDocument& out,
                                         std::u16string* text) const {
+    IXMLDOMNodePtr kept = stylesheet;
+    return TransformToObject(kept, false, out, text);
+}
+
+bool IXMLDOMNode::transformNodeToObjectTaking(IXMLDOMNodePtr& stylesheet, IXMLDOMDocument& out,
+                                              std::u16string* text) const {
+    return TransformToObject(stylesheet, true, out, text);
+}
+
+bool IXMLDOMNode::TransformToObject(IXMLDOMNodePtr& stylesheet, bool taken, IXMLDOMDocument& out,
+                                    std::u16string* text) const {
     CErrorCapture cap;
     CTransformRun run;
-    RunTransform(*this, stylesheet, run, cap);
+    RunTransform(*this, stylesheet, taken, run, cap);
     if (!IsPlainResultTree(run)) {
         *text = ResultText(run, cap);
         return false;

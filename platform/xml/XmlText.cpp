@@ -6,7 +6,9 @@
 #include <libxslt/xsltutils.h>
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 namespace xmldom {
@@ -33,14 +35,25 @@ char* PutUtf8(char* o, char32_t c) {
     return o;
 }
 
+// No run of ASCII units taken at once.
+struct NoAsciiRun {
+    size_t operator()(size_t, char*) const { return 0; }
+};
+
 // UTF-16 units, each read by `unit(i)`, as UTF-8. A unit gives at most three bytes and a pair
-// four, so the text is written into room made once.
-template <class Unit> std::string Utf8Of(size_t n, Unit unit) {
+// four, so the text is written into room made once. `run(i, o)` may write a run of ASCII units
+// from unit i at o and say how many it wrote.
+template <class Unit, class Run = NoAsciiRun> std::string Utf8Of(size_t n, Unit unit, Run run = Run()) {
     std::string out;
     out.resize(n * 3);
     char* const begin = &out[0];
     char* o = begin;
     for (size_t i = 0; i < n; ++i) {
+        if (const size_t k = run(i, o)) {
+            o += k;
+            i += k - 1;
+            continue;
+        }
         char32_t c = unit(i);
         if (c < 0x80) {
             *o++ = (char)c;
@@ -120,7 +133,19 @@ std::string ToUtf8(const std::u16string& s) {
 std::string Utf8FromUtf16Bytes(const char* bytes, size_t count, bool bigEndian) {
     const unsigned char* b = (const unsigned char*)bytes;
     const size_t hi = bigEndian ? 0 : 1, lo = 1 - hi;
-    return Utf8Of(count / 2, [b, hi, lo](size_t i) { return (char32_t)(b[2 * i + lo] | (b[2 * i + hi] << 8)); });
+    const size_t n = count / 2;
+    auto unit = [b, hi, lo](size_t i) { return (char32_t)(b[2 * i + lo] | (b[2 * i + hi] << 8)); };
+    if (bigEndian) return Utf8Of(n, unit);
+    // Markup is mostly ASCII: four such units at a time.
+    auto run = [b, n](size_t i, char* o) -> size_t {
+        if (i + 4 > n) return 0;
+        uint64_t v;
+        std::memcpy(&v, b + 2 * i, 8);
+        if (v & 0xFF80FF80FF80FF80ull) return 0;
+        o[0] = (char)b[2 * i], o[1] = (char)b[2 * i + 2], o[2] = (char)b[2 * i + 4], o[3] = (char)b[2 * i + 6];
+        return 4;
+    };
+    return Utf8Of(n, unit, run);
 }
 
 void AppendUtf16(std::u16string& out, const char* p, size_t len) {

@@ -591,3 +591,134 @@ TEST(XmlDomNodes, NodesOutliveTheirTreeAndMoveBetweenDocuments) {
     EXPECT_EQ(plain.GetInterfacePtr(), nullptr);
     EXPECT_EQ(plain.CreateInstance(u"Nothing.Here"), REGDB_E_CLASSNOTREG);
 }
+
+namespace {
+
+// The result of a transformation of the document by its own stylesheet element, removed first:
+// its text or tree and the document after; `taken` hands the stylesheet over.
+struct OwnRun {
+    std::string result;
+    std::string after;
+    bool threw = false;
+    bool handedOver = false;
+};
+
+OwnRun TransformByOwnStylesheet(const std::u16string& text, bool taken, bool detach = true) {
+    OwnRun run;
+    IXMLDOMDocument2Ptr doc = NewDoc();
+    doc->put_preserveWhiteSpace(VARIANT_TRUE);
+    EXPECT_EQ(doc->loadXML(text.c_str()), VARIANT_TRUE) << Narrow(doc->parseError()->reason());
+    doc->setProperty(u"SelectionNamespaces", kXslNs);
+    IXMLDOMNodePtr sheet = doc->selectSingleNode(u"//xsl:stylesheet");
+    EXPECT_TRUE(sheet);
+    if (!sheet) return run;
+    if (detach) EXPECT_TRUE(sheet->parentNode()->removeChild(sheet));
+    IXMLDOMDocument2Ptr out = NewDoc();
+    std::u16string fo;
+    try {
+        if (taken)
+            doc->transformNodeToObjectTaking(sheet, *out, &fo);
+        else
+            doc->transformNodeToObject(sheet, *out, &fo);
+        run.result = Narrow(out->xml() + fo);
+    } catch (_com_error&) {
+        run.threw = true;
+    }
+    run.handedOver = !sheet;
+    run.after = Narrow(doc->xml());
+    return run;
+}
+
+} // namespace
+
+// A stylesheet handed over is compiled itself where its copy would be the same tree, and the
+// result is the one its copy gives; otherwise it is copied as before and stays the caller's.
+TEST(XmlDomTransform, AHandedOverStylesheetGivesWhatItsCopyGives) {
+    const std::u16string xsl = u"<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'";
+    struct Case {
+        const char* what;
+        std::u16string text;
+        bool moves;
+        bool fails;
+    } cases[] = {
+        {"own namespaces, comments, instructions and kept white space",
+         u"<print><a>1</a>" + xsl +
+             u" xmlns:fo='f'><!--c--><?p q?><xsl:template match='/'><fo:root xml:space='preserve'> "
+             u"<xsl:text> x </xsl:text><xsl:value-of select='/print/a'/><![CDATA[<&>]]></fo:root>"
+             u"</xsl:template></xsl:stylesheet></print>",
+         true, false},
+        {"a prefix bound above the stylesheet",
+         u"<print xmlns:fo='f'><a>1</a>" + xsl +
+             u"><xsl:template match='/'><fo:root><xsl:value-of select='/print/a'/></fo:root>"
+             u"</xsl:template></xsl:stylesheet></print>",
+         false, false},
+        {"a prefix bound above and named only in an expression",
+         u"<print xmlns:p='f'><a>1</a>" + xsl +
+             u"><xsl:template match='/'><r><xsl:value-of select='/print/p:a'/></r></xsl:template>"
+             u"</xsl:stylesheet></print>",
+         true, true},
+        {"the default namespace above the stylesheet",
+         u"<print xmlns='d'><a>1</a>" + xsl +
+             u"><xsl:template match='/'><r><xsl:value-of select='count(//*)'/></r></xsl:template>"
+             u"</xsl:stylesheet></print>",
+         false, false},
+        {"an ID inside",
+         u"<print><a>1</a>" + xsl +
+             u" xml:id='s'><xsl:template match='/'><r xml:id='t'><xsl:value-of select='/print/a'/></r>"
+             u"</xsl:template></xsl:stylesheet></print>",
+         false, false},
+        {"a failing stylesheet",
+         u"<print><a>1</a>" + xsl +
+             u"><xsl:template match='/'><xsl:message terminate='yes'>no</xsl:message></xsl:template>"
+             u"</xsl:stylesheet></print>",
+         true, true},
+        {"a stylesheet that does not compile",
+         u"<print><a>1</a>" + xsl +
+             u"><xsl:template match='/'><xsl:value-of select='(('/></xsl:template></xsl:stylesheet></print>",
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const OwnRun copied = TransformByOwnStylesheet(c.text, false);
+        const OwnRun taken = TransformByOwnStylesheet(c.text, true);
+        EXPECT_FALSE(copied.handedOver);
+        EXPECT_EQ(taken.handedOver, c.moves);
+        EXPECT_EQ(copied.threw, c.fails);
+        EXPECT_EQ(taken.threw, c.fails);
+        EXPECT_EQ(taken.result, copied.result);
+        EXPECT_EQ(taken.after, copied.after);
+    }
+    // One still in its document is copied.
+    const std::u16string inPlace = u"<print><a>1</a>" + xsl +
+                                   u"><xsl:template match='/'><r><xsl:value-of select='/print/a'/></r>"
+                                   u"</xsl:template></xsl:stylesheet></print>";
+    const OwnRun attached = TransformByOwnStylesheet(inPlace, true, false);
+    EXPECT_FALSE(attached.handedOver);
+    EXPECT_EQ(attached.result, TransformByOwnStylesheet(inPlace, false, false).result);
+}
+
+// Runs of ASCII of every length between other characters read the same in either byte order.
+TEST(XmlDomLoad, Utf16TextWithAsciiRunsOfEveryLength) {
+    std::u16string body;
+    for (int run = 0; run < 10; ++run) {
+        body += std::u16string((size_t)run, u'a');
+        body += run % 3 == 0 ? u"\U0001D400" : run % 3 == 1 ? u"あ" : u"\x7F\x80";
+    }
+    const std::u16string text = u"<t>" + body + u"</t>";
+    for (bool bigEndian : {false, true}) {
+        for (size_t cut = 0; cut < 4; ++cut) {
+            std::string b;
+            for (char16_t c : text + std::u16string(cut, u' ')) {
+                const char hi = (char)(c >> 8), lo = (char)(c & 0xFF);
+                b += bigEndian ? hi : lo;
+                b += bigEndian ? lo : hi;
+            }
+            const std::string path = TempPath("utf16-runs.xml");
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << (bigEndian ? "\xFE\xFF" : "\xFF\xFE") << b;
+            IXMLDOMDocument2Ptr doc = NewDoc();
+            ASSERT_EQ(doc->load(Wide(path).c_str()), VARIANT_TRUE) << Narrow(doc->parseError()->reason());
+            EXPECT_EQ(doc->documentElement()->text(), body) << bigEndian << cut;
+            std::remove(path.c_str());
+        }
+    }
+}
