@@ -1,6 +1,8 @@
 // The sheet editor Sabrel.
 #include "platform/afxwin/Resources.h"
+#include "platform/gdi/FontConfigLoad.h"
 #include "sheet_editor/shell/TolvaApp.h"
+#include "sheet_editor/shell/TolvaAppServices.h"
 #include "storage/LoadHeap.h"
 #include "storage/LoadPrefetch.h"
 
@@ -94,6 +96,11 @@ int main(int argc, char** argv) {
     QApplication qt(argc, argv);
     // The search library, loaded at start, brings its own resources into Qt's one tree.
     AfxSetResourceRoot(":/qm", "ulmarc");
+    // fontconfig loads its configuration beside the reading of the resource scripts and the
+    // splash's picture, and is done before the start-up sets the locale and the time zone and
+    // asks for its first font.
+    StartFontConfigLoad();
+    tolvaapp::ReadSplashAhead();
     // Ending the session (SIGTERM) ends the program whatever is on screen: the boxes and
     // dialogs close, a start-up stops, and the main window closes as its close box does (the
     // sheet is offered for saving and the settings are written).
@@ -127,6 +134,7 @@ int main(int argc, char** argv) {
     const std::string picturePath = picture ? picture : "";
     CAfterFirstPaint savePicture([picturePath] { SaveMainWindowPicture(picturePath); });
     if (!picturePath.empty()) qt.installEventFilter(&savePicture);
+    AwaitFontConfigLoad();
     const int code = AfxWinMain(argc, argv);
     DiscardLoadPrefetch(); // a start that stopped early leaves it running
     return code;

@@ -796,8 +796,17 @@ template <class M> const typename M::mapped_type* Find(const M& m, UINT id) {
     return it == m.end() ? nullptr : &it->second;
 }
 
+// Pictures decoded ahead of their first load, each taken by that load (so none is held longer).
+std::map<std::pair<QString, UINT>, QImage> g_ahead;
+
 QImage LoadPicture(const char* type, UINT id) {
-    auto it = S().files.find({QString::fromLatin1(type), id});
+    const std::pair<QString, UINT> key{QString::fromLatin1(type), id};
+    if (auto ahead = g_ahead.find(key); ahead != g_ahead.end()) {
+        QImage image = std::move(ahead->second);
+        g_ahead.erase(ahead);
+        return image;
+    }
+    auto it = S().files.find(key);
     if (it == S().files.end()) return QImage();
     return QImage(it->second);
 }
@@ -815,6 +824,7 @@ BOOL AfxAddResourceText(const char* utf8, const char* baseDir, CString* pError) 
 void AfxResetResources() {
     g_added.clear();
     g_store.reset();
+    g_ahead.clear();
 }
 
 void AfxSetResourceRoot(const char* lpszRoot, const char* lpszSkip) {
@@ -824,6 +834,7 @@ void AfxSetResourceRoot(const char* lpszRoot, const char* lpszSkip) {
     g_root = root;
     g_skip = skip;
     g_store.reset();
+    g_ahead.clear();
 }
 
 const CDialogTemplate* AfxFindDialogTemplate(UINT nID) {
@@ -918,6 +929,13 @@ BOOL AfxLoadString(UINT nID, CString& rString) {
 
 QImage AfxLoadBitmapImage(UINT nID) {
     return LoadPicture("BITMAP", nID);
+}
+
+void AfxDecodeBitmapAhead(UINT nID) {
+    const std::pair<QString, UINT> key{QStringLiteral("BITMAP"), nID};
+    if (g_ahead.count(key)) return;
+    QImage image = LoadPicture("BITMAP", nID);
+    if (!image.isNull()) g_ahead.emplace(key, std::move(image));
 }
 
 namespace {

@@ -115,6 +115,8 @@ QString AfxLoadStringQ(UINT nID);
 BOOL AfxHasString(UINT nID);
 // Pictures by id (null images when missing).
 QImage AfxLoadBitmapImage(UINT nID);
+// Decodes the picture now, where a program has time to spare; its next load takes it.
+void AfxDecodeBitmapAhead(UINT nID);
 QImage AfxLoadIconImage(UINT nID);
 QImage AfxLoadCursorImage(UINT nID);
 // The bytes of a resource of another type ("TEXT", ...); empty when missing.

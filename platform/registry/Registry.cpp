@@ -74,8 +74,48 @@ struct Store {
 
 std::set<Handle*> g_handles;
 
+// ASCII without NUL: what the check below covers.
+bool IsAscii(const std::string& s) {
+    for (char c : s)
+        if (c == 0 || (unsigned char)c >= 0x80) return false;
+    return true;
+}
+
+std::string Utf8FromAnsiConverted(const std::string& a, bool* exact);
+bool AnsiFromUtf8Converted(const std::string& u, std::string& out);
+
+// Whether the code page keeps ASCII as it is both ways (checked once, through the conversions
+// themselves): most names and strings are ASCII, and then need no conversion.
+bool AsciiIsItself() {
+    static const bool same = [] {
+        std::string all;
+        for (int c = 1; c < 0x80; ++c) all += (char)c;
+        bool exact = false;
+        std::string back;
+        return Utf8FromAnsiConverted(all, &exact) == all && exact && AnsiFromUtf8Converted(all, back) &&
+               back == all;
+    }();
+    return same;
+}
+
 // Text conversion for the file: names and strings are cp932 in memory, UTF-8 on disk.
 std::string Utf8FromAnsi(const std::string& a, bool* exact = nullptr) {
+    if (IsAscii(a) && AsciiIsItself()) {
+        if (exact) *exact = true;
+        return a;
+    }
+    return Utf8FromAnsiConverted(a, exact);
+}
+
+bool AnsiFromUtf8(const std::string& u, std::string& out) {
+    if (IsAscii(u) && AsciiIsItself()) {
+        out = u;
+        return true;
+    }
+    return AnsiFromUtf8Converted(u, out);
+}
+
+std::string Utf8FromAnsiConverted(const std::string& a, bool* exact) {
     if (exact) *exact = true;
     if (a.empty()) return a;
     std::vector<WCHAR> w(a.size() + 1);
@@ -92,7 +132,7 @@ std::string Utf8FromAnsi(const std::string& a, bool* exact = nullptr) {
     return out;
 }
 
-bool AnsiFromUtf8(const std::string& u, std::string& out) {
+bool AnsiFromUtf8Converted(const std::string& u, std::string& out) {
     std::vector<WCHAR> w;
     for (size_t i = 0; i < u.size();) {
         unsigned char c = (unsigned char)u[i];
@@ -140,14 +180,19 @@ std::string Quote(const std::string& utf8) {
 }
 
 std::string Hex(const std::vector<BYTE>& d) {
+    static const char digits[] = "0123456789abcdef";
     std::string r;
-    char b[4];
+    r.reserve(d.size() * 3);
     for (size_t i = 0; i < d.size(); ++i) {
-        std::snprintf(b, sizeof b, "%02x", d[i]);
         if (i) r += ',';
-        r += b;
+        r += digits[d[i] >> 4];
+        r += digits[d[i] & 15];
     }
     return r;
+}
+
+int HexDigit(char c) {
+    return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
 }
 
 void Serialize(std::ostream& os, const Key& k, const std::string& path) {
@@ -206,7 +251,7 @@ bool ParseHex(const std::string& s, std::vector<BYTE>& out) {
         if (i + 1 >= s.size() || !std::isxdigit((unsigned char)s[i]) ||
             !std::isxdigit((unsigned char)s[i + 1]))
             return false;
-        out.push_back((BYTE)std::strtoul(s.substr(i, 2).c_str(), nullptr, 16));
+        out.push_back((BYTE)(HexDigit(s[i]) * 16 + HexDigit(s[i + 1])));
         i += 2;
     }
     return true;

@@ -13,7 +13,7 @@ BOOL CStartupSplashDlg::Create(CWnd* pParent) {
 
 void CStartupSplashDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, 1271, m_Picture);
+    DDX_Control(pDX, IDC_PICTURE, m_Picture);
 }
 
 BOOL CStartupSplashDlg::OnInitDialog() {

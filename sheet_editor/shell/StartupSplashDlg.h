@@ -6,7 +6,7 @@
 class CStartupSplashDlg : public CDialog {
     DECLARE_DYNAMIC(CStartupSplashDlg)
 public:
-    enum { IDD = 142 };
+    enum { IDD = 142, IDC_PICTURE = 1271 };
     CStartupSplashDlg();
 
     // Makes the modeless splash; the caller destroys it once the main window shows.

@@ -1,6 +1,7 @@
 // The application's calls into the settings profile, the registrations and the small dialogs.
 #include "sheet_editor/shell/TolvaAppServices.h"
 
+#include "platform/afxwin/Resources.h"
 #include "sheet_editor/shell/StartupSplashDlg.h"
 #include "sheet_editor/shell/TolvaAboutDlg.h"
 #include "sheet_editor/shell/TolvaRegistration.h"
@@ -33,6 +34,16 @@ CDialog* CreateSplash(CWnd* pParent) {
     if (pSplash->Create(pParent)) return pSplash;
     delete pSplash;
     return nullptr;
+}
+
+void ReadSplashAhead() {
+    const CDialogTemplate* t = AfxFindDialogTemplate(CStartupSplashDlg::IDD);
+    if (!t) return;
+    for (const CDialogItemTemplate& item : t->items) {
+        bool number = false;
+        const UINT picture = item.text.toUInt(&number);
+        if (item.id == CStartupSplashDlg::IDC_PICTURE && item.textIsId && number) AfxDecodeBitmapAhead(picture);
+    }
 }
 
 INT_PTR RunAboutBox() {

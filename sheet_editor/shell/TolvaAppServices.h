@@ -19,6 +19,9 @@ BOOL RegisterShellFileTypes(const CString& programPath, BOOL bCompat);
 // The modeless splash shown until the main window is up; null when it cannot be made. The
 // caller destroys its window and deletes it.
 CDialog* CreateSplash(CWnd* pParent);
+// Reads the resource scripts and decodes the splash's picture ahead of the splash, for a start
+// that has the time while something else loads beside it.
+void ReadSplashAhead();
 // The about box, modal; its result.
 INT_PTR RunAboutBox();
 

@@ -36,6 +36,29 @@ const ServerClass kFormulaServer = {"{CE934F03-09DA-11D7-BAFB-00104B1B11E3}",
 
 const int kMiscStatus = 32;
 
+bool SameClass(const COleClassInfo& a, const COleClassInfo& b) {
+    return a.clsid == b.clsid && a.strProgID == b.strProgID && a.strUserType == b.strUserType &&
+           a.strShortName == b.strShortName && a.strServerPath == b.strServerPath &&
+           a.strExtension == b.strExtension && a.dwMiscStatus == b.dwMiscStatus &&
+           (a.bInsertable != 0) == (b.bInsertable != 0) && a.verbs == b.verbs;
+}
+
+// True when the registry already holds exactly this entry and no other entry shares its class
+// id, ProgID or extension: registering it again would only move it to the end of the list.
+bool IsRegisteredAsIs(const COleClassInfo& info) {
+    std::vector<COleClassInfo> all;
+    if (!COleClassRegistry::List(all, FALSE)) return false;
+    int same = 0;
+    for (const COleClassInfo& c : all) {
+        const bool shares = c.clsid == info.clsid || c.strProgID.CompareNoCase(info.strProgID) == 0 ||
+                            (!info.strExtension.IsEmpty() && c.strExtension.CompareNoCase(info.strExtension) == 0);
+        if (!shares) continue;
+        if (!SameClass(c, info)) return false;
+        ++same;
+    }
+    return same == 1;
+}
+
 void RegisterServer(const CString& programFolder, const ServerClass& s) {
     COleClassInfo info;
     if (FAILED(CLSIDFromString(s.clsid, &info.clsid))) return;
@@ -49,7 +72,9 @@ void RegisterServer(const CString& programFolder, const ServerClass& s) {
     info.dwMiscStatus = kMiscStatus;
     info.bInsertable = TRUE;
     info.verbs = {CString("&Edit,0,2"), CString("&Open,0,2")};
-    // Start-up goes on whatever happens; the next start tries again.
+    // A start that changes nothing writes nothing (the registry's lock and replacement each wait
+    // for the disk). Start-up goes on whatever happens; the next start tries again.
+    if (IsRegisteredAsIs(info)) return;
     COleClassRegistry::Register(info);
 }
 

@@ -1,5 +1,8 @@
 // Resource scripts: strings with the class library's fallbacks, dialog templates with their
 // default styles, menus, accelerators and toolbars, and a clear message for a broken script.
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include "tests/platform/afxwin/AfxTestUtil.h"
 
 TEST_F(AfxTest, ScriptsCompiledIntoTheProgramAreFound) {
@@ -84,4 +87,26 @@ TEST_F(AfxTest, ABrokenScriptIsRefusedWithItsLineAndAddsNothing) {
     EXPECT_FALSE(AfxAddResourceText("STRINGTABLE\nBEGIN\n 600 \"ok\"\n 601 oops\nEND\n", nullptr, &error));
     EXPECT_NE(error.Find("text:4:"), -1) << error.GetString();
     EXPECT_FALSE(AfxHasString(600));
+}
+
+TEST_F(AfxTest, APictureDecodedAheadIsTheOneItsLoadReads) {
+    const QImage fromFile = AfxLoadBitmapImage(300);
+    ASSERT_FALSE(fromFile.isNull());
+    AfxDecodeBitmapAhead(300);
+    EXPECT_EQ(AfxLoadBitmapImage(300), fromFile); // the one decoded ahead
+    EXPECT_EQ(AfxLoadBitmapImage(300), fromFile); // and from the file again
+    AfxDecodeBitmapAhead(399);                    // none: nothing is kept
+    EXPECT_TRUE(AfxLoadBitmapImage(399).isNull());
+
+    // Scripts read afresh drop what was decoded ahead from the old ones.
+    const QString other = QDir::temp().filePath("qm-ahead-picture.png");
+    QImage small(7, 5, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    ASSERT_TRUE(small.save(other));
+    AfxDecodeBitmapAhead(300);
+    AfxResetResources();
+    ASSERT_TRUE(AfxAddResourceText(("300 BITMAP \"" + other.toStdString() + "\"\n").c_str()));
+    EXPECT_EQ(AfxLoadBitmapImage(300).size(), QSize(7, 5));
+    AfxResetResources();
+    QFile::remove(other);
 }

@@ -228,3 +228,35 @@ TEST_F(RegistryTest, TheStoreLivesInTheUsersConfigurationFolderUnlessTestsSayOth
     setenv("QM_REGISTRY_FILE", file.c_str(), 1);
     EXPECT_EQ(RegGetStoreFile(), file);
 }
+
+// The file's text, value by value: ASCII and Japanese names and strings, a string that is not
+// whole cp932 (kept as its bytes), binary bytes; hex digits of either case read back alike.
+TEST_F(RegistryTest, TheFileSpellsEachValueExactly) {
+    HKEY k = Create(HKEY_CURRENT_USER, "Software\\A b\\\x83\x65");
+    const BYTE bytes[] = {0x00, 0x0f, 0xa0, 0xff};
+    const char plain[] = "C:\\x \"y\"";
+    const char broken[] = "\x83";
+    ASSERT_EQ(RegSetValueExA(k, "Plain", 0, REG_SZ, reinterpret_cast<const BYTE*>(plain), sizeof plain),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(k, "\x83\x58", 0, REG_SZ, reinterpret_cast<const BYTE*>(broken), sizeof broken),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(k, "Bytes", 0, REG_BINARY, bytes, sizeof bytes), ERROR_SUCCESS);
+    RegCloseKey(k);
+    EXPECT_NE(Read().find("\n[HKEY_CURRENT_USER\\Software\\A b\\テ]\n"
+                          "\"Plain\"=\"C:\\\\x \\\"y\\\"\"\n"
+                          "\"ス\"=hex(1):83,00\n"
+                          "\"Bytes\"=hex:00,0f,a0,ff\n"),
+              std::string::npos)
+        << Read();
+
+    {
+        std::ofstream out(file);
+        out << "[HKEY_CURRENT_USER\\X]\n\"B\"=hex:0F,aB,Ff\n";
+    }
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "X", 0, KEY_READ, &k), ERROR_SUCCESS);
+    BYTE got[3] = {};
+    DWORD size = sizeof got;
+    ASSERT_EQ(RegQueryValueExA(k, "B", nullptr, nullptr, got, &size), ERROR_SUCCESS);
+    EXPECT_EQ(std::vector<BYTE>(got, got + size), (std::vector<BYTE>{0x0f, 0xab, 0xff}));
+    RegCloseKey(k);
+}

@@ -199,10 +199,18 @@ TEST_F(FrameTest, ThePaletteBarSendsItsCharactersToTheView) {
     ASSERT_TRUE(pFrame);
     CPaletteBar& bar = pFrame->GetPaletteBar();
     EXPECT_FALSE(bar.IsWindowVisible());
+    // Hidden, the bar has not made its tabs yet; shown, it has them.
+    auto visibleTabs = [&bar] {
+        int n = 0;
+        for (QWidget* w : bar.GetWidget()->findChildren<QWidget*>()) n += w->isVisible() ? 1 : 0;
+        return n;
+    };
+    EXPECT_TRUE(bar.GetWidget()->findChildren<QWidget*>().isEmpty());
     EXPECT_FALSE(AfxQueryCommandState(pFrame, ID_VIEW_PALETTE).m_nCheck);
     pFrame->SendMessage(WM_COMMAND, ID_VIEW_PALETTE, 0);
     AfxPumpMessages();
     EXPECT_TRUE(bar.IsWindowVisible());
+    EXPECT_GT(visibleTabs(), 0);
     EXPECT_TRUE(AfxQueryCommandState(pFrame, ID_VIEW_PALETTE).m_nCheck);
     EXPECT_TRUE(AfxQueryCommandState(pFrame, ID_VIEW_GAIJI_PALETTE).m_nCheck); // the same check
 

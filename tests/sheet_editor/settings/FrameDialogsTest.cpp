@@ -1,6 +1,7 @@
 #include "sheet_editor/shell/FileInUseDlg.h"
 #include "sheet_editor/shell/StartupSplashDlg.h"
 #include "sheet_editor/shell/TolvaAboutDlg.h"
+#include "sheet_editor/shell/TolvaAppServices.h"
 #include "tests/gui/DialogTestUtil.h"
 
 #include <QLabel>
@@ -45,6 +46,24 @@ TEST_F(AfxTest, SplashIsExactlyItsPictureCentredOnTheScreen) {
     Screenshot(splash, "startup_splash");
     splash.DestroyWindow();
     EXPECT_EQ(splash.GetSafeHwnd(), nullptr);
+}
+
+// The start reads the splash's picture ahead: the splash shows the very same pixels.
+TEST_F(AfxTest, SplashReadAheadShowsTheSamePicture) {
+    auto shown = [] {
+        CStartupSplashDlg splash;
+        EXPECT_TRUE(splash.Create(nullptr));
+        Settle(splash);
+        const QImage image = splash.m_Picture.GetWidget()->grab().toImage();
+        splash.DestroyWindow();
+        return image;
+    };
+    const QImage plain = shown();
+    tolvaapp::ReadSplashAhead();
+    const QImage ahead = shown();
+    ASSERT_FALSE(plain.isNull());
+    EXPECT_EQ(ahead, plain);
+    EXPECT_EQ(ahead.size(), AfxLoadBitmapImage(143).size());
 }
 
 TEST_F(AfxTest, SplashWithoutItsPictureKeepsTheTemplatesSize) {

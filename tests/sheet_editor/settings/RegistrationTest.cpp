@@ -10,6 +10,7 @@
 #include "platform/ole/OleClassRegistry.h"
 
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace {
 
@@ -94,6 +95,43 @@ TEST_F(RegistrationTest, ServersAreRegisteredBesideTheSheetEditor) {
     std::vector<COleClassInfo> all;
     ASSERT_TRUE(COleClassRegistry::List(all));
     EXPECT_EQ(all.size(), 2u);
+}
+
+// A start that finds both servers registered as they are replaces nothing; one where a server
+// moved, or another entry took its extension, writes the registry again.
+TEST_F(RegistrationTest, ServersAlreadyRegisteredAsTheyAreAreNotWrittenAgain) {
+    const std::string path = m_tmp + "/ole-classes.json";
+    auto inode = [&] {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? (long long)st.st_ino : -1LL;
+    };
+    RegisterFigureServer("/opt/lumvik/bin/");
+    RegisterFormulaServer("/opt/lumvik/bin/");
+    const std::string first = Read(path);
+    const long long written = inode();
+    ASSERT_NE(written, -1);
+    RegisterFigureServer("/opt/lumvik/bin/");
+    RegisterFormulaServer("/opt/lumvik/bin/");
+    EXPECT_EQ(inode(), written);
+    EXPECT_EQ(Read(path), first);
+
+    RegisterFigureServer("/opt/elsewhere/");
+    EXPECT_NE(inode(), written);
+    COleClassInfo info;
+    CLSID id;
+    ASSERT_EQ(CLSIDFromString("{88A50C3E-FCBB-4F5D-8784-27AC55F201ED}", &id), S_OK);
+    ASSERT_TRUE(COleClassRegistry::Lookup(id, &info));
+    EXPECT_EQ(std::string(info.strServerPath), "/opt/elsewhere/gorvan");
+
+    // Another class holding the formula server's extension: the server takes it back.
+    COleClassInfo other;
+    ASSERT_EQ(CLSIDFromString("{11111111-2222-3333-4444-555555555555}", &other.clsid), S_OK);
+    other.strProgID = "Other.Document";
+    other.strExtension = ".qmi";
+    ASSERT_TRUE(COleClassRegistry::Register(other));
+    RegisterFormulaServer("/opt/lumvik/bin/");
+    ASSERT_TRUE(COleClassRegistry::LookupExtension(".qmi", &info));
+    EXPECT_EQ(std::string(info.strProgID), "Nessik.Document");
 }
 
 TEST_F(RegistrationTest, ServerRegistrationFailingLeavesStartUpGoing) {
