@@ -17,6 +17,7 @@
 
 #include "storage/LoadPrefetch.h"
 
+#include <locale.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -381,7 +382,19 @@ private:
     }
 
     void Run() {
+        // The start sets the process's locale while this runs; the thread keeps a locale of its
+        // own, the one the start settles on (Japanese, numbers in the C form), so what the
+        // transformation writes is what a load after the start writes.
+        locale_t base = newlocale(LC_ALL_MASK, "ja_JP.UTF-8", (locale_t)0);
+        if (!base) base = newlocale(LC_ALL_MASK, "", (locale_t)0);
+        locale_t own = base ? newlocale(LC_NUMERIC_MASK, "C", base) : (locale_t)0;
+        if (!own && base) freelocale(base);
+        if (own) uselocale(own);
         RunLoad();
+        if (own) {
+            uselocale(LC_GLOBAL_LOCALE);
+            freelocale(own);
+        }
         ReleaseFreedHeap();
     }
 
