@@ -109,7 +109,7 @@ void CEditPrint::MeasureChild(RelayoutPass* pPass, int index, CEditNode* pChild,
                                                 sentence->GetBox(0)->m_Layout.nHeight <= heightLeft))));
         // Elsewhere its unchanged lines only split into boxes at another place.
         if (!moved && sentence && !old->floats && NodeTypeOf(pChild) == NodeCode::EditSentence)
-            moved = split = sentence->SplitLinesAgain(heightLeft, ClampLength(pCtx->nColumnHeight));
+            moved = split = sentence->SplitLinesAgain(heightLeft, ClampLength(pCtx->nColumnHeight), true);
         if (!moved) old = nullptr;
     }
     if (same && old) {
