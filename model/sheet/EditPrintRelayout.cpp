@@ -36,7 +36,17 @@ std::uint64_t ParagraphStampOf(CEditNode* pNode) {
         st.Add2(s->m_nPartKind, s->m_nBigIndex);
         st.Add(s->m_nSmallIndex);
     }
-    for (CQMXMLNode* c : pNode->GetChildren()) st.Add((std::uint64_t)(std::uintptr_t)c);
+    // The children in four interleaved chains, so that their multiplications overlap; each
+    // chain's value goes in at the end, in order.
+    const std::vector<CQMXMLNode*>& children = pNode->GetChildren();
+    const size_t n = children.size();
+    Stamp lanes[4];
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (int k = 0; k < 4; ++k) lanes[k].Add((std::uint64_t)(std::uintptr_t)children[i + (size_t)k]);
+    for (; i < n; ++i) lanes[i & 3].Add((std::uint64_t)(std::uintptr_t)children[i]);
+    st.Add(n);
+    for (const Stamp& lane : lanes) st.Add(lane.h);
     return st.h;
 }
 
@@ -93,8 +103,13 @@ void CEditPrint::MeasureChild(RelayoutPass* pPass, int index, CEditNode* pChild,
 
     const LayoutMemo::Child* old = nullptr;
     if (pPass->pOld) {
-        auto it = pPass->pOld->index.find(pChild);
-        if (it != pPass->pOld->index.end()) old = &pPass->pOld->children[(size_t)it->second];
+        const std::vector<LayoutMemo::Child>& was = pPass->pOld->children;
+        if ((size_t)index < was.size() && was[(size_t)index].node == pChild) {
+            old = &was[(size_t)index];
+        } else {
+            auto it = pPass->pOld->index.find(pChild);
+            if (it != pPass->pOld->index.end()) old = &was[(size_t)it->second];
+        }
     }
     const std::uint64_t now = pPass->stampsBefore[(size_t)index];
     const bool same = old && old->keepable && now != 0 && old->stamp == now && old->sharedIn == sharedIn;
@@ -165,6 +180,7 @@ void CEditPrint::LayoutEdited(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEX
     old.index.swap(memo->index);
     RelayoutPass pass;
     pass.pOld = &old;
+    pass.pOldIndex = &old.index;
     const int n = GetChildCount();
     pass.stampsBefore.resize((size_t)n);
     for (int i = 0; i < n; ++i) {
