@@ -506,11 +506,22 @@ bool CEditSentence::SplitLinesAgain(int heightLeft, int columnHeight, bool bNoFl
     std::vector<EDIT_LINE_INFO> lines;
     std::vector<int> firsts;
     m_SplitLineX.clear();
+    const int lead = m_Owed.spacing > 0 ? m_Owed.spacing : 0;
     for (int b = 0; b < GetBoxCount(); ++b) {
+        CEditBox* pBox = GetBox(b);
         firsts.push_back((int)lines.size());
-        for (int l = 0; l < GetBox(b)->GetLineCount(); ++l) {
-            lines.push_back(GetBox(b)->Line(l));
-            m_SplitLineX.push_back(GetBox(b)->m_Layout.rcNode.left);
+        for (int l = 0, yIn = 0; l < pBox->GetLineCount(); yIn += pBox->Line(l).info.nHeight, ++l) {
+            const size_t g = lines.size();
+            // What a moved line owes is reckoned from its box, which goes now.
+            if (m_Owed.any && g < m_Owed.lines.size() && m_Owed.lines[g].on && !m_Owed.lines[g].frozen) {
+                LineMove& m = m_Owed.lines[g];
+                m.offset = POINT{pBox->m_Layout.rcNode.left - m.fromX,
+                                 pBox->m_Layout.rcNode.top + yIn + lead - pBox->Line(l).info.rcNode.top};
+                m.page = pBox->m_Layout.nPage;
+                m.frozen = true;
+            }
+            lines.push_back(pBox->Line(l));
+            m_SplitLineX.push_back(pBox->m_Layout.rcNode.left);
         }
     }
     // The children keep the box and line numbers they were placed with until they are read;
@@ -794,8 +805,8 @@ int CEditSentence::CountLines() {
     return lines;
 }
 
-// The box moves at once; its lines and children owe the offsets the walk would give them now,
-// added to what they owed before.
+// The box moves at once; its lines and children owe the move from where they were placed to
+// where the box now stands, reckoned when they are read.
 bool CEditSentence::DeferMove(const EDIT_LAYOUT_CONTEXT* pCtx, int vertical, bool bSplit, int firstLine) {
     const int boxIndex = pCtx->nBox;
     CEditBox* pBox = GetBox(boxIndex);
@@ -808,18 +819,14 @@ bool CEditSentence::DeferMove(const EDIT_LAYOUT_CONTEXT* pCtx, int vertical, boo
     const size_t total = (size_t)CountLines();
     if (!m_Owed.any) m_Owed.lines.assign(total, LineMove());
     if (m_Owed.lines.size() != total || (size_t)(firstLine + lines) > total) return false;
-    // As the walk takes them: from the box's (or, split again, the line's old box's) left edge,
-    // and from where the line stands now to below the box's earlier lines.
+    // A line not owing yet was placed from the box's (or, split again, its old box's) left edge.
     const int wasX = pBox->m_Layout.rcNode.left;
-    const int lead = spacing > 0 ? spacing : 0;
-    for (int l = 0, yIn = 0; l < lines; yIn += pBox->Line(l).info.nHeight, ++l) {
+    for (int l = 0; l < lines; ++l) {
         LineMove& m = m_Owed.lines[(size_t)(firstLine + l)];
-        const POINT was = m.on ? m.offset : POINT{0, 0};
-        const int fromX = bSplit ? m_SplitLineX[(size_t)(firstLine + l)] : wasX;
-        m.offset = POINT{was.x + pCtx->x - fromX,
-                         was.y + pCtx->y + yIn + lead - (pBox->Line(l).info.rcNode.top + was.y)};
+        // Split away and placed again, it still owes the move from where it was placed.
+        if (!m.on) m.fromX = bSplit ? m_SplitLineX[(size_t)(firstLine + l)] : wasX;
         m.on = true;
-        m.page = pCtx->nPage;
+        m.frozen = false;
     }
     PlaceBox(pCtx, vertical);
     m_Owed.any = m_Owed.moves = true;
@@ -834,12 +841,30 @@ void CEditSentence::SettleMoves() {
     Owed owed;
     std::swap(owed, m_Owed);
     try {
-        // Each line in the paragraph's order: its box and place in the box now.
+        // Each line in the paragraph's order: its box and place in the box now, and what its
+        // children owe, as the walk of a moved box would give it.
         std::vector<std::pair<int, int>> at;
         std::vector<int> nowFirst;
+        std::vector<POINT> offsets;
+        std::vector<int> pages;
+        const int lead = owed.spacing > 0 ? owed.spacing : 0;
         for (int b = 0; b < GetBoxCount(); ++b) {
+            CEditBox* pBox = GetBox(b);
             nowFirst.push_back((int)at.size());
-            for (int l = 0; l < GetBox(b)->GetLineCount(); ++l) at.emplace_back(b, l);
+            for (int l = 0, yIn = 0; l < pBox->GetLineCount(); yIn += pBox->Line(l).info.nHeight, ++l) {
+                const size_t g = at.size();
+                at.emplace_back(b, l);
+                const LineMove m = g < owed.lines.size() ? owed.lines[g] : LineMove();
+                if (m.frozen) {
+                    offsets.push_back(m.offset);
+                    pages.push_back(m.page);
+                } else {
+                    offsets.push_back(
+                        POINT{pBox->m_Layout.rcNode.left - m.fromX,
+                              pBox->m_Layout.rcNode.top + yIn + lead - pBox->Line(l).info.rcNode.top});
+                    pages.push_back(pBox->m_Layout.nPage);
+                }
+            }
         }
         const bool renumber = !owed.stampFirst.empty();
         const std::vector<int>& first = renumber ? owed.stampFirst : nowFirst;
@@ -857,10 +882,9 @@ void CEditSentence::SettleMoves() {
                 c->m_Layout.nBox = now.first;
                 c->m_Layout.nLine = now.second;
             }
-            const LineMove& m = owed.lines[(size_t)g];
-            if (!m.on) continue;
-            MoveChild(this, c, GetBox(now.first)->Line(now.second), m.offset.x, m.offset.y, m.page,
-                      owed.vertical, owed.spacing, owed.letter);
+            if (!owed.lines[(size_t)g].on) continue;
+            MoveChild(this, c, GetBox(now.first)->Line(now.second), offsets[(size_t)g].x,
+                      offsets[(size_t)g].y, pages[(size_t)g], owed.vertical, owed.spacing, owed.letter);
         }
     } catch (...) {
     }

@@ -79,10 +79,16 @@ private:
     std::vector<int> m_SplitLineX; // by line, the left of the box it stood in before the split
     // What the children still owe the boxes and lines as they stand. Lines are counted in the
     // paragraph's order, so that splitting them into other boxes keeps what each owes.
+    // A line moved since its children were placed owes them the move from the left edge fromX
+    // it was placed from to where its box stands now, and from its record's place to below the
+    // box's earlier lines. Frozen: its box was split away and it has not been placed since; it
+    // owes what it owed then.
     struct LineMove {
-        bool on = false; // moved since its children were placed
-        int page = 0;
-        POINT offset = {0, 0}; // for its children and its record's place
+        bool on = false;
+        bool frozen = false;
+        int fromX = 0;
+        int page = 0;          // frozen
+        POINT offset = {0, 0}; // frozen
     };
     struct Owed {
         bool any = false;

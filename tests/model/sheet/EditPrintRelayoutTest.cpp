@@ -390,6 +390,7 @@ TEST(RelayoutMoves, MovesOwedInARowSettleToTheWholeLayout) {
     const struct {
         const char* name;
         std::vector<std::function<void(RelayoutSheet&)>> edits;
+        std::function<void(RelayoutSheet&)> setup;
     } cases[] = {
         {"two wraps",
          {[](RelayoutSheet& t) { t.Type(1, 1, u"一二三四五六七八九十"); },
@@ -413,6 +414,17 @@ TEST(RelayoutMoves, MovesOwedInARowSettleToTheWholeLayout) {
          {[](RelayoutSheet& t) { t.Type(9, 1, u"一二三四五六七八九十"); },
           [](RelayoutSheet& t) { t.Type(1, 1, u"一二三四五六七八九十"); },
           [](RelayoutSheet& t) { t.Type(15, 1, u"一二三四五六七八九十"); }}},
+        // The arrangement stops at a page that wants a name field the layer does not have, so
+        // the boxes split away are settled before they stand anywhere else.
+        {"a split, then the arrangement stops short",
+         {[](RelayoutSheet& t) { t.Type(1, 1, u"一二三四五六七八九十"); },
+          [](RelayoutSheet& t) {
+              for (int k = 0; k < 15; ++k) t.Type(1, 1, u"一二三四五六七八九十");
+          }},
+         [](RelayoutSheet& t) {
+             t.Whole();
+             t.sheet.SetPageNameField(t.sheet.m_nPageCount + 2, 1);
+         }},
         {"a split read between two",
          {[](RelayoutSheet& t) { t.Type(1, 1, u"一二三四五六七八九十"); },
           [](RelayoutSheet& t) {
@@ -432,6 +444,7 @@ TEST(RelayoutMoves, MovesOwedInARowSettleToTheWholeLayout) {
                         t->d.mapper.m_bVertical = vertical;
                         t->Build(columns);
                         if (parts) t->AddParts();
+                        if (c.setup) c.setup(*t);
                         t->Whole();
                     }
                     bool owed = false;
