@@ -454,7 +454,10 @@ TEST(RelayoutMoves, MovesOwedInARowSettleToTheWholeLayout) {
                         for (int i = 0; i < edited.sheet.GetChildCount(); ++i)
                             if (auto* s = dynamic_cast<CEditSentence*>(edited.sheet.GetEditChild(i)))
                                 owed = owed || s->HasUnsettledMoves();
+                        // Laid out whole after each edit too: where an arrangement stops short,
+                        // the page count stays the last one arranged.
                         edit(whole);
+                        whole.Whole();
                     }
                     whole.Whole();
                     EXPECT_TRUE(owed); // the shortcut was taken
