@@ -40,13 +40,21 @@ std::uint64_t ParagraphStampOf(CEditNode* pNode) {
     // chain's value goes in at the end, in order.
     const std::vector<CQMXMLNode*>& children = pNode->GetChildren();
     const size_t n = children.size();
-    Stamp lanes[4];
+    const std::uint64_t prime = 0x100000001B3ull;
+    std::uint64_t a = st.h, b = st.h, c = st.h, d = st.h;
     size_t i = 0;
-    for (; i + 4 <= n; i += 4)
-        for (int k = 0; k < 4; ++k) lanes[k].Add((std::uint64_t)(std::uintptr_t)children[i + (size_t)k]);
-    for (; i < n; ++i) lanes[i & 3].Add((std::uint64_t)(std::uintptr_t)children[i]);
+    for (; i + 4 <= n; i += 4) {
+        a = (a ^ (std::uint64_t)(std::uintptr_t)children[i]) * prime;
+        b = (b ^ (std::uint64_t)(std::uintptr_t)children[i + 1]) * prime;
+        c = (c ^ (std::uint64_t)(std::uintptr_t)children[i + 2]) * prime;
+        d = (d ^ (std::uint64_t)(std::uintptr_t)children[i + 3]) * prime;
+    }
+    for (; i < n; ++i) a = (a ^ (std::uint64_t)(std::uintptr_t)children[i]) * prime;
     st.Add(n);
-    for (const Stamp& lane : lanes) st.Add(lane.h);
+    st.Add(a);
+    st.Add(b);
+    st.Add(c);
+    st.Add(d);
     return st.h;
 }
 

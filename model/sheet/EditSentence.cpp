@@ -504,6 +504,7 @@ bool CEditSentence::SplitLinesAgain(int heightLeft, int columnHeight, bool bNoFl
         for (int i = 0; i < n; ++i)
             if (NodeTypeOf(GetEditChild(i)) == NodeCode::EditFloat) return false;
     std::vector<EDIT_LINE_INFO> lines;
+    lines.reserve((size_t)CountLines());
     std::vector<int> firsts;
     m_SplitLineX.clear();
     const int lead = m_Owed.spacing > 0 ? m_Owed.spacing : 0;
@@ -535,8 +536,17 @@ bool CEditSentence::SplitLinesAgain(int heightLeft, int columnHeight, bool bNoFl
     CEditBox* pBox = new CEditBox;
     pBox->m_Layout.nWidth = avail;
     SetBoxAtGrow(0, pBox);
-    for (const EDIT_LINE_INFO& line : lines) {
-        if (y + line.info.nHeight > heightLeft && pBox->GetLineCount() > 0) {
+    // Each box takes its lines last first, so that its array grows once.
+    size_t boxFirst = 0;
+    auto fill = [&](size_t end) {
+        for (size_t k = end; k-- > boxFirst;) pBox->SetLineAtGrow((int)(k - boxFirst), &lines[k]);
+        pBox->m_Layout.nHeight = y > 0 ? y : 0;
+    };
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const EDIT_LINE_INFO& line = lines[k];
+        if (y + line.info.nHeight > heightLeft && lineIndex > 0) {
+            fill(k);
+            boxFirst = k;
             ++boxIndex;
             pBox = new CEditBox;
             pBox->m_Layout.nWidth = avail;
@@ -545,11 +555,10 @@ bool CEditSentence::SplitLinesAgain(int heightLeft, int columnHeight, bool bNoFl
             y = 0;
             lineIndex = 0;
         }
-        pBox->SetLineAtGrow(lineIndex, &line);
         y += line.info.nHeight;
         ++lineIndex;
-        pBox->m_Layout.nHeight = y > 0 ? y : 0;
     }
+    fill(lines.size());
     m_Layout.nHeight = GetBox(0)->m_Layout.nHeight;
     return true;
 }
