@@ -497,6 +497,17 @@ void CEditSentence::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* 
     }
 }
 
+namespace {
+
+// What line l of a box owes its children, placed from the left edge fromX: the move to where the
+// box stands, below its lines above (yIn high).
+POINT OwedOffset(CEditBox* pBox, int l, int yIn, int lead, int fromX) {
+    return POINT{pBox->m_Layout.rcNode.left - fromX,
+                 pBox->m_Layout.rcNode.top + yIn + lead - pBox->Line(l).info.rcNode.top};
+}
+
+} // namespace
+
 bool CEditSentence::SplitLinesAgain(int heightLeft, int columnHeight, bool bNoFloats) {
     if (!IsVisible() || GetBoxCount() == 0) return false;
     const int n = GetChildCount();
@@ -516,8 +527,7 @@ bool CEditSentence::SplitLinesAgain(int heightLeft, int columnHeight, bool bNoFl
             // What a moved line owes is reckoned from its box, which goes now.
             if (m_Owed.any && g < m_Owed.lines.size() && m_Owed.lines[g].on && !m_Owed.lines[g].frozen) {
                 LineMove& m = m_Owed.lines[g];
-                m.offset = POINT{pBox->m_Layout.rcNode.left - m.fromX,
-                                 pBox->m_Layout.rcNode.top + yIn + lead - pBox->Line(l).info.rcNode.top};
+                m.offset = OwedOffset(pBox, l, yIn, lead, m.fromX);
                 m.page = pBox->m_Layout.nPage;
                 m.frozen = true;
             }
@@ -868,9 +878,7 @@ void CEditSentence::SettleMoves() {
                     offsets.push_back(m.offset);
                     pages.push_back(m.page);
                 } else {
-                    offsets.push_back(
-                        POINT{pBox->m_Layout.rcNode.left - m.fromX,
-                              pBox->m_Layout.rcNode.top + yIn + lead - pBox->Line(l).info.rcNode.top});
+                    offsets.push_back(OwedOffset(pBox, l, yIn, lead, m.fromX));
                     pages.push_back(pBox->m_Layout.nPage);
                 }
             }
