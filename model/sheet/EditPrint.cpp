@@ -405,9 +405,18 @@ void CEditPrint::LayoutPass(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT*
             LayoutMemo& memo = *m_pMemo;
             GetLayoutInputs(&memo.inputs, pMapper);
             memo.children.swap(pPass->records);
-            memo.index.clear();
-            memo.index.reserve(memo.children.size());
-            for (size_t i = 0; i < memo.children.size(); ++i) memo.index[memo.children[i].node] = (int)i;
+            // Where the children are those of the layout before, in its order, so is its index.
+            bool same =
+                pPass->pOld && pPass->pOldIndex && pPass->pOld->children.size() == memo.children.size();
+            for (size_t i = 0; same && i < memo.children.size(); ++i)
+                same = pPass->pOld->children[i].node == memo.children[i].node;
+            if (same) {
+                memo.index.swap(*pPass->pOldIndex);
+            } else {
+                memo.index.clear();
+                memo.index.reserve(memo.children.size());
+                for (size_t i = 0; i < memo.children.size(); ++i) memo.index[memo.children[i].node] = (int)i;
+            }
             memo.arrange.swap(pPass->arrange);
             memo.edited.clear();
             memo.useArrangeMask = pPass->pOld != nullptr;

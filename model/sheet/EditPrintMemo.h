@@ -67,6 +67,7 @@ struct CEditPrint::LayoutMemo {
 // One measuring pass: the records it makes, and with an earlier layout what it may keep.
 struct CEditPrint::RelayoutPass {
     const LayoutMemo* pOld = nullptr;
+    std::unordered_map<CEditNode*, int>* pOldIndex = nullptr; // pOld's, to keep where the children stay
     std::vector<std::uint64_t> stampsBefore; // by child index, with pOld; 0 for an edited child
     std::vector<LayoutMemo::Child> records;
     std::vector<char> arrange;

@@ -36,7 +36,25 @@ std::uint64_t ParagraphStampOf(CEditNode* pNode) {
         st.Add2(s->m_nPartKind, s->m_nBigIndex);
         st.Add(s->m_nSmallIndex);
     }
-    for (CQMXMLNode* c : pNode->GetChildren()) st.Add((std::uint64_t)(std::uintptr_t)c);
+    // The children in four interleaved chains, so that their multiplications overlap; each
+    // chain's value goes in at the end, in order.
+    const std::vector<CQMXMLNode*>& children = pNode->GetChildren();
+    const size_t n = children.size();
+    const std::uint64_t prime = 0x100000001B3ull;
+    std::uint64_t a = st.h, b = st.h, c = st.h, d = st.h;
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        a = (a ^ (std::uint64_t)(std::uintptr_t)children[i]) * prime;
+        b = (b ^ (std::uint64_t)(std::uintptr_t)children[i + 1]) * prime;
+        c = (c ^ (std::uint64_t)(std::uintptr_t)children[i + 2]) * prime;
+        d = (d ^ (std::uint64_t)(std::uintptr_t)children[i + 3]) * prime;
+    }
+    for (; i < n; ++i) a = (a ^ (std::uint64_t)(std::uintptr_t)children[i]) * prime;
+    st.Add(n);
+    st.Add(a);
+    st.Add(b);
+    st.Add(c);
+    st.Add(d);
     return st.h;
 }
 
@@ -93,8 +111,13 @@ void CEditPrint::MeasureChild(RelayoutPass* pPass, int index, CEditNode* pChild,
 
     const LayoutMemo::Child* old = nullptr;
     if (pPass->pOld) {
-        auto it = pPass->pOld->index.find(pChild);
-        if (it != pPass->pOld->index.end()) old = &pPass->pOld->children[(size_t)it->second];
+        const std::vector<LayoutMemo::Child>& was = pPass->pOld->children;
+        if ((size_t)index < was.size() && was[(size_t)index].node == pChild) {
+            old = &was[(size_t)index];
+        } else {
+            auto it = pPass->pOld->index.find(pChild);
+            if (it != pPass->pOld->index.end()) old = &was[(size_t)it->second];
+        }
     }
     const std::uint64_t now = pPass->stampsBefore[(size_t)index];
     const bool same = old && old->keepable && now != 0 && old->stamp == now && old->sharedIn == sharedIn;
@@ -109,7 +132,7 @@ void CEditPrint::MeasureChild(RelayoutPass* pPass, int index, CEditNode* pChild,
                                                 sentence->GetBox(0)->m_Layout.nHeight <= heightLeft))));
         // Elsewhere its unchanged lines only split into boxes at another place.
         if (!moved && sentence && !old->floats && NodeTypeOf(pChild) == NodeCode::EditSentence)
-            moved = split = sentence->SplitLinesAgain(heightLeft, ClampLength(pCtx->nColumnHeight));
+            moved = split = sentence->SplitLinesAgain(heightLeft, ClampLength(pCtx->nColumnHeight), true);
         if (!moved) old = nullptr;
     }
     if (same && old) {
@@ -165,6 +188,7 @@ void CEditPrint::LayoutEdited(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEX
     old.index.swap(memo->index);
     RelayoutPass pass;
     pass.pOld = &old;
+    pass.pOldIndex = &old.index;
     const int n = GetChildCount();
     pass.stampsBefore.resize((size_t)n);
     for (int i = 0; i < n; ++i) {

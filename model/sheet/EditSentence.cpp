@@ -497,27 +497,66 @@ void CEditSentence::Layout(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* 
     }
 }
 
-bool CEditSentence::SplitLinesAgain(int heightLeft, int columnHeight) {
-    SettleMoves();
+namespace {
+
+// What line l of a box owes its children, placed from the left edge fromX: the move to where the
+// box stands, below its lines above (yIn high).
+POINT OwedOffset(CEditBox* pBox, int l, int yIn, int lead, int fromX) {
+    return POINT{pBox->m_Layout.rcNode.left - fromX,
+                 pBox->m_Layout.rcNode.top + yIn + lead - pBox->Line(l).info.rcNode.top};
+}
+
+} // namespace
+
+bool CEditSentence::SplitLinesAgain(int heightLeft, int columnHeight, bool bNoFloats) {
     if (!IsVisible() || GetBoxCount() == 0) return false;
     const int n = GetChildCount();
-    for (int i = 0; i < n; ++i)
-        if (NodeTypeOf(GetEditChild(i)) == NodeCode::EditFloat) return false;
+    if (!bNoFloats)
+        for (int i = 0; i < n; ++i)
+            if (NodeTypeOf(GetEditChild(i)) == NodeCode::EditFloat) return false;
     std::vector<EDIT_LINE_INFO> lines;
+    lines.reserve((size_t)CountLines());
+    std::vector<int> firsts;
     m_SplitLineX.clear();
-    for (int b = 0; b < GetBoxCount(); ++b)
-        for (int l = 0; l < GetBox(b)->GetLineCount(); ++l) {
-            lines.push_back(GetBox(b)->Line(l));
-            m_SplitLineX.push_back(GetBox(b)->m_Layout.rcNode.left);
+    const int lead = m_Owed.spacing > 0 ? m_Owed.spacing : 0;
+    for (int b = 0; b < GetBoxCount(); ++b) {
+        CEditBox* pBox = GetBox(b);
+        firsts.push_back((int)lines.size());
+        for (int l = 0, yIn = 0; l < pBox->GetLineCount(); yIn += pBox->Line(l).info.nHeight, ++l) {
+            const size_t g = lines.size();
+            // What a moved line owes is reckoned from its box, which goes now.
+            if (m_Owed.any && g < m_Owed.lines.size() && m_Owed.lines[g].on && !m_Owed.lines[g].frozen) {
+                LineMove& m = m_Owed.lines[g];
+                m.offset = OwedOffset(pBox, l, yIn, lead, m.fromX);
+                m.page = pBox->m_Layout.nPage;
+                m.frozen = true;
+            }
+            lines.push_back(pBox->Line(l));
+            m_SplitLineX.push_back(pBox->m_Layout.rcNode.left);
         }
+    }
+    // The children keep the box and line numbers they were placed with until they are read;
+    // an earlier split still owed keeps the numbering they have.
+    if (!m_Owed.any) m_Owed.lines.assign(lines.size(), LineMove());
+    if (m_Owed.stampFirst.empty()) m_Owed.stampFirst.swap(firsts);
+    m_Owed.any = true;
     const int avail = GetBox(0)->m_Layout.nWidth;
     RemoveAllBoxes();
     int boxIndex = 0, y = 0, lineIndex = 0;
     CEditBox* pBox = new CEditBox;
     pBox->m_Layout.nWidth = avail;
     SetBoxAtGrow(0, pBox);
-    for (const EDIT_LINE_INFO& line : lines) {
-        if (y + line.info.nHeight > heightLeft && pBox->GetLineCount() > 0) {
+    // Each box takes its lines last first, so that its array grows once.
+    size_t boxFirst = 0;
+    auto fill = [&](size_t end) {
+        for (size_t k = end; k-- > boxFirst;) pBox->SetLineAtGrow((int)(k - boxFirst), &lines[k]);
+        pBox->m_Layout.nHeight = y > 0 ? y : 0;
+    };
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const EDIT_LINE_INFO& line = lines[k];
+        if (y + line.info.nHeight > heightLeft && lineIndex > 0) {
+            fill(k);
+            boxFirst = k;
             ++boxIndex;
             pBox = new CEditBox;
             pBox->m_Layout.nWidth = avail;
@@ -526,16 +565,10 @@ bool CEditSentence::SplitLinesAgain(int heightLeft, int columnHeight) {
             y = 0;
             lineIndex = 0;
         }
-        if (line.nFirst >= 0 && line.nLast >= 0)
-            for (int k = line.nFirst; k <= line.nLast && k < n; ++k) {
-                GetEditChild(k)->m_Layout.nBox = boxIndex;
-                GetEditChild(k)->m_Layout.nLine = lineIndex;
-            }
-        pBox->SetLineAtGrow(lineIndex, &line);
         y += line.info.nHeight;
         ++lineIndex;
-        pBox->m_Layout.nHeight = y > 0 ? y : 0;
     }
+    fill(lines.size());
     m_Layout.nHeight = GetBox(0)->m_Layout.nHeight;
     return true;
 }
@@ -682,6 +715,35 @@ int CEditSentence::Arrange(EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
 
 namespace {
 
+// One child of a moved line, from the cell its last arrangement gave it, by the line's offset.
+void MoveChild(CEditSentence* self, CEditNode* c, EDIT_LINE_INFO& info, int dx, int dy, int page,
+               int vertical, int spacing, int letter) {
+    const int cx = c->m_Layout.rcCell.left + dx, cy = c->m_Layout.rcCell.top + dy;
+    const std::type_info& type = typeid(*c);
+    if (type == typeid(CEditChar) || type == typeid(CEditCR)) {
+        // Its arrangement is a translation of the place it is given.
+        EDIT_LAYOUT_INFO& L = c->m_Layout;
+        L.rcRef.left += dx;
+        L.rcRef.top += dy;
+        L.rcNode = RECT{L.rcNode.left + dx, L.rcNode.top + dy, L.rcNode.right + dx, L.rcNode.bottom + dy};
+    } else {
+        EDIT_LAYOUT_CONTEXT cc = ZeroLayoutContext();
+        cc.x = cx;
+        cc.y = cy;
+        cc.nPage = page;
+        cc.nLineAscent = info.info.nAscent;
+        cc.nLineAxis = info.info.nAxis;
+        cc.nLineSpacing = spacing;
+        cc.nLetterSpacing = letter;
+        c->Arrange(&cc, vertical);
+    }
+    c->m_Layout.nPage = page;
+    c->m_Layout.rcCell = RECT{cx, cy, cx + c->m_Layout.nWidth, cy + info.info.nHeight};
+    if (c->m_Layout.nIndexInLine == 0)
+        info.info.rcNode = RECT{cx, cy, cx + info.info.nWidth, cy + info.info.nHeight};
+    if (NodeTypeOf(c) & NodeBits::QuestionNumber) self->m_MarginAttr.m_left = c->m_Layout.nWidth;
+}
+
 // The walk of a moved box over its children, as its last arrangement placed them: each line's
 // children move by the offset lineOffset gives at the line's first child (the line's index and
 // the height of the box's lines above it).
@@ -699,33 +761,8 @@ void MoveBoxChildren(CEditSentence* self, CEditBox* pBox, int boxIndex, int page
         if (lineIdx < line || lineIdx >= lines) break;
         for (; line < lineIdx; ++line)
             if (line >= 0) yIn += pBox->Line(line).info.nHeight;
-        EDIT_LINE_INFO& info = pBox->Line(lineIdx);
         if (c->m_Layout.nIndexInLine == 0) lineOffset(lineIdx, yIn, &dx, &dy);
-        // The child's cell is where the last arrangement gave it its place.
-        const int cx = c->m_Layout.rcCell.left + dx, cy = c->m_Layout.rcCell.top + dy;
-        const std::type_info& type = typeid(*c);
-        if (type == typeid(CEditChar) || type == typeid(CEditCR)) {
-            // Its arrangement is a translation of the place it is given.
-            EDIT_LAYOUT_INFO& L = c->m_Layout;
-            L.rcRef.left += dx;
-            L.rcRef.top += dy;
-            L.rcNode = RECT{L.rcNode.left + dx, L.rcNode.top + dy, L.rcNode.right + dx, L.rcNode.bottom + dy};
-        } else {
-            EDIT_LAYOUT_CONTEXT cc = ZeroLayoutContext();
-            cc.x = cx;
-            cc.y = cy;
-            cc.nPage = page;
-            cc.nLineAscent = info.info.nAscent;
-            cc.nLineAxis = info.info.nAxis;
-            cc.nLineSpacing = spacing;
-            cc.nLetterSpacing = letter;
-            c->Arrange(&cc, vertical);
-        }
-        c->m_Layout.nPage = page;
-        c->m_Layout.rcCell = RECT{cx, cy, cx + c->m_Layout.nWidth, cy + info.info.nHeight};
-        if (c->m_Layout.nIndexInLine == 0)
-            info.info.rcNode = RECT{cx, cy, cx + info.info.nWidth, cy + info.info.nHeight};
-        if (NodeTypeOf(c) & NodeBits::QuestionNumber) self->m_MarginAttr.m_left = c->m_Layout.nWidth;
+        MoveChild(self, c, pBox->Line(lineIdx), dx, dy, page, vertical, spacing, letter);
     }
 }
 
@@ -781,63 +818,93 @@ void CEditSentence::PlaceBox(const EDIT_LAYOUT_CONTEXT* pCtx, int vertical) {
     pBox->m_Layout.rcCell = pBox->m_Layout.rcNode;
 }
 
-// The box moves at once; its lines and children owe the offsets the walk would give them now,
-// added to what they owed before.
+int CEditSentence::CountLines() {
+    int lines = 0;
+    for (int b = 0; b < GetBoxCount(); ++b) lines += GetBox(b)->GetLineCount();
+    return lines;
+}
+
+// The box moves at once; its lines and children owe the move from where they were placed to
+// where the box now stands, reckoned when they are read.
 bool CEditSentence::DeferMove(const EDIT_LAYOUT_CONTEXT* pCtx, int vertical, bool bSplit, int firstLine) {
     const int boxIndex = pCtx->nBox;
     CEditBox* pBox = GetBox(boxIndex);
     const int lines = pBox->GetLineCount();
     if (lines == 0) return false;
     const int spacing = ClampLength(pCtx->nLineSpacing);
-    const PendingMove* owed = nullptr;
-    if ((size_t)boxIndex < m_Pending.size() && m_Pending[(size_t)boxIndex].on) {
-        owed = &m_Pending[(size_t)boxIndex];
-        // The split's places are those of settled lines.
-        if (bSplit || owed->vertical != vertical || owed->spacing != spacing ||
-            owed->letter != pCtx->nLetterSpacing || owed->lines.size() != (size_t)lines)
-            return false;
-    }
-    // As the walk takes them: from the box's (or, split again, the line's old box's) left edge,
-    // and from where the line stands now to below the box's earlier lines.
+    if (m_Owed.moves &&
+        (m_Owed.vertical != vertical || m_Owed.spacing != spacing || m_Owed.letter != pCtx->nLetterSpacing))
+        return false;
+    const size_t total = (size_t)CountLines();
+    if (!m_Owed.any) m_Owed.lines.assign(total, LineMove());
+    if (m_Owed.lines.size() != total || (size_t)(firstLine + lines) > total) return false;
+    // A line not owing yet was placed from the box's (or, split again, its old box's) left edge.
     const int wasX = pBox->m_Layout.rcNode.left;
-    const int lead = spacing > 0 ? spacing : 0;
-    std::vector<POINT> offsets((size_t)lines);
-    for (int l = 0, yIn = 0; l < lines; yIn += pBox->Line(l).info.nHeight, ++l) {
-        const POINT was = owed ? owed->lines[(size_t)l] : POINT{0, 0};
-        const int fromX = bSplit ? m_SplitLineX[(size_t)(firstLine + l)] : wasX;
-        offsets[(size_t)l] = POINT{was.x + pCtx->x - fromX,
-                                   was.y + pCtx->y + yIn + lead - (pBox->Line(l).info.rcNode.top + was.y)};
+    for (int l = 0; l < lines; ++l) {
+        LineMove& m = m_Owed.lines[(size_t)(firstLine + l)];
+        // Split away and placed again, it still owes the move from where it was placed.
+        if (!m.on) m.fromX = bSplit ? m_SplitLineX[(size_t)(firstLine + l)] : wasX;
+        m.on = true;
+        m.frozen = false;
     }
     PlaceBox(pCtx, vertical);
-    if (m_Pending.size() <= (size_t)boxIndex) m_Pending.resize((size_t)boxIndex + 1);
-    PendingMove& m = m_Pending[(size_t)boxIndex];
-    m.on = true;
-    m.page = pCtx->nPage;
-    m.vertical = vertical;
-    m.spacing = spacing;
-    m.letter = pCtx->nLetterSpacing;
-    m.lines.swap(offsets);
+    m_Owed.any = m_Owed.moves = true;
+    m_Owed.vertical = vertical;
+    m_Owed.spacing = spacing;
+    m_Owed.letter = pCtx->nLetterSpacing;
     return true;
 }
 
-void CEditSentence::SettleBox(int box, const PendingMove& move) {
-    if (box >= GetBoxCount()) return;
+void CEditSentence::SettleMoves() {
+    if (!m_Owed.any) return;
+    Owed owed;
+    std::swap(owed, m_Owed);
     try {
-        MoveBoxChildren(this, GetBox(box), box, move.page, move.vertical, move.spacing, move.letter,
-                        [&](int line, int, int* dx, int* dy) {
-                            *dx = move.lines[(size_t)line].x;
-                            *dy = move.lines[(size_t)line].y;
-                        });
+        // Each line in the paragraph's order: its box and place in the box now, and what its
+        // children owe, as the walk of a moved box would give it.
+        std::vector<std::pair<int, int>> at;
+        std::vector<int> nowFirst;
+        std::vector<POINT> offsets;
+        std::vector<int> pages;
+        const int lead = owed.spacing > 0 ? owed.spacing : 0;
+        for (int b = 0; b < GetBoxCount(); ++b) {
+            CEditBox* pBox = GetBox(b);
+            nowFirst.push_back((int)at.size());
+            for (int l = 0, yIn = 0; l < pBox->GetLineCount(); yIn += pBox->Line(l).info.nHeight, ++l) {
+                const size_t g = at.size();
+                at.emplace_back(b, l);
+                const LineMove m = g < owed.lines.size() ? owed.lines[g] : LineMove();
+                if (m.frozen) {
+                    offsets.push_back(m.offset);
+                    pages.push_back(m.page);
+                } else {
+                    offsets.push_back(OwedOffset(pBox, l, yIn, lead, m.fromX));
+                    pages.push_back(pBox->m_Layout.nPage);
+                }
+            }
+        }
+        const bool renumber = !owed.stampFirst.empty();
+        const std::vector<int>& first = renumber ? owed.stampFirst : nowFirst;
+        const size_t lines = at.size() < owed.lines.size() ? at.size() : owed.lines.size();
+        int last = -1;
+        for (int i = 0, n = GetChildCount(); i < n; ++i) {
+            CEditNode* c = GetEditChild(i);
+            const int box = c->m_Layout.nBox;
+            if (box < 0 || (size_t)box >= first.size()) break;
+            const int g = first[(size_t)box] + c->m_Layout.nLine;
+            if (g < last || g < 0 || (size_t)g >= lines) break;
+            last = g;
+            const std::pair<int, int> now = at[(size_t)g];
+            if (renumber) {
+                c->m_Layout.nBox = now.first;
+                c->m_Layout.nLine = now.second;
+            }
+            if (!owed.lines[(size_t)g].on) continue;
+            MoveChild(this, c, GetBox(now.first)->Line(now.second), offsets[(size_t)g].x,
+                      offsets[(size_t)g].y, pages[(size_t)g], owed.vertical, owed.spacing, owed.letter);
+        }
     } catch (...) {
     }
-}
-
-void CEditSentence::SettleMoves() {
-    if (m_Pending.empty()) return;
-    std::vector<PendingMove> owed;
-    owed.swap(m_Pending);
-    for (size_t b = 0; b < owed.size(); ++b)
-        if (owed[b].on) SettleBox((int)b, owed[b]);
 }
 
 void CEditSentence::Serialize(CArchive& ar) {

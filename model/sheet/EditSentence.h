@@ -35,8 +35,9 @@ public:
     void RenumberSerialRuns();
     // Splits the lines of the last measure into boxes again, as a layout starting heightLeft
     // above the column's foot would; false (and nothing changed) where floating frames are
-    // among the children, as they take part in the split.
-    bool SplitLinesAgain(int heightLeft, int columnHeight);
+    // among the children, as they take part in the split (bNoFloats: the caller knows there are
+    // none). The children learn their new boxes when they are next read, as with moves.
+    bool SplitLinesAgain(int heightLeft, int columnHeight, bool bNoFloats = false);
     // Arrange for a box whose lines are those of the last arrangement, placed elsewhere: every
     // child stands where that arrangement put it, moved by its line's offset; bSplit when the
     // lines were split into boxes again since. For a paragraph without floating frames; one that
@@ -46,7 +47,7 @@ public:
     // something reads or changes them (the paragraph's own operations do it first; readers from
     // outside call this).
     void SettleMoves();
-    bool HasUnsettledMoves() const { return !m_Pending.empty(); }
+    bool HasUnsettledMoves() const { return m_Owed.any; }
     void Serialize(CArchive& ar) override;
     // Completes a line record over its children first .. last; 0 when the record is empty.
     int ComputeLineMetrics(EDIT_LINE_INFO* pLine, int availWidth, int lineSpacing, int box, int lineIndex);
@@ -76,18 +77,33 @@ protected:
 private:
     int m_nLabelState;             // part kind and direction the label was last prepared for
     std::vector<int> m_SplitLineX; // by line, the left of the box it stood in before the split
-    // By box: the offset each of its lines (and the line's children) still owes, and what
-    // ArrangeMoved gives them.
-    struct PendingMove {
+    // What the children still owe the boxes and lines as they stand. Lines are counted in the
+    // paragraph's order, so that splitting them into other boxes keeps what each owes.
+    // A line moved since its children were placed owes them the move from the left edge fromX
+    // it was placed from to where its box stands now, and from its record's place to below the
+    // box's earlier lines. Frozen: its box was split away and it has not been placed since; it
+    // owes what it owed then.
+    struct LineMove {
         bool on = false;
-        int page = 0, vertical = 0, spacing = 0, letter = 0;
-        std::vector<POINT> lines;
+        bool frozen = false;
+        int fromX = 0;
+        int page = 0;          // frozen
+        POINT offset = {0, 0}; // frozen
     };
-    std::vector<PendingMove> m_Pending;
+    struct Owed {
+        bool any = false;
+        bool moves = false; // some line is on, moved as vertical, spacing and letter say
+        int vertical = 0, spacing = 0, letter = 0;
+        // By box as the children's box and line numbers still name them: its first line.
+        // Empty while those numbers are the boxes' as they stand.
+        std::vector<int> stampFirst;
+        std::vector<LineMove> lines;
+    };
+    Owed m_Owed;
+    int CountLines();
     bool DeferMove(const EDIT_LAYOUT_CONTEXT* pCtx, int vertical, bool bSplit, int firstLine);
     // The box pCtx names at its place, with the label and the paragraph's own place for the first.
     void PlaceBox(const EDIT_LAYOUT_CONTEXT* pCtx, int vertical);
-    void SettleBox(int box, const PendingMove& move);
     void Init();
     int AlignLineStart(const EDIT_LINE_INFO& line, int alignment, int x0, int avail, int floatPart,
                        int* pExtraSpace, int* pExtraChar);

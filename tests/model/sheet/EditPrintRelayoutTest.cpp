@@ -390,17 +390,48 @@ TEST(RelayoutMoves, MovesOwedInARowSettleToTheWholeLayout) {
     const struct {
         const char* name;
         std::vector<std::function<void(RelayoutSheet&)>> edits;
+        std::function<void(RelayoutSheet&)> setup;
     } cases[] = {
-        {"two wraps", {[](RelayoutSheet& t) { t.Type(1, 1, u"一二三四五六七八九十"); },
-                       [](RelayoutSheet& t) { t.Type(1, 1, u"一二三四五六七八九十"); }}},
-        {"a wrap and back", {[](RelayoutSheet& t) { t.Type(1, 1, u"一二三四五六七八九十"); },
-                             [](RelayoutSheet& t) { t.Delete(1, 1, 10); }}},
-        {"over a page foot, then a character", {[](RelayoutSheet& t) { t.Type(7, 1, u"一二三四五六七八九十"); },
-                                                [](RelayoutSheet& t) { t.Type(7, 1, u"字"); }}},
-        {"pulled back over a page foot", {[](RelayoutSheet& t) { t.Delete(15, 1, 10); },
-                                          [](RelayoutSheet& t) { t.Delete(3, 1, 10); }}},
-        {"moves below another edit", {[](RelayoutSheet& t) { t.Type(1, 1, u"一二三四五六七八九十"); },
-                                      [](RelayoutSheet& t) { t.Type(9, 1, u"一二三四五六七八九十"); }}},
+        {"two wraps",
+         {[](RelayoutSheet& t) { t.Type(1, 1, u"一二三四五六七八九十"); },
+          [](RelayoutSheet& t) { t.Type(1, 1, u"一二三四五六七八九十"); }}},
+        {"a wrap and back",
+         {[](RelayoutSheet& t) { t.Type(1, 1, u"一二三四五六七八九十"); },
+          [](RelayoutSheet& t) { t.Delete(1, 1, 10); }}},
+        {"over a page foot, then a character",
+         {[](RelayoutSheet& t) { t.Type(7, 1, u"一二三四五六七八九十"); },
+          [](RelayoutSheet& t) { t.Type(7, 1, u"字"); }}},
+        {"pulled back over a page foot",
+         {[](RelayoutSheet& t) { t.Delete(15, 1, 10); }, [](RelayoutSheet& t) { t.Delete(3, 1, 10); }}},
+        {"moves below another edit",
+         {[](RelayoutSheet& t) { t.Type(1, 1, u"一二三四五六七八九十"); },
+          [](RelayoutSheet& t) { t.Type(9, 1, u"一二三四五六七八九十"); }}},
+        // Splits at page feet owed in a row: the children keep the numbers of the first split.
+        {"split again and pulled back",
+         {[](RelayoutSheet& t) { t.Type(7, 1, u"一二三四五六七八九十"); },
+          [](RelayoutSheet& t) { t.Delete(7, 1, 10); }}},
+        {"three wraps above and below",
+         {[](RelayoutSheet& t) { t.Type(9, 1, u"一二三四五六七八九十"); },
+          [](RelayoutSheet& t) { t.Type(1, 1, u"一二三四五六七八九十"); },
+          [](RelayoutSheet& t) { t.Type(15, 1, u"一二三四五六七八九十"); }}},
+        // The arrangement stops at a page that wants a name field the layer does not have, so
+        // the boxes split away are settled before they stand anywhere else.
+        {"a split, then the arrangement stops short",
+         {[](RelayoutSheet& t) { t.Type(1, 1, u"一二三四五六七八九十"); },
+          [](RelayoutSheet& t) {
+              for (int k = 0; k < 15; ++k) t.Type(1, 1, u"一二三四五六七八九十");
+          }},
+         [](RelayoutSheet& t) {
+             t.Whole();
+             t.sheet.SetPageNameField(t.sheet.m_nPageCount + 2, 1);
+         }},
+        {"a split read between two",
+         {[](RelayoutSheet& t) { t.Type(1, 1, u"一二三四五六七八九十"); },
+          [](RelayoutSheet& t) {
+              for (int i = 4; i < t.sheet.GetChildCount(); i += 3)
+                  t.sheet.GetEditChild(i)->HitTest(0, 0, nullptr);
+              t.Type(1, 1, u"一二三四五六七八九十");
+          }}},
     };
     for (int columns : {1, 2})
         for (bool parts : {false, true})
@@ -413,6 +444,7 @@ TEST(RelayoutMoves, MovesOwedInARowSettleToTheWholeLayout) {
                         t->d.mapper.m_bVertical = vertical;
                         t->Build(columns);
                         if (parts) t->AddParts();
+                        if (c.setup) c.setup(*t);
                         t->Whole();
                     }
                     bool owed = false;
@@ -422,7 +454,10 @@ TEST(RelayoutMoves, MovesOwedInARowSettleToTheWholeLayout) {
                         for (int i = 0; i < edited.sheet.GetChildCount(); ++i)
                             if (auto* s = dynamic_cast<CEditSentence*>(edited.sheet.GetEditChild(i)))
                                 owed = owed || s->HasUnsettledMoves();
+                        // Laid out whole after each edit too: where an arrangement stops short,
+                        // the page count stays the last one arranged.
                         edit(whole);
+                        whole.Whole();
                     }
                     whole.Whole();
                     EXPECT_TRUE(owed); // the shortcut was taken
@@ -450,6 +485,8 @@ TEST(RelayoutMoves, ReadersSettleWhatTheyRead) {
              c.nPage = 1;
              t.sheet.DrawPrintPage(&t.d.dc, &t.d.mapper, &c);
          }},
+        {"line navigation",
+         [](RelayoutSheet&, CEditSentence* s) { s->GetNextLineNodeInBox(s->GetEditChild(1), nullptr); }},
         {"storing",
          [](RelayoutSheet&, CEditSentence* s) {
              CMemFile file;
@@ -476,6 +513,44 @@ TEST(RelayoutMoves, ReadersSettleWhatTheyRead) {
         EXPECT_EQ(b->m_Layout.rcNode.top, a->m_Layout.rcNode.top);
         EXPECT_EQ(b->m_Layout.rcRef.top, a->m_Layout.rcRef.top);
         EXPECT_EQ(b->m_Layout.nPage, a->m_Layout.nPage);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// What a relayout leaves owed is what a settle must do: as they stand, the children of the
+// paragraphs split again at a page foot still have their old box numbers and places, which the
+// whole layout's comparison catches; settled, nothing differs.
+TEST(RelayoutMoves, OwedSplitsAreSeenUntilSettled) {
+    for (int columns : {1, 2}) {
+        SCOPED_TRACE(std::to_string(columns) + " columns");
+        RelayoutSheet edited, whole;
+        for (RelayoutSheet* t : {&edited, &whole}) {
+            t->Build(columns);
+            t->Whole();
+            t->Type(1, 1, u"一二三四五六七八九十");
+        }
+        edited.Edited();
+        whole.Whole();
+        bool renumbered = false, placed = false;
+        for (int i = 0; i < edited.sheet.GetChildCount(); ++i) {
+            CEditNode* a = edited.sheet.GetEditChild(i);
+            CEditNode* b = whole.sheet.GetEditChild(i);
+            for (int k = 0; k < a->GetChildCount(); ++k) {
+                const EDIT_LAYOUT_INFO& la = a->GetEditChild(k)->m_Layout;
+                const EDIT_LAYOUT_INFO& lb = b->GetEditChild(k)->m_Layout;
+                renumbered = renumbered || la.nBox != lb.nBox || la.nLine != lb.nLine;
+                placed = placed || la.rcNode.top != lb.rcNode.top || la.nPage != lb.nPage;
+            }
+        }
+        EXPECT_TRUE(renumbered);
+        EXPECT_TRUE(placed);
+        EXPECT_NE("", layoutsnapshot::FirstDifference(layoutsnapshot::Of(&edited.sheet, false),
+                                                      layoutsnapshot::Of(&whole.sheet)));
+        EXPECT_EQ("", layoutsnapshot::FirstDifference(layoutsnapshot::Of(&edited.sheet),
+                                                      layoutsnapshot::Of(&whole.sheet)));
     }
 }
 

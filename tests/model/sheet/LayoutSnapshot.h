@@ -67,9 +67,10 @@ inline void Walk(CEditNode* n, const std::string& path, std::vector<std::string>
         Walk(n->GetEditChild(i), path + "/" + std::to_string(i), out);
 }
 
-// Moves a relayout left owed are settled first, as every reader of the places does.
-inline std::vector<std::string> Of(CEditPrint* sheet) {
-    sheet->SettleMoves();
+// Moves a relayout left owed are settled first, as every reader of the places does (unless
+// settle is false: the records as they stand).
+inline std::vector<std::string> Of(CEditPrint* sheet, bool settle = true) {
+    if (settle) sheet->SettleMoves();
     std::vector<std::string> out;
     out.push_back("pages=" + std::to_string(sheet->m_nPageCount) + " w=" +
                   std::to_string(sheet->m_Layout.nWidth) + " h=" + std::to_string(sheet->m_Layout.nHeight));
