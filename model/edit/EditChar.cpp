@@ -214,16 +214,22 @@ struct DisplayFont {
 
 } // namespace
 
+BOOL CEditChar::TextPlace(CEditMapper* pMapper, POINT* pAt, COLORREF* pColor) {
+    if (GetText().GetLength() == 0) return FALSE;
+    *pAt = POINT{m_Layout.rcRef.left, m_Layout.rcRef.top};
+    pMapper->DocToDevice(pAt);
+    *pColor = HasAncestorBits(NodeBits::InlineAnswer) ? RGB(255, 0, 0) : m_ColorAttr.m_color;
+    return TRUE;
+}
+
 void CEditChar::DrawText(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) {
     if (!pDC || !pMapper) return;
     DisplayFont f(pDC, this, pMapper, pCtx);
-    POINT p{m_Layout.rcRef.left, m_Layout.rcRef.top};
-    pMapper->DocToDevice(&p);
-    const CStringW& text = GetText();
-    if (text.GetLength() > 0) {
-        COLORREF c = HasAncestorBits(NodeBits::InlineAnswer) ? RGB(255, 0, 0) : m_ColorAttr.m_color;
+    POINT p;
+    COLORREF c;
+    if (TextPlace(pMapper, &p, &c)) {
         ::SetTextColor(pDC->m_hDC, c);
-        NodeTextOut(pDC->m_hDC, p.x, p.y, text);
+        NodeTextOut(pDC->m_hDC, p.x, p.y, GetText());
     }
 }
 

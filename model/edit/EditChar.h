@@ -27,6 +27,8 @@ public:
     void SetCharCode(WCHAR code);
     void CopyFormat(CEditNode* pOther);
     void CopyFrom(CEditChar* pOther);
+    // Where DrawText draws the text (device units) and in which colour; FALSE when it draws none.
+    BOOL TextPlace(CEditMapper* pMapper, POINT* pAt, COLORREF* pColor);
 
 protected:
     // Reset, in a constructor.

@@ -422,12 +422,24 @@ BOOL Continues(CEditNode* c, CEditNode* first, RunPass pass) {
     }
 }
 
+BOOL SameLogFont(const LOGFONTA& a, const LOGFONTA& b) {
+    return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+           a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+           a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+           a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+           a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+           std::strncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
+
 } // namespace
 
 void CEditContainer::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* pCtx) {
     HFONT current = nullptr;
     HGDIOBJ original = nullptr;
     HDC hdc = pDC ? pDC->m_hDC : nullptr;
+    // Plain characters in a row go to the platform together: a call per character costs more
+    // than its glyph.
+    CNodeTextRun run(hdc);
     try {
         if (!pDC || !pMapper || !IsVisible()) return;
         SetBkMode(hdc, TRANSPARENT);
@@ -469,20 +481,28 @@ void CEditContainer::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* p
         // Children; characters share a display font while their run format stays the same.
         CEditNode* prevChar = nullptr;
         CFont* font = nullptr;
+        LOGFONTA currentLf{}; // current's
         for (int i = 0; i < count; i++) {
             CEditNode* c = GetEditChild(i);
             if (!c) break;
             if (!inFilter(c)) continue;
+            // A run format that differs only in what is drawn beside the text (underlines,
+            // colour) keeps the font.
             if (HasBits(c, NodeBits::Character) && (!prevChar || !c->HasSameRunFormat(prevChar))) {
-                CFont* fresh = new CFont;
-                if (c->CreateDisplayFont(fresh, pMapper)) {
-                    HGDIOBJ old = SelectObject(hdc, (HFONT)fresh->GetSafeHandle());
-                    if (!original) original = old;
-                    delete font;
-                    font = fresh;
-                    current = (HFONT)fresh->GetSafeHandle();
-                } else {
-                    delete fresh;
+                const LOGFONTA lf = c->DisplayLogFont(pMapper);
+                if (!current || !SameLogFont(lf, currentLf)) {
+                    run.Flush();
+                    CFont* fresh = new CFont;
+                    if (fresh->CreateFontIndirect(&lf)) {
+                        HGDIOBJ old = SelectObject(hdc, (HFONT)fresh->GetSafeHandle());
+                        if (!original) original = old;
+                        delete font;
+                        font = fresh;
+                        current = (HFONT)fresh->GetSafeHandle();
+                        currentLf = lf;
+                    } else {
+                        delete fresh;
+                    }
                 }
             }
             if (HasBits(c, NodeBits::Character)) prevChar = c;
@@ -494,10 +514,19 @@ void CEditContainer::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* p
                     r.top - room > area->bottom)
                     continue;
             }
+            if (current && typeid(*c) == typeid(CEditChar)) {
+                CEditChar* ch = static_cast<CEditChar*>(c);
+                POINT at;
+                COLORREF color;
+                if (!ch->TextPlace(pMapper, &at, &color)) continue; // nothing to draw
+                if (run.Add(at.x, at.y, ch->GetText(), color)) continue;
+            }
+            run.Flush();
             EDIT_LAYOUT_CONTEXT cc = ZeroLayoutContext();
             cc.hFont = current;
             c->Draw(pDC, pMapper, &cc);
         }
+        run.Flush();
         if (original) SelectObject(hdc, original);
         original = nullptr;
         delete font;
@@ -556,6 +585,7 @@ void CEditContainer::Draw(CDC* pDC, CEditMapper* pMapper, EDIT_LAYOUT_CONTEXT* p
             pCtx->pLastDrawn = lastIn;
         }
     } catch (...) {
+        run.Flush();
         if (original && hdc) SelectObject(hdc, original);
     }
 }

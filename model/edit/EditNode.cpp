@@ -531,8 +531,7 @@ BOOL CEditNode::CreateLayoutFont(CFont* pFont, CEditMapper*) {
     return pFont->CreateFontIndirect(&lf) ? TRUE : FALSE;
 }
 
-BOOL CEditNode::CreateDisplayFont(CFont* pFont, CEditMapper* pMapper) {
-    if (!pFont) return FALSE;
+LOGFONTA CEditNode::DisplayLogFont(CEditMapper* pMapper) {
     LOGFONTA lf;
     PrepareDisplayLogFont(&lf, pMapper ? pMapper->m_bVertical : 0);
     if (pMapper) {
@@ -541,6 +540,12 @@ BOOL CEditNode::CreateDisplayFont(CFont* pFont, CEditMapper* pMapper) {
         lf.lfHeight = s.cx;
         lf.lfWidth = s.cy;
     }
+    return lf;
+}
+
+BOOL CEditNode::CreateDisplayFont(CFont* pFont, CEditMapper* pMapper) {
+    if (!pFont) return FALSE;
+    const LOGFONTA lf = DisplayLogFont(pMapper);
     return pFont->CreateFontIndirect(&lf) ? TRUE : FALSE;
 }
 

@@ -131,6 +131,8 @@ public:
     void PrepareDisplayLogFont(LOGFONTA* pOut, int vertical);
     BOOL CreateLayoutFont(CFont* pFont, CEditMapper* pMapper);
     BOOL CreateDisplayFont(CFont* pFont, CEditMapper* pMapper);
+    // The record CreateDisplayFont creates the font from.
+    LOGFONTA DisplayLogFont(CEditMapper* pMapper);
 
     int RenumberSerials(int next, int style, int kind, int width);
 

@@ -35,3 +35,22 @@ BOOL NodeTextOut(HDC hdc, int x, int y, const CStringW& text) {
     if (AnsiForm(text, ansi)) return ::TextOutA(hdc, x, y, ansi.data(), (int)ansi.size());
     return ::TextOutW(hdc, x, y, text.GetString(), text.GetLength());
 }
+
+BOOL CNodeTextRun::Add(int x, int y, const CStringW& text, COLORREF color) {
+    const int n = text.GetLength();
+    const LPCWSTR s = text.GetString();
+    const bool one = n == 1 ? !(s[0] >= 0xD800 && s[0] < 0xE000)
+                            : n == 2 && s[0] >= 0xD800 && s[0] < 0xDC00 && s[1] >= 0xDC00 && s[1] < 0xE000;
+    if (!UseWideTextOut || !one) return FALSE;
+    if (!m_items.empty() && (color != m_color || y != m_items.back().y)) Flush();
+    m_color = color;
+    m_items.push_back(POLYTEXTW{x, y, (UINT)n, s, 0, RECT{0, 0, 0, 0}, nullptr});
+    return TRUE;
+}
+
+void CNodeTextRun::Flush() {
+    if (m_items.empty()) return;
+    ::SetTextColor(m_hDC, m_color);
+    ::PolyTextOutW(m_hDC, m_items.data(), (int)m_items.size());
+    m_items.clear();
+}

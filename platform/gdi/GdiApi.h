@@ -150,6 +150,8 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int count);
 BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count);
 BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* r, LPCSTR text, UINT count, const INT* dx);
 BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* r, LPCWSTR text, UINT count, const INT* dx);
+// Each string as ExtTextOutW draws it, in the context's font and colours.
+BOOL PolyTextOutW(HDC hdc, const POLYTEXTW* items, int count);
 BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int count, LPSIZE size);
 BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, LPSIZE size);
 BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* tm);

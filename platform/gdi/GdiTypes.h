@@ -226,6 +226,15 @@ typedef struct HINSTANCE__* HINSTANCE;
 #define ETO_OPAQUE 0x0002
 #define ETO_CLIPPED 0x0004
 
+struct POLYTEXTW {
+    int x, y;
+    UINT n;
+    LPCWSTR lpstr;
+    UINT uiFlags; // ETO_OPAQUE, ETO_CLIPPED with rcl
+    RECT rcl;
+    const int* pdx;
+};
+
 struct LOGPEN {
     UINT lopnStyle;
     POINT lopnWidth;

@@ -609,7 +609,12 @@ BOOL Rectangle(HDC hdc, int l, int t, int r, int b) {
             if (edge.isEmpty()) continue;
             Shape e(ShapeBox(dc, edge));
             if (e.empty()) continue;
-            StrokePoints(dc, e, c, true);
+            // From 2 x 2 pixels on, the polygon's pen covers each edge whole; a smaller box's
+            // corners meet in ways the walk alone gets right.
+            if (wd >= 2 && h >= 2)
+                e.fillRect(edge, 2);
+            else
+                StrokePoints(dc, e, c, true);
             ApplyShape(dc, e, brush);
         }
         return TRUE;

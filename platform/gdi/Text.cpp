@@ -695,6 +695,61 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* r, LPCWSTR tex
     return TextOutImpl(hdc, x, y, options, r, std::u16string(text ? text : u"", count), dx);
 }
 
+namespace {
+
+// A character to a string: one code point, surrogate pairs included.
+bool OneCodePoint(const POLYTEXTW& t) {
+    if (!t.lpstr || t.uiFlags || t.pdx) return false;
+    if (t.n == 1) return !(t.lpstr[0] >= 0xD800 && t.lpstr[0] < 0xE000);
+    return t.n == 2 && t.lpstr[0] >= 0xD800 && t.lpstr[0] < 0xDC00 && t.lpstr[1] >= 0xDC00 && t.lpstr[1] < 0xE000;
+}
+
+// Whether the strings, one character each along one baseline, come out the same drawn as one run
+// with their distances: where the logical distance is the device one, and the run draws each
+// glyph at its own origin (left aligned, no background, underline, turn, stretch or slant, and a
+// grey surface that is not recorded).
+bool DrawnAlikeAsOneRun(HDC hdc, const POLYTEXTW* items, int count) {
+    DC* dc = AsStateDC(hdc);
+    if (!dc || dc->meta || dc->records || dc->mono() || (dc->s.bitmap && dc->s.bitmap->bitsPixel <= 8))
+        return false;
+    const DCState& s = dc->s;
+    if ((s.textAlign & (TA_UPDATECP | TA_CENTER)) != TA_LEFT || s.bkMode != TRANSPARENT) return false;
+    if (s.vpExt.cx != s.winExt.cx || s.vpExt.cx == 0) return false;
+    Font* f = SelectedFont(dc);
+    if (f->lf.lfEscapement || f->lf.lfUnderline || f->lf.lfStrikeOut) return false;
+    RealFont* rf = Realize(dc, f);
+    if (!rf->raw.isValid() || rf->fixed || rf->vertical || rf->sx != 1.0 || rf->synthItalic) return false;
+    for (int i = 0; i < count; ++i) {
+        if (!OneCodePoint(items[i]) || items[i].y != items[0].y) return false;
+        if (i > 0 && items[i].x < items[i - 1].x) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+BOOL PolyTextOutW(HDC hdc, const POLYTEXTW* items, int count) {
+    if (count < 0 || (!items && count > 0)) return FALSE;
+    if (count > 1 && DrawnAlikeAsOneRun(hdc, items, count)) {
+        static std::u16string text;
+        static std::vector<INT> dx;
+        text.clear();
+        dx.clear();
+        for (int i = 0; i < count; ++i) {
+            text.append(items[i].lpstr, items[i].n);
+            dx.push_back(i + 1 < count ? items[i + 1].x - items[i].x : 0);
+            if (items[i].n == 2) dx.push_back(0);
+        }
+        return TextOutImpl(hdc, items[0].x, items[0].y, 0, nullptr, text, dx.data());
+    }
+    BOOL ok = TRUE;
+    for (int i = 0; i < count; ++i) {
+        const POLYTEXTW& t = items[i];
+        if (!ExtTextOutW(hdc, t.x, t.y, t.uiFlags, t.uiFlags ? &t.rcl : nullptr, t.lpstr, t.n, t.pdx)) ok = FALSE;
+    }
+    return ok;
+}
+
 BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* r, LPCSTR text, UINT count, const INT* dx) {
     if (!text && count > 0) return FALSE;
     std::u16string w = Widen(text, (int)count);

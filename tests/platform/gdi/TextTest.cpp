@@ -3,6 +3,7 @@
 #include "tests/platform/gdi/GdiTestUtil.h"
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -411,6 +412,78 @@ void DrawScene(HDC dc, bool oneCallPerCharacter, bool withFills) {
         if (row == 6) SelectClipRgn(dc, nullptr);
         SelectObject(dc, old);
         DeleteObject(f);
+    }
+}
+
+// A row of one-character strings at the places a sheet gives them (spaced, overlapping, out of
+// order), handed over together or each alone, in looks that a run can and cannot draw whole.
+struct PolyCase {
+    const char* name;
+    const char* face;
+    LONG weight;
+    std::u16string text;
+    int spacing; // added to each character's extent: negative overlaps
+    int bits = 32;
+    std::function<void(HDC)> setup = nullptr;
+    BOOL underline = FALSE;
+    LONG escapement = 0;
+};
+
+void DrawPolyCase(HDC dc, const PolyCase& c, bool together) {
+    LOGFONTA lf{};
+    lf.lfHeight = -20, lf.lfWeight = c.weight, lf.lfCharSet = SHIFTJIS_CHARSET, lf.lfUnderline = (BYTE)c.underline;
+    lf.lfEscapement = lf.lfOrientation = c.escapement;
+    std::strncpy(lf.lfFaceName, Ansi(c.face).c_str(), LF_FACESIZE - 1);
+    HFONT f = CreateFontIndirectA(&lf);
+    HGDIOBJ old = SelectObject(dc, f);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextAlign(dc, TA_BASELINE | TA_LEFT);
+    SetTextColor(dc, RGB(0, 0, 160));
+    if (c.setup) c.setup(dc);
+    std::vector<POLYTEXTW> items;
+    int x = 6;
+    for (size_t i = 0; i < c.text.size(); ++i) {
+        const UINT n = c.text[i] >= 0xD800 && c.text[i] < 0xDC00 ? 2 : 1;
+        items.push_back(POLYTEXTW{x, 40, n, &c.text[i], 0, RECT{0, 0, 0, 0}, nullptr});
+        SIZE sz;
+        GetTextExtentPoint32W(dc, &c.text[i], (int)n, &sz);
+        x += sz.cx + c.spacing;
+        i += n - 1;
+    }
+    if (together)
+        EXPECT_TRUE(PolyTextOutW(dc, items.data(), (int)items.size()));
+    else
+        for (const POLYTEXTW& t : items) TextOutW(dc, t.x, t.y, t.lpstr, (int)t.n);
+    SelectObject(dc, old);
+    DeleteObject(f);
+}
+
+TEST(Text, StringsHandedOverTogetherComeOutAsEachAlone) {
+    const std::u16string line = u"問題１ 次のax+b=0（丸）";
+    const PolyCase cases[] = {
+        {"spaced", "ＭＳ 明朝", FW_NORMAL, line, 3},
+        {"overlapping, synthetic bold", "ＭＳ ゴシック", FW_BOLD, line, -4},
+        {"clipped", "ＭＳ 明朝", FW_NORMAL, line, 0, 32, [](HDC dc) { IntersectClipRect(dc, 30, 0, 150, 100); }},
+        {"glyphs from another face", "Times New Roman", FW_NORMAL, u"aあ字b", 1},
+        {"a pair of surrogates", "ＭＳ 明朝", FW_NORMAL, u"a\U00020BB7字b", 0},
+        {"out of order", "ＭＳ 明朝", FW_NORMAL, line, -40},
+        {"underlined", "ＭＳ 明朝", FW_NORMAL, line, 2, 32, nullptr, TRUE},
+        {"turned", "ＭＳ 明朝", FW_NORMAL, line, 0, 32, nullptr, FALSE, 900},
+        {"vertical face", "@ＭＳ 明朝", FW_NORMAL, line, 1},
+        {"centred", "ＭＳ 明朝", FW_NORMAL, line, 1, 32, [](HDC dc) { SetTextAlign(dc, TA_BASELINE | TA_CENTER); }},
+        {"opaque", "ＭＳ 明朝", FW_NORMAL, line, 1, 32, [](HDC dc) { SetBkMode(dc, OPAQUE), SetBkColor(dc, RGB(200, 255, 200)); }},
+        {"scaled", "ＭＳ 明朝", FW_NORMAL, line, 1, 32,
+         [](HDC dc) { SetMapMode(dc, MM_ANISOTROPIC), SetWindowExtEx(dc, 3, 3, nullptr), SetViewportExtEx(dc, 2, 2, nullptr); }},
+        {"one bit", "ＭＳ 明朝", FW_NORMAL, line, 1, 1},
+        {"a palette", "ＭＳ 明朝", FW_NORMAL, line, 1, 8},
+    };
+    for (const PolyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageDC together(320, 80, c.bits), alone(320, 80, c.bits);
+        DrawPolyCase(together.dc, c, true);
+        DrawPolyCase(alone.dc, c, false);
+        EXPECT_GT(alone.inkBox().right, 0);
+        EXPECT_EQ(together.image(), alone.image());
     }
 }
 
