@@ -356,7 +356,10 @@ class CLoadPrefetch {
 public:
     explicit CLoadPrefetch(const char* path)
         : m_path(path), m_load(GetXmlLoadLimits()), m_xslt(GetXsltLimits()), m_thread([this] { Run(); }) {}
-    ~CLoadPrefetch() { Wait(); }
+    ~CLoadPrefetch() {
+        Wait();
+        if (m_locale) freelocale(m_locale);
+    }
     CLoadPrefetch(const CLoadPrefetch&) = delete;
     CLoadPrefetch& operator=(const CLoadPrefetch&) = delete;
 
@@ -382,20 +385,23 @@ private:
     }
 
     void Run() {
-        // The start sets the process's locale while this runs; the thread keeps a locale of its
-        // own, the one the start settles on (Japanese, numbers in the C form), so what the
-        // transformation writes is what a load after the start writes.
+        if (m_locale) uselocale(m_locale);
+        RunLoad();
+        if (m_locale) uselocale(LC_GLOBAL_LOCALE);
+        ReleaseFreedHeap();
+    }
+
+    // The start sets the process's locale while the thread runs; the thread keeps a locale of its
+    // own, the one the start settles on (Japanese, numbers in the C form), so what the
+    // transformation writes is what a load after the start writes. Made here, before the thread,
+    // as it reads the environment.
+    static locale_t StartLocale() {
         locale_t base = newlocale(LC_ALL_MASK, "ja_JP.UTF-8", (locale_t)0);
         if (!base) base = newlocale(LC_ALL_MASK, "", (locale_t)0);
-        locale_t own = base ? newlocale(LC_NUMERIC_MASK, "C", base) : (locale_t)0;
-        if (!own && base) freelocale(base);
-        if (own) uselocale(own);
-        RunLoad();
-        if (own) {
-            uselocale(LC_GLOBAL_LOCALE);
-            freelocale(own);
-        }
-        ReleaseFreedHeap();
+        if (!base) return (locale_t)0;
+        locale_t own = newlocale(LC_NUMERIC_MASK, "C", base);
+        if (!own) freelocale(base);
+        return own;
     }
 
     void RunLoad() {
@@ -434,6 +440,7 @@ private:
     CFileIdentity m_identity;
     CFoStages m_stages;
     bool m_bDone = false;
+    const locale_t m_locale = StartLocale();
     std::thread m_thread; // last: it starts once the rest is made
 };
 
